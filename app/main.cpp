@@ -1,0 +1,38 @@
+#include "Main.h"
+
+#include "LogFile.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Korvane"));
+    QApplication::setApplicationDisplayName(QStringLiteral("KORVANE"));
+    LogFile::setDiagnosticSink([](const QString &text) {
+        try {
+            LogFile::append(LogFile::defaultPath(), LogFile::engineLine(QDateTime::currentDateTime(), text));
+        } catch (...) {
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        }
+    });
+
+    TmainForm mainForm;
+    if (!mainForm.HasConnectorKind()) {
+        // No connector: the program ends before any window shows. Say why, so
+        // that an empty or mistyped ERP kind does not look like a crash.
+        std::fprintf(stderr, "GENEL/ERPTIPI ayarı geçerli bir ERP türü değil (\"%s\"); "
+                             "CODES, LOGO, MIKRO, KORVANE, VEGA veya 4M1A olmalı. Ayar dosyası: %s\n",
+                     mainForm.Options()
+                         .ReaderWriter()
+                         .ReadString(QStringLiteral("GENEL"), QStringLiteral("ERPTIPI"), QString())
+                         .toLocal8Bit()
+                         .constData(),
+                     mainForm.GetIniFileName().toLocal8Bit().constData());
+        return 2;
+    }
+    mainForm.show();
+    return app.exec();
+}

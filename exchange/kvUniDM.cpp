@@ -1,0 +1,337 @@
+#include "kvUniDM.h"
+
+#include "FileResolver.h"
+#include "FormatSettings.h"
+#include "KvError.h"
+#include "LogFile.h"
+#include "ProgramFolder.h"
+#include "ProtectedPassword.h"
+#include "SqlLiteral.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+TkvUniversalDataMod *kvUniversalDataMod = nullptr;
+
+namespace {
+const QString kGenel = QStringLiteral("GENEL");
+const QString kDatabase = QStringLiteral("DATABASE");
+
+bool isOne(TIniFile &ini, const QString &section, const QString &key, int def)
+{
+    return ini.ReadInteger(section, key, def) == 1;
+}
+} // namespace
+
+ExtraTableCheck ExtraTableCheckFor(const QStringList &arguments)
+{
+    if (arguments.isEmpty() || arguments.at(0) != QLatin1String("-U"))
+        return ExtraTableCheck::None;
+    return arguments.size() >= 2 && arguments.at(1) == QLatin1String("-D") ? ExtraTableCheck::PeriodPrefix
+                                                                            : ExtraTableCheck::CompanyPrefix;
+}
+
+void RaiseConnectorNotAvailable(const QString &erpName)
+{
+    throw KvError(QStringLiteral("%1 ERP bağlantısı bu sürümde henüz kullanılamıyor.").arg(erpName));
+}
+
+TkvUniversalDataMod::TkvUniversalDataMod(QObject *owner) : QObject(owner) {}
+
+TkvUniversalDataMod::~TkvUniversalDataMod()
+{
+    DataModuleDestroy();
+    if (kvUniversalDataMod == this)
+        kvUniversalDataMod = nullptr;
+}
+
+QString TkvUniversalDataMod::settingsFileName() const
+{
+    return FileResolver::resolve(FExeDir, QStringLiteral("KORVANE.DAT"));
+}
+
+void TkvUniversalDataMod::DataModuleCreate()
+{
+    // 1.
+    FCheckBelge = true;
+    FExecuteSQL = nullptr;
+    FOnLog = nullptr;
+    FSatisModulID = 12;
+    FTahsilatModulID = 9;
+    FSiparisModulID = 43;
+    // 2.
+    saveSeparators();
+    FUseAsyncExec = true;
+    FTumCariler = false;
+    FormatSettings::global().DecimalSeparator = u'.';
+    FormatSettings::global().ThousandSeparator = QChar();
+    // 3.
+    FBarkodSeperatorForSayim = QStringLiteral(" ");
+    FMiktarSeperatorForSayim = QStringLiteral(".");
+    FUseAracYukleme = false;
+    // 4.
+    FExeDir = ProgramFolder::path();
+    TIniFile ini(settingsFileName());
+    // 5.
+    MAXSENDRECCOUNT = ini.ReadInteger(kGenel, QStringLiteral("MAXSENDRECORD"), 128);
+    FBelgeKullanici = ini.ReadString(kDatabase, QStringLiteral("BELGEKULLANICI"), QStringLiteral("KV"));
+    FPrimType = ini.ReadInteger(kGenel, QStringLiteral("PRIMTIPI"), -1);
+    FDepoID = ini.ReadString(kGenel, QStringLiteral("DEPOID"), QStringLiteral("-1"));
+    FKasaID = ini.ReadString(kGenel, QStringLiteral("KASAID"), QStringLiteral("-1"));
+    FServer = ini.ReadString(kDatabase, QStringLiteral("SERVER"), QString());
+    FUser = ini.ReadString(kDatabase, QStringLiteral("USER"), QString());
+    {
+        const QString stored = ini.ReadString(kDatabase, QStringLiteral("PASSWORD"), QString());
+        const ProtectedPassword::Unprotected password = ProtectedPassword::unprotect(stored);
+        FPassword = password.value;
+        if (!password.ok)
+            LogFile::diagnostic(
+                QStringLiteral("DATABASE/PASSWORD çözülemedi; şifre boş kabul edildi (%1)").arg(ini.FileName()));
+    }
+    FDatabaseName = ini.ReadString(kDatabase, QStringLiteral("DATABASE"), QString());
+    FPort = ini.ReadString(kDatabase, QStringLiteral("PORT"), QString());
+    FFirmaAdi = ini.ReadString(kDatabase, QStringLiteral("FIRMAADI"), QString());
+    FDonemAdi = ini.ReadString(kDatabase, QStringLiteral("DONEMADI"), QString());
+    FFirma = ini.ReadString(kDatabase, QStringLiteral("FIRMA"), QString());
+    FDonem = ini.ReadString(kDatabase, QStringLiteral("DONEM"), QString());
+    FTalepDepo = ini.ReadInteger(kDatabase, QStringLiteral("TALEPDEPO"), 1);
+    FTumCariler = isOne(ini, kDatabase, QStringLiteral("TUMCARILER"), 0);
+    FBirimDonustur = isOne(ini, kDatabase, QStringLiteral("BIRIMDONUSTUR"), 0);
+    FCheckBelge = isOne(ini, kDatabase, QStringLiteral("CHECKBELGE"), 1);
+    FKrediKartKomisyon = ini.ReadString(kGenel, QStringLiteral("KREDIKARTKOMISYONYUZDESI"), QStringLiteral("0"));
+    FOzelKod5 = ini.ReadString(kGenel, QStringLiteral("OZELKOD5"), QStringLiteral("KORVANE"));
+    FKrediKartTahsilatFiyatDegistir = isOne(ini, kGenel, QStringLiteral("KREDIKARTTAHSILATFIYATDEGISTIR"), 0);
+    FKrediKartKomisyonFiataEkle = isOne(ini, kGenel, QStringLiteral("KREDIKARTFIYATAEKLE"), 0);
+    FKrediKartTahsilatFiyatGrubu = ini.ReadInteger(kGenel, QStringLiteral("KREDIKARTTAHSILATFIYATGRUBU"), 1);
+    FBorcVadesi = isOne(ini, kGenel, QStringLiteral("BORCVADESI"), 0);
+    FBorcVadeGunu = ini.ReadInteger(kGenel, QStringLiteral("BORCVADEGUNU"), 1);
+    FGPSDogrulama = ini.ReadInteger(kGenel, QStringLiteral("GPSDOGRULAMA"), 0);
+    FKDVDahilFiyatlar = isOne(ini, kGenel, QStringLiteral("KDVDAHILFIYAT"), 0);
+    FEFatura = isOne(ini, kGenel, QStringLiteral("EFATURA"), 0);
+    FSigara = isOne(ini, kGenel, QStringLiteral("SIGARA"), 0);
+    FSendSevkSiparis = isOne(ini, kGenel, QStringLiteral("SENDSIPARIS"), 0);
+    FSendDoviz = isOne(ini, kGenel, QStringLiteral("SENDDOVIZ"), 0);
+    FBarkodsuzStok = false;
+    FBarkodSeperatorForSayim = ini.ReadString(QStringLiteral("SAYIM"), QStringLiteral("SEPERATOR"), QString());
+    if (FBarkodSeperatorForSayim.isEmpty())
+        FBarkodSeperatorForSayim = QStringLiteral(" ");
+    FMiktarSeperatorForSayim = ini.ReadString(QStringLiteral("SAYIM"), QStringLiteral("DECIMALSEPERATOR"),
+                                              QStringLiteral("."));
+    // 6.
+    FPesinCari = 0;
+    FAllList = false;
+    FReadCariFilter.clear();
+    FReadStokFilter.clear();
+    FCarifilterField = -1;
+    FBankaFilterField = -1;
+    FReadStokField = -1;
+    // 7.
+    readFilter(ini, QStringLiteral("CARIFILTRE"), FReadCariField, FReadCariFilter, &FCariFilterFldValue);
+    readFilter(ini, QStringLiteral("STOKFILTRE"), FReadStokField, FReadStokFilter, nullptr);
+    readFilter(ini, QStringLiteral("BANKAFILTRE"), FReadBankaField, FReadBankaFilter, nullptr);
+    // 8.
+    FPrimDisiCariField = ini.ReadString(QStringLiteral("PRIMDISICARI"), QStringLiteral("FIELD"), QString());
+    FPrimDisiCariValue = ini.ReadString(QStringLiteral("PRIMDISICARI"), QStringLiteral("VALUE"), QString());
+    FSubeTableName = ini.ReadString(kGenel, QStringLiteral("SUBETABLENAME"), QStringLiteral("TBLSUBELER"));
+    const QString irsaliye = QStringLiteral("IRSALIYE");
+    FSoforAdi = ini.ReadString(irsaliye, QStringLiteral("SOFORADI"), QString());
+    FSoforSoyadi = ini.ReadString(irsaliye, QStringLiteral("SOFORSOYADI"), QString());
+    FSoforTCKNo = ini.ReadString(irsaliye, QStringLiteral("SOFORTCKNO"), QString());
+    FSoforUUID = ini.ReadString(irsaliye, QStringLiteral("SOFORUUID"), QString());
+    FPlaka = ini.ReadString(irsaliye, QStringLiteral("PLAKA"), QString());
+    // 9.
+    readExtraOptions(ini);
+}
+
+void TkvUniversalDataMod::readFilter(TIniFile &ini, const QString &section, int &field, QString &filter,
+                                     QString *value)
+{
+    const int op = ini.ReadInteger(section, QStringLiteral("OP"), -1);
+    if (op <= -1)
+        return;
+    field = ini.ReadInteger(section, QStringLiteral("FIELD"), 0);
+    const QString text = ini.ReadString(section, QStringLiteral("VALUE"), QString());
+    if (value)
+        *value = text;
+    if (!text.isEmpty())
+        filter = filterOpSQL(op, text);
+}
+
+void TkvUniversalDataMod::DataModuleDestroy()
+{
+    restoreSeparators();
+}
+
+void TkvUniversalDataMod::SaveData()
+{
+    TIniFile ini(settingsFileName());
+    ini.WriteString(kDatabase, QStringLiteral("FIRMA"), FFirma);
+    ini.WriteString(kDatabase, QStringLiteral("DONEM"), FDonem);
+}
+
+void TkvUniversalDataMod::setFirmaData(const QString &FN, const QString &FD)
+{
+    FFirmaAdi = FN;
+    FDonemAdi = FD;
+}
+
+QString TkvUniversalDataMod::firmaDBName(int, int)
+{
+    return FDatabaseName;
+}
+
+void TkvUniversalDataMod::saveSeparators()
+{
+    if (FSeperatorChanged)
+        return;
+    FormatSettings &fs = FormatSettings::global();
+    FThousandSeparator = fs.ThousandSeparator;
+    FDecimalSeparator = fs.DecimalSeparator;
+    fs.ThousandSeparator = QChar();
+    fs.DecimalSeparator = u'.';
+    FSeperatorChanged = true;
+}
+
+void TkvUniversalDataMod::restoreSeparators()
+{
+    if (!FSeperatorChanged)
+        return; // nothing kept: restoring would put null separators in place
+    FormatSettings &fs = FormatSettings::global();
+    fs.ThousandSeparator = FThousandSeparator;
+    fs.DecimalSeparator = FDecimalSeparator;
+    FSeperatorChanged = false;
+}
+
+void TkvUniversalDataMod::readExtraOptions(TIniFile &) {}
+
+void TkvUniversalDataMod::checkExtraFields() {}
+
+int TkvUniversalDataMod::serverType()
+{
+    return 0;
+}
+
+QStringList TkvUniversalDataMod::commandLineArguments() const
+{
+    if (FArgumentsSet)
+        return FArguments;
+    return QCoreApplication::instance() ? QCoreApplication::arguments().mid(1) : QStringList();
+}
+
+void TkvUniversalDataMod::setCommandLineArguments(const QStringList &arguments)
+{
+    FArguments = arguments;
+    FArgumentsSet = true;
+}
+
+void TkvUniversalDataMod::checkExtraTable()
+{
+    switch (ExtraTableCheckFor(commandLineArguments())) {
+    case ExtraTableCheck::CompanyPrefix: createExtraTables(false); break;
+    case ExtraTableCheck::PeriodPrefix: createExtraTables(true); break;
+    case ExtraTableCheck::None: break;
+    }
+}
+
+void TkvUniversalDataMod::createExtraTables(bool)
+{
+    // The check of the extra tables arrives with the table definitions; until
+    // then the connector's hook still runs, as it does after a real check.
+    checkExtraFields();
+}
+
+void TkvUniversalDataMod::SetUseAracYukleme(bool Value)
+{
+    FUseAracYukleme = Value;
+}
+
+QString TkvUniversalDataMod::GetTablePrefixForAracYukleme()
+{
+    return QString();
+}
+
+QString TkvUniversalDataMod::GetTablePrefix(bool, bool)
+{
+    return QString();
+}
+
+QString TkvUniversalDataMod::formatDateTimeStr(bool AddTime)
+{
+    return AddTime ? QStringLiteral("dd.mm.yyyy hh:nn:ss") : QStringLiteral("dd.mm.yyyy");
+}
+
+void TkvUniversalDataMod::ConnectToDB()
+{
+    throw KvAbstractCallError(QStringLiteral("ConnectToDB"));
+}
+
+// --- utilities
+
+int TkvUniversalDataMod::DateYear(TDateTime D)
+{
+    return DateTimeConv::yearOf(D);
+}
+
+int TkvUniversalDataMod::DateMonth(TDateTime D)
+{
+    return DateTimeConv::monthOf(D);
+}
+
+QString TkvUniversalDataMod::zeroPadInt(int Width, qint64 Value)
+{
+    QString text = QString::number(Value);
+    while (text.size() < Width)
+        text.prepend(u'0');
+    return text;
+}
+
+QString TkvUniversalDataMod::zeroPadText(const QString &S, int Width)
+{
+    if (S.size() > Width)
+        return S.left(Width);
+    return QString(Width - S.size(), u'0') + S;
+}
+
+QString TkvUniversalDataMod::quotedDateStr(TDateTime D, bool WithTime)
+{
+    return WithTime ? SqlLiteral::dateTime(D) : SqlLiteral::date(D);
+}
+
+QString TkvUniversalDataMod::filterOpSQL(int Op, const QString &Value)
+{
+    // Built when the settings are read, before any connection exists: the
+    // standard quoting, which both ERP dialects (T-SQL, Firebird) read alike.
+    auto quoted = [](const QString &v) { return SqlLiteral::text(SqlDialect::Ansi, v); };
+    switch (Op) {
+    case 0: return QStringLiteral(" LIKE ") + quoted(Value + u'%');
+    case 1: return QStringLiteral(" LIKE ") + quoted(u'%' + Value);
+    case 2: return QStringLiteral(" LIKE ") + quoted(u'%' + Value + u'%');
+    case 3: return QStringLiteral(" NOT LIKE ") + quoted(u'%' + Value + u'%');
+    case 4: return QStringLiteral(" = ") + quoted(Value);
+    case 5: return QStringLiteral(" <> ") + quoted(Value);
+    case 6: return QStringLiteral(" IS NULL");
+    case 7: return QStringLiteral(" IS NOT NULL");
+    case 8: return QStringLiteral(" > ") + quoted(Value);
+    case 9: return QStringLiteral(" < ") + quoted(Value);
+    default: return QString();
+    }
+}
+
+double TkvUniversalDataMod::percentOf(double A, double B)
+{
+    const double product = A * B;
+    return product == 0 ? 0 : product / 100;
+}
+
+void TkvUniversalDataMod::applyPercentDiscount(double &Value, double Rate)
+{
+    if (Value * Rate != 0)
+        Value = Value - percentOf(Rate, Value);
+}
+
+bool TkvUniversalDataMod::isNumeric(const QString &S)
+{
+    double value = 0;
+    return FormatSettings::global().tryParseFloat(S, value);
+}

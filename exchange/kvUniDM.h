@@ -1,0 +1,152 @@
+#pragma once
+// TkvUniversalDataMod: the exchange engine and the contract every ERP connector
+// fills in. Exactly one instance exists per run (kvUniversalDataMod); it reads
+// the exchange settings when it is created and keeps the process number format
+// switched to "." while it exists.
+#include "DateTime.h"
+#include "IniFile.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class TkvUniversalDataMod;
+
+// An importer hands its finished script to this instead of running it.
+using TExecuteSQL = std::function<void(TkvUniversalDataMod *Sender, QStringList &SQLS)>;
+// Called with every log line before it is written.
+using TOnLog = std::function<void(TkvUniversalDataMod *Sender, const QString &LOG)>;
+
+// What the command line asks of the extra-table check at start-up.
+enum class ExtraTableCheck { None, CompanyPrefix, PeriodPrefix };
+// "-U" first checks with the company prefix; "-U" "-D" with the period prefix;
+// anything else (also "-u", "-D" alone or "-U" in second place) checks nothing.
+ExtraTableCheck ExtraTableCheckFor(const QStringList &arguments);
+
+class TkvUniversalDataMod : public QObject {
+    Q_OBJECT
+public:
+    // Creates a connector and runs its creation steps (settings, number format)
+    // once the object is complete, so the connector's own readExtraOptions runs.
+    template <class T>
+    static T *Create(QObject *owner = nullptr)
+    {
+        auto connector = std::make_unique<T>(owner);
+        connector->DataModuleCreate();
+        return connector.release();
+    }
+
+    ~TkvUniversalDataMod() override;
+
+    // --- lifecycle and settings
+    void DataModuleCreate();
+    void DataModuleDestroy();
+    void SaveData();
+    virtual void setFirmaData(const QString &FN, const QString &FD);
+    virtual QString firmaDBName(int firmaID, int donemID);
+    void saveSeparators();
+    void restoreSeparators();
+
+    // --- connector contract (in declaration order; the rest arrives with the
+    //     connectors)
+    virtual void readExtraOptions(TIniFile &ini);
+    virtual void checkExtraFields();
+    virtual int serverType();
+    virtual void checkExtraTable();
+    virtual void createExtraTables(bool addDonem);
+    virtual QString GetTablePrefixForAracYukleme();
+    virtual QString GetTablePrefix(bool addDonem, bool addFirmaPrefix);
+    virtual QString formatDateTimeStr(bool AddTime);
+    virtual void ConnectToDB();
+
+    bool UseAracYukleme() const { return FUseAracYukleme; }
+    void SetUseAracYukleme(bool Value);
+
+    TExecuteSQL OnExecuteSQL() const { return FExecuteSQL; }
+    void setOnExecuteSQL(TExecuteSQL handler) { FExecuteSQL = std::move(handler); }
+    TOnLog OnLOG() const { return FOnLog; }
+    void setOnLOG(TOnLog handler) { FOnLog = std::move(handler); }
+
+    // The command-line arguments (without the program) that checkExtraTable
+    // reads; the process's own unless set.
+    QStringList commandLineArguments() const;
+    void setCommandLineArguments(const QStringList &arguments);
+
+    // The settings file of the engine and the connectors.
+    QString settingsFileName() const;
+
+    // --- utilities used by the connectors
+    static int DateYear(TDateTime D);
+    static int DateMonth(TDateTime D);
+    static QString zeroPadInt(int Width, qint64 Value);
+    static QString zeroPadText(const QString &S, int Width);
+    static QString quotedDateStr(TDateTime D, bool WithTime);
+    static QString filterOpSQL(int Op, const QString &Value);
+    static double percentOf(double A, double B);
+    static void applyPercentDiscount(double &Value, double Rate);
+    static bool isNumeric(const QString &S);
+
+protected:
+    explicit TkvUniversalDataMod(QObject *owner = nullptr);
+
+private:
+    bool FUseAracYukleme = false;
+    bool FArgumentsSet = false;
+    QStringList FArguments;
+
+protected:
+    TExecuteSQL FExecuteSQL;
+    TOnLog FOnLog;
+    bool FSeperatorChanged = false;
+    QChar FThousandSeparator, FDecimalSeparator;
+    QString FExeDir;
+    QString FSubeTableName;
+    QString FMiktarSeperatorForSayim;
+    QString FBarkodSeperatorForSayim;
+    QString FSoforAdi, FSoforSoyadi, FSoforTCKNo, FSoforUUID, FPlaka;
+
+public:
+    int MAXSENDRECCOUNT = 128;
+    bool FAllList = false, FCheckBelge = true, FUseAsyncExec = true, FTumCariler = false, FBirimDonustur = false,
+         FBarkodsuzStok = false, FKrediKartKomisyonFiataEkle = false, FKrediKartTahsilatFiyatDegistir = false,
+         FKDVDahilFiyatlar = false, FEFatura = false, FSigara = false, FSendDoviz = false,
+         FSendSevkSiparis = false, FBorcVadesi = false;
+    int FSatisModulID = 12, FTahsilatModulID = 9, FSiparisModulID = 43;
+    int FPrimType = -1, FKrediKartTahsilatFiyatGrubu = 1, FGPSDogrulama = 0;
+    int FFiyatGrubu = 0, FFiyatGrubu2 = 0, FFilterFld = 0, FGrupFld = 0, FAltGrupFld = 0;
+    int FCarifilterField = -1, FBankaFilterField = -1;
+    int FReadBankaField = 0, FReadCariField = 0, FReadStokField = -1;
+    int FTalepDepo = 1, FPesinCari = 0, FCurrentCariID = 0, FBorcVadeGunu = 1;
+    QString FBelgeKullanici, FDepoID, FKasaID;
+    QString FBankaFilterFldValue, FCariFilterFldValue, FFilterFldValue;
+    QString FServer, FUser, FPassword, FPort, FFirma, FDonem, FFirmaAdi, FDonemAdi, FDatabaseName;
+    QString FReadBankaFilter, FReadStokFilter, FReadCariFilter;
+    QString FOzelKod5;
+    QString FPrimDisiCariField, FPrimDisiCariValue;
+    QString FKrediKartKomisyon;
+    QString FCurrentFaturaBelgeNo, FCurrentTahsilatBelgeNo;
+
+    // Read-only views of the protected settings fields.
+    QString SubeTableName() const { return FSubeTableName; }
+    QString MiktarSeperatorForSayim() const { return FMiktarSeperatorForSayim; }
+    QString BarkodSeperatorForSayim() const { return FBarkodSeperatorForSayim; }
+    QString ExeDir() const { return FExeDir; }
+    QString SoforAdi() const { return FSoforAdi; }
+    QString SoforSoyadi() const { return FSoforSoyadi; }
+    QString SoforTCKNo() const { return FSoforTCKNo; }
+    QString SoforUUID() const { return FSoforUUID; }
+    QString Plaka() const { return FPlaka; }
+    bool SeperatorChanged() const { return FSeperatorChanged; }
+
+private:
+    void readFilter(TIniFile &ini, const QString &section, int &field, QString &filter, QString *value);
+};
+
+// The connection of an ERP whose connector is not part of this build yet.
+[[noreturn]] void RaiseConnectorNotAvailable(const QString &erpName);
+
+// The program-wide connector: set by the start-up, null until then.
+extern TkvUniversalDataMod *kvUniversalDataMod;

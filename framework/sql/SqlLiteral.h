@@ -1,0 +1,38 @@
+#pragma once
+// The one place where values become SQL text. Scripts stay text because they
+// are archived and run again as files, so every literal goes through these
+// routines, one rule set per dialect; nothing outside (handheld records, form
+// fields, settings) is concatenated into SQL any other way.
+#include "DateTime.h"
+
+#include <QString>
+
+enum class SqlDialect {
+    Ansi,       // standard quoting only: the text of settings filters, built before a connection exists
+    MSSQL,
+    MySQL,      // MySQL and MariaDB
+    Firebird,
+    PostgreSQL,
+    SQLite,
+};
+
+namespace SqlLiteral {
+// Quoted text: ' doubled; N'…' on SQL Server; backslashes doubled on MySQL/MariaDB.
+QString text(SqlDialect dialect, const QString &value);
+QString integer(qint64 value);
+// "." decimal separator whatever the locale; NaN and infinity throw KvSqlValueError.
+QString number(double value);
+QString number(double value, int decimals);
+// 'dd.mm.yyyy' and 'dd.mm.yyyy hh:nn:ss', as the statements write dates.
+QString date(const QDate &value);
+QString dateTime(const QDateTime &value);
+QString date(TDateTime value);
+QString dateTime(TDateTime value);
+// A name from settings or callers (table prefixes, column names): throws
+// KvSqlValueError unless it is made of [A-Za-z0-9_] only; returned as it is.
+QString identifier(const QString &name);
+// identifier() bracketed or quoted for the dialect.
+QString quotedIdentifier(SqlDialect dialect, const QString &name);
+// An identifier part that may be empty (an empty table prefix).
+QString identifierPart(const QString &name);
+} // namespace SqlLiteral
