@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs everything the tests need, starts private PostgreSQL, MariaDB,
+# Firebird and Xvfb on loopback, builds, runs the whole suite and stops the
+# servers again. Run as root on Debian 12.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash .ci/db.sh install
+bash .ci/db.sh start
+trap 'bash .ci/db.sh stop' EXIT
+# shellcheck disable=SC1091
+source "${CI_DB_DIR:-/tmp/ci-db}/env.sh"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build -j"$(nproc)"
+# Under a Turkish locale "," is the decimal separator: SQL and records must not notice.
+export LANG=tr_TR.UTF-8 LC_ALL=tr_TR.UTF-8
+ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)"

@@ -1,0 +1,29 @@
+// Test entry: a Qt application object, the process locale from the
+// environment (the suite also runs under tr_TR.UTF-8), and a private
+// configuration folder so that no test touches the user's password key.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#ifdef KV_TEST_GUI
+#include <QApplication>
+#else
+#include <QCoreApplication>
+#endif
+
+#include <clocale>
+
+int main(int argc, char **argv)
+{
+    std::setlocale(LC_ALL, "");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", config.path().toLocal8Bit());
+#ifdef KV_TEST_GUI
+    QApplication app(argc, argv);
+#else
+    QCoreApplication app(argc, argv);
+#endif
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
