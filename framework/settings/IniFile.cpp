@@ -182,8 +182,8 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
         } else if (sectionLine >= 0) {
             if (line.kind == Line::Key && line.name.compare(key, Qt::CaseInsensitive) == 0)
                 keyLine = i;
-            else if (!lines[i].trimmed().isEmpty())
-                lastOfSection = i;
+            else if (line.kind == Line::Key)
+                lastOfSection = i; // comments before the next section belong to it
         }
     }
     if (keyLine >= 0) {

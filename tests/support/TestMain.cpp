@@ -20,6 +20,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", config.path().toLocal8Bit());
 #ifdef KV_TEST_GUI
+    // Widget tests run headless (also while CTest lists them); screenshots
+    // under Xvfb are taken by hand, not asserted.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);

@@ -1,0 +1,118 @@
+#include "DateTime.h"
+#include "FileResolver.h"
+#include "FormatSettings.h"
+#include "KvError.h"
+#include "ProgramFolder.h"
+#include "SqlFormat.h"
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+TEST(FileResolver, FindsFilesWithoutRegardToCase)
+{
+    TempProgramFolder home;
+    home.write(QStringLiteral("Korvane.Dat"), "x");
+    home.write(QStringLiteral("Sql/Run/a.SQL"), "y");
+
+    EXPECT_EQ(FileResolver::inProgramFolder(QStringLiteral("KORVANE.DAT")), home.file(QStringLiteral("Korvane.Dat")));
+    EXPECT_EQ(FileResolver::inProgramFolder(QStringLiteral("korvane.dat")), home.file(QStringLiteral("Korvane.Dat")));
+    EXPECT_EQ(FileResolver::inProgramFolder(QStringLiteral("SQL/RUN/A.sql")), home.file(QStringLiteral("Sql/Run/a.SQL")));
+    // A missing part keeps the spelling asked for, so the result is where to create it.
+    EXPECT_EQ(FileResolver::inProgramFolder(QStringLiteral("SQL/HATA/20261217")),
+              home.file(QStringLiteral("Sql/HATA/20261217")));
+}
+
+TEST(FileResolver, PrefersTheExactName)
+{
+    TempProgramFolder home;
+    home.write(QStringLiteral("KORVANE.DAT"), "upper");
+    home.write(QStringLiteral("Korvane.Dat"), "mixed");
+    EXPECT_EQ(FileResolver::inProgramFolder(QStringLiteral("Korvane.Dat")), home.file(QStringLiteral("Korvane.Dat")));
+    EXPECT_EQ(FileResolver::inProgramFolder(QStringLiteral("KORVANE.DAT")), home.file(QStringLiteral("KORVANE.DAT")));
+}
+
+TEST(ProgramFolder, EnvironmentOverridesTheExecutableFolder)
+{
+    QTemporaryDir dir;
+    qputenv("KORVANE_HOME", dir.path().toLocal8Bit());
+    EXPECT_EQ(ProgramFolder::path(), dir.path() + u'/');
+    qunsetenv("KORVANE_HOME");
+    EXPECT_EQ(ProgramFolder::path(), QCoreApplication::applicationDirPath() + u'/');
+}
+
+TEST(SqlFormat, NumbersIgnoreTheLocale)
+{
+    // The suite runs under tr_TR.UTF-8, where the locale writes "1.234,5".
+    if (qEnvironmentVariable("LC_ALL").startsWith(QLatin1String("tr_TR"))) {
+        ASSERT_EQ(QLocale::system().decimalPoint(), QStringLiteral(",")) << "Turkish locale not active";
+    }
+    struct Case {
+        double value;
+        const char *text;
+    } cases[] = {{1234.5, "1234.5"},   {0.1, "0.1"},    {-2.25, "-2.25"}, {-0.0, "0"},
+                 {1e20, "100000000000000000000"}, {1e-7, "0.0000001"}, {12, "12"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(SqlFormat::number(c.value), QString::fromLatin1(c.text)) << c.text;
+    EXPECT_EQ(SqlFormat::number(2.5, 2), QStringLiteral("2.50"));
+    EXPECT_EQ(SqlFormat::number(1234567.125, 1), QStringLiteral("1234567.1"));
+    EXPECT_THROW(SqlFormat::number(std::nan("")), KvSqlValueError);
+    EXPECT_THROW(SqlFormat::number(std::numeric_limits<double>::infinity(), 2), KvSqlValueError);
+}
+
+TEST(SqlFormat, DatesAsTheStatementsWriteThem)
+{
+    const QDateTime dt(QDate(2026, 3, 5), QTime(7, 8, 9));
+    EXPECT_EQ(SqlFormat::date(dt.date()), QStringLiteral("05.03.2026"));
+    EXPECT_EQ(SqlFormat::dateTime(dt), QStringLiteral("05.03.2026 07:08:09"));
+    EXPECT_EQ(SqlFormat::dateTime(DateTimeConv::fromDateTime(dt)), QStringLiteral("05.03.2026 07:08:09"));
+}
+
+TEST(DateTime, DaysSinceTheEpochWithTheTimeAsFraction)
+{
+    EXPECT_EQ(DateTimeConv::fromDate(QDate(1899, 12, 30)), 0.0);
+    EXPECT_EQ(DateTimeConv::fromDate(QDate(1900, 1, 1)), 2.0);
+    EXPECT_EQ(DateTimeConv::fromDateTime(QDateTime(QDate(2023, 3, 15), QTime(12, 0))), 45000.5);
+    EXPECT_EQ(DateTimeConv::toDateTime(45000.75), QDateTime(QDate(2023, 3, 15), QTime(18, 0)));
+    // Before the epoch the fraction still counts from midnight of that day.
+    EXPECT_EQ(DateTimeConv::toDateTime(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
+    EXPECT_EQ(DateTimeConv::fromDateTime(QDateTime(QDate(1899, 12, 29), QTime(6, 0))), -1.25);
+    EXPECT_EQ(DateTimeConv::yearOf(45000.5), 2023);
+    EXPECT_EQ(DateTimeConv::monthOf(45000.5), 3);
+}
+
+TEST(DateTime, RoundsToTheMillisecond)
+{
+    const double ms = 1.0 / 86400000.0;
+    const double base = DateTimeConv::fromDateTime(QDateTime(QDate(2026, 12, 17), QTime(10, 20, 30, 400)));
+    EXPECT_EQ(DateTimeConv::toDateTime(base + 0.4 * ms).time(), QTime(10, 20, 30, 400));
+    EXPECT_EQ(DateTimeConv::toDateTime(base + 0.6 * ms).time(), QTime(10, 20, 30, 401));
+    // Just short of midnight rounds into the next day, not to 24:00.
+    const double lastMoment = DateTimeConv::fromDate(QDate(2026, 12, 17)) + 1 - 0.2 * ms;
+    EXPECT_EQ(DateTimeConv::toDateTime(lastMoment), QDateTime(QDate(2026, 12, 18), QTime(0, 0)));
+    for (int msOfDay : {0, 1, 999, 43200000, 86399999}) {
+        const QDateTime dt(QDate(2024, 2, 29), QTime::fromMSecsSinceStartOfDay(msOfDay));
+        EXPECT_EQ(DateTimeConv::toDateTime(DateTimeConv::fromDateTime(dt)), dt) << msOfDay;
+    }
+}
+
+TEST(FormatSettings, DisplayTextFollowsTheSwitchedSeparators)
+{
+    FormatSettings turkish{u',', u'.'};
+    EXPECT_EQ(turkish.formatFloat(1234567.891, 2), QStringLiteral("1.234.567,89"));
+    EXPECT_EQ(turkish.formatFloat(-999.5, 1), QStringLiteral("-999,5"));
+    double v = 0;
+    EXPECT_TRUE(turkish.tryParseFloat(QStringLiteral("12,5"), v));
+    EXPECT_EQ(v, 12.5);
+    EXPECT_FALSE(turkish.tryParseFloat(QStringLiteral("12.5"), v));
+
+    FormatSettings sql{u'.', QChar()};
+    EXPECT_EQ(sql.formatFloat(1234567.891, 2), QStringLiteral("1234567.89"));
+    EXPECT_TRUE(sql.tryParseFloat(QStringLiteral(" -3.25 "), v));
+    EXPECT_EQ(v, -3.25);
+    for (const char *bad : {"", "abc", "1,5", "1.2.3", "nan", "inf"})
+        EXPECT_FALSE(sql.tryParseFloat(QString::fromLatin1(bad), v)) << bad;
+}
