@@ -16,6 +16,26 @@ QString quoteDoubled(QString value)
 }
 } // namespace
 
+SqlDialect SqlDialectFor(sserverType type)
+{
+    switch (type) {
+    case ssMSSQL: return SqlDialect::MSSQL;
+    case ssMYSQL: return SqlDialect::MySQL;
+    case ssSQLite: return SqlDialect::SQLite;
+    case ssFirebird: return SqlDialect::Firebird;
+    case ssPostgre: return SqlDialect::PostgreSQL;
+    case ssNone: break;
+    }
+    return SqlDialect::Ansi;
+}
+
+namespace {
+bool readsIsoDates(SqlDialect dialect)
+{
+    return dialect == SqlDialect::MySQL || dialect == SqlDialect::SQLite;
+}
+} // namespace
+
 namespace SqlLiteral {
 
 QString text(SqlDialect dialect, const QString &value)
@@ -70,6 +90,30 @@ QString date(TDateTime value)
 QString dateTime(TDateTime value)
 {
     return u'\'' + SqlFormat::dateTime(value) + u'\'';
+}
+
+QString date(SqlDialect dialect, const QDate &value)
+{
+    if (readsIsoDates(dialect))
+        return u'\'' + value.toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
+    return date(value);
+}
+
+QString dateTime(SqlDialect dialect, const QDateTime &value)
+{
+    if (readsIsoDates(dialect))
+        return u'\'' + value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\'';
+    return dateTime(value);
+}
+
+QString date(SqlDialect dialect, TDateTime value)
+{
+    return date(dialect, DateTimeConv::toDate(value));
+}
+
+QString dateTime(SqlDialect dialect, TDateTime value)
+{
+    return dateTime(dialect, DateTimeConv::toDateTime(value));
 }
 
 QString identifierPart(const QString &name)

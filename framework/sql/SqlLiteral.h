@@ -3,6 +3,7 @@
 // are archived and run again as files, so every literal goes through these
 // routines, one rule set per dialect; nothing outside (handheld records, form
 // fields, settings) is concatenated into SQL any other way.
+#include "AppOptions.h"
 #include "DateTime.h"
 
 #include <QString>
@@ -16,6 +17,9 @@ enum class SqlDialect {
     SQLite,
 };
 
+// The dialect of a server kind; ssNone gives Ansi.
+SqlDialect SqlDialectFor(sserverType type);
+
 namespace SqlLiteral {
 // Quoted text: ' doubled; N'…' on SQL Server; backslashes doubled on MySQL/MariaDB.
 QString text(SqlDialect dialect, const QString &value);
@@ -28,6 +32,16 @@ QString date(const QDate &value);
 QString dateTime(const QDateTime &value);
 QString date(TDateTime value);
 QString dateTime(TDateTime value);
+// Dates for a given server. 'dd.mm.yyyy' reads day first on SQL Server (the
+// session sets DATEFORMAT DMY), on Firebird, and on PostgreSQL (the session sets
+// DateStyle DMY). MariaDB reads every date literal year first and turns
+// '29.02.2024' into NULL, and SQLite keeps dates as text that only its date
+// functions and ordering understand in ISO form: both get 'yyyy-mm-dd' and
+// 'yyyy-mm-dd hh:nn:ss'.
+QString date(SqlDialect dialect, const QDate &value);
+QString dateTime(SqlDialect dialect, const QDateTime &value);
+QString date(SqlDialect dialect, TDateTime value);
+QString dateTime(SqlDialect dialect, TDateTime value);
 // A name from settings or callers (table prefixes, column names): throws
 // KvSqlValueError unless it is made of [A-Za-z0-9_] only; returned as it is.
 QString identifier(const QString &name);

@@ -1,0 +1,69 @@
+#include "ArchivePath.h"
+
+#include "FileResolver.h"
+#include "KvError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+// name_<n>.ext for a file name; the extension is what follows the last "." of
+// the last path segment.
+QString numbered(const QString &fileName, int n)
+{
+    if (n == 0)
+        return fileName;
+    const qsizetype slash = fileName.lastIndexOf(u'/');
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QString suffix = QStringLiteral("_%1").arg(n);
+    if (dot <= slash + 1) // no extension (or a name that is only one)
+        return fileName + suffix;
+    return fileName.left(dot) + suffix + fileName.mid(dot);
+}
+} // namespace
+
+namespace ArchivePath {
+
+QString saveFileName(const QString &prefix, bool err, const Clock &clock)
+{
+    if (prefix.contains(u'/') || prefix.contains(u'\\') || prefix.contains(QChar(0)))
+        throw KvConfigError(QStringLiteral("Arşiv dosyası öneki geçersiz: \"%1\"").arg(prefix));
+    const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
+    const QString folder = FileResolver::inProgramFolder(QStringLiteral("SQL/") + (err ? QStringLiteral("HATA")
+                                                                                         : QStringLiteral("RUN"))
+                                                         + u'/' + now.date().toString(QStringLiteral("yyyyMMdd")));
+    if (!QDir().mkpath(folder))
+        throw KvIOError(QStringLiteral("Arşiv klasörü oluşturulamadı: %1").arg(folder));
+    return folder + u'/' + prefix + u'_' + now.time().toString(QStringLiteral("HHmmss"));
+}
+
+QString freeFileName(const QString &fileName)
+{
+    for (int n = 0;; ++n) {
+        const QString candidate = numbered(fileName, n);
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+QString writeNewFile(const QString &fileName, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    for (int n = 0;; ++n) {
+        const QString candidate = numbered(fileName, n);
+        if (QFileInfo::exists(candidate))
+            continue;
+        QFile file(candidate);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(candidate))
+                continue; // taken between the look and the open
+            throw KvIOError(QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(candidate, file.errorString()));
+        }
+        if (file.write(bytes) != bytes.size() || !file.flush())
+            throw KvIOError(QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(candidate, file.errorString()));
+        return candidate;
+    }
+}
+
+} // namespace ArchivePath

@@ -1,0 +1,41 @@
+#include "DbResult.h"
+
+#include "KvError.h"
+
+DbResult::DbResult(const QStringList &fieldNames) : FNames(fieldNames), FColumns(int(fieldNames.size()))
+{
+    // Of two names equal without case, the first wins.
+    for (int i = 0; i < FNames.size(); ++i) {
+        const QString k = key(FNames.at(i));
+        if (!FIndex.contains(k))
+            FIndex.insert(k, i);
+    }
+}
+
+int DbResult::fieldIndex(const QString &name) const
+{
+    return FIndex.value(key(name), -1);
+}
+
+const QVariant &DbResult::value(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= FColumns)
+        throw KvError(QStringLiteral("Sonuçta böyle bir hücre yok: satır %1, sütun %2").arg(row).arg(column));
+    return FValues[size_t(row) * size_t(FColumns) + size_t(column)];
+}
+
+const QVariant &DbResult::value(int row, const QString &fieldName) const
+{
+    const int column = fieldIndex(fieldName);
+    if (column < 0)
+        throw KvError(QStringLiteral("Sonuçta \"%1\" alanı yok").arg(fieldName));
+    return value(row, column);
+}
+
+void DbResult::appendRow(const QVariantList &row)
+{
+    if (row.size() != FColumns)
+        throw KvError(QStringLiteral("Satırın sütun sayısı %1, sonucunki %2").arg(row.size()).arg(FColumns));
+    for (const QVariant &v : row)
+        FValues.push_back(v);
+}

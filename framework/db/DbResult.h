@@ -1,0 +1,48 @@
+#pragma once
+// A SELECT result held completely in memory. SQL Server over FreeTDS has no
+// multiple active result sets, so every result is fetched before the next
+// statement runs; callers then walk rows freely.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+class DbResult {
+public:
+    DbResult() = default;
+    explicit DbResult(const QStringList &fieldNames);
+
+    int rowCount() const { return FColumns ? int(FValues.size() / FColumns) : 0; }
+    int columnCount() const { return FColumns; }
+    bool isEmpty() const { return FValues.empty(); }
+
+    QStringList fieldNames() const { return FNames; }
+    QString fieldName(int column) const { return FNames.value(column); }
+    // Field names are matched without regard to case: Firebird answers in upper
+    // case, PostgreSQL in lower, the statements are written in either. -1 when absent.
+    int fieldIndex(const QString &name) const;
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+
+    // A null of the database is a null QVariant (isNull() is true); an empty
+    // text or a zero is not.
+    const QVariant &value(int row, int column) const;
+    // Throws KvError when the result has no such field.
+    const QVariant &value(int row, const QString &fieldName) const;
+    bool isNull(int row, int column) const { return value(row, column).isNull(); }
+    bool isNull(int row, const QString &fieldName) const { return value(row, fieldName).isNull(); }
+
+    // Filling, used by the sessions.
+    void reserveRows(int rows) { FValues.reserve(size_t(rows) * size_t(FColumns)); }
+    void append(QVariant &&value) { FValues.push_back(std::move(value)); }
+    void appendRow(const QVariantList &row);
+
+private:
+    static QString key(const QString &name) { return name.toCaseFolded(); }
+
+    QStringList FNames;
+    QHash<QString, int> FIndex;
+    int FColumns = 0;
+    std::vector<QVariant> FValues; // row after row
+};

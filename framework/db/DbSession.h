@@ -1,0 +1,82 @@
+#pragma once
+// The database session every statement of the system goes through. The real
+// one (QtDbSession) talks to a server through QtSql; tests of the connectors
+// substitute a recording session that implements the same operations.
+#include "AppOptions.h"
+#include "DbResult.h"
+#include "KvError.h"
+#include "SqlLiteral.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A column as the server's catalog describes it.
+struct DbColumn {
+    QString name;
+    QString typeName;
+    int charLength = -1; // characters (not bytes) for character columns, else -1
+    bool nullable = true;
+};
+
+// An index with its columns in key order.
+struct DbIndex {
+    QString name;
+    bool unique = false;
+    bool primary = false;
+    QStringList columns;
+};
+
+// A script failed: statement() is the text that went to the server as the
+// script (on SQL Server the wrapped batch), failedStatement() the piece that
+// failed when the script ran statement by statement.
+class DbScriptError : public KvDatabaseError {
+public:
+    DbScriptError(const QString &message, const QString &script, const QString &failedStatement, int index)
+        : KvDatabaseError(message, script), FFailedStatement(failedStatement), FIndex(index) {}
+    const QString &failedStatement() const { return FFailedStatement; }
+    int statementIndex() const { return FIndex; } // 0-based; -1 for a whole batch
+
+private:
+    QString FFailedStatement;
+    int FIndex;
+};
+
+// "MSSQL", "FB", "SQLite", "PG", "MySQL": the driver names statements branch on.
+QString DbDriverName(sserverType type);
+
+class DbSession {
+public:
+    virtual ~DbSession();
+
+    virtual sserverType serverType() const = 0;
+    // The driver name the statements branch on (see DbDriverName).
+    virtual QString driverName() const = 0;
+    SqlDialect dialect() const { return SqlDialectFor(serverType()); }
+    virtual bool isOpen() const = 0;
+    virtual void close() = 0;
+
+    // The session's own transaction flag; the servers and drivers do not all
+    // report an open transaction reliably.
+    virtual void startTransaction() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+
+    // Runs a query and fetches its first result completely.
+    virtual DbResult select(const QString &sql) = 0;
+    // Runs one statement (or one batch as given), reading every result it
+    // produces; the first error raises KvDatabaseError.
+    virtual void execute(const QString &sql) = 0;
+    // Runs a script of several statements: whole inside the error-trapping
+    // wrapper on SQL Server, statement by statement elsewhere. Outside a
+    // transaction the script runs in one of its own, so a failure leaves
+    // nothing of it committed; inside one the caller commits or rolls back.
+    // The first error raises DbScriptError.
+    virtual void executeScript(const QString &script) = 0;
+
+    // Catalog, through one catalog query per server kind (DbCatalog).
+    QStringList tables();
+    QList<DbColumn> columns(const QString &table);
+    QList<DbIndex> indexes(const QString &table);
+};

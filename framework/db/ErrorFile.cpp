@@ -1,0 +1,41 @@
+#include "ErrorFile.h"
+
+#include "FileResolver.h"
+#include "KvError.h"
+
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace ErrorFile {
+
+QString text(const QString &message, const QString &statement)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QString result;
+    const QStringList lines = message.split(lineBreak);
+    for (const QString &line : lines)
+        result += QStringLiteral("-- ") + line + QStringLiteral("\r\n");
+    result += statement;
+    if (!statement.endsWith(u'\n'))
+        result += QStringLiteral("\r\n");
+    return result;
+}
+
+QString writeHata(const QString &message, const QString &statement, const ArchivePath::Clock &clock,
+                  const QString &prefix)
+{
+    return ArchivePath::writeNewFile(ArchivePath::saveFileName(prefix, true, clock) + QStringLiteral(".SQL"),
+                                     text(message, statement));
+}
+
+QString writeHataliSql(const QString &statement)
+{
+    const QString name = FileResolver::inProgramFolder(QStringLiteral("HATALI.SQL"));
+    QSaveFile file(name);
+    const QByteArray bytes = statement.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw KvIOError(QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(name, file.errorString()));
+    return name;
+}
+
+} // namespace ErrorFile

@@ -1,0 +1,327 @@
+#include "QtDbSession.h"
+
+#include "MssqlScript.h"
+#include "OdbcConnectionString.h"
+#include "ScriptSplitter.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <atomic>
+
+namespace {
+QString newConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("kv_db_session_%1").arg(++counter);
+}
+
+QString serverMessage(const QSqlError &error)
+{
+    const QString database = error.databaseText().trimmed();
+    return database.isEmpty() ? error.text().trimmed() : database;
+}
+} // namespace
+
+QtDbSession::QtDbSession() = default;
+
+QtDbSession::~QtDbSession()
+{
+    close();
+}
+
+bool QtDbSession::isOpen() const
+{
+    return FDb.isValid() && FDb.isOpen();
+}
+
+void QtDbSession::close()
+{
+    if (FDb.isValid())
+        FDb.close();
+    FDb = QSqlDatabase();
+    if (!FConnectionName.isEmpty())
+        QSqlDatabase::removeDatabase(FConnectionName);
+    FConnectionName.clear();
+    FInTransaction = false;
+}
+
+void QtDbSession::open(const DbConnectionSettings &settings)
+{
+    close();
+    if (settings.serverType == ssNone)
+        throw KvConfigError(QStringLiteral("Sunucu türü belirtilmemiş"));
+    const QString timeout = QString::number(qMax(1, settings.loginTimeoutSeconds));
+    const bool odbc = settings.serverType == ssMSSQL || !settings.odbcDriver.isEmpty();
+    if (odbc) {
+        // Built before anything is registered, so bad settings leave no connection behind.
+        const QString connectionString = OdbcConnectionString::forSettings(settings);
+        FType = settings.serverType;
+        FConnectionName = newConnectionName();
+        FDb = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), FConnectionName);
+        FDb.setDatabaseName(connectionString);
+        FDb.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=") + timeout);
+        openPrepared(settings.password);
+        return;
+    }
+    FType = settings.serverType;
+    FConnectionName = newConnectionName();
+    switch (settings.serverType) {
+    case ssSQLite:
+        FDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnectionName);
+        FDb.setDatabaseName(settings.database);
+        break;
+    case ssPostgre:
+        FDb = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), FConnectionName);
+        FDb.setHostName(settings.server.isEmpty() ? QStringLiteral("127.0.0.1") : settings.server);
+        FDb.setConnectOptions(QStringLiteral("connect_timeout=") + timeout);
+        break;
+    case ssMYSQL: {
+        FDb = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), FConnectionName);
+        // "localhost" means the local socket to the MariaDB client library.
+        const QString host = settings.server.trimmed();
+        FDb.setHostName(host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+                            ? QStringLiteral("127.0.0.1")
+                            : host);
+        FDb.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=") + timeout);
+        break;
+    }
+    case ssFirebird:
+        FDb = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), FConnectionName);
+        FDb.setHostName(settings.server.isEmpty() ? QStringLiteral("localhost") : settings.server);
+        FDb.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        break;
+    case ssMSSQL:
+    case ssNone: break;
+    }
+    if (settings.serverType != ssSQLite) {
+        if (settings.port > 0)
+            FDb.setPort(settings.port);
+        FDb.setDatabaseName(settings.database);
+        FDb.setUserName(settings.user);
+        FDb.setPassword(settings.password);
+    }
+    openPrepared(settings.password);
+}
+
+void QtDbSession::openOdbc(sserverType type, const QString &connectionString, int loginTimeoutSeconds)
+{
+    close();
+    if (type == ssNone)
+        throw KvConfigError(QStringLiteral("Sunucu türü belirtilmemiş"));
+    FType = type;
+    FConnectionName = newConnectionName();
+    FDb = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), FConnectionName);
+    FDb.setDatabaseName(connectionString);
+    FDb.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=") + QString::number(qMax(1, loginTimeoutSeconds)));
+    openPrepared(QString());
+}
+
+void QtDbSession::openPrepared(const QString &password)
+{
+    FPassword = password;
+    if (!FDb.isValid()) {
+        close();
+        throw KvDatabaseError(QStringLiteral("Veritabanı sürücüsü yüklenemedi"));
+    }
+    if (!FDb.open()) {
+        const QString message = clean(QStringLiteral("Veritabanına bağlanılamadı: ") + serverMessage(FDb.lastError()));
+        close();
+        throw KvDatabaseError(message);
+    }
+    try {
+        setUpSession();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void QtDbSession::setUpSession()
+{
+    switch (FType) {
+    case ssPostgre:
+        execute(QStringLiteral("SET DateStyle TO 'ISO, DMY'"));
+        // The text literals leave backslashes plain, as standard strings read them.
+        execute(QStringLiteral("SET standard_conforming_strings TO on"));
+        break;
+    case ssMYSQL: {
+        execute(QStringLiteral("SET NAMES utf8mb4"));
+        // The text literals double backslashes, which only means one backslash
+        // while NO_BACKSLASH_ESCAPES is off.
+        const DbResult mode = select(QStringLiteral("SELECT @@SESSION.sql_mode"));
+        QStringList modes = mode.value(0, 0).toString().split(u',', Qt::SkipEmptyParts);
+        if (modes.removeAll(QStringLiteral("NO_BACKSLASH_ESCAPES")) > 0)
+            execute(QStringLiteral("SET SESSION sql_mode = ") + SqlLiteral::text(SqlDialect::MySQL, modes.join(u',')));
+        break;
+    }
+    case ssMSSQL: execute(MssqlScript::sessionSetup()); break;
+    case ssSQLite:
+    case ssFirebird:
+    case ssNone: break;
+    }
+}
+
+QString QtDbSession::clean(const QString &text) const
+{
+    QString result = text;
+    if (FPassword.size() >= 3)
+        result.replace(FPassword, QStringLiteral("***"));
+    return result;
+}
+
+void QtDbSession::fail(const QSqlError &error, const QString &sql, const QString &what) const
+{
+    QString message = clean(serverMessage(error));
+    if (message.isEmpty())
+        message = what.isEmpty() ? QStringLiteral("Veritabanı hatası") : what;
+    throw KvDatabaseError(message, sql);
+}
+
+void QtDbSession::startTransaction()
+{
+    if (FInTransaction)
+        throw KvDatabaseError(QStringLiteral("Açık bir işlem varken yeni işlem başlatılamaz"));
+    if (!FDb.transaction())
+        fail(FDb.lastError(), QString(), QStringLiteral("İşlem başlatılamadı"));
+    FInTransaction = true;
+}
+
+void QtDbSession::commit()
+{
+    if (!FInTransaction)
+        return;
+    if (!FDb.commit()) {
+        const QSqlError error = FDb.lastError();
+        // A transaction that could not be committed is not left open for a
+        // later commit to finish.
+        FDb.rollback();
+        FInTransaction = false;
+        fail(error, QString(), QStringLiteral("İşlem onaylanamadı"));
+    }
+    FInTransaction = false;
+}
+
+void QtDbSession::rollback()
+{
+    if (!FInTransaction)
+        return;
+    FInTransaction = false;
+    if (!FDb.rollback())
+        fail(FDb.lastError(), QString(), QStringLiteral("İşlem geri alınamadı"));
+}
+
+void QtDbSession::runBatch(QSqlQuery &query, const QString &sql)
+{
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        fail(query.lastError(), sql);
+    // QtSql reports success for a batch whose later statement failed unless
+    // every result is read: a failing statement's error arrives with its result.
+    do {
+        if (query.isSelect()) {
+            while (query.next()) {
+            }
+        }
+        if (query.lastError().isValid())
+            fail(query.lastError(), sql);
+    } while (query.nextResult());
+    if (query.lastError().isValid())
+        fail(query.lastError(), sql);
+}
+
+DbResult QtDbSession::select(const QString &sql)
+{
+    QSqlQuery query(FDb);
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        fail(query.lastError(), sql);
+    const QSqlRecord record = query.record();
+    QStringList names;
+    names.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    DbResult result(names);
+    if (query.size() > 0)
+        result.reserveRows(query.size());
+    const int columns = int(names.size());
+    while (query.next()) {
+        for (int i = 0; i < columns; ++i)
+            result.append(query.value(i));
+    }
+    if (query.lastError().isValid())
+        fail(query.lastError(), sql);
+    // The rest of a batch is read too, so that a later failure is not lost.
+    while (query.nextResult()) {
+        if (query.isSelect()) {
+            while (query.next()) {
+            }
+        }
+        if (query.lastError().isValid())
+            fail(query.lastError(), sql);
+    }
+    if (query.lastError().isValid())
+        fail(query.lastError(), sql);
+    return result;
+}
+
+void QtDbSession::execute(const QString &sql)
+{
+    QSqlQuery query(FDb);
+    runBatch(query, sql);
+}
+
+QStringList QtDbSession::scriptStatements(const QString &script) const
+{
+    if (script.trimmed().isEmpty())
+        return {};
+    const bool whole = FScriptMode == ScriptMode::Whole || (FScriptMode == ScriptMode::Auto && FType == ssMSSQL);
+    if (whole)
+        return {FType == ssMSSQL ? MssqlScript::wrap(script) : script};
+    return ScriptSplitter::split(script, dialect());
+}
+
+void QtDbSession::executeScript(const QString &script)
+{
+    const QStringList statements = scriptStatements(script);
+    if (statements.isEmpty())
+        return;
+    const bool wrapped = FType == ssMSSQL && FScriptMode != ScriptMode::Split;
+    if (wrapped) {
+        const QString batch = statements.first();
+        try {
+            execute(batch);
+        } catch (const KvDatabaseError &e) {
+            // Errors that end the batch before its CATCH runs leave the
+            // wrapper's transaction open; it must not be committed later.
+            try {
+                execute(MssqlScript::rollbackOpenTransaction());
+            } catch (const KvError &) {
+                // The batch's own error is the one to report.
+            }
+            throw DbScriptError(e.message(), batch, batch, -1);
+        }
+        return;
+    }
+    const QString sent = statements.size() == 1 ? statements.first() : script;
+    const bool ownTransaction = !FInTransaction;
+    if (ownTransaction)
+        startTransaction();
+    for (int i = 0; i < statements.size(); ++i) {
+        try {
+            execute(statements.at(i));
+        } catch (const KvDatabaseError &e) {
+            if (ownTransaction) {
+                try {
+                    rollback();
+                } catch (const KvError &) {
+                    // The statement's error is the one to report.
+                }
+            }
+            throw DbScriptError(e.message(), sent, statements.at(i), statements.size() == 1 ? -1 : i);
+        }
+    }
+    if (ownTransaction)
+        commit();
+}

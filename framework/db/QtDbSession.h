@@ -1,0 +1,69 @@
+#pragma once
+// The session over a QtSql connection for the five server kinds: SQL Server
+// through QODBC and FreeTDS, Firebird through QIBASE (always with a host: a bare
+// path opens the file embedded and locks the server out), SQLite, PostgreSQL
+// and MariaDB (QMYSQL over TCP). Each session owns its own named connection.
+#include "DbConnectionSettings.h"
+#include "DbSession.h"
+
+#include <QSqlDatabase>
+
+class QSqlError;
+class QSqlQuery;
+
+class QtDbSession : public DbSession {
+public:
+    // How executeScript sends a script: Auto is whole on SQL Server and
+    // statement by statement elsewhere; Whole sends the text as one batch
+    // (MariaDB and PostgreSQL run it) and still reads every result.
+    enum class ScriptMode { Auto, Whole, Split };
+
+    QtDbSession();
+    ~QtDbSession() override;
+    QtDbSession(const QtDbSession &) = delete;
+    QtDbSession &operator=(const QtDbSession &) = delete;
+
+    // Connects and sets the session up for the kind (date order, character
+    // set). Throws KvDatabaseError with the driver's message (never the
+    // password) when the connection fails, KvConfigError on unusable settings.
+    void open(const DbConnectionSettings &settings);
+    // Through QODBC with a connection string as given (the live SQL Server
+    // tests take theirs from the environment); `type` names the server kind.
+    void openOdbc(sserverType type, const QString &connectionString, int loginTimeoutSeconds = 15);
+
+    sserverType serverType() const override { return FType; }
+    QString driverName() const override { return DbDriverName(FType); }
+    bool isOpen() const override;
+    void close() override;
+
+    void startTransaction() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override { return FInTransaction; }
+
+    DbResult select(const QString &sql) override;
+    void execute(const QString &sql) override;
+    void executeScript(const QString &script) override;
+
+    ScriptMode scriptMode() const { return FScriptMode; }
+    void setScriptMode(ScriptMode mode) { FScriptMode = mode; }
+    // The statements a script is sent as, in this session's mode.
+    QStringList scriptStatements(const QString &script) const;
+
+    // The underlying connection (the benchmark compares a bare QSqlQuery on it).
+    QSqlDatabase database() const { return FDb; }
+
+private:
+    void openPrepared(const QString &password);
+    void setUpSession();
+    void runBatch(QSqlQuery &query, const QString &sql);
+    [[noreturn]] void fail(const QSqlError &error, const QString &sql, const QString &what = QString()) const;
+    QString clean(const QString &text) const;
+
+    QString FConnectionName;
+    QSqlDatabase FDb;
+    sserverType FType = ssNone;
+    bool FInTransaction = false;
+    ScriptMode FScriptMode = ScriptMode::Auto;
+    QString FPassword; // only to keep it out of messages
+};

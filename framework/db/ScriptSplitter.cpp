@@ -1,0 +1,151 @@
+#include "ScriptSplitter.h"
+
+#include <QRegularExpression>
+
+namespace {
+bool isIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// The dollar-quote tag starting at i ("$" or "$name$"), or an empty string.
+QString dollarTag(const QString &s, qsizetype i)
+{
+    if (i > 0 && isIdentChar(s.at(i - 1)))
+        return QString(); // part of a name such as a$b
+    qsizetype j = i + 1;
+    if (j < s.size() && (s.at(j).isDigit()))
+        return QString(); // $1: a parameter
+    while (j < s.size() && isIdentChar(s.at(j)))
+        ++j;
+    if (j < s.size() && s.at(j) == u'$')
+        return s.mid(i, j - i + 1);
+    return QString();
+}
+
+class Splitter {
+public:
+    Splitter(const QString &script, SqlDialect dialect) : s(script), d(dialect) {}
+
+    QStringList run()
+    {
+        const qsizetype n = s.size();
+        qsizetype i = 0;
+        while (i < n) {
+            const QChar c = s.at(i);
+            const QChar next = i + 1 < n ? s.at(i + 1) : QChar();
+            if (c == u'-' && next == u'-'
+                && (d != SqlDialect::MySQL || i + 2 >= n || s.at(i + 2).isSpace())) {
+                i = skipToLineEnd(i);
+                continue;
+            }
+            if (c == u'#' && d == SqlDialect::MySQL) {
+                i = skipToLineEnd(i);
+                continue;
+            }
+            if (c == u'/' && next == u'*') {
+                const qsizetype end = s.indexOf(QStringLiteral("*/"), i + 2);
+                i = end < 0 ? n : end + 2;
+                continue;
+            }
+            if (s.mid(i, terminator.size()) == terminator) {
+                finish(i);
+                i += terminator.size();
+                codeStart = -1;
+                continue;
+            }
+            if (c.isSpace()) {
+                ++i;
+                continue;
+            }
+            if (codeStart < 0)
+                codeStart = i;
+            if (c == u'\'') {
+                const bool escapes = d == SqlDialect::MySQL
+                                     || (d == SqlDialect::PostgreSQL && i > 0 && (s.at(i - 1) == u'E' || s.at(i - 1) == u'e')
+                                         && (i < 2 || !isIdentChar(s.at(i - 2))));
+                i = skipQuoted(i, u'\'', escapes);
+            } else if (c == u'"') {
+                i = skipQuoted(i, u'"', d == SqlDialect::MySQL);
+            } else if (c == u'`' && d == SqlDialect::MySQL) {
+                i = skipQuoted(i, u'`', false);
+            } else if (c == u'[' && d == SqlDialect::MSSQL) {
+                i = skipQuoted(i, u']', false);
+            } else if (c == u'$' && d == SqlDialect::PostgreSQL) {
+                const QString tag = dollarTag(s, i);
+                if (tag.isEmpty()) {
+                    ++i;
+                } else {
+                    const qsizetype end = s.indexOf(tag, i + tag.size());
+                    i = end < 0 ? n : end + tag.size();
+                }
+            } else {
+                ++i;
+            }
+        }
+        finish(n);
+        return result;
+    }
+
+private:
+    qsizetype skipToLineEnd(qsizetype i) const
+    {
+        while (i < s.size() && s.at(i) != u'\n' && s.at(i) != u'\r')
+            ++i;
+        return i;
+    }
+
+    // From the opening quote at i to just past the closing one; a doubled
+    // closing quote stays inside.
+    qsizetype skipQuoted(qsizetype i, QChar close, bool backslashEscapes) const
+    {
+        ++i;
+        while (i < s.size()) {
+            const QChar c = s.at(i);
+            if (backslashEscapes && c == u'\\') {
+                i += 2;
+                continue;
+            }
+            if (c == close) {
+                if (i + 1 < s.size() && s.at(i + 1) == close) {
+                    i += 2;
+                    continue;
+                }
+                return i + 1;
+            }
+            ++i;
+        }
+        return i;
+    }
+
+    void finish(qsizetype end)
+    {
+        if (codeStart < 0 || codeStart >= end)
+            return;
+        const QString statement = s.mid(codeStart, end - codeStart).trimmed();
+        if (d == SqlDialect::Firebird) {
+            static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)$"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch m = setTerm.match(statement);
+            if (m.hasMatch()) {
+                terminator = m.captured(1);
+                return;
+            }
+        }
+        result << statement;
+    }
+
+    const QString &s;
+    const SqlDialect d;
+    QString terminator = QStringLiteral(";");
+    qsizetype codeStart = -1;
+    QStringList result;
+};
+} // namespace
+
+namespace ScriptSplitter {
+QStringList split(const QString &script, SqlDialect dialect)
+{
+    return Splitter(script, dialect).run();
+}
+} // namespace ScriptSplitter
