@@ -1,0 +1,531 @@
+#include "DBTools.h"
+
+#include "KvError.h"
+#include "SqlFormat.h"
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+// --- TBaseFieldList
+
+PBaseField TBaseFieldList::AddField(const QString &fName, TFieldType fType, TFieldKind fKind, int fSize,
+                                    int fDecimal, const QString &fDefValue, bool fVisibleInInsert,
+                                    bool fVisibleInUpdate, bool fAInc)
+{
+    auto field = std::make_unique<TBaseField>();
+    field->fName = fName;
+    field->fType = fType;
+    field->fKind = fKind;
+    field->fSize = fSize;
+    field->fDecimal = fDecimal;
+    field->fDefValue = fDefValue;
+    field->fVisibleInInsert = fVisibleInInsert;
+    field->fVisibleInUpdate = fVisibleInUpdate;
+    field->fAutoInc = fType == ftAutoInc ? true : fAInc;
+    FItems.push_back(std::move(field));
+    return FItems.back().get();
+}
+
+PBaseField TBaseFieldList::FieldByName(const QString &FieldName) const
+{
+    for (auto it = FItems.rbegin(); it != FItems.rend(); ++it) {
+        if ((*it)->fName.compare(FieldName, Qt::CaseInsensitive) == 0)
+            return it->get();
+    }
+    return nullptr;
+}
+
+void TBaseFieldList::Reset()
+{
+    FItems.clear();
+}
+
+// --- the current record of a dataset
+
+QString TDataField::AsString() const
+{
+    if (Value.isNull())
+        return QString();
+    if (Value.typeId() == QMetaType::Bool)
+        return Value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return Value.toString();
+}
+
+qint64 TDataField::AsLargeInt() const
+{
+    if (Value.isNull())
+        return 0;
+    bool ok = false;
+    const qint64 v = Value.toLongLong(&ok);
+    if (!ok)
+        throw KvError(QStringLiteral("'%1' alanı tamsayı değil: %2").arg(Name, Value.toString()));
+    return v;
+}
+
+double TDataField::AsFloat() const
+{
+    if (Value.isNull())
+        return 0;
+    bool ok = false;
+    const double v = Value.toDouble(&ok);
+    if (!ok)
+        throw KvError(QStringLiteral("'%1' alanı sayı değil: %2").arg(Name, Value.toString()));
+    return v;
+}
+
+const TDataField &TDataRecord::FieldByName(const QString &name) const
+{
+    for (const TDataField &f : Fields) {
+        if (f.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return f;
+    }
+    throw KvError(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+// --- TBaseTable
+
+TBaseTable::TBaseTable()
+    : VarCharString(QStringLiteral("VARCHAR")), ConcatStr(QStringLiteral("+")), DateTimeStr(QStringLiteral("DATETIME")),
+      LikeString(QStringLiteral("LIKE")), FFieldList(std::make_unique<TBaseFieldList>())
+{
+}
+
+QString TBaseTable::Text() const
+{
+    QString text;
+    for (const QString &line : Lines)
+        text += line + kCrLf;
+    return text;
+}
+
+SqlDialect TBaseTable::Dialect() const
+{
+    switch (FServerType) {
+    case ssMYSQL: return SqlDialect::MySQL;
+    case ssFirebird: return SqlDialect::Firebird;
+    case ssPostgre: return SqlDialect::PostgreSQL;
+    case ssSQLite: return SqlDialect::SQLite;
+    case ssMSSQL:
+    case ssNone: break;
+    }
+    return SqlDialect::MSSQL;
+}
+
+QString TBaseTable::FormatDatePattern(const QString &pattern, const QDateTime &dt)
+{
+    QString out;
+    bool afterHour = false;
+    const QString lower = pattern.toLower();
+    auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QStringView rest = QStringView(lower).mid(i);
+        if (rest.startsWith(u"yyyy")) {
+            out += QStringLiteral("%1").arg(dt.date().year(), 4, 10, QLatin1Char('0'));
+            i += 4;
+            afterHour = false;
+        } else if (rest.startsWith(u"dd")) {
+            out += two(dt.date().day());
+            i += 2;
+            afterHour = false;
+        } else if (rest.startsWith(u"mm")) {
+            out += afterHour ? two(dt.time().minute()) : two(dt.date().month());
+            i += 2;
+            afterHour = false;
+        } else if (rest.startsWith(u"hh")) {
+            out += two(dt.time().hour());
+            i += 2;
+            afterHour = true;
+        } else if (rest.startsWith(u"nn")) {
+            out += two(dt.time().minute());
+            i += 2;
+            afterHour = false;
+        } else if (rest.startsWith(u"ss")) {
+            out += two(dt.time().second());
+            i += 2;
+            afterHour = false;
+        } else {
+            out += pattern.at(i++);
+        }
+    }
+    return out;
+}
+
+QString TBaseTable::GetNowString()
+{
+    return GetNowValue();
+}
+
+QString TBaseTable::GetNowValue()
+{
+    return FNowString;
+}
+
+QString TBaseTable::DropTableText()
+{
+    throw KvAbstractCallError(QStringLiteral("DropTableText"));
+}
+
+QString TBaseTable::DropTableTextWithName(const QString &, bool)
+{
+    throw KvAbstractCallError(QStringLiteral("DropTableTextWithName"));
+}
+
+QString TBaseTable::CreateTableText()
+{
+    throw KvAbstractCallError(QStringLiteral("CreateTableText"));
+}
+
+QString TBaseTable::FullTableName()
+{
+    throw KvAbstractCallError(QStringLiteral("FullTableName"));
+}
+
+QString TBaseTable::LimitedSelect(const QString &, int)
+{
+    throw KvAbstractCallError(QStringLiteral("LimitedSelect"));
+}
+
+QString TBaseTable::BoolToStr(const TDataField &Fld)
+{
+    if (Fld.IsNull())
+        return QStringLiteral("0");
+    const QString text = Fld.AsString();
+    return !text.isEmpty() && (text[0] == u'1' || text[0] == u'T' || text[0] == u't') ? QStringLiteral("1")
+                                                                                         : QStringLiteral("0");
+}
+
+QString TBaseTable::DateToStr(const QDateTime &Dt, bool bShowTime)
+{
+    if (bShowTime)
+        return FormatDatePattern(SQLDateFormat + QStringLiteral(" hh:nn:ss"), Dt);
+    return FormatDatePattern(SQLDateFormat, Dt) + QStringLiteral(" 00:00:00");
+}
+
+QString TBaseTable::BoolValueToStr(const QString &Value)
+{
+    // An empty text is false.
+    if (Value.isEmpty() || Value == QLatin1String("0") || Value.startsWith(u'F') || Value.startsWith(u'f'))
+        return QStringLiteral("0");
+    return QStringLiteral("1");
+}
+
+bool TBaseTable::IsBool(const TDataField &Fld)
+{
+    return !Fld.IsNull() && Fld.AsLargeInt() == 1;
+}
+
+QString TBaseTable::WithIndex(const QString &)
+{
+    return QString();
+}
+
+QString TBaseTable::WithIsNull(const QString &FieldName, const QString &DefString)
+{
+    return QStringLiteral("Coalesce(") + FieldName + u',' + DefString + u')';
+}
+
+void TBaseTable::StartGen() {}
+
+QString TBaseTable::CheckTempTable()
+{
+    return QString();
+}
+
+QString TBaseTable::columnText(const TBaseField &f, bool bAddAutoIncField, QString &keyName)
+{
+    const QString &name = f.fName;
+    QString text;
+    switch (f.fType) {
+    case ftString:
+    case ftFixedChar:
+    case ftWideString:
+        text = name + u' ' + VarCharString + QStringLiteral(" (") + QString::number(f.fSize) + QStringLiteral(") ")
+               + CollateString;
+        break;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftLongWord:
+    case ftByte:
+        text = name + QStringLiteral(" INTEGER");
+        break;
+    case ftBoolean:
+        text = name + u' ' + BooleanStr;
+        break;
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftFMTBcd:
+        text = name + u' ' + DecimalText + QStringLiteral("(18, ") + QString::number(f.fDecimal) + QStringLiteral(") ");
+        break;
+    case ftExtended:
+    case ftSingle:
+        text = name + u' ' + DecimalText + QStringLiteral("(18, ") + QString::number(f.fDecimal) + u')';
+        break;
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp:
+        text = name + u' ' + DateTimeStr + u' ';
+        break;
+    case ftVarBytes:
+    case ftBlob:
+    case ftGraphic:
+        text = name + u' ' + PictureString;
+        break;
+    case ftMemo:
+    case ftFmtMemo:
+    case ftWideMemo:
+        text = name + u' ' + TextString + u' ' + CollateString;
+        break;
+    case ftLargeint:
+        text = name + QStringLiteral(" BIGINT");
+        break;
+    case ftAutoInc:
+        if (!keyName.isEmpty())
+            return QString(); // one identity column per table
+        keyName = name;
+        if (!bAddAutoIncField)
+            text = name + QStringLiteral(" BIGINT ");
+        else if (FServerType == ssSQLite)
+            // SQLite numbers rows only through a column declared exactly INTEGER.
+            text = name + QStringLiteral(" INTEGER ") + AutoIncString;
+        else if (FServerType == ssPostgre)
+            text = name + QStringLiteral(" BIGSERIAL"); // "BIGINT SERIAL" is no PostgreSQL type
+        else
+            text = name + QStringLiteral(" BIGINT ") + AutoIncString
+                   + (FServerType == ssFirebird ? QStringLiteral(" PRIMARY KEY ") : QString());
+        break;
+    default:
+        return QString();
+    }
+    if (f.fAutoInc && f.fType != ftAutoInc) {
+        keyName = name;
+        if (bAddAutoIncField) {
+            if (FServerType == ssSQLite)
+                text = name + QStringLiteral(" INTEGER");
+            if (FServerType == ssFirebird)
+                text += u' ' + AutoIncString + QStringLiteral(" PRIMARY KEY ");
+            else
+                text += QStringLiteral(" NOT NULL ") + AutoIncString;
+            if (FServerType == ssPostgre)
+                text = name + QStringLiteral(" SERIAL");
+        }
+    }
+    if (!f.fDefValue.isEmpty()) {
+        switch (f.fType) {
+        case ftString:
+        case ftFixedChar:
+        case ftWideString:
+            if (FServerType != ssFirebird)
+                text += QStringLiteral(" DEFAULT ")
+                        + SqlLiteral::text(FServerType == ssMYSQL ? SqlDialect::MySQL : SqlDialect::Ansi, f.fDefValue);
+            break;
+        case ftDate:
+        case ftDateTime:
+        case ftTimeStamp:
+            if (FServerType != ssFirebird)
+                text += QStringLiteral(" DEFAULT ") + f.fDefValue;
+            break;
+        case ftSmallint:
+        case ftInteger:
+        case ftWord:
+        case ftBoolean:
+        case ftFloat:
+        case ftCurrency:
+        case ftBCD:
+        case ftLargeint:
+        case ftFMTBcd:
+        case ftLongWord:
+        case ftByte:
+        case ftExtended:
+            text += QStringLiteral(" DEFAULT ") + f.fDefValue;
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+void TBaseTable::CreateTableSQL(bool bAddAutoIncField)
+{
+    Lines.clear();
+    if (FFieldList->Count() == 0)
+        return;
+    if (TempTable) {
+        const QString drop = CheckTempTable().trimmed();
+        if (!drop.isEmpty())
+            Lines << drop + kCrLf;
+    }
+    Lines << CreateTableText();
+    QString keyName;
+    QStringList columns;
+    for (int i = 0; i < FFieldList->Count(); ++i) {
+        const TBaseField &f = *(*FFieldList)[i];
+        if (f.fKind != fkData && f.fKind != fkLookup)
+            continue;
+        const QString text = columnText(f, bAddAutoIncField, keyName);
+        if (!text.isEmpty())
+            columns << text;
+    }
+    for (int i = 0; i < columns.size(); ++i) {
+        QString line = columns[i];
+        if (i + 1 < columns.size()) {
+            line += u',';
+        } else {
+            if (!keyName.isEmpty() && FServerType != ssSQLite && FServerType != ssFirebird)
+                line += QStringLiteral(", Primary Key (") + keyName + u')';
+            line += u')';
+            if (FServerType == ssMSSQL && !keyName.isEmpty())
+                line += QStringLiteral(" On [PRIMARY]");
+        }
+        Lines << line + kCrLf;
+    }
+    if (FServerType == ssFirebird && TempTable)
+        Lines << QStringLiteral("ON COMMIT PRESERVE ROWS;");
+    if (FServerType == ssPostgre)
+        Lines << QStringLiteral(";");
+}
+
+QString TBaseTable::valueText(const TDataField &field, TFieldType type, bool forUpdate)
+{
+    switch (type) {
+    case ftString:
+    case ftMemo:
+    case ftFmtMemo:
+    case ftFixedChar:
+    case ftWideString:
+    case ftWideMemo:
+        return SqlLiteral::text(Dialect(), field.AsString());
+    case ftAutoInc:
+        if (!forUpdate)
+            return QString();
+        [[fallthrough]];
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftLargeint:
+    case ftLongWord:
+    case ftByte:
+        return SqlLiteral::integer(field.AsLargeInt());
+    case ftBoolean: {
+        if (forUpdate)
+            return BoolToStr(field);
+        const QString text = field.AsString();
+        if (text.isEmpty())
+            return QStringLiteral("0");
+        const QChar c = text[0];
+        if (c == u'T' || c == u't')
+            return QStringLiteral("1");
+        if (c == u'F' || c == u'f')
+            return QStringLiteral("0");
+        return SqlLiteral::integer(field.AsLargeInt());
+    }
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftFMTBcd:
+    case ftExtended:
+    case ftSingle:
+        return SqlLiteral::number(field.AsFloat(), 8);
+    case ftDate:
+        // A null date stays NULL rather than becoming the zero date 30.12.1899.
+        if (field.IsNull())
+            return QStringLiteral("NULL");
+        return u'\'' + FormatDatePattern(SQLDateFormat, field.Value.toDateTime()) + u'\'';
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp:
+        if (field.IsNull())
+            return QStringLiteral("NULL");
+        return u'\'' + FormatDatePattern(SQLDateFormat + QStringLiteral(" hh:nn:ss"), field.Value.toDateTime()) + u'\'';
+    default:
+        return QString();
+    }
+}
+
+void TBaseTable::InsertSQL(const TDataRecord &DS, const QString &extraFldNames, const QString &extraFldValues)
+{
+    Lines.clear();
+    QString names, values;
+    auto add = [](QString &list, const QString &item) {
+        if (!list.isEmpty())
+            list += QStringLiteral(", ");
+        list += item;
+    };
+    if (FFieldList->Count() > 0) {
+        StartGen();
+        for (int i = 0; i < FFieldList->Count(); ++i) {
+            const TBaseField &f = *(*FFieldList)[i];
+            if (f.fKind != fkData || !f.fVisibleInInsert)
+                continue;
+            QString value;
+            if (f.fType == ftAutoInc) {
+                if (!PrimaryKeyNeed)
+                    continue; // the server fills its identity column itself
+                value = u'(' + QString(NewAutoIncStrFmt).replace(QLatin1String("%s"), f.fName) + QStringLiteral(" From ")
+                        + FullTableName() + u')';
+            } else {
+                value = valueText(DS.FieldByName(f.fName), f.fType, false);
+            }
+            if (value.isEmpty())
+                continue;
+            add(names, f.fName);
+            add(values, value);
+        }
+    }
+    if (!extraFldNames.isEmpty()) {
+        add(names, extraFldNames);
+        add(values, extraFldValues);
+    }
+    if (FServerType == ssFirebird)
+        Lines << QStringLiteral("INSERT INTO ") + FullTableName() + u'(' + names + QStringLiteral(") VALUES(") + values + u')';
+    else
+        Lines << QStringLiteral("INSERT INTO ") + FullTableName() + u'(' + names + QStringLiteral(") SELECT ") + values;
+}
+
+void TBaseTable::UpdateSQL(const TDataRecord &DS, const QString &extraFlds)
+{
+    Lines.clear();
+    QString assignments;
+    if (FFieldList->Count() > 0) {
+        StartGen();
+        for (int i = 0; i < FFieldList->Count(); ++i) {
+            const TBaseField &f = *(*FFieldList)[i];
+            if (f.fKind != fkData || !f.fVisibleInUpdate)
+                continue;
+            const QString value = valueText(DS.FieldByName(f.fName), f.fType, true);
+            if (value.isEmpty())
+                continue;
+            if (!assignments.isEmpty())
+                assignments += u',';
+            assignments += f.fName + QStringLiteral(" = ") + value + u'\r';
+        }
+    }
+    if (!extraFlds.isEmpty())
+        assignments = assignments.isEmpty() ? extraFlds : assignments + QStringLiteral(", ") + extraFlds;
+    if (!assignments.isEmpty())
+        Lines << QStringLiteral("UPDATE ") + FullTableName() + QStringLiteral(" SET ") + assignments;
+}
+
+void TBaseTable::CopyFrom(const TDataRecord &DS)
+{
+    FFieldList = std::make_unique<TBaseFieldList>();
+    for (const TDataField &f : DS.Fields) {
+        if (f.DataType == ftAutoInc) {
+            if (PrimaryKeyNeed)
+                FFieldList->AddField(f.Name, ftAutoInc, f.FieldKind, f.DataSize, 0, f.DefaultExpression,
+                                     EditAutoIncField, EditAutoIncField, false);
+            else
+                FFieldList->AddField(f.Name, ftInteger, fkData, f.DataSize, 0, f.DefaultExpression, EditAutoIncField,
+                                     EditAutoIncField, false);
+            continue;
+        }
+        const bool decimals = f.DataType == ftFloat || f.DataType == ftCurrency || f.DataType == ftBCD
+                              || f.DataType == ftFMTBcd || f.DataType == ftExtended || f.DataType == ftSingle;
+        FFieldList->AddField(f.Name, f.DataType, f.FieldKind, f.Size, decimals ? 4 : 0, QString(), true, true, false);
+    }
+}
