@@ -1,0 +1,71 @@
+#pragma once
+// The byte stream the exports write records into and the imports read them
+// from: a growable buffer with a position, as the handheld transport hands it
+// over. Writing past the end grows it; the gap before a far position is zero.
+#include "RecordLayout.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <vector>
+
+enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
+
+class MemoryStream {
+public:
+    MemoryStream() = default;
+    explicit MemoryStream(const QByteArray &bytes);
+
+    // Copies Count bytes at the position and moves past them; returns Count.
+    qint64 Write(const void *Buffer, qint64 Count);
+    // Copies up to Count bytes from the position; returns how many it copied.
+    qint64 Read(void *Buffer, qint64 Count);
+    // Like Read, but raises KvRecordStreamError (and moves nothing) when fewer
+    // than Count bytes remain.
+    void ReadBuffer(void *Buffer, qint64 Count);
+
+    // New position from Origin; a position before the start raises.
+    qint64 Seek(qint64 Offset, TSeekOrigin Origin);
+    qint64 Position() const { return FPosition; }
+    void SetPosition(qint64 Value) { Seek(Value, TSeekOrigin::soBeginning); }
+    qint64 Size() const { return static_cast<qint64>(FData.size()); }
+    // Grows with zeros or cuts; the position stays unless past the new end.
+    void SetSize(qint64 NewSize);
+    qint64 Remaining() const { return FPosition < Size() ? Size() - FPosition : 0; }
+    // Empty, at position 0.
+    void Clear();
+
+    // The whole file, at position 0; raises KvIOError when it cannot be read.
+    void LoadFromFile(const QString &FileName);
+    // Raises KvIOError when the file cannot be written.
+    void SaveToFile(const QString &FileName) const;
+
+    const std::byte *Memory() const { return FData.data(); }
+    QByteArray ToByteArray() const;
+
+    // Makes room for Count bytes in all without copying them again later.
+    void Reserve(qint64 Count) { FData.reserve(static_cast<std::size_t>(Count)); }
+
+    template <HandheldRecord R>
+    void WriteRecord(const R &Record)
+    {
+        Write(&Record, sizeof(R));
+    }
+
+    // One whole record; raises KvRecordStreamError when fewer bytes remain.
+    template <HandheldRecord R>
+    R ReadRecord()
+    {
+        R record;
+        ReadBuffer(&record, sizeof(R));
+        return record;
+    }
+
+private:
+    std::vector<std::byte> FData;
+    qint64 FPosition = 0;
+};
+
+// The contract's operations name the platform's stream type.
+using TStream = MemoryStream;
