@@ -1,0 +1,493 @@
+#include "ScriptFormat.h"
+
+#include "DateTime.h"
+#include "FormatSettings.h"
+#include "ScriptError.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+const char16_t *const kShortMonths[] = {u"Oca", u"Şub", u"Mar", u"Nis", u"May", u"Haz",
+                                        u"Tem", u"Ağu", u"Eyl", u"Eki", u"Kas", u"Ara"};
+const char16_t *const kLongMonths[] = {u"Ocak",    u"Şubat",  u"Mart",   u"Nisan", u"Mayıs", u"Haziran",
+                                       u"Temmuz",  u"Ağustos", u"Eylül", u"Ekim",  u"Kasım", u"Aralık"};
+// Sunday first, as DayOfWeek counts
+const char16_t *const kShortDays[] = {u"Paz", u"Pzt", u"Sal", u"Çar", u"Per", u"Cum", u"Cmt"};
+const char16_t *const kLongDays[] = {u"Pazar", u"Pazartesi", u"Salı", u"Çarşamba", u"Perşembe", u"Cuma", u"Cumartesi"};
+
+QChar decimalSep() { return FormatSettings::global().DecimalSeparator; }
+QChar thousandSep() { return FormatSettings::global().ThousandSeparator; }
+
+// Digits of |value| rounded half away from zero to `decimals` places.
+void roundedDigits(double value, int decimals, QString &intPart, QString &fracPart)
+{
+    const double a = std::fabs(value);
+    const double scale = std::pow(10.0, decimals);
+    if (a * scale < 9.0e15) {
+        const qint64 n = static_cast<qint64>(std::round(a * scale));
+        QString digits = QString::number(n).rightJustified(decimals + 1, u'0');
+        intPart = digits.left(digits.size() - decimals);
+        fracPart = digits.right(decimals);
+    } else {
+        const QString s = QString::number(a, 'f', decimals);
+        const qsizetype dot = s.indexOf(u'.');
+        intPart = dot < 0 ? s : s.left(dot);
+        fracPart = dot < 0 ? QString() : s.mid(dot + 1);
+    }
+}
+
+QString group(const QString &digits, QChar sep)
+{
+    if (sep.isNull())
+        return digits;
+    QString out;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        out += digits.at(i);
+        const qsizetype rest = digits.size() - 1 - i;
+        if (rest > 0 && rest % 3 == 0)
+            out += sep;
+    }
+    return out;
+}
+
+QStringList splitSections(const QString &fmt)
+{
+    QStringList out{QString()};
+    QChar quote;
+    for (QChar c : fmt) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u';') {
+            out << QString();
+            continue;
+        }
+        out.last() += c;
+    }
+    return out;
+}
+
+QString formatSection(const QString &fmt, double value)
+{
+    // first pass: placeholders and flags
+    int intPh = 0, firstZero = -1, fracPh = 0, lastFracZero = 0, expDigits = 0;
+    bool seenDot = false, grouping = false, sci = false;
+    QString expSign;
+    for (qsizetype i = 0; i < fmt.size(); ++i) {
+        const QChar c = fmt.at(i);
+        if (c == u'\'' || c == u'"') {
+            const qsizetype end = fmt.indexOf(c, i + 1);
+            i = end < 0 ? fmt.size() : end;
+        } else if ((c == u'E' || c == u'e') && i + 1 < fmt.size() && (fmt.at(i + 1) == u'+' || fmt.at(i + 1) == u'-')
+                   && !sci) {
+            sci = true;
+            expSign = fmt.at(i + 1);
+            i += 2;
+            while (i < fmt.size() && fmt.at(i) == u'0') {
+                ++expDigits;
+                ++i;
+            }
+            --i;
+        } else if (sci) {
+        } else if (c == u'0' || c == u'#') {
+            if (seenDot) {
+                ++fracPh;
+                if (c == u'0')
+                    lastFracZero = fracPh;
+            } else {
+                if (c == u'0' && firstZero < 0)
+                    firstZero = intPh;
+                ++intPh;
+            }
+        } else if (c == u'.' && !seenDot) {
+            seenDot = true;
+        } else if (c == u',') {
+            grouping = true;
+        }
+    }
+    int exponent = 0;
+    double v = std::fabs(value);
+    if (sci && v != 0) {
+        const int lead = qMax(intPh, 1);
+        exponent = static_cast<int>(std::floor(std::log10(v))) - (lead - 1);
+        v /= std::pow(10.0, exponent);
+        if (std::round(v * std::pow(10.0, fracPh)) >= std::pow(10.0, lead + fracPh)) {
+            v /= 10;
+            ++exponent;
+        }
+    }
+    QString ip, fp;
+    roundedDigits(v, fracPh, ip, fp);
+    if (ip == u"0")
+        ip.clear();
+    const int minInt = firstZero < 0 ? 0 : intPh - firstZero;
+    if (ip.size() < minInt)
+        ip = ip.rightJustified(minInt, u'0');
+    while (fp.size() > lastFracZero && fp.endsWith(u'0'))
+        fp.chop(1);
+    const QChar sep = grouping ? thousandSep() : QChar();
+
+    QString out;
+    const qsizetype L = ip.size();
+    int k = 0, j = 0;
+    bool dotDone = false;
+    auto emitInt = [&](qsizetype i) {
+        out += ip.at(i);
+        const qsizetype rest = L - 1 - i;
+        if (!sep.isNull() && rest > 0 && rest % 3 == 0)
+            out += sep;
+    };
+    bool sciDone = false;
+    for (qsizetype i = 0; i < fmt.size(); ++i) {
+        const QChar c = fmt.at(i);
+        if (c == u'\'' || c == u'"') {
+            const qsizetype end = fmt.indexOf(c, i + 1);
+            out += fmt.mid(i + 1, (end < 0 ? fmt.size() : end) - i - 1);
+            i = end < 0 ? fmt.size() : end;
+        } else if (sci && !sciDone && (c == u'E' || c == u'e') && i + 1 < fmt.size()
+                   && (fmt.at(i + 1) == u'+' || fmt.at(i + 1) == u'-')) {
+            sciDone = true;
+            out += c;
+            if (exponent < 0)
+                out += u'-';
+            else if (expSign == u"+")
+                out += u'+';
+            out += QString::number(std::abs(exponent)).rightJustified(expDigits, u'0');
+            i += 2;
+            while (i < fmt.size() && fmt.at(i) == u'0')
+                ++i;
+            --i;
+        } else if ((c == u'0' || c == u'#') && !dotDone) {
+            if (k == 0)
+                for (qsizetype x = 0; x < L - intPh; ++x)
+                    emitInt(x);
+            const qsizetype idx = L - intPh + k;
+            if (idx >= 0)
+                emitInt(idx);
+            ++k;
+        } else if ((c == u'0' || c == u'#') && dotDone) {
+            if (j < fp.size())
+                out += fp.at(j);
+            ++j;
+        } else if (c == u'.' && !dotDone) {
+            dotDone = true;
+            if (k == 0) // ".00": the integer digits have no placeholder
+                for (qsizetype x = 0; x < L; ++x)
+                    emitInt(x);
+            if (!fp.isEmpty())
+                out += decimalSep();
+        } else if (c == u',') {
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int weekday(const QDate &d) { return d.dayOfWeek() % 7; } // Sunday = 0
+} // namespace
+
+QString scriptFormatFloat(const QString &format, double value)
+{
+    if (!std::isfinite(value))
+        return scriptFloatToStr(value);
+    if (format.isEmpty())
+        return scriptFloatToStr(value);
+    const QStringList sections = splitSections(format);
+    QString sec = sections.at(0);
+    bool minus = false;
+    if (value < 0) {
+        if (sections.size() > 1 && !sections.at(1).isEmpty())
+            sec = sections.at(1);
+        else
+            minus = true;
+    }
+    if (value == 0 && sections.size() > 2 && !sections.at(2).isEmpty())
+        sec = sections.at(2);
+    QString out = formatSection(sec, value);
+    if (minus) {
+        // "-0" is not written when the value rounds to zero
+        bool anyNonZero = false;
+        for (QChar c : out)
+            if (c.isDigit() && c != u'0')
+                anyNonZero = true;
+        if (anyNonZero)
+            out.prepend(u'-');
+    }
+    return out;
+}
+
+QString scriptFormatDateTime(const QString &format, double value)
+{
+    const QDateTime dt = DateTimeConv::toDateTime(value);
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    QString fmt = format.isEmpty() ? QStringLiteral("c") : format;
+    QString out;
+    bool lastWasHour = false;
+    auto count = [&](qsizetype i, QChar c) {
+        qsizetype n = 0;
+        while (i + n < fmt.size() && fmt.at(i + n).toUpper() == c)
+            ++n;
+        return n;
+    };
+    const bool hasAmPm = fmt.contains(QLatin1String("am/pm"), Qt::CaseInsensitive)
+        || fmt.contains(QLatin1String("a/p"), Qt::CaseInsensitive);
+    for (qsizetype i = 0; i < fmt.size();) {
+        const QChar c = fmt.at(i);
+        const QChar u = c.toUpper();
+        if (c == u'\'' || c == u'"') {
+            const qsizetype end = fmt.indexOf(c, i + 1);
+            out += fmt.mid(i + 1, (end < 0 ? fmt.size() : end) - i - 1);
+            i = end < 0 ? fmt.size() : end + 1;
+            continue;
+        }
+        if (fmt.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
+            out += t.hour() < 12 ? QStringLiteral("ÖÖ") : QStringLiteral("ÖS");
+            i += 5;
+            continue;
+        }
+        if (fmt.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0) {
+            out += t.hour() < 12 ? u'a' : u'p';
+            i += 3;
+            continue;
+        }
+        if (u == u'C') {
+            out += d.toString(QStringLiteral("dd.MM.yyyy"));
+            if (t.msecsSinceStartOfDay() != 0)
+                out += u' ' + t.toString(QStringLiteral("HH:mm:ss"));
+            ++i;
+            continue;
+        }
+        const qsizetype n = count(i, u);
+        if (u == u'D') {
+            switch (n) {
+            case 1: out += QString::number(d.day()); break;
+            case 2: out += QString::number(d.day()).rightJustified(2, u'0'); break;
+            case 3: out += QString::fromUtf16(kShortDays[weekday(d)]); break;
+            case 4: out += QString::fromUtf16(kLongDays[weekday(d)]); break;
+            case 5: out += d.toString(QStringLiteral("dd.MM.yyyy")); break;
+            default:
+                out += QStringLiteral("%1 %2 %3 %4").arg(d.day()).arg(QString::fromUtf16(kLongMonths[d.month() - 1]))
+                           .arg(d.year()).arg(QString::fromUtf16(kLongDays[weekday(d)]));
+            }
+            i += qMin<qsizetype>(n, 6);
+            lastWasHour = false;
+        } else if (u == u'M') {
+            if (lastWasHour && n <= 2) {
+                out += n == 1 ? QString::number(t.minute()) : QString::number(t.minute()).rightJustified(2, u'0');
+            } else {
+                switch (n) {
+                case 1: out += QString::number(d.month()); break;
+                case 2: out += QString::number(d.month()).rightJustified(2, u'0'); break;
+                case 3: out += QString::fromUtf16(kShortMonths[d.month() - 1]); break;
+                default: out += QString::fromUtf16(kLongMonths[d.month() - 1]);
+                }
+            }
+            i += qMin<qsizetype>(n, 4);
+            lastWasHour = false;
+        } else if (u == u'Y') {
+            out += n <= 2 ? QString::number(d.year() % 100).rightJustified(2, u'0')
+                          : QString::number(d.year()).rightJustified(4, u'0');
+            i += n;
+            lastWasHour = false;
+        } else if (u == u'H') {
+            int h = t.hour();
+            if (hasAmPm) {
+                h %= 12;
+                if (h == 0)
+                    h = 12;
+            }
+            out += n == 1 ? QString::number(h) : QString::number(h).rightJustified(2, u'0');
+            i += qMin<qsizetype>(n, 2);
+            lastWasHour = true;
+        } else if (u == u'N') {
+            out += n == 1 ? QString::number(t.minute()) : QString::number(t.minute()).rightJustified(2, u'0');
+            i += qMin<qsizetype>(n, 2);
+            lastWasHour = false;
+        } else if (u == u'S') {
+            out += n == 1 ? QString::number(t.second()) : QString::number(t.second()).rightJustified(2, u'0');
+            i += qMin<qsizetype>(n, 2);
+            lastWasHour = false;
+        } else if (u == u'Z') {
+            out += n >= 3 ? QString::number(t.msec()).rightJustified(3, u'0') : QString::number(t.msec());
+            i += qMin<qsizetype>(n, 3);
+        } else if (u == u'T') {
+            out += t.toString(n >= 2 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
+            i += qMin<qsizetype>(n, 2);
+        } else if (c == u'/') {
+            out += u'.';
+            ++i;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool scriptTryStrToDateTime(const QString &text, double &out)
+{
+    const QString s = text.trimmed();
+    const QStringList parts = s.split(u' ', Qt::SkipEmptyParts);
+    if (parts.isEmpty() || parts.size() > 2)
+        return false;
+    const QStringList dp = parts.at(0).split(QRegularExpression(QStringLiteral("[./-]")));
+    QDate date;
+    int firstTime = 0;
+    if (dp.size() == 3) {
+        bool ok1, ok2, ok3;
+        int dd = dp.at(0).toInt(&ok1), mm = dp.at(1).toInt(&ok2), yy = dp.at(2).toInt(&ok3);
+        if (!ok1 || !ok2 || !ok3)
+            return false;
+        if (dp.at(2).size() <= 2)
+            yy += yy < 50 ? 2000 : 1900;
+        date = QDate(yy, mm, dd);
+        if (!date.isValid())
+            return false;
+        firstTime = 1;
+    } else if (parts.size() == 1 && parts.at(0).contains(u':')) {
+        date = QDate(1899, 12, 30);
+    } else {
+        return false;
+    }
+    QTime time(0, 0);
+    if (firstTime < parts.size()) {
+        const QStringList tp = parts.at(firstTime).split(u':');
+        if (tp.size() < 2 || tp.size() > 3)
+            return false;
+        bool ok1, ok2, ok3 = true;
+        const int h = tp.at(0).toInt(&ok1), m = tp.at(1).toInt(&ok2), sec = tp.size() > 2 ? tp.at(2).toInt(&ok3) : 0;
+        time = QTime(h, m, sec);
+        if (!ok1 || !ok2 || !ok3 || !time.isValid())
+            return false;
+    }
+    out = DateTimeConv::fromDateTime(QDateTime(date, time));
+    return true;
+}
+
+QString scriptFormat(const QString &format, const TScriptValueList &args)
+{
+    QString out;
+    qsizetype argIndex = 0;
+    auto nextArg = [&]() -> const TScriptValue & {
+        if (argIndex >= args.size())
+            throw EScriptError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format),
+                               QStringLiteral("EConvertError"));
+        return args.at(argIndex++);
+    };
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c != u'%') {
+            out += c;
+            continue;
+        }
+        ++i;
+        if (i < format.size() && format.at(i) == u'%') {
+            out += u'%';
+            continue;
+        }
+        auto readNum = [&](int &v) {
+            if (i < format.size() && format.at(i) == u'*') {
+                v = static_cast<int>(nextArg().toInt());
+                ++i;
+                return true;
+            }
+            const qsizetype s = i;
+            while (i < format.size() && format.at(i).isDigit())
+                ++i;
+            if (i == s)
+                return false;
+            v = format.mid(s, i - s).toInt();
+            return true;
+        };
+        bool left = false;
+        int width = -1, prec = -1, num = -1;
+        const qsizetype save = i;
+        if (readNum(num) && i < format.size() && format.at(i) == u':') {
+            argIndex = num;
+            ++i;
+        } else {
+            i = save;
+        }
+        if (i < format.size() && format.at(i) == u'-') {
+            left = true;
+            ++i;
+        }
+        readNum(width);
+        if (i < format.size() && format.at(i) == u'.') {
+            ++i;
+            if (!readNum(prec))
+                prec = 0;
+        }
+        if (i >= format.size())
+            throw EScriptError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format),
+                               QStringLiteral("EConvertError"));
+        const QChar conv = format.at(i).toLower();
+        const TScriptValue &a = nextArg();
+        QString s;
+        auto badArg = [&]() {
+            throw EScriptError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format),
+                               QStringLiteral("EConvertError"));
+        };
+        if (conv == u'd' || conv == u'u') {
+            if (a.type() != TScriptType::Integer && a.type() != TScriptType::Boolean && !a.isObject())
+                badArg();
+            const qint64 v = a.toInt();
+            s = QString::number(v < 0 ? -v : v);
+            if (prec > 0)
+                s = s.rightJustified(prec, u'0');
+            if (v < 0)
+                s.prepend(u'-');
+        } else if (conv == u'x') {
+            if (a.type() != TScriptType::Integer)
+                badArg();
+            s = QString::number(static_cast<quint64>(a.toInt()), 16).toUpper();
+            if (prec > 0)
+                s = s.rightJustified(prec, u'0');
+        } else if (conv == u'f' || conv == u'n' || conv == u'm' || conv == u'e' || conv == u'g') {
+            if (!a.isNumeric())
+                badArg();
+            const double v = a.toFloat();
+            if (conv == u'e') {
+                s = QString::number(v, 'E', prec < 0 ? 15 : qMax(prec - 1, 0));
+                const qsizetype e = s.indexOf(u'E');
+                if (e >= 0) {
+                    const QString mant = s.left(e), ex = s.mid(e + 1);
+                    const QChar sign = ex.at(0);
+                    s = mant + u'E' + sign + ex.mid(1).rightJustified(3, u'0');
+                }
+                s.replace(u'.', decimalSep());
+            } else if (conv == u'g') {
+                s = scriptFloatToStr(v);
+            } else {
+                QString ip, fp;
+                roundedDigits(v, prec < 0 ? 2 : prec, ip, fp);
+                if (conv != u'f')
+                    ip = group(ip, thousandSep());
+                s = ip + (fp.isEmpty() ? QString() : QString(decimalSep()) + fp);
+                if (v < 0 && (ip.contains(QRegularExpression(QStringLiteral("[1-9]")))
+                              || fp.contains(QRegularExpression(QStringLiteral("[1-9]")))))
+                    s.prepend(u'-');
+            }
+        } else if (conv == u's') {
+            if (!a.isString() && a.type() != TScriptType::Empty)
+                badArg();
+            s = a.toString();
+            if (prec >= 0)
+                s = s.left(prec);
+        } else if (conv == u'p') {
+            s = QString::number(a.toHandle(), 16).toUpper().rightJustified(8, u'0');
+        } else {
+            badArg();
+        }
+        if (width > s.size())
+            s = left ? s.leftJustified(width) : s.rightJustified(width);
+        out += s;
+    }
+    return out;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Delphi-style formatting for scripts: Format, FormatFloat and FormatDateTime
+// with the process-wide separators (FormatSettings) and the Turkish day and
+// month names and date order ("dd.mm.yyyy") of this system.
+#include "ScriptValue.h"
+
+QString scriptFormat(const QString &format, const TScriptValueList &args);
+QString scriptFormatFloat(const QString &format, double value);
+QString scriptFormatDateTime(const QString &format, double value);
+// "dd.mm.yyyy" / "dd.mm.yyyy hh:nn:ss" texts (time optional) to TDateTime; false when no date.
+bool scriptTryStrToDateTime(const QString &text, double &out);

@@ -1,0 +1,19 @@
+#pragma once
+// What a name stands for in an engine: a variable, a constant, a named object,
+// a class, a host function or a routine of the script.
+#include "ScriptAst.h"
+
+enum class TScriptItemKind : quint8 { Variable, Constant, Object, Class, Function, Routine };
+
+struct TScriptItem {
+    TScriptItemKind Kind = TScriptItemKind::Variable;
+    QString Name;
+    QString TypeName;
+    TScriptVarType VarType = TScriptVarType::Variant;
+    TScriptValue Value;                   // variables, constants, objects
+    std::shared_ptr<TScriptClass> Class;  // classes
+    TScriptSignature Sig;                 // functions
+    TScriptCallHandler Handler;           // functions
+    QString Category, Description;        // functions
+    std::shared_ptr<TScriptRoutine> Routine;
+};

@@ -1,0 +1,107 @@
+#pragma once
+// The variant value of the script engine. Scripts are dynamically typed the way
+// Pascal variants are: every variable holds one of these, declared types only
+// convert on assignment, and operators follow the variant conversion rules
+// (a numeric text takes part in arithmetic as a number, Null propagates).
+// Objects are carried as integer handles into the handle table, never as
+// addresses.
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class TScriptValue;
+using TScriptValueList = QList<TScriptValue>;
+struct TScriptProcRef;
+
+enum class TScriptType : quint8 { Empty, Null, Boolean, Integer, Float, Date, String, Object, Array, Proc };
+
+class TScriptValue {
+public:
+    TScriptValue() = default;
+    TScriptValue(bool v) : FType(TScriptType::Boolean) { FNum.b = v; }
+    TScriptValue(int v) : FType(TScriptType::Integer) { FNum.i = v; }
+    TScriptValue(qint64 v) : FType(TScriptType::Integer) { FNum.i = v; }
+    TScriptValue(double v) : FType(TScriptType::Float) { FNum.d = v; }
+    TScriptValue(const QString &v) : FType(TScriptType::String), FStr(v) {}
+    TScriptValue(QString &&v) : FType(TScriptType::String), FStr(std::move(v)) {}
+    TScriptValue(const char16_t *v) : FType(TScriptType::String), FStr(QString::fromUtf16(v)) {}
+    TScriptValue(const char *) = delete; // texts are always QString
+
+    static TScriptValue null() { TScriptValue v; v.FType = TScriptType::Null; return v; }
+    static TScriptValue date(double v) { TScriptValue r(v); r.FType = TScriptType::Date; return r; }
+    static TScriptValue object(qint64 handle) { TScriptValue r(handle); r.FType = TScriptType::Object; return r; }
+    static TScriptValue array(TScriptValueList items, qint64 low = 0);
+    static TScriptValue proc(std::shared_ptr<const TScriptProcRef> ref);
+
+    TScriptType type() const { return FType; }
+    bool isEmpty() const { return FType == TScriptType::Empty; }
+    bool isNull() const { return FType == TScriptType::Null; }
+    bool isString() const { return FType == TScriptType::String; }
+    bool isNumeric() const
+    {
+        return FType == TScriptType::Integer || FType == TScriptType::Float || FType == TScriptType::Date;
+    }
+    bool isObject() const { return FType == TScriptType::Object; }
+    bool isArray() const { return FType == TScriptType::Array; }
+
+    // Conversions follow the variant rules; a value that cannot convert raises
+    // EScriptError ("Could not convert variant of type (String) into type (Integer)").
+    qint64 toInt() const;
+    double toFloat() const;
+    bool toBool() const;
+    QString toString() const;
+    // 0 is nil; an Integer is taken as a handle, as scripts hand objects around as integers.
+    qint64 toHandle() const;
+
+    qint64 rawInt() const { return FNum.i; }
+    double rawFloat() const { return FNum.d; }
+    bool rawBool() const { return FNum.b; }
+    const QString &rawString() const { return FStr; }
+    QString &rawStringRef() { return FStr; }
+
+    const TScriptValueList &items() const;
+    qint64 arrayLow() const; // first index of a declared array[Low..High]
+    TScriptValueList &itemsForWrite(); // detaches a shared array first
+    const TScriptProcRef *procRef() const;
+
+    // The Delphi name of the variant type, for messages.
+    static QString typeName(TScriptType t);
+    QString typeName() const { return typeName(FType); }
+
+private:
+    TScriptType FType = TScriptType::Empty;
+    union {
+        bool b;
+        qint64 i;
+        double d;
+    } FNum{};
+    QString FStr;
+    std::shared_ptr<void> FShared; // TScriptArrayData for arrays, TScriptProcRef for procedures
+};
+
+// Declared types of variables, parameters and results. Assignment to a typed
+// variable converts the value; tVariant keeps it as it is.
+enum class TScriptVarType : quint8 { Variant, Integer, Float, String, Boolean, Date, Char, Object, Array };
+TScriptVarType scriptVarTypeFromName(const QString &typeName);
+TScriptValue scriptDefaultValue(TScriptVarType t);
+TScriptValue scriptConvert(const TScriptValue &v, TScriptVarType t);
+
+// Operators by the variant rules.
+enum class TScriptOp : quint8 {
+    Add, Sub, Mul, Div, IntDiv, Mod, And, Or, Xor, Shl, Shr,
+    Eq, Ne, Lt, Le, Gt, Ge, In
+};
+TScriptValue scriptBinary(TScriptOp op, const TScriptValue &a, const TScriptValue &b);
+TScriptValue scriptNegate(const TScriptValue &a);
+TScriptValue scriptNot(const TScriptValue &a);
+// -1, 0, 1; raises when the values cannot be ordered.
+int scriptCompare(const TScriptValue &a, const TScriptValue &b);
+bool scriptEquals(const TScriptValue &a, const TScriptValue &b);
+
+// Text of floats and dates as FloatToStr / DateTimeToStr write them.
+QString scriptFloatToStr(double v);
+QString scriptDateTimeToStr(double v);
+// Text to number with the process-wide decimal separator ("." also accepted).
+bool scriptTryStrToFloat(const QString &text, double &out);
+bool scriptTryStrToInt(const QString &text, qint64 &out);
