@@ -391,6 +391,8 @@ TScriptValue readMember(const TScriptValue &objVal, const TMemberExpr &m, TScrip
         return TScriptObjects::event(h, m.Name);
     if (m.Upper == u"CLASSNAME")
         return TScriptValue(cls->name());
+    if (TScriptValue sub; !m.HasParens && !m.HasBrackets && cls->resolveMember(obj, m.Name, sub))
+        return sub;
     if (m.Upper == u"FREE") {
         TScriptObjects::free(h);
         return TScriptValue();

@@ -221,6 +221,14 @@ const TScriptProperty *TScriptClass::defaultProperty() const
     return nullptr;
 }
 
+bool TScriptClass::resolveMember(TScriptObject *instance, const QString &name, TScriptValue &out) const
+{
+    for (const TScriptClass *c = this; c; c = c->FAncestor)
+        if (c->FResolver && c->FResolver(instance, name, out))
+            return true;
+    return false;
+}
+
 bool TScriptClass::hasEvent(const QString &upperName) const
 {
     for (const TScriptClass *c = this; c; c = c->FAncestor)

@@ -88,6 +88,12 @@ public:
     void addIndexedProperty(const QString &name, int indexCount, const QString &typeName, TScriptGetHandler getter,
                             TScriptSetHandler setter = {}, bool isDefault = false);
     void addEvent(const QString &name);
+    // Members known only per object, such as the components a form owns
+    // ("Self.Button1"): asked when no registered member matches; returns
+    // false when the object has no such member.
+    using TMemberResolver = std::function<bool(TScriptObject *instance, const QString &name, TScriptValue &out)>;
+    void setMemberResolver(TMemberResolver resolver) { FResolver = std::move(resolver); }
+    bool resolveMember(TScriptObject *instance, const QString &name, TScriptValue &out) const;
 
     // Found here or in an ancestor, without regard to case.
     const TScriptMethod *findMethod(const QString &upperName) const;
@@ -103,6 +109,7 @@ private:
     QHash<QString, TScriptProperty> FProperties;
     QString FDefaultProperty;
     QHash<QString, QString> FEvents;
+    TMemberResolver FResolver;
 };
 
 // A procedure of a script as a value (`@Proc`), for events. It refers to its
