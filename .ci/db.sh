@@ -93,8 +93,9 @@ SQL
 start_fb() {  # private Firebird root: own firebird.conf, security db, lock dir and port; runs as root
   local R=$STATE/fb x
   mkdir -p "$R/lock" "$R/data"
-  for x in plugins intl UDF lib firebird.msg; do ln -sfn "$FBLIB/$x" "$R/$x"; done
-  cp /etc/firebird/3.0/plugins.conf "$R/"
+  # A real copy of the engine's folder (14 MB): through symlinks the character
+  # set module loads but reports WIN1254 and the other code pages as missing.
+  cp -aL "$FBLIB/." "$R/"
   printf 'RemoteServicePort = %s\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %s/security3.fdb\nUdfAccess = None\n' \
     "$FB_PORT" "$R" >"$R/firebird.conf"
   printf 'security.db = %s/security3.fdb\n{\n  RemoteAccess = false\n}\n' "$R" >"$R/databases.conf"

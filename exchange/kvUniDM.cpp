@@ -7,6 +7,8 @@
 #include "ProgramFolder.h"
 #include "ProtectedPassword.h"
 #include "SqlLiteral.h"
+#include "TablolarDatabase.h"
+#include "sqliteDataMod.h"
 
 #include <QCoreApplication>
 
@@ -234,16 +236,59 @@ void TkvUniversalDataMod::checkExtraTable()
     }
 }
 
-void TkvUniversalDataMod::createExtraTables(bool)
+DbSession &TkvUniversalDataMod::connection() const
 {
-    // The check of the extra tables arrives with the table definitions; until
-    // then the connector's hook still runs, as it does after a real check.
+    if (!FConn || !FConn->isOpen())
+        throw KvDatabaseError(QStringLiteral("ERP veritabanına bağlı değil."));
+    return *FConn;
+}
+
+void TkvUniversalDataMod::checkTablesWith(const QString &prefix, const QString &catalog)
+{
+    DbSession &session = connection();
+    // The tables go where the connector is connected: Firebird for 4M1A, SQL
+    // Server for the others; the check works on the other servers as well.
+    const sserverType type = session.serverType();
+    std::unique_ptr<TBaseTable> definition = CreateDBToolsTable(type);
+    if (type == ssMSSQL && QString::fromLatin1(metaObject()->className()).contains(QLatin1String("LOGO")))
+        definition->CollateString.clear();
+    std::unique_ptr<TTablolarDatabase> schema = CreateExtraTablesSchema(type);
+    schema->FDBName = catalog;
+    schema->FSubeTableName = FSubeTableName;
+    schema->FTablePrefix = prefix;
+    schema->ReadSchemaName(session);
+    schema->CheckTables(session, *definition);
+    FExtraTableFailures = schema->FailedStatements;
+    for (const QString &failure : std::as_const(FExtraTableFailures))
+        LogFile::diagnostic(QStringLiteral("Tablo kontrolü: %1").arg(failure));
+}
+
+void TkvUniversalDataMod::createExtraTables(bool addDonem)
+{
+    checkTablesWith(GetTablePrefix(addDonem, true), FDatabaseName);
     checkExtraFields();
 }
 
 void TkvUniversalDataMod::SetUseAracYukleme(bool Value)
 {
     FUseAracYukleme = Value;
+    const QStringList args = commandLineArguments();
+    if (Value && !args.isEmpty() && args.at(0) == QLatin1String("1"))
+        checkTablesWith(GetTablePrefixForAracYukleme(), FDatabaseName);
+}
+
+int TkvUniversalDataMod::readDizaynCount()
+{
+    TsqliteDM store;
+    store.ConnectToDB(FileResolver::resolve(FExeDir, QStringLiteral("KORVANE.DB")));
+    return store.DizaynCount();
+}
+
+bool TkvUniversalDataMod::ReadDepoKasa(int PID, int &DepoID, int &KasaID)
+{
+    TsqliteDM store;
+    store.ConnectToDB(FileResolver::resolve(FExeDir, QStringLiteral("KORVANE.DB")));
+    return store.ReadDepoKasa(PID, DepoID, KasaID);
 }
 
 QString TkvUniversalDataMod::GetTablePrefixForAracYukleme()

@@ -4,6 +4,7 @@
 // the exchange settings when it is created and keeps the process number format
 // switched to "." while it exists.
 #include "DateTime.h"
+#include "DbSession.h"
 #include "IniFile.h"
 
 #include <QObject>
@@ -49,6 +50,19 @@ public:
     virtual QString firmaDBName(int firmaID, int donemID);
     void saveSeparators();
     void restoreSeparators();
+
+    // --- the ERP connection
+    // The session to the ERP database; null until the connector connects.
+    DbSession *conn() const { return FConn.get(); }
+    void setConn(std::unique_ptr<DbSession> session) { FConn = std::move(session); }
+    // The driver name statements branch on: "MSSQL", "FB", "SQLite", "PG", "MySQL".
+    QString DriverName() const { return FConn ? FConn->driverName() : QString(); }
+    // Throws KvDatabaseError when the connector has not connected.
+    DbSession &connection() const;
+
+    // --- local store
+    int readDizaynCount();
+    bool ReadDepoKasa(int PID, int &DepoID, int &KasaID);
 
     // --- connector contract (in declaration order; the rest arrives with the
     //     connectors)
@@ -140,8 +154,13 @@ public:
     QString SoforUUID() const { return FSoforUUID; }
     QString Plaka() const { return FPlaka; }
     bool SeperatorChanged() const { return FSeperatorChanged; }
+    // Column changes the last check of the extra tables could not make.
+    QStringList ExtraTableFailures() const { return FExtraTableFailures; }
 
 private:
+    void checkTablesWith(const QString &prefix, const QString &catalog);
+    std::unique_ptr<DbSession> FConn;
+    QStringList FExtraTableFailures;
     void readFilter(TIniFile &ini, const QString &section, int &field, QString &filter, QString *value);
 };
 

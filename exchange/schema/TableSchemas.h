@@ -1,0 +1,32 @@
+#pragma once
+// The product's own tables: the extra tables kept inside the ERP database and
+// the tables of the local store, as column lists that fill a table definition.
+#include "DBTools.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+struct SchemaTable {
+    QString name;    // without prefix
+    QString columns; // "NAME:kind;..." (see TableSchemas.cpp)
+};
+
+struct SchemaIndex {
+    QString name; // without prefix; a trailing blank is part of the name
+    QString table;
+    QString columns; // as written between the parentheses
+};
+
+// The extra tables of the ERP database, in the order of the check.
+const std::vector<SchemaTable> &ExtraTables();
+// Their indexes.
+const std::vector<SchemaIndex> &ExtraIndexes();
+// The tables of the local store, in the order of the check.
+const std::vector<SchemaTable> &LocalStoreTables();
+
+// Resets the definition's columns and fills them from `table`; a column with
+// the current-time default gets the definition's own NowString.
+void FillTableDefinition(TBaseTable &definition, const SchemaTable &table);
+const SchemaTable *FindSchemaTable(const std::vector<SchemaTable> &tables, const QString &name);

@@ -1,0 +1,95 @@
+// The extra tables on SQL Server, which does not run here: the statements are
+// checked as text against a recording session.
+#include "DbCatalog.h"
+#include "RecordingSession.h"
+#include "TablolarDatabase.h"
+#include "TestSupport.h"
+
+namespace {
+QStringList withPrefix(const QStringList &statements, const QString &start)
+{
+    QStringList found;
+    for (const QString &s : statements)
+        if (s.startsWith(start))
+            found << s;
+    return found;
+}
+} // namespace
+
+TEST(ExtraTablesOnSqlServer, StatementsOfACheck)
+{
+    RecordingSession db(ssMSSQL);
+    db.answer(DbCatalog::tablesSql(ssMSSQL), {QStringLiteral("TABLE_NAME")}, {{QStringLiteral("KVTBLKVZIYARET")}});
+    db.answer(DbCatalog::columnsSql(ssMSSQL, QStringLiteral("KVTBLKVZIYARET")),
+              {QStringLiteral("COLUMN_NAME"), QStringLiteral("DATA_TYPE"), QStringLiteral("CHARACTER_MAXIMUM_LENGTH"),
+               QStringLiteral("IS_NULLABLE")},
+              {{QStringLiteral("ID"), QStringLiteral("int"), QVariant(), QStringLiteral("NO")},
+               {QStringLiteral("CARIID"), QStringLiteral("nvarchar"), 10, QStringLiteral("YES")},
+               {QStringLiteral("ACIKLAMA"), QStringLiteral("nvarchar"), 64, QStringLiteral("YES")},
+               {QStringLiteral("PERSONEL"), QStringLiteral("int"), QVariant(), QStringLiteral("YES")},
+               {QStringLiteral("TARIH"), QStringLiteral("datetime"), QVariant(), QStringLiteral("YES")}});
+    // The server refuses to change CARIID; the check records it and goes on.
+    db.failWhen = [](const QString &sql) {
+        return sql.contains(QLatin1String("ALTER COLUMN CARIID")) ? QStringLiteral("conversion failed") : QString();
+    };
+    TMSSQLTables schema;
+    TMSSQLTable definition;
+    schema.FTablePrefix = QStringLiteral("KV");
+    QStringList messages;
+    schema.OnMessage = [&](TTablolarDatabase *, const QString &m) { messages << m; };
+    schema.CheckTables(db, definition);
+
+    EXPECT_EQ(messages.first(), QStringLiteral("Eksik Tablolar Kontrol Ediliyor..."));
+    EXPECT_TRUE(messages.contains(QStringLiteral("TBLLOG Tablosu Kontrol Ediliyor...")));
+    EXPECT_TRUE(messages.contains(QStringLiteral("KVTBLTALEPDETAY Tablosu İçin TBLTALEPDETAY_BASLIKIDY Siliniyor...")));
+
+    const QStringList creates = withPrefix(db.statements, QStringLiteral("Create Table "));
+    EXPECT_EQ(creates.size(), 53);
+    EXPECT_EQ(creates.first(), QStringLiteral("Create Table KVTBLARACYUKLEMEBASLIK(\r\n"
+                                              "ID BIGINT IDENTITY(1, 1),\r\n\r\n"
+                                              "SOFOR NVARCHAR (128) COLLATE DATABASE_DEFAULT,\r\n\r\n"
+                                              "PLAKA NVARCHAR (16) COLLATE DATABASE_DEFAULT,\r\n\r\n"
+                                              "CEPTEL NVARCHAR (32) COLLATE DATABASE_DEFAULT,\r\n\r\n"
+                                              "CIKISTARIHI DATETIME  DEFAULT GETDATE(), Primary Key (ID)) On [PRIMARY]\r\n\r\n"));
+    EXPECT_EQ(withPrefix(db.statements, QStringLiteral("ALTER TABLE KVTBLKVZIYARET")),
+              (QStringList{QStringLiteral("ALTER TABLE KVTBLKVZIYARET ALTER COLUMN CARIID INTEGER"),
+                           QStringLiteral("ALTER TABLE KVTBLKVZIYARET ALTER COLUMN ACIKLAMA NVARCHAR(255)  COLLATE DATABASE_DEFAULT")}));
+    ASSERT_EQ(schema.FailedStatements.size(), 1);
+    EXPECT_TRUE(schema.FailedStatements[0].contains(QLatin1String("conversion failed")));
+
+    // Old index names without the prefix are dropped; the new ones are made
+    // again, keeping the trailing blank of their names.
+    EXPECT_TRUE(db.statements.contains(QStringLiteral("Drop Index TBLTALEPDETAY_BASLIKIDY ON KVTBLTALEPDETAY")));
+    EXPECT_TRUE(db.statements.contains(QStringLiteral("Drop Index KVTBLKVSIPARISDETAY_BASLIKID  ON KVTBLKVSIPARISDETAY")));
+    EXPECT_TRUE(db.statements.contains(QStringLiteral("Create Index KVTBLKVSIPARISDETAY_BASLIKID  ON KVTBLKVSIPARISDETAY(BASLIKID)")));
+    EXPECT_TRUE(db.statements.contains(QStringLiteral("Create Index KVTBLEFATURALOG_INDEXG ON KVTBLEFATURALOG(MODULID, KARTNO)")));
+    EXPECT_EQ(withPrefix(db.statements, QStringLiteral("Create Index ")).size(), 11);
+    EXPECT_EQ(db.statements.last(), QStringLiteral("Create Index KVTBLTALEPDETAY_BASLIKIDY ON KVTBLTALEPDETAY(BASLIKID)"));
+}
+
+TEST(ExtraTablesOnSqlServer, MissingColumnsAddedWithDefaults)
+{
+    RecordingSession db(ssMSSQL);
+    db.answer(DbCatalog::tablesSql(ssMSSQL), {QStringLiteral("TABLE_NAME")}, {{QStringLiteral("TBLTALEPBASLIK")}});
+    TMSSQLTables schema;
+    TMSSQLTable definition;
+    definition.CollateString.clear(); // as for LOGO
+    schema.CheckTables(db, definition);
+    EXPECT_EQ(withPrefix(db.statements, QStringLiteral("ALTER TABLE TBLTALEPBASLIK")),
+              (QStringList{QStringLiteral("ALTER TABLE TBLTALEPBASLIK ADD ID INTEGER NOT NULL IDENTITY(1, 1)"),
+                           QStringLiteral("ALTER TABLE TBLTALEPBASLIK ADD TARIH DATETIME  DEFAULT GETDATE()"),
+                           QStringLiteral("ALTER TABLE TBLTALEPBASLIK ADD PLASIYER INTEGER"),
+                           QStringLiteral("ALTER TABLE TBLTALEPBASLIK ADD SENDSERVER INTEGER")}));
+}
+
+TEST(ExtraTablesOnSqlServer, FailedCreateEndsTheCheck)
+{
+    RecordingSession db(ssMSSQL);
+    db.failWhen = [](const QString &sql) {
+        return sql.startsWith(QLatin1String("Create Table TBLBARKODRESERVE")) ? QStringLiteral("no space") : QString();
+    };
+    TMSSQLTables schema;
+    TMSSQLTable definition;
+    EXPECT_THROW(schema.CheckTables(db, definition), KvDatabaseError);
+    EXPECT_TRUE(withPrefix(db.statements, QStringLiteral("Create Index")).isEmpty());
+}

@@ -1,0 +1,79 @@
+#pragma once
+// A session for the servers that do not run here (SQL Server): it answers
+// queries with rows the test gives and records every statement in order, so
+// that the generated SQL can be checked as exact text. Never reported as a
+// server test.
+#include "DbSession.h"
+
+#include <QHash>
+
+#include <functional>
+
+class RecordingSession : public DbSession {
+public:
+    explicit RecordingSession(sserverType type = ssMSSQL) : FType(type) {}
+
+    sserverType serverType() const override { return FType; }
+    QString driverName() const override { return DbDriverName(FType); }
+    bool isOpen() const override { return true; }
+    void close() override {}
+    void startTransaction() override
+    {
+        statements << QStringLiteral("<start transaction>");
+        FInTransaction = true;
+    }
+    void commit() override
+    {
+        statements << QStringLiteral("<commit>");
+        FInTransaction = false;
+    }
+    void rollback() override
+    {
+        statements << QStringLiteral("<rollback>");
+        FInTransaction = false;
+    }
+    bool inTransaction() const override { return FInTransaction; }
+
+    DbResult select(const QString &sql) override
+    {
+        statements << sql;
+        failIfTold(sql);
+        return answers.value(sql);
+    }
+    void execute(const QString &sql) override
+    {
+        statements << sql;
+        failIfTold(sql);
+    }
+    void executeScript(const QString &script) override
+    {
+        statements << script;
+        failIfTold(script);
+    }
+
+    // Rows for one exact query text.
+    void answer(const QString &sql, const QStringList &fields, const QList<QVariantList> &rows)
+    {
+        DbResult r(fields);
+        for (const QVariantList &row : rows)
+            r.appendRow(row);
+        answers.insert(sql, r);
+    }
+
+    QStringList statements;
+    QHash<QString, DbResult> answers;
+    // Statements for which this returns a message fail with it.
+    std::function<QString(const QString &sql)> failWhen;
+
+private:
+    void failIfTold(const QString &sql)
+    {
+        if (failWhen) {
+            const QString message = failWhen(sql);
+            if (!message.isEmpty())
+                throw KvDatabaseError(message, sql);
+        }
+    }
+    sserverType FType;
+    bool FInTransaction = false;
+};
