@@ -74,7 +74,7 @@ QStringList splitSections(const QString &fmt)
 QString formatSection(const QString &fmt, double value)
 {
     // first pass: placeholders and flags
-    int intPh = 0, firstZero = -1, fracPh = 0, lastFracZero = 0, expDigits = 0;
+    int intPh = 0, firstZero = -1, fracPh = 0, lastFracZero = 0, expDigits = 0, zerosAfterLastComma = 0;
     bool seenDot = false, grouping = false, sci = false;
     QString expSign;
     for (qsizetype i = 0; i < fmt.size(); ++i) {
@@ -107,7 +107,11 @@ QString formatSection(const QString &fmt, double value)
             seenDot = true;
         } else if (c == u',') {
             grouping = true;
+            if (!seenDot)
+                zerosAfterLastComma = 0;
         }
+        if (!seenDot && !sci && c == u'0')
+            ++zerosAfterLastComma;
     }
     int exponent = 0;
     double v = std::fabs(value);
@@ -124,7 +128,9 @@ QString formatSection(const QString &fmt, double value)
     roundedDigits(v, fracPh, ip, fp);
     if (ip == u"0")
         ip.clear();
-    const int minInt = firstZero < 0 ? 0 : intPh - firstZero;
+    int minInt = firstZero < 0 ? 0 : intPh - firstZero;
+    if (grouping)
+        minInt = qMin(minInt, zerosAfterLastComma); // "0,0" writes zero as "0": the comma marks grouping only
     if (ip.size() < minInt)
         ip = ip.rightJustified(minInt, u'0');
     while (fp.size() > lastFracZero && fp.endsWith(u'0'))

@@ -136,9 +136,9 @@ void scriptInstallRtlMathDates(TScriptEngine &e)
     });
     scriptRtl(e, "procedure Randomize", [](TScriptValueList &) { return TScriptValue(); });
     scriptRtl(e, "function RoundTo(Value: Extended; Digits: Integer): Extended", [](TScriptValueList &p) {
-        // Digits as in Delphi's RoundTo: -2 rounds to hundredths, halves away from zero
+        // Digits as in Delphi's RoundTo: -2 rounds to hundredths, halves to even
         const double scale = std::pow(10.0, -static_cast<double>(p.at(1).toInt()));
-        return TScriptValue(checked(std::round(f0(p, 0) * scale) / scale));
+        return TScriptValue(checked(std::nearbyint(f0(p, 0) * scale) / scale));
     });
 
     scriptRtl(e, "function Date: TDateTime", [](TScriptValueList &) {

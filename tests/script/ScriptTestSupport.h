@@ -2,6 +2,7 @@
 // Runs a script text and reads its variable R, or the error it stopped with.
 #include "FormatSettings.h"
 #include "ScriptEngine.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,3 @@ public:
 private:
     FormatSettings FSaved;
 };
-
-inline std::ostream &operator<<(std::ostream &os, const QString &s)
-{
-    return os << s.toStdString();
-}

@@ -1,0 +1,243 @@
+// The run-time library: texts, conversions, formats, dates, maths,
+// TStringList and TIniFile.
+#include "ScriptTestSupport.h"
+#include "ScriptFormat.h"
+#include "TestSupport.h"
+
+namespace {
+struct ExprCase {
+    const char *expr;     // a text expression
+    const char *expected;
+};
+
+// Evaluates each expression as `R := <expr>` in a fresh script.
+void expectExpressions(const ExprCase *cases, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        const ExprCase &c = cases[i];
+        const ScriptOutcome o = runScript(QStringLiteral("var R: String; begin R := %1; end.").arg(QString::fromUtf8(c.expr)));
+        EXPECT_TRUE(o.Error.isEmpty()) << c.expr << ": " << o.Error;
+        EXPECT_EQ(o.Result, QString::fromUtf8(c.expected)) << c.expr;
+    }
+}
+
+TEST(ScriptRtl, Texts)
+{
+    ScriptSeparators sep;
+    const ExprCase cases[] = {
+        {"Copy('Korvane', 2, 3)", "orv"},
+        {"Copy('abc', 0, 2)", "ab"},
+        {"Copy('abc', 3, 100)", "c"},
+        {"Copy('abc', 9, 1)", ""},
+        {"IntToStr(Pos('va', 'Korvane'))", "4"},
+        {"IntToStr(Pos('x', 'abc'))", "0"},
+        {"IntToStr(Length('şğü'))", "3"},
+        {"UpperCase('abcçi')", "ABCçI"},
+        {"AnsiUpperCase('abcç')", "ABCÇ"},
+        {"LowerCase('ABC')", "abc"},
+        {"Trim('  a b '#9)", "a b"},
+        {"TrimLeft('  a ') + '|'", "a |"},
+        {"TrimRight('  a ') + '|'", "  a|"},
+        {"StringReplace('a-b-c', '-', '+', [rfReplaceAll])", "a+b+c"},
+        {"StringReplace('a-b-c', '-', '+', [])", "a+b-c"},
+        {"StringReplace('aXbx', 'x', '_', [rfReplaceAll, rfIgnoreCase])", "a_b_"},
+        {"StringOfChar('*', 3)", "***"},
+        {"IntToStr(CompareText('abc', 'ABC'))", "0"},
+        {"Chr(65) + Chr(305)", "Aı"},
+        {"IntToStr(Ord('A')) + IntToStr(Ord(True))", "651"},
+        {"LeftStr('abcdef', 2) + RightStr('abcdef', 2)", "abef"},
+        {"IntToStr(PosEx('a', 'banana', 3))", "4"},
+        {"NameCase('ali VELI-ahmet')", "Ali Veli-Ahmet"},
+    };
+    expectExpressions(cases, std::size(cases));
+}
+
+TEST(ScriptRtl, ConversionsFollowPascalRules)
+{
+    ScriptSeparators sep;
+    const ExprCase cases[] = {
+        {"IntToStr(StrToInt('-42'))", "-42"},
+        {"IntToStr(StrToInt('$1F'))", "31"},
+        {"IntToStr(StrToIntDef('x', 7))", "7"},
+        {"FloatToStr(StrToFloat('2.5'))", "2.5"},
+        {"FloatToStr(0.1 + 0.2)", "0.3"},
+        {"FloatToStr(1e20)", "1E20"},
+        {"FloatToStr(0.00001)", "1E-5"},
+        {"FloatToStr(1/3)", "0.333333333333333"},
+        {"IntToHex(255, 4)", "00FF"},
+        {"BoolToStr(True)", "-1"},
+        {"BoolToStr(False, True)", "False"},
+        {"VarToStr(Null) + '|'", "|"},
+        {"IntToStr(Round(2.5)) + IntToStr(Round(3.5)) + IntToStr(Round(-2.5))", "24-2"},
+        {"IntToStr(Trunc(-2.7))", "-2"},
+        {"FloatToStr(Frac(2.75)) + FloatToStr(Int(-2.75))", "0.75-2"},
+        {"FloatToStr(Abs(-1.5)) + IntToStr(Abs(-3))", "1.53"},
+        {"FloatToStr(Sqrt(16)) + FloatToStr(Power(2, 10)) + IntToStr(Sqr(4))", "4102416"},
+        {"IntToStr(Max(3, 9)) + IntToStr(Min(3, 9))", "93"},
+        {"FloatToStr(RoundTo(1234.567, -2)) + ' ' + FloatToStr(RoundTo(2.5, 0)) + ' ' + FloatToStr(RoundTo(1250, 2))", "1234.57 2 1200"},
+        {"BoolToStr(Odd(3), True)", "True"},
+        {"BoolToStr(ValidInt('12') and not ValidInt('1x') and ValidFloat('1.5'), True)", "True"},
+    };
+    expectExpressions(cases, std::size(cases));
+    // a text that is no number is an EConvertError with the value in the message
+    const ScriptOutcome bad = runScript(QStringLiteral("var R: Integer; begin R := StrToInt('12a'); end."));
+    EXPECT_EQ(bad.Error, QStringLiteral("'12a' is not a valid integer value"));
+    EXPECT_EQ(bad.ErrorClass, QStringLiteral("EConvertError"));
+}
+
+TEST(ScriptRtl, DecimalSeparatorComesFromTheProcessSettings)
+{
+    ScriptSeparators sep(u',', u'.');
+    const ExprCase cases[] = {
+        {"FloatToStr(2.5)", "2,5"},
+        {"FloatToStr(StrToFloat('3,25'))", "3,25"},
+        {"FormatFloat('#,##0.00', 1234567.891)", "1.234.567,89"},
+        {"Format('%n', [1234.5])", "1.234,50"},
+    };
+    expectExpressions(cases, std::size(cases));
+}
+
+TEST(ScriptRtl, FormatFloatLikeDelphi)
+{
+    ScriptSeparators sep(u'.', QChar());
+    struct {
+        const char *fmt;
+        double value;
+        const char *expected;
+    } cases[] = {
+        {"0.00", 3.14159, "3.14"},
+        {"0.00", 0.125, "0.13"}, // halves away from zero
+        {"#.##", 5, "5"},
+        {"#.##", 5.1, "5.1"},
+        {"000", 7, "007"},
+        {"#,##0", 1234567, "1234567"}, // no thousands separator in force
+        {"0,0", 0, "0"},
+        {"0,000", 7, "007"},
+        {",0.00 (B)", 1234.5, "1234.50 (B)"},
+        {",0.00 (A)", 12, "12.00 (A)"},
+        {"0.00", -0.001, "0.00"},
+        {"0.00", -2.5, "-2.50"},
+        {"0.00;(0.00)", -2.5, "(2.50)"},
+        {"0.00;-0.00;'zero'", 0, "zero"},
+        {"'Total: '0", 42, "Total: 42"},
+        {"0.00E+00", 12345, "1.23E+04"},
+        {"", 2.5, "2.5"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(scriptFormatFloat(QString::fromUtf8(c.fmt), c.value), QString::fromUtf8(c.expected)) << c.fmt << " " << c.value;
+    ScriptSeparators grouped(u',', u'.');
+    EXPECT_EQ(scriptFormatFloat(QStringLiteral(",0.00 (B)"), 1234.5), QStringLiteral("1.234,50 (B)"));
+    EXPECT_EQ(scriptFormatFloat(QStringLiteral("#,##0"), 1234567), QStringLiteral("1.234.567"));
+    EXPECT_EQ(scriptFormatFloat(QStringLiteral("#,##0"), 999), QStringLiteral("999"));
+}
+
+TEST(ScriptRtl, FormatLikeDelphi)
+{
+    ScriptSeparators sep;
+    EXPECT_EQ(scriptFormat(QStringLiteral("%d|%5s|%-5s|%.2f|%x|%3d%%|%.4d"),
+                           {TScriptValue(qint64(-7)), TScriptValue(QStringLiteral("ab")), TScriptValue(QStringLiteral("cd")),
+                            TScriptValue(2.345), TScriptValue(qint64(255)), TScriptValue(qint64(5)), TScriptValue(qint64(42))}),
+              QStringLiteral("-7|   ab|cd   |2.35|FF|  5%|0042"));
+    EXPECT_EQ(scriptFormat(QStringLiteral("%1:s-%0:s"), {TScriptValue(QStringLiteral("a")), TScriptValue(QStringLiteral("b"))}),
+              QStringLiteral("b-a"));
+    EXPECT_THROW(scriptFormat(QStringLiteral("%d"), {TScriptValue(QStringLiteral("x"))}), EScriptError);
+    EXPECT_THROW(scriptFormat(QStringLiteral("%s %s"), {TScriptValue(QStringLiteral("x"))}), EScriptError);
+    const ScriptOutcome o = runScript(QStringLiteral("var R: String; begin R := Format('%s=%d', ['n', 3]); end."));
+    EXPECT_EQ(o.Result, QStringLiteral("n=3"));
+}
+
+TEST(ScriptRtl, DatesAndTheirFormats)
+{
+    ScriptSeparators sep;
+    const ExprCase cases[] = {
+        {"FormatDateTime('dd.mm.yyyy hh:nn:ss', EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0))", "05.03.2024 14:07:09"},
+        {"FormatDateTime('d/m/yy', EncodeDate(2024, 3, 5))", "5.3.24"},
+        {"FormatDateTime('dddd d mmmm yyyy', EncodeDate(2024, 1, 1))", "Pazartesi 1 Ocak 2024"},
+        {"FormatDateTime('ddd mmm', EncodeDate(2024, 8, 31))", "Cmt Ağu"},
+        {"FormatDateTime('hh:mm', EncodeTime(9, 5, 0, 0))", "09:05"},
+        {"FormatDateTime('yyyymmdd', EncodeDate(1999, 12, 31))", "19991231"},
+        {"FormatDateTime('\"Tarih:\" dd', EncodeDate(2024, 1, 2))", "Tarih: 02"},
+        {"DateToStr(EncodeDate(2024, 2, 29))", "29.02.2024"},
+        {"DateTimeToStr(EncodeDate(2024, 2, 29))", "29.02.2024"},
+        {"DateTimeToStr(StrToDateTime('01.02.2023 10:20:30'))", "01.02.2023 10:20:30"},
+        {"IntToStr(DayOfWeek(EncodeDate(2024, 1, 7)))", "1"},
+        {"IntToStr(DaysInMonth(EncodeDate(2023, 2, 1)))", "28"},
+        {"DateToStr(IncMonth(EncodeDate(2024, 1, 31), 1))", "29.02.2024"},
+        {"IntToStr(YearOf(EncodeDate(2024, 5, 6)) + MonthOf(EncodeDate(2024, 5, 6)) + DayOf(EncodeDate(2024, 5, 6)))", "2035"},
+        {"FloatToStr(EncodeDate(1899, 12, 31))", "1"},
+        {"DateToStr(EncodeDate(2024, 1, 1) + 31)", "01.02.2024"},
+        {"BoolToStr(IsLeapYear(2000) and not IsLeapYear(1900), True)", "True"},
+        {"BoolToStr(Now >= Date, True)", "True"},
+    };
+    expectExpressions(cases, std::size(cases));
+    const ScriptOutcome bad = runScript(QStringLiteral("var R: Variant; begin R := EncodeDate(2023, 2, 29); end."));
+    EXPECT_EQ(bad.ErrorClass, QStringLiteral("EConvertError"));
+    const ScriptOutcome badText = runScript(QStringLiteral("var R: Variant; begin R := StrToDate('31.02.2023'); end."));
+    EXPECT_EQ(badText.Error, QStringLiteral("'31.02.2023' is not a valid date"));
+}
+
+TEST(ScriptRtl, StringList)
+{
+    ScriptSeparators sep;
+    struct {
+        const char *body, *expected;
+    } cases[] = {
+        {"L.Add('b'); L.Add('a'); L.Insert(0, 'c'); R := L.Text", "c\r\nb\r\na\r\n"},
+        {"L.Text := 'x'#13#10'y'#10'z'; R := IntToStr(L.Count) + L[2] + L.Strings[0]", "3zx"},
+        {"L.CommaText := 'a,\"b c\",d e'; R := IntToStr(L.Count) + '|' + L[1] + '|' + L.CommaText", "4|b c|a,\"b c\",d,e"},
+        {"L.Delimiter := ';'; L.StrictDelimiter := True; L.DelimitedText := 'a b;c;'; R := IntToStr(L.Count) + '|' + L[0] + '|' + L[2] + '|'",
+         "3|a b||"},
+        {"L.Delimiter := ';'; L.DelimitedText := 'a b;c'; R := IntToStr(L.Count) + L[1]", "3b"},
+        {"L.Delimiter := '|#'; R := L.Delimiter", "|"},
+        {"L.Add('k=v'); L.Values['x'] := '1'; R := L.Values['K'] + L.Names[1] + L.ValueFromIndex[1] + IntToStr(L.IndexOfName('x'))", "vx11"},
+        {"L.Sorted := True; L.Add('b'); L.Add('a'); L.Add('b'); R := L.CommaText + IntToStr(L.IndexOf('B'))", "a,b1"},
+        {"L.Add('a'); L.Delete(0); R := IntToStr(L.Count)", "0"},
+        {"L.Add('a'); try L.Delete(3); except R := E_MSG; end", "List index out of bounds (3)"},
+        {"L.Add('a'); L[0] := 'q'; R := L.Text", "q\r\n"},
+    };
+    for (const auto &c : cases) {
+        QString body = QString::fromUtf8(c.body);
+        body.replace(QStringLiteral("E_MSG"), QStringLiteral("ExceptionMessage"));
+        const ScriptOutcome o = runScript(
+            QStringLiteral("var R: String; L: TStringList; begin L := TStringList.Create; try %1; finally L.Free; end; end.").arg(body));
+        EXPECT_TRUE(o.Error.isEmpty()) << c.body << ": " << o.Error;
+        EXPECT_EQ(o.Result, QString::fromUtf8(c.expected)) << c.body;
+    }
+}
+
+TEST(ScriptRtl, StringListFiles)
+{
+    TempProgramFolder dir;
+    const QString name = dir.file(QStringLiteral("list.txt"));
+    const ScriptOutcome o = runScript(QStringLiteral(
+        "var R: String; L: TStringList; begin L := TStringList.Create; L.Add('Çay'); L.Add('şeker'); L.SaveToFile('%1');"
+        " L.Clear; L.LoadFromFile('%1'); R := L[1] + IntToStr(L.Count); L.Free; end.").arg(name));
+    EXPECT_EQ(o.Error, QString());
+    EXPECT_EQ(o.Result, QStringLiteral("şeker2"));
+    EXPECT_EQ(dir.read(QStringLiteral("list.txt")), QByteArray("\xC3\x87" "ay\r\n\xC5\x9F" "eker\r\n"));
+    const ScriptOutcome missing = runScript(QStringLiteral(
+        "var L: TStringList; begin L := TStringList.Create; L.LoadFromFile('%1'); end.").arg(dir.file(QStringLiteral("none.txt"))));
+    EXPECT_TRUE(missing.Error.startsWith(QStringLiteral("Cannot open file")));
+}
+
+TEST(ScriptRtl, IniFileOverTheSettingsReader)
+{
+    TempProgramFolder dir;
+    dir.write(QStringLiteral("Korvane.ini"), "[GENEL]\r\nERPTIPI=LOGO\r\nSAYI=12\r\n");
+    const ScriptOutcome o = runScript(QStringLiteral(
+        "var R: String; I: TIniFile;\n"
+        "begin I := TIniFile.Create('KORVANE.INI');\n"
+        "  try\n"
+        "    I.WriteString('Yeni', 'Ad', 'Değer'); I.WriteInteger('Yeni', 'N', 5); I.WriteBool('Yeni', 'B', True);\n"
+        "    R := I.ReadString('genel', 'erptipi', '') + IntToStr(I.ReadInteger('GENEL', 'SAYI', 0) + I.ReadInteger('Yeni', 'N', 0))\n"
+        "      + I.ReadString('YENI', 'AD', '') + BoolToStr(I.ReadBool('Yeni', 'B', False), True)\n"
+        "      + BoolToStr(I.SectionExists('yok'), True) + I.ReadString('yok', 'x', 'def');\n"
+        "  finally I.Free; end;\n"
+        "end."));
+    EXPECT_EQ(o.Error, QString()) << o.Position;
+    EXPECT_EQ(o.Result, QStringLiteral("LOGO17DeğerTrueFalsedef"));
+    // the existing file was found without regard to case and written in place
+    EXPECT_TRUE(dir.read(QStringLiteral("Korvane.ini")).contains("Ad=De\xC4\x9F" "er"));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("KORVANE.INI"))) && QFileInfo(dir.file(QStringLiteral("KORVANE.INI"))).fileName() != QStringLiteral("Korvane.ini"));
+}
+} // namespace
