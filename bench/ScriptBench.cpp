@@ -1,0 +1,71 @@
+// Script speed: a loop of one million iterations with integer and text work,
+// run by the script engine and written directly in C++, in the same run.
+// A tree-walking interpreter should stay within 100 times native.
+#include "ScriptEngine.h"
+
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+namespace {
+constexpr int kIterations = 1000000;
+
+const char *const kScript = R"(
+var Total, Hits, i: Integer; s: String;
+begin
+  Total := 0; Hits := 0;
+  for i := 1 to 1000000 do
+  begin
+    s := IntToStr(i mod 1000);
+    Total := Total + Length(s) + (i mod 7) * 3;
+    if Copy(s, 1, 1) = '5' then
+      Inc(Hits);
+  end;
+end.
+)";
+
+// the same work in C++, with the same text type the engine uses
+qint64 native(qint64 &hits)
+{
+    qint64 total = 0;
+    hits = 0;
+    for (qint64 i = 1; i <= kIterations; ++i) {
+        const QString s = QString::number(i % 1000);
+        total += s.size() + (i % 7) * 3;
+        if (s.mid(0, 1) == QLatin1String("5"))
+            ++hits;
+    }
+    return total;
+}
+} // namespace
+
+int main()
+{
+    TScriptEngine engine;
+    engine.Lines = QString::fromUtf8(kScript).split(u'\n');
+    if (!engine.Compile()) {
+        std::fprintf(stderr, "compile error %s: %s\n", qPrintable(engine.ErrorPos()), qPrintable(engine.ErrorMsg()));
+        return 1;
+    }
+    double bestScript = 1e300, bestNative = 1e300;
+    qint64 nativeTotal = 0, nativeHits = 0;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer t;
+        t.start();
+        engine.Execute();
+        bestScript = qMin(bestScript, t.nsecsElapsed() / 1e6);
+        t.restart();
+        nativeTotal = native(nativeHits);
+        bestNative = qMin(bestNative, t.nsecsElapsed() / 1e6);
+    }
+    const qint64 scriptTotal = engine.Variable(QStringLiteral("Total")).toInt();
+    const qint64 scriptHits = engine.Variable(QStringLiteral("Hits")).toInt();
+    if (scriptTotal != nativeTotal || scriptHits != nativeHits) {
+        std::fprintf(stderr, "results differ: script %lld/%lld, native %lld/%lld\n", scriptTotal, scriptHits,
+                     nativeTotal, nativeHits);
+        return 1;
+    }
+    std::printf("script loop, %d iterations: script %.1f ms, C++ %.1f ms, ratio %.1f (goal <= 100)\n", kIterations,
+                bestScript, bestNative, bestScript / bestNative);
+    return 0;
+}
