@@ -9,10 +9,11 @@ namespace {
 template <std::size_t N>
 void storeText(QStringView text, std::array<char16_t, N> &dest, qsizetype maxText)
 {
-    const qsizetype n = text.size() <= maxText ? text.size() : 0;
-    if (n > 0)
-        std::memcpy(dest.data(), text.utf16(), static_cast<std::size_t>(n) * sizeof(char16_t));
-    std::memset(dest.data() + n, 0, (N - static_cast<std::size_t>(n)) * sizeof(char16_t));
+    // Zeroing the whole field has a size known here, so it costs a few vector
+    // stores; exports run this for every text of every row.
+    std::memset(dest.data(), 0, sizeof dest);
+    if (text.size() <= maxText && !text.isEmpty())
+        std::memcpy(dest.data(), text.utf16(), static_cast<std::size_t>(text.size()) * sizeof(char16_t));
 }
 
 template <std::size_t N>

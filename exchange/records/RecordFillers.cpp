@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <array>
 
 namespace RecordFill {
 namespace {
@@ -18,21 +19,30 @@ namespace {
                                       QString::fromLatin1(expected), v.toString()));
 }
 
-std::int32_t toInt32(const QVariant &v, const char *recordName, const QString &column)
+std::int32_t checkedInt32(double d, const QVariant &v, const char *recordName, const QString &column)
 {
-    if (v.isNull())
-        return 0;
-    double d = 0;
+    // Floating columns holding keys are rounded as the data layer's integer
+    // reading does; a value beyond the field is refused, not wrapped.
+    const double r = std::round(d);
+    if (!std::isfinite(d) || r < std::numeric_limits<std::int32_t>::min()
+        || r > std::numeric_limits<std::int32_t>::max())
+        badValue(recordName, column, v, "32 bitlik tamsayı");
+    return static_cast<std::int32_t>(r);
+}
+
+// The converters see non-null values only.
+std::int32_t toInt32(const QVariant &v, int type, const char *recordName, const QString &column)
+{
     bool ok = false;
-    switch (v.metaType().id()) {
+    switch (type) {
     case QMetaType::Int:
-        return v.toInt();
+        return *static_cast<const int *>(v.constData());
     case QMetaType::Bool:
         return v.toBool() ? 1 : 0;
     case QMetaType::Double:
+        return checkedInt32(*static_cast<const double *>(v.constData()), v, recordName, column);
     case QMetaType::Float:
-        d = v.toDouble(&ok);
-        break;
+        return checkedInt32(v.toDouble(), v, recordName, column);
     default: {
         const qlonglong i = v.toLongLong(&ok);
         if (ok) {
@@ -40,24 +50,17 @@ std::int32_t toInt32(const QVariant &v, const char *recordName, const QString &c
                 badValue(recordName, column, v, "32 bitlik tamsayı");
             return static_cast<std::int32_t>(i);
         }
-        d = v.toDouble(&ok); // "12.0" from a numeric column sent as text
+        const double d = v.toDouble(&ok); // "12.0" from a numeric column sent as text
+        if (!ok)
+            badValue(recordName, column, v, "tamsayı");
+        return checkedInt32(d, v, recordName, column);
     }
     }
-    if (!ok || !std::isfinite(d))
-        badValue(recordName, column, v, "tamsayı");
-    // Floating columns holding keys are rounded as the data layer's integer
-    // reading does; a value beyond the field is refused, not wrapped.
-    const double r = std::round(d);
-    if (r < std::numeric_limits<std::int32_t>::min() || r > std::numeric_limits<std::int32_t>::max())
-        badValue(recordName, column, v, "32 bitlik tamsayı");
-    return static_cast<std::int32_t>(r);
 }
 
-double toDouble(const QVariant &v, const char *recordName, const QString &column)
+double toDouble(const QVariant &v, int type, const char *recordName, const QString &column)
 {
-    if (v.isNull())
-        return 0;
-    if (v.metaType().id() == QMetaType::Double)
+    if (type == QMetaType::Double)
         return *static_cast<const double *>(v.constData());
     bool ok = false;
     const double d = v.toDouble(&ok);
@@ -66,17 +69,15 @@ double toDouble(const QVariant &v, const char *recordName, const QString &column
     return d;
 }
 
-TDateTime toDateTime(const QVariant &v, const char *recordName, const QString &column)
+TDateTime toDateTime(const QVariant &v, int type, const char *recordName, const QString &column)
 {
-    if (v.isNull())
-        return 0;
-    switch (v.metaType().id()) {
+    switch (type) {
     case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
+        const QDateTime &dt = *static_cast<const QDateTime *>(v.constData());
         return dt.isValid() ? DateTimeConv::fromDateTime(dt) : 0;
     }
     case QMetaType::QDate: {
-        const QDate d = v.toDate();
+        const QDate &d = *static_cast<const QDate *>(v.constData());
         return d.isValid() ? DateTimeConv::fromDate(d) : 0;
     }
     case QMetaType::QTime:
@@ -88,28 +89,58 @@ TDateTime toDateTime(const QVariant &v, const char *recordName, const QString &c
         return DateTimeConv::fromDateTime(dt);
     }
     default:
-        return toDouble(v, recordName, column); // a day count already
+        return toDouble(v, type, recordName, column); // a day count already
     }
 }
 
 template <std::size_t N>
-void storeText(const QVariant &v, void *field, void (*convert)(QStringView, std::array<char16_t, N> &))
+void storeText(const QVariant &v, int type, void *field, void (*convert)(QStringView, std::array<char16_t, N> &))
 {
     auto &dest = *static_cast<std::array<char16_t, N> *>(field);
-    if (v.isNull()) {
-        convert(QStringView(), dest);
-    } else if (v.metaType().id() == QMetaType::QString) {
-        // No copy of the text: it is UTF-16 already.
-        convert(*static_cast<const QString *>(v.constData()), dest);
-    } else {
+    if (type == QMetaType::QString)
+        convert(*static_cast<const QString *>(v.constData()), dest); // UTF-16 already: no copy
+    else
         convert(v.toString(), dest);
-    }
+}
+
+// QVariant::isNull without its call out of line, as this runs for every field
+// of every exported row. Database values are never pointer types, the one
+// case QVariant::isNull adds.
+inline bool isNullValue(const QVariant &v)
+{
+    const QVariant::DataPtr &d = v.data_ptr();
+    return d.is_null || d.typeInterface() == nullptr;
 }
 
 template <class T>
 void store(void *field, T value)
 {
     std::memcpy(field, &value, sizeof value);
+}
+
+void storeZero(void *field, TRecordFieldKind kind)
+{
+    switch (kind) {
+    case TRecordFieldKind::Int32:
+    case TRecordFieldKind::Single:
+        std::memset(field, 0, 4);
+        break;
+    case TRecordFieldKind::Double:
+    case TRecordFieldKind::DateTime:
+        std::memset(field, 0, 8);
+        break;
+    case TRecordFieldKind::Bool:
+        std::memset(field, 0, 1);
+        break;
+    case TRecordFieldKind::Wide:
+        std::memset(field, 0, sizeof(TWideArray));
+        break;
+    case TRecordFieldKind::Short:
+        std::memset(field, 0, sizeof(TShortWideArray));
+        break;
+    case TRecordFieldKind::Gap:
+        break;
+    }
 }
 } // namespace
 
@@ -128,42 +159,88 @@ std::vector<Step> Plan(std::span<const TRecordField> fields, std::span<const Opt
     return steps;
 }
 
+namespace {
+// The column index of every step for the rows of one columns id: an export
+// fills many rows of one result, and looking the names up once is enough.
+struct ResolvedColumns {
+    const std::vector<Step> *steps = nullptr;
+    quint64 columnsId = 0;
+    std::vector<int> indexes;
+};
+
+const std::vector<int> &resolve(const std::vector<Step> &steps, const RecordRow &Q, std::vector<int> &scratch)
+{
+    const quint64 id = Q.columnsId();
+    if (id != 0) {
+        // Per thread, a few plans at a time: exports fill one kind per call.
+        thread_local std::array<ResolvedColumns, 8> cache;
+        thread_local std::size_t nextSlot = 0;
+        for (ResolvedColumns &entry : cache)
+            if (entry.steps == &steps && entry.columnsId == id)
+                return entry.indexes;
+        ResolvedColumns &entry = cache[nextSlot++ % cache.size()];
+        entry.steps = &steps;
+        entry.columnsId = id;
+        entry.indexes.clear();
+        for (const Step &s : steps)
+            entry.indexes.push_back(Q.indexOf(s.name));
+        return entry.indexes;
+    }
+    scratch.clear();
+    for (const Step &s : steps)
+        scratch.push_back(Q.indexOf(s.name));
+    return scratch;
+}
+} // namespace
+
 void Run(const std::vector<Step> &steps, const RecordRow &Q, void *record, const char *recordName)
 {
     auto *base = static_cast<std::byte *>(record);
-    for (const Step &s : steps) {
-        const int index = Q.indexOf(s.name);
+    std::vector<int> scratch;
+    const std::vector<int> &indexes = resolve(steps, Q, scratch);
+    const QVariant *values = Q.peekValues();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step &s = steps[i];
+        const int index = indexes[i];
         if (index < 0) {
             if (s.absent != WhenAbsent::Raise)
                 continue;
             throw KvRecordFieldError(QStringLiteral("%1: sorguda %2 alanı yok")
                                          .arg(QString::fromLatin1(recordName), s.name));
         }
-        const QVariant v = Q.value(index);
-        if (s.absent == WhenAbsent::KeepWhenNull && v.isNull())
-            continue;
+        QVariant copied;
+        if (!values)
+            copied = Q.value(index);
+        const QVariant &v = values ? values[index] : copied;
         void *field = base + s.offset;
+        // A null column is an empty text, 0 or the zero date.
+        if (isNullValue(v)) {
+            if (s.absent != WhenAbsent::KeepWhenNull)
+                storeZero(field, s.kind);
+            continue;
+        }
+        const int type = v.data_ptr().typeId();
         switch (s.kind) {
         case TRecordFieldKind::Int32:
-            store(field, toInt32(v, recordName, s.name));
+            store(field, toInt32(v, type, recordName, s.name));
             break;
         case TRecordFieldKind::Double:
-            store(field, toDouble(v, recordName, s.name));
+            store(field, toDouble(v, type, recordName, s.name));
             break;
         case TRecordFieldKind::DateTime:
-            store(field, toDateTime(v, recordName, s.name));
+            store(field, toDateTime(v, type, recordName, s.name));
             break;
         case TRecordFieldKind::Single:
-            store(field, static_cast<float>(toDouble(v, recordName, s.name)));
+            store(field, static_cast<float>(toDouble(v, type, recordName, s.name)));
             break;
         case TRecordFieldKind::Bool:
-            store(field, static_cast<std::uint8_t>(toInt32(v, recordName, s.name) != 0 ? 1 : 0));
+            store(field, static_cast<std::uint8_t>(toInt32(v, type, recordName, s.name) != 0 ? 1 : 0));
             break;
         case TRecordFieldKind::Wide:
-            storeText<256>(v, field, &StrToWideArray);
+            storeText<256>(v, type, field, &StrToWideArray);
             break;
         case TRecordFieldKind::Short:
-            storeText<65>(v, field, &StrToShortWideArray);
+            storeText<65>(v, type, field, &StrToShortWideArray);
             break;
         case TRecordFieldKind::Gap:
             break;

@@ -2,7 +2,15 @@
 
 #include "RecordErrors.h"
 
-RowColumns::RowColumns(const QStringList &names) : FNames(names)
+#include <atomic>
+
+quint64 RecordRow::newColumnsId()
+{
+    static std::atomic<quint64> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+RowColumns::RowColumns(const QStringList &names) : FId(RecordRow::newColumnsId()), FNames(names)
 {
     for (int i = 0; i < FNames.size(); ++i) {
         // The first of two columns of one name wins, as a query's field lookup does.

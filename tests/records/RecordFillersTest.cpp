@@ -322,3 +322,39 @@ TEST(RecordFillers, SendHeaderBytes)
     EXPECT_TRUE(allZero(b, 68, 4));
     EXPECT_EQ(at<double>(b, 72), 2.5);
 }
+
+TEST(RecordFillers, RowsOfDifferentResultsAreNotConfused)
+{
+    // Column positions are looked up once per result; a second result with
+    // the same names in another order must not reuse the first one's.
+    const VariantRow first = makeRow({{QStringLiteral("KOD"), 1}, {QStringLiteral("BIRIMADI"), QStringLiteral("Adet")}});
+    const VariantRow second = makeRow({{QStringLiteral("BIRIMADI"), QStringLiteral("Koli")}, {QStringLiteral("KOD"), 2}});
+    for (int round = 0; round < 2; ++round) {
+        TBayrakKodRec a{}, b{};
+        FillBayrakKodRec(first, a);
+        FillBayrakKodRec(second, b);
+        EXPECT_EQ(a.KOD, 1);
+        EXPECT_EQ(WideArrayToStr(a.BIRIMADI), QStringLiteral("Adet"));
+        EXPECT_EQ(b.KOD, 2);
+        EXPECT_EQ(WideArrayToStr(b.BIRIMADI), QStringLiteral("Koli"));
+    }
+
+    // Query rows sharing one id, as the rows of one result do.
+    const quint64 id = RecordRow::newColumnsId();
+    QSqlRecord r1, r2;
+    for (QSqlRecord *r : {&r1, &r2}) {
+        r->append(QSqlField(QStringLiteral("KOD"), QMetaType(QMetaType::Int)));
+        r->append(QSqlField(QStringLiteral("BIRIMADI"), QMetaType(QMetaType::QString)));
+    }
+    r1.setValue(0, 10);
+    r1.setValue(1, QStringLiteral("Kilo"));
+    r2.setValue(0, 20);
+    r2.setValue(1, QStringLiteral("Litre"));
+    TBayrakKodRec x{}, y{};
+    FillBayrakKodRec(RowAdapter<QSqlRecord>(r1, id), x);
+    FillBayrakKodRec(RowAdapter<QSqlRecord>(r2, id), y);
+    EXPECT_EQ(x.KOD, 10);
+    EXPECT_EQ(WideArrayToStr(x.BIRIMADI), QStringLiteral("Kilo"));
+    EXPECT_EQ(y.KOD, 20);
+    EXPECT_EQ(WideArrayToStr(y.BIRIMADI), QStringLiteral("Litre"));
+}
