@@ -107,7 +107,7 @@ std::shared_ptr<TScriptRoutine> TScriptParser::parseProgram()
 {
     auto main = std::make_shared<TScriptRoutine>();
     main->Name = QStringLiteral("main");
-    Cur = main.get();
+    Main = Cur = main.get();
     if (acceptKw("PROGRAM")) {
         expectIdent();
         expectSym(";");
@@ -405,7 +405,7 @@ void TScriptParser::routineDecl()
         E.FProgramNames << upper;
     }
     if (isForward) {
-        Cur = nullptr;
+        backToGlobalScope();
         return;
     }
     declarations(false);
@@ -423,7 +423,13 @@ void TScriptParser::routineDecl()
         target->ParamBase = routine->ParamBase;
     }
     target->Body = std::move(body);
-    Cur = nullptr;
+    backToGlobalScope();
+}
+
+void TScriptParser::backToGlobalScope()
+{
+    Cur = Main;
+    CurIsMain = true;
     Locals.clear();
 }
 

@@ -25,6 +25,7 @@ private:
     TScriptEngine &E;
     QList<TScriptToken> T;
     qsizetype P = 0;
+    TScriptRoutine *Main = nullptr; // the main block: owner of the global scope's slots
     TScriptRoutine *Cur = nullptr;  // routine being parsed (the main block too)
     bool CurIsMain = true;
     QHash<QString, Local> Locals;
@@ -50,6 +51,7 @@ private:
     void varSection(bool global);
     void constSection(bool global);
     void routineDecl();
+    void backToGlobalScope();
     QString typeSpec(TScriptValue &init, TScriptVarType &vt);
     TScriptValue constValue(TScriptExprPtr e);
     void declareName(const QString &upper, const TScriptToken &at);

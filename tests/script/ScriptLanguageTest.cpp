@@ -38,6 +38,9 @@ const Case kStatements[] = {
     {"function name as result", "var R: Integer; function Twice(x: Integer): Integer; begin Twice := x * 2; end; begin R := Twice(21); end.", "42"},
     {"nested blocks and empty statements", "var R: Integer; begin ; begin R := 1;; end; ; end.", "1"},
     {"inc dec", "var R: Integer; begin Inc(R); Inc(R, 10); Dec(R, 3); Dec(R); end.", "7"},
+    {"declarations after routines",
+     "var R: Integer; procedure P; forward; procedure Q; begin R := 1; end; var Late: Integer; const C = 4; procedure P; begin Late := C; end; begin Q; P; R := R + Late; end.",
+     "5"},
     {"main-less program with routine called by host", "var R: Integer; procedure Start; begin R := 1; end;", "0"},
 };
 
