@@ -4,10 +4,10 @@
 
 #include <QDateTime>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <array>
 
 namespace RecordFill {
 namespace {
