@@ -1,6 +1,10 @@
 #include "kvUniDM.h"
 
+#include "ArchivePath.h"
+#include "ErrorFile.h"
 #include "FileResolver.h"
+#include "MssqlScript.h"
+#include "OpenTransactionWait.h"
 #include "FormatSettings.h"
 #include "KvError.h"
 #include "LogFile.h"
@@ -260,7 +264,7 @@ void TkvUniversalDataMod::checkTablesWith(const QString &prefix, const QString &
     schema->CheckTables(session, *definition);
     FExtraTableFailures = schema->FailedStatements;
     for (const QString &failure : std::as_const(FExtraTableFailures))
-        LogFile::diagnostic(QStringLiteral("Tablo kontrolü: %1").arg(failure));
+        addLog(failure);
 }
 
 void TkvUniversalDataMod::createExtraTables(bool addDonem)
@@ -379,4 +383,134 @@ bool TkvUniversalDataMod::isNumeric(const QString &S)
 {
     double value = 0;
     return FormatSettings::global().tryParseFloat(S, value);
+}
+
+// --- SQL execution, archive and log
+
+QDateTime TkvUniversalDataMod::now() const
+{
+    return FClock ? FClock() : QDateTime::currentDateTime();
+}
+
+void TkvUniversalDataMod::waitOpenTransaction()
+{
+    OpenTransactionWait::run(connection(), FSleep);
+}
+
+void TkvUniversalDataMod::ExecQuery(const QString &SQLStr, bool openExecute, TkvQuery *AQuery)
+{
+    if (SQLStr.isEmpty())
+        return;
+    TkvQuery *query = AQuery ? AQuery : &tempQ;
+    DbSession &session = connection();
+    const ArchivePath::Clock clock = [this] { return now(); };
+    waitOpenTransaction();
+    if (openExecute) {
+        try {
+            query->Close();
+            query->SQL = SQLStr;
+            query->Result = session.select(SQLStr);
+            query->Active = true;
+        } catch (const KvError &e) {
+            if (session.inTransaction())
+                session.rollback();
+            closeQ(nullptr);
+            ErrorFile::writeHata(e.message(), SQLStr, clock);
+            throw;
+        }
+    } else {
+        const bool mssql = DriverName().compare(QLatin1String("MSSQL"), Qt::CaseInsensitive) == 0;
+        try {
+            try {
+                if (mssql) {
+                    session.executeScript(SQLStr); // the wrapper holds the transaction
+                } else {
+                    session.startTransaction();
+                    session.executeScript(SQLStr);
+                    session.commit();
+                }
+            } catch (const KvDatabaseError &e) {
+                ErrorFile::writeHata(e.message(), mssql ? MssqlScript::wrap(SQLStr) : SQLStr, clock);
+                throw;
+            }
+        } catch (const KvError &) {
+            if (session.inTransaction())
+                session.rollback();
+            tempQ.Close();
+            tempQ.SQL = SQLStr;
+            ErrorFile::writeHataliSql(SQLStr);
+            throw;
+        }
+    }
+    waitOpenTransaction();
+}
+
+QString TkvUniversalDataMod::getSaveFileName(const QString &prefix, bool Err)
+{
+    return ArchivePath::saveFileName(prefix, Err, [this] { return now(); });
+}
+
+void TkvUniversalDataMod::addLog(const QString &S)
+{
+    if (FOnLog)
+        FOnLog(this, S);
+    if (S.isEmpty())
+        return;
+    LogFile::append(LogFile::defaultPath(), LogFile::engineLine(now(), S));
+}
+
+// --- queries
+
+std::unique_ptr<TkvQuery> TkvUniversalDataMod::CreateQ()
+{
+    return std::make_unique<TkvQuery>();
+}
+
+void TkvUniversalDataMod::closeQ(TkvQuery *Q)
+{
+    TkvQuery *query = Q ? Q : &tempQ;
+    query->Close();
+    query->SQL.clear();
+}
+
+void TkvUniversalDataMod::openQ(const QString &SQL, TkvQuery *Qry)
+{
+    ExecQuery(SQL, true, Qry);
+}
+
+QVariant TkvUniversalDataMod::GetDBValue(const QString &S, const QVariant &Def)
+{
+    const std::unique_ptr<TkvQuery> q = CreateQ();
+    openQ(S, q.get());
+    if (q->RecordCount() > 0 && q->Result.columnCount() > 0 && !q->Result.isNull(0, 0))
+        return q->Result.value(0, 0);
+    return Def;
+}
+
+void TkvUniversalDataMod::ReadAndFill(const QString &FTableName, const QString &FFieldName, TStrings &strs,
+                                      const QString &sWhere, bool bClear, bool bAddIDObject,
+                                      const QString &sObjectFldName)
+{
+    QString sql = bAddIDObject && !sObjectFldName.isEmpty()
+                      ? QStringLiteral("Select Distinct(%1), %2 from %3").arg(FFieldName, sObjectFldName, FTableName)
+                      : QStringLiteral("Select Distinct(%1) from %2").arg(FFieldName, FTableName);
+    if (!sWhere.isEmpty())
+        sql += QStringLiteral(" Where ") + sWhere;
+    openQ(sql, &tempQ);
+    ReadAndFillDataSet(tempQ.Result, FFieldName, strs, bClear, bAddIDObject, sObjectFldName);
+    closeQ(&tempQ);
+}
+
+void TkvUniversalDataMod::ReadAndFillDataSet(const DbResult &DataSet, const QString &FFieldName, TStrings &strs,
+                                             bool bClear, bool bAddIDObject, const QString &sObjectFldName)
+{
+    if (bClear)
+        strs.Clear();
+    const bool withObject = bAddIDObject && !sObjectFldName.isEmpty();
+    for (int row = 0; row < DataSet.rowCount(); ++row) {
+        const QString text = DataSet.value(row, FFieldName).toString();
+        if (strs.Strings.contains(text))
+            continue;
+        strs.AddObject(text, withObject ? DataSet.value(row, sObjectFldName) : QVariant());
+    }
 }

@@ -5,9 +5,12 @@
 // switched to "." while it exists.
 #include "DateTime.h"
 #include "DbSession.h"
+#include "DbResult.h"
 #include "IniFile.h"
 
+#include <QDateTime>
 #include <QObject>
+#include <QVariant>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +18,37 @@
 #include <memory>
 
 class TkvUniversalDataMod;
+
+// A query of the engine: its text and, once open, its whole result.
+class TkvQuery {
+public:
+    QString SQL;
+    DbResult Result;
+    bool Active = false;
+    void Close()
+    {
+        Active = false;
+        Result = DbResult();
+    }
+    int RecordCount() const { return Active ? Result.rowCount() : 0; }
+};
+
+// A list of texts, each with an optional value attached (the object of a list item).
+struct TStrings {
+    QStringList Strings;
+    QVariantList Objects;
+    void Clear()
+    {
+        Strings.clear();
+        Objects.clear();
+    }
+    void AddObject(const QString &s, const QVariant &object)
+    {
+        Strings << s;
+        Objects << object;
+    }
+    int Count() const { return int(Strings.size()); }
+};
 
 // An importer hands its finished script to this instead of running it.
 using TExecuteSQL = std::function<void(TkvUniversalDataMod *Sender, QStringList &SQLS)>;
@@ -59,6 +93,31 @@ public:
     QString DriverName() const { return FConn ? FConn->driverName() : QString(); }
     // Throws KvDatabaseError when the connector has not connected.
     DbSession &connection() const;
+
+    // --- SQL execution, archive and log
+    // Open mode (openExecute true) opens SQLStr in AQuery (tempQ when null)
+    // with every row fetched; execute mode runs SQLStr as a script in one
+    // transaction. A failure leaves its files and is raised again.
+    virtual void ExecQuery(const QString &SQLStr, bool openExecute, TkvQuery *AQuery = nullptr);
+    // Today's archive folder (created) + "/" + prefix + "_" + "hhnnss".
+    QString getSaveFileName(const QString &prefix, bool Err);
+    void addLog(const QString &S);
+    // The clock of archive names and log lines, and the sleep of the
+    // open-transaction wait; the real ones unless a test sets them.
+    void setClock(std::function<QDateTime()> clock) { FClock = std::move(clock); }
+    void setSleep(std::function<void(int)> sleep) { FSleep = std::move(sleep); }
+
+    // --- queries
+    std::unique_ptr<TkvQuery> CreateQ();
+    void closeQ(TkvQuery *Q = nullptr);
+    virtual void openQ(const QString &SQL, TkvQuery *Qry);
+    // The first column of the first row, or Def when there is no row or it is null.
+    QVariant GetDBValue(const QString &S, const QVariant &Def);
+    virtual void ReadAndFill(const QString &FTableName, const QString &FFieldName, TStrings &strs, const QString &sWhere,
+                             bool bClear, bool bAddIDObject, const QString &sObjectFldName);
+    virtual void ReadAndFillDataSet(const DbResult &DataSet, const QString &FFieldName, TStrings &strs, bool bClear,
+                                    bool bAddIDObject, const QString &sObjectFldName);
+    TkvQuery tempQ;
 
     // --- local store
     int readDizaynCount();
@@ -159,7 +218,11 @@ public:
 
 private:
     void checkTablesWith(const QString &prefix, const QString &catalog);
+    void waitOpenTransaction();
+    QDateTime now() const;
     std::unique_ptr<DbSession> FConn;
+    std::function<QDateTime()> FClock;
+    std::function<void(int)> FSleep;
     QStringList FExtraTableFailures;
     void readFilter(TIniFile &ini, const QString &section, int &field, QString &filter, QString *value);
 };
