@@ -260,6 +260,7 @@ struct TRaiseStmt : TScriptStmt {
 namespace TScriptRuntime {
 int &depth();
 int &maxDepth();
+const char *&stackBase();
 const EScriptError *currentException();
 // The exception class registered for script exceptions ("Exception").
 std::shared_ptr<TScriptClass> exceptionClass(const QString &className = QString());

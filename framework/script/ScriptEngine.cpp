@@ -6,13 +6,22 @@ namespace {
 // Keeps the thread's call-depth limit for the duration of one entry into an engine.
 struct RunScope {
     int savedMax;
-    explicit RunScope(int max) : savedMax(TScriptRuntime::maxDepth())
+    const char *savedBase;
+    explicit RunScope(int max) : savedMax(TScriptRuntime::maxDepth()), savedBase(TScriptRuntime::stackBase())
     {
         // an inner entry (an event fired from a handler) never widens the outer limit
         if (TScriptRuntime::depth() == 0 || max < savedMax)
             TScriptRuntime::maxDepth() = max;
+        if (TScriptRuntime::depth() == 0) {
+            const char here = 0;
+            TScriptRuntime::stackBase() = &here;
+        }
     }
-    ~RunScope() { TScriptRuntime::maxDepth() = savedMax; }
+    ~RunScope()
+    {
+        TScriptRuntime::maxDepth() = savedMax;
+        TScriptRuntime::stackBase() = savedBase;
+    }
 };
 
 EScriptError asScriptError(std::exception_ptr p)

@@ -4,9 +4,12 @@
 #include <QHash>
 
 namespace {
+constexpr std::ptrdiff_t kMaxStackBytes = 2 * 1024 * 1024; // a quarter of the usual 8 MB thread stack
+
 struct RuntimeState {
     int Depth = 0;
     int MaxDepth = 1000;
+    const char *StackBase = nullptr; // where the outermost entry into a script started
     QList<EScriptError> Handling;
 };
 RuntimeState &rt()
@@ -123,6 +126,7 @@ qint64 checkedIndex(qint64 index, qint64 low, qsizetype size, const char *what)
 
 namespace TScriptRuntime {
 int &depth() { return rt().Depth; }
+const char *&stackBase() { return rt().StackBase; }
 int &maxDepth() { return rt().MaxDepth; }
 const EScriptError *currentException() { return rt().Handling.isEmpty() ? nullptr : &rt().Handling.last(); }
 std::shared_ptr<TScriptClass> exceptionClass(const QString &className)
@@ -433,8 +437,13 @@ TScriptValue scriptCallRoutine(const TScriptRoutine &r, TScriptValueList &args)
     if (!r.Body)
         throw EScriptError(QStringLiteral("Unsatisfied forward declaration: '%1'").arg(r.Name));
     RuntimeState &state = rt();
-    if (state.Depth >= state.MaxDepth)
-        throw EScriptError(QStringLiteral("Stack overflow: more than %1 nested calls").arg(state.MaxDepth),
+    // The call count bounds ordinary recursion; the bytes of machine stack in
+    // use bound recursion through deeply nested statements, which costs more
+    // per call, so that neither can exhaust the thread's stack.
+    const char probe = 0;
+    const bool deepStack = state.StackBase && state.StackBase - &probe > kMaxStackBytes;
+    if (state.Depth >= state.MaxDepth || deepStack)
+        throw EScriptError(QStringLiteral("Stack overflow: more than %1 nested calls").arg(deepStack ? state.Depth : state.MaxDepth),
                            QStringLiteral("EStackOverflow"));
     std::vector<TScriptValue> frameValues(r.SlotInit);
     const qsizetype n = r.Sig.Params.size();

@@ -215,6 +215,21 @@ TEST_F(ScriptLanguage, DefaultRecursionLimitHoldsWithoutCrash)
     EXPECT_EQ(o.Result, QStringLiteral("-1"));
 }
 
+TEST_F(ScriptLanguage, RecursionThroughDeepBlocksIsStoppedBeforeTheStackRunsOut)
+{
+    // each call sits under 150 nested blocks: far more machine stack per call
+    // than plain recursion, stopped by the stack measure rather than the count
+    const QString open = QStringLiteral("begin ").repeated(150), close = QStringLiteral("end; ").repeated(150);
+    TScriptEngine e;
+    const ScriptOutcome o = runScript(QStringLiteral("var R: Integer;\nprocedure P(n: Integer); begin %1 R := n; P(n + 1); %2 end;\n"
+                                                     "begin P(1); end.").arg(open, close), &e);
+    EXPECT_TRUE(o.Compiled) << o.Error;
+    EXPECT_EQ(o.ErrorClass, QStringLiteral("EStackOverflow")) << o.Error;
+    const qint64 reached = e.Variable(QStringLiteral("R")).toInt();
+    EXPECT_GT(reached, 1);
+    EXPECT_LT(reached, e.MaxCallDepth);
+}
+
 TEST_F(ScriptLanguage, CompileErrorsGiveLineAndColumn)
 {
     struct ErrCase {
