@@ -351,6 +351,45 @@ TEST_F(ScriptHost, BinderScriptBindsEventHandlers)
     TScriptObjects::free(formHandle.toHandle());
 }
 
+TEST_F(ScriptHost, HandlerFreesAVarObjectAndClearsIt)
+{
+    // the library's FreeAndNil: frees the object and writes nil back
+    TScriptEngine e;
+    e.AddMethod(QStringLiteral("procedure FreeAndNil(Var Obj: TObject);"),
+                [](TScriptObject *, TScriptClass *, const QString &, TScriptValueList &p) {
+                    TScriptObjects::free(p.at(0).toHandle());
+                    p[0] = TScriptValue::object(0);
+                    return TScriptValue();
+                });
+    const int before = TScriptObjects::count();
+    const ScriptOutcome o = runScript(QStringLiteral(
+        "var R: String; L: TStringList; begin L := TStringList.Create; FreeAndNil(L); R := BoolToStr(L = nil, True);"
+        " FreeAndNil(L); end."), &e);
+    EXPECT_EQ(o.Error, QString());
+    EXPECT_EQ(o.Result, QStringLiteral("True"));
+    EXPECT_EQ(TScriptObjects::count(), before);
+}
+
+TEST_F(ScriptHost, AnErrorInAnEventHandlerReachesTheHostAsScriptError)
+{
+    TScriptEngine e;
+    registerWidgetClasses(e);
+    const TScriptValue h = e.AddObject(QStringLiteral("Btn"), std::make_shared<TestWidget>(), e.FindClass(QStringLiteral("TTestWidget")));
+    e.Lines = {QStringLiteral("procedure Click(Sender: TObject); begin raise Exception.Create('handler failed'); end;"),
+               QStringLiteral("begin Btn.OnClick := @Click; end.")};
+    ASSERT_TRUE(e.Compile()) << e.ErrorMsg();
+    e.Execute();
+    try {
+        TScriptObjects::fireEvent(h.toHandle(), QStringLiteral("OnClick"), {h});
+        ADD_FAILURE() << "the handler's error was swallowed";
+    } catch (const EScriptError &err) {
+        EXPECT_EQ(err.message(), QStringLiteral("handler failed"));
+        EXPECT_EQ(err.position(), QStringLiteral("1:41"));
+    }
+    EXPECT_EQ(TScriptRuntime::depth(), 0);
+    TScriptObjects::free(h.toHandle());
+}
+
 TEST_F(ScriptHost, EventReadBackAndCleared)
 {
     TScriptEngine e;
