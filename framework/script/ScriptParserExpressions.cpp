@@ -1,0 +1,396 @@
+// Expressions and names of the parser.
+#include "ScriptParserInternal.h"
+
+// ---- expressions --------------------------------------------------------
+
+TScriptExprPtr TScriptParser::expression()
+{
+    DepthGuard guard(*this);
+    TScriptExprPtr left = simpleExpr();
+    for (;;) {
+        const TScriptToken &at = cur();
+        TScriptOp op;
+        if (isSym("="))
+            op = TScriptOp::Eq;
+        else if (isSym("<>"))
+            op = TScriptOp::Ne;
+        else if (isSym("<"))
+            op = TScriptOp::Lt;
+        else if (isSym("<="))
+            op = TScriptOp::Le;
+        else if (isSym(">"))
+            op = TScriptOp::Gt;
+        else if (isSym(">="))
+            op = TScriptOp::Ge;
+        else if (isKw("IN")) {
+            ++P;
+            if (isSym("[")) {
+                auto n = node<TInSetExpr>(at);
+                n->L = std::move(left);
+                n->Set = setConstructor();
+                left = std::move(n);
+            } else {
+                auto n = node<TBinaryExpr>(at);
+                n->Op = TScriptOp::In;
+                n->L = std::move(left);
+                n->R = simpleExpr();
+                left = std::move(n);
+            }
+            continue;
+        } else if (isKw("IS")) {
+            ++P;
+            const TScriptToken &ct = cur();
+            const QString cls = expectIdent();
+            auto n = node<TIsExpr>(at);
+            n->Class = E.FindClass(cls);
+            if (!n->Class)
+                failAt(QStringLiteral("Undeclared identifier: '%1'").arg(cls), ct.Line, ct.Col);
+            n->E = std::move(left);
+            left = std::move(n);
+            continue;
+        } else
+            return left;
+        ++P;
+        auto n = node<TBinaryExpr>(at);
+        n->Op = op;
+        n->L = std::move(left);
+        n->R = simpleExpr();
+        left = std::move(n);
+    }
+}
+
+TScriptExprPtr TScriptParser::simpleExpr()
+{
+    TScriptExprPtr left = term();
+    for (;;) {
+        const TScriptToken &at = cur();
+        TScriptOp op;
+        if (isSym("+"))
+            op = TScriptOp::Add;
+        else if (isSym("-"))
+            op = TScriptOp::Sub;
+        else if (isKw("OR"))
+            op = TScriptOp::Or;
+        else if (isKw("XOR"))
+            op = TScriptOp::Xor;
+        else
+            return left;
+        ++P;
+        auto n = node<TBinaryExpr>(at);
+        n->Op = op;
+        n->L = std::move(left);
+        n->R = term();
+        left = std::move(n);
+    }
+}
+
+TScriptExprPtr TScriptParser::term()
+{
+    TScriptExprPtr left = factor();
+    for (;;) {
+        const TScriptToken &at = cur();
+        TScriptOp op;
+        if (isSym("*"))
+            op = TScriptOp::Mul;
+        else if (isSym("/"))
+            op = TScriptOp::Div;
+        else if (isKw("DIV"))
+            op = TScriptOp::IntDiv;
+        else if (isKw("MOD"))
+            op = TScriptOp::Mod;
+        else if (isKw("AND"))
+            op = TScriptOp::And;
+        else if (isKw("SHL"))
+            op = TScriptOp::Shl;
+        else if (isKw("SHR"))
+            op = TScriptOp::Shr;
+        else
+            return left;
+        ++P;
+        auto n = node<TBinaryExpr>(at);
+        n->Op = op;
+        n->L = std::move(left);
+        n->R = factor();
+        left = std::move(n);
+    }
+}
+
+TScriptExprPtr TScriptParser::factor()
+{
+    DepthGuard guard(*this);
+    const TScriptToken &at = cur();
+    if (isKw("NOT") || isSym("-")) {
+        const bool isNot = isKw("NOT");
+        ++P;
+        TScriptExprPtr operand = factor();
+        if (auto *c = dynamic_cast<TConstExpr *>(operand.get()); c && !isNot && c->Value.isNumeric()) {
+            c->Value = scriptNegate(c->Value); // a negative literal stays a constant
+            return operand;
+        }
+        auto n = node<TUnaryExpr>(at);
+        n->Not = isNot;
+        n->E = std::move(operand);
+        return n;
+    }
+    if (acceptSym("+"))
+        return factor();
+    if (isSym("@"))
+        return procRef();
+    if (acceptSym("(")) {
+        TScriptExprPtr e = expression();
+        expectSym(")");
+        return postfix(std::move(e));
+    }
+    if (isSym("["))
+        return setConstructor();
+    switch (at.Kind) {
+    case TTokKind::Int:
+    case TTokKind::Float:
+    case TTokKind::Str: {
+        auto n = node<TConstExpr>(at);
+        n->Value = at.Kind == TTokKind::Int ? TScriptValue(at.IntVal)
+            : at.Kind == TTokKind::Float     ? TScriptValue(at.FloatVal)
+                                             : TScriptValue(at.Text);
+        ++P;
+        if (at.Kind == TTokKind::Str)
+            return postfix(std::move(n));
+        return n;
+    }
+    case TTokKind::Ident:
+        if (at.Upper == u"NIL" || at.Upper == u"TRUE" || at.Upper == u"FALSE") {
+            auto n = node<TConstExpr>(at);
+            n->Value = at.Upper == u"NIL" ? TScriptValue::object(0) : TScriptValue(at.Upper == u"TRUE");
+            ++P;
+            return n;
+        }
+        return designator();
+    default: break;
+    }
+    fail(QStringLiteral("Expression expected"));
+}
+
+std::unique_ptr<TSetExpr> TScriptParser::setConstructor()
+{
+    auto n = node<TSetExpr>(cur());
+    expectSym("[");
+    if (!isSym("]")) {
+        do {
+            TSetExpr::Elem e;
+            e.Lo = expression();
+            if (acceptSym(".."))
+                e.Hi = expression();
+            n->Elems.push_back(std::move(e));
+        } while (acceptSym(","));
+    }
+    expectSym("]");
+    return n;
+}
+
+TScriptExprList TScriptParser::callArgs()
+{
+    TScriptExprList args;
+    if (!acceptSym("("))
+        return args;
+    if (!isSym(")")) {
+        do
+            args.push_back(expression());
+        while (acceptSym(","));
+    }
+    expectSym(")");
+    return args;
+}
+
+void TScriptParser::checkArgs(const TScriptSignature &sig, const TScriptExprList &args, const TScriptToken &at)
+{
+    if (static_cast<qsizetype>(args.size()) > sig.Params.size())
+        failAt(QStringLiteral("Too many actual parameters"), at.Line, at.Col);
+    if (static_cast<int>(args.size()) < sig.requiredCount())
+        failAt(QStringLiteral("Not enough actual parameters"), at.Line, at.Col);
+    for (size_t i = 0; i < args.size(); ++i)
+        if (sig.Params.at(static_cast<qsizetype>(i)).IsVar && !args[i]->assignable())
+            failAt(QStringLiteral("Variable required"), args[i]->Line, args[i]->Col);
+}
+
+TScriptExprPtr TScriptParser::designator()
+{
+    return postfix(identifier());
+}
+
+TScriptExprPtr TScriptParser::identifier()
+{
+    const TScriptToken at = cur();
+    const QString name = expectIdent();
+    const QString &u = at.Upper;
+    if (!CurIsMain && Cur && Cur->Sig.IsFunction && u == u"RESULT" && !Locals.contains(u)) {
+        auto n = node<TLocalExpr>(at);
+        n->Slot = 0;
+        n->Type = Cur->ResultType;
+        return n;
+    }
+    if (auto it = Locals.constFind(u); it != Locals.constEnd()) {
+        if (it->Slot < 0) { // local constant
+            auto n = node<TConstExpr>(at);
+            n->Value = Cur->SlotInit[static_cast<size_t>(-1 - it->Slot)];
+            return n;
+        }
+        auto n = node<TLocalExpr>(at);
+        n->Slot = it->Slot;
+        n->Type = it->Type;
+        return n;
+    }
+    if (auto r = Routines.value(u)) {
+        auto n = node<TRoutineCallExpr>(at);
+        n->Target = r;
+        n->Name = name;
+        n->Args = callArgs();
+        checkArgs(r->Sig, n->Args, at);
+        return n;
+    }
+    std::shared_ptr<TScriptItem> item;
+    for (const TScriptEngine *e = &E; e && !item; e = e->FParent)
+        item = e->FItems.value(u);
+    if (item) {
+        switch (item->Kind) {
+        case TScriptItemKind::Variable:
+        case TScriptItemKind::Object: {
+            auto n = node<TGlobalExpr>(at);
+            n->Item = item;
+            n->ReadOnly = item->Kind == TScriptItemKind::Object;
+            return n;
+        }
+        case TScriptItemKind::Constant: {
+            auto n = node<TConstExpr>(at);
+            n->Value = item->Value;
+            return n;
+        }
+        case TScriptItemKind::Function: {
+            auto n = node<THostCallExpr>(at);
+            n->Item = item;
+            n->Args = callArgs();
+            checkArgs(item->Sig, n->Args, at);
+            return n;
+        }
+        case TScriptItemKind::Routine: {
+            auto n = node<TRoutineCallExpr>(at);
+            n->Target = item->Routine;
+            n->Name = name;
+            n->Args = callArgs();
+            checkArgs(item->Routine->Sig, n->Args, at);
+            return n;
+        }
+        case TScriptItemKind::Class: {
+            if (acceptSym(".")) {
+                const TScriptToken &mt = cur();
+                const QString member = expectIdent();
+                const TScriptMethod *m = item->Class->findMethod(mt.Upper);
+                if (!m || !m->Sig.IsConstructor)
+                    failAt(QStringLiteral("Undeclared identifier: '%1'").arg(member), mt.Line, mt.Col);
+                auto n = node<TConstructorExpr>(at);
+                n->Class = item->Class;
+                n->Name = member;
+                n->Args = callArgs();
+                checkArgs(m->Sig, n->Args, mt);
+                return n;
+            }
+            if (acceptSym("(")) { // a type cast: the handle stays as it is
+                auto n = node<TCastExpr>(at);
+                n->Type = TScriptVarType::Object;
+                n->E = expression();
+                expectSym(")");
+                return n;
+            }
+            failAt(QStringLiteral("Class reference not allowed here: '%1'").arg(name), at.Line, at.Col);
+        }
+        }
+    }
+    // type casts to the simple types
+    const TScriptVarType castType = scriptVarTypeFromName(name);
+    if (castType != TScriptVarType::Object && castType != TScriptVarType::Array && isSym("(")) {
+        ++P;
+        auto n = node<TCastExpr>(at);
+        n->Type = castType;
+        n->E = expression();
+        expectSym(")");
+        return n;
+    }
+    // maybe a routine of this script declared further down
+    if (CurIsMain || isSym(":=")) {
+        // the main block comes last: nothing further down can declare it
+        failAt(QStringLiteral("Undeclared identifier: '%1'").arg(name), at.Line, at.Col);
+    }
+    auto n = node<TRoutineCallExpr>(at);
+    n->Name = name;
+    n->Args = callArgs();
+    PendingRefs.push_back(Pending{n.get(), nullptr, name, at.Line, at.Col});
+    return n;
+}
+
+TScriptExprPtr TScriptParser::postfix(TScriptExprPtr base)
+{
+    for (;;) {
+        const TScriptToken &at = cur();
+        if (acceptSym(".")) {
+            auto n = node<TMemberExpr>(at);
+            n->Name = expectIdent();
+            n->Upper = n->Name.toUpper();
+            n->Obj = std::move(base);
+            if (isSym("(")) {
+                n->HasParens = true;
+                n->Args = callArgs();
+            } else if (acceptSym("[")) {
+                n->HasBrackets = true;
+                do
+                    n->Args.push_back(expression());
+                while (acceptSym(","));
+                expectSym("]");
+            }
+            base = std::move(n);
+        } else if (acceptSym("[")) {
+            auto n = node<TIndexExpr>(at);
+            n->Base = std::move(base);
+            do
+                n->Index.push_back(expression());
+            while (acceptSym(","));
+            expectSym("]");
+            base = std::move(n);
+        } else if (acceptSym("^")) {
+            // dereference: objects are handles already
+        } else {
+            return base;
+        }
+    }
+}
+
+TScriptExprPtr TScriptParser::procRef()
+{
+    const TScriptToken &at = cur();
+    expectSym("@");
+    const TScriptToken nt = cur();
+    const QString name = expectIdent();
+    auto n = node<TProcRefExpr>(at);
+    auto ref = std::make_shared<TScriptProcRef>();
+    ref->Name = name;
+    if (Routines.contains(nt.Upper)) {
+        ref->Engine = E.token();
+    } else if (TScriptEngine *owner = E.OwnerOf(name); owner && owner->FItems.value(nt.Upper)->Kind == TScriptItemKind::Routine) {
+        ref->Engine = owner->token();
+    } else {
+        ref->Engine = E.token();
+        PendingRefs.push_back(Pending{nullptr, n.get(), name, nt.Line, nt.Col});
+    }
+    n->Ref = ref;
+    return n;
+}
+
+void TScriptParser::resolvePending()
+{
+    for (const Pending &p : PendingRefs) {
+        auto r = Routines.value(p.Name.toUpper());
+        if (!r)
+            failAt(QStringLiteral("Undeclared identifier: '%1'").arg(p.Name), p.Line, p.Col);
+        if (p.Call) {
+            p.Call->Target = r;
+            checkArgs(r->Sig, p.Call->Args, TScriptToken{TTokKind::Ident, p.Name, p.Name.toUpper(), 0, 0, p.Line, p.Col});
+        }
+    }
+}
