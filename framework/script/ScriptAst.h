@@ -127,9 +127,10 @@ struct TMemberExpr : TScriptExpr {
 };
 
 // A call of a script routine; Target is filled at the end of compiling when
-// the routine is declared further down.
+// the routine is declared further down. The engine owns its routines; a call
+// refers to one weakly, as routines call each other (and themselves).
 struct TRoutineCallExpr : TScriptExpr {
-    std::shared_ptr<TScriptRoutine> Target;
+    std::weak_ptr<TScriptRoutine> Target;
     QString Name;
     TScriptExprList Args;
     TScriptValue eval(TScriptFrame &f) const override;

@@ -304,6 +304,10 @@ void scriptInstallDbClasses(TScriptEngine &e, TScriptSessionProvider session)
     auto dataSet = e.AddClass(QStringLiteral("TDataSet"), QStringLiteral("TObject"));
     auto query = e.AddClass(QStringLiteral("TADOQuery"), QStringLiteral("TDataSet"));
     auto stringList = e.FindClass(QStringLiteral("TStringList"));
+    // handlers live in the classes: they hold the classes weakly, or a class
+    // would keep itself alive through its own constructor
+    const std::weak_ptr<TScriptClass> wField = fieldClass, wParam = paramClass, wParams = paramsClass,
+                                      wQuery = query, wStringList = stringList;
 
     // TField: read-only values of the current record
     fieldClass->addProperty(QStringLiteral("FieldName"), QStringLiteral("String"),
@@ -359,39 +363,39 @@ void scriptInstallDbClasses(TScriptEngine &e, TScriptSessionProvider session)
 
     // TADOQuery and its TDataSet behaviour
     query->addConstructor(QStringLiteral("constructor Create(AOwner: TObject = nil)"),
-                          [=](O *, C *, const N &, P &) {
+                          [session, wQuery, wStringList, wParams](O *, C *, const N &, P &) {
                               auto q = std::make_shared<DbQuery>();
                               q->Session = session;
                               DbQuery *raw = q.get();
-                              const qint64 h = TScriptObjects::add(q, query);
-                              raw->SqlHandle = TScriptObjects::add(raw->Sql, stringList);
+                              const qint64 h = TScriptObjects::add(q, wQuery.lock());
+                              raw->SqlHandle = TScriptObjects::add(raw->Sql, wStringList.lock());
                               auto params = std::make_shared<DbParameters>();
                               params->Query = raw;
-                              raw->ParametersHandle = TScriptObjects::add(params, paramsClass);
+                              raw->ParametersHandle = TScriptObjects::add(params, wParams.lock());
                               return TScriptValue::object(h);
                           });
     query->addProperty(QStringLiteral("SQL"), QStringLiteral("TStringList"),
                        [](O *o, C *, const N &, const P &) { return TScriptValue::object(as<DbQuery>(o)->SqlHandle); });
-    query->addProperty(QStringLiteral("Parameters"), QStringLiteral("TParameters"), [=](O *o, C *, const N &, const P &) {
-        as<DbQuery>(o)->syncParameters(paramClass);
+    query->addProperty(QStringLiteral("Parameters"), QStringLiteral("TParameters"), [wParam](O *o, C *, const N &, const P &) {
+        as<DbQuery>(o)->syncParameters(wParam.lock());
         return TScriptValue::object(as<DbQuery>(o)->ParametersHandle);
     });
-    query->addMethod(QStringLiteral("function ParamByName(Name: String): TParameter"), [=](O *o, C *, const N &, P &p) {
+    query->addMethod(QStringLiteral("function ParamByName(Name: String): TParameter"), [wParam](O *o, C *, const N &, P &p) {
         auto *q = as<DbQuery>(o);
-        q->syncParameters(paramClass);
+        q->syncParameters(wParam.lock());
         return TScriptValue::object(TScriptObjects::handleOf(q->param(p.at(0).toString())));
     });
-    query->addMethod(QStringLiteral("procedure ExecSQL"), [=](O *o, C *, const N &, P &) {
+    query->addMethod(QStringLiteral("procedure ExecSQL"), [wParam](O *o, C *, const N &, P &) {
         auto *q = as<DbQuery>(o);
-        q->syncParameters(paramClass);
+        q->syncParameters(wParam.lock());
         DbSession &s = q->session();
         s.execute(q->boundSql(s.dialect()));
         return TScriptValue();
     });
-    dataSet->addMethod(QStringLiteral("procedure Open"), [=](O *o, C *, const N &, P &) {
+    dataSet->addMethod(QStringLiteral("procedure Open"), [wParam, wField](O *o, C *, const N &, P &) {
         auto *q = as<DbQuery>(o);
-        q->syncParameters(paramClass);
-        q->open(fieldClass);
+        q->syncParameters(wParam.lock());
+        q->open(wField.lock());
         return TScriptValue();
     });
     dataSet->addMethod(QStringLiteral("procedure Close"), [](O *o, C *, const N &, P &) {
@@ -460,11 +464,11 @@ void scriptInstallDbClasses(TScriptEngine &e, TScriptSessionProvider session)
     dataSet->addProperty(
         QStringLiteral("Active"), QStringLiteral("Boolean"),
         [](O *o, C *, const N &, const P &) { return TScriptValue(as<DbQuery>(o)->Active); },
-        [=](O *o, C *, const N &, const P &, const TScriptValue &v) {
+        [wParam, wField](O *o, C *, const N &, const P &, const TScriptValue &v) {
             auto *q = as<DbQuery>(o);
             if (v.toBool() && !q->Active) {
-                q->syncParameters(paramClass);
-                q->open(fieldClass);
+                q->syncParameters(wParam.lock());
+                q->open(wField.lock());
             } else if (!v.toBool()) {
                 q->close();
             }

@@ -472,9 +472,10 @@ TScriptValue scriptCallRoutine(const TScriptRoutine &r, TScriptValueList &args)
 
 TScriptValue TRoutineCallExpr::eval(TScriptFrame &f) const
 {
-    if (!Target)
-        throw EScriptError(QStringLiteral("Undeclared identifier: '%1'").arg(Name));
-    const TScriptRoutine &r = *Target;
+    const std::shared_ptr<TScriptRoutine> target = Target.lock();
+    if (!target)
+        throw EScriptError(QStringLiteral("Routine '%1' no longer exists").arg(Name));
+    const TScriptRoutine &r = *target;
     TScriptValueList args = evalArgs(Args, f);
     if (args.size() > r.Sig.Params.size())
         throw EScriptError(QStringLiteral("Too many actual parameters for '%1'").arg(r.Name));

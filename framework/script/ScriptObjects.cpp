@@ -274,6 +274,8 @@ Entry &entry(qint64 handle)
 namespace TScriptObjects {
 qint64 add(std::shared_ptr<TScriptObject> object, std::shared_ptr<TScriptClass> cls)
 {
+    if (!object || !cls)
+        throw EScriptError(QStringLiteral("An object needs its class"));
     Table &t = table();
     if (auto it = t.ByObject.find(object.get()); it != t.ByObject.end())
         return it->second;

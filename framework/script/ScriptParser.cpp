@@ -146,9 +146,9 @@ QString TScriptParser::typeSpec(TScriptValue &init, TScriptVarType &vt)
         std::vector<std::pair<qint64, qint64>> dims;
         if (acceptSym("[")) {
             do {
-                const qint64 lo = constValue(simpleExpr()).toInt();
+                const qint64 lo = constExpression(true).toInt();
                 expectSym("..");
-                const qint64 hi = constValue(simpleExpr()).toInt();
+                const qint64 hi = constExpression(true).toInt();
                 if (hi < lo || hi - lo >= 1000000)
                     failAt(QStringLiteral("Invalid array bounds"), at.Line, at.Col);
                 dims.emplace_back(lo, hi);
@@ -169,7 +169,7 @@ QString TScriptParser::typeSpec(TScriptValue &init, TScriptVarType &vt)
     }
     const QString name = expectIdent();
     if (name.compare(QLatin1String("string"), Qt::CaseInsensitive) == 0 && acceptSym("[")) {
-        constValue(expression()); // string[n]: the length is not enforced
+        constExpression(); // string[n]: the length is not enforced
         expectSym("]");
     }
     vt = scriptVarTypeFromName(name);
@@ -177,6 +177,15 @@ QString TScriptParser::typeSpec(TScriptValue &init, TScriptVarType &vt)
         failAt(QStringLiteral("Unknown type: '%1'").arg(name), at.Line, at.Col);
     init = scriptDefaultValue(vt);
     return name;
+}
+
+TScriptValue TScriptParser::constExpression(bool simple)
+{
+    const bool saved = InConstExpr;
+    InConstExpr = true;
+    TScriptExprPtr e = simple ? simpleExpr() : expression();
+    InConstExpr = saved;
+    return constValue(std::move(e));
 }
 
 TScriptValue TScriptParser::constValue(TScriptExprPtr e)
@@ -206,7 +215,7 @@ void TScriptParser::varSection(bool global)
         TScriptVarType vt;
         const QString typeName = typeSpec(init, vt);
         if (acceptSym("="))
-            init = scriptConvert(constValue(expression()), vt);
+            init = scriptConvert(constExpression(), vt);
         expectSym(";");
         for (const TScriptToken &n : names) {
             const bool isGlobal = global && CurIsMain;
@@ -244,7 +253,7 @@ void TScriptParser::constSection(bool global)
             typeName = typeSpec(dummy, vt);
         }
         expectSym("=");
-        TScriptValue v = scriptConvert(constValue(expression()), vt);
+        TScriptValue v = scriptConvert(constExpression(), vt);
         expectSym(";");
         declareName(n.Upper, n);
         if (global && CurIsMain) {
@@ -313,7 +322,7 @@ void TScriptParser::routineDecl()
             }
             if (acceptSym("=")) {
                 proto.HasDefault = true;
-                proto.Default = scriptConvert(constValue(expression()), proto.Type);
+                proto.Default = scriptConvert(constExpression(), proto.Type);
             } else if (!sig.Params.isEmpty() && sig.Params.last().HasDefault) {
                 fail(QStringLiteral("Default value required for '%1'").arg(names.front().Text));
             }

@@ -54,6 +54,9 @@ private:
     void backToGlobalScope();
     QString typeSpec(TScriptValue &init, TScriptVarType &vt);
     TScriptValue constValue(TScriptExprPtr e);
+    // A constant expression: no objects are made and no routine runs while compiling.
+    TScriptValue constExpression(bool simple = false);
+    bool InConstExpr = false;
     void declareName(const QString &upper, const TScriptToken &at);
     int newSlot(const TScriptValue &init);
 

@@ -239,6 +239,8 @@ TScriptExprPtr TScriptParser::identifier()
         return n;
     }
     if (auto r = Routines.value(u)) {
+        if (InConstExpr)
+            failAt(QStringLiteral("Constant expression expected"), at.Line, at.Col);
         auto n = node<TRoutineCallExpr>(at);
         n->Target = r;
         n->Name = name;
@@ -271,6 +273,8 @@ TScriptExprPtr TScriptParser::identifier()
             return n;
         }
         case TScriptItemKind::Routine: {
+            if (InConstExpr)
+                failAt(QStringLiteral("Constant expression expected"), at.Line, at.Col);
             auto n = node<TRoutineCallExpr>(at);
             n->Target = item->Routine;
             n->Name = name;
@@ -280,6 +284,8 @@ TScriptExprPtr TScriptParser::identifier()
         }
         case TScriptItemKind::Class: {
             if (acceptSym(".")) {
+                if (InConstExpr)
+                    failAt(QStringLiteral("Constant expression expected"), at.Line, at.Col);
                 const TScriptToken &mt = cur();
                 const QString member = expectIdent();
                 const TScriptMethod *m = item->Class->findMethod(mt.Upper);
@@ -318,6 +324,8 @@ TScriptExprPtr TScriptParser::identifier()
         // the main block comes last: nothing further down can declare it
         failAt(QStringLiteral("Undeclared identifier: '%1'").arg(name), at.Line, at.Col);
     }
+    if (InConstExpr)
+        failAt(QStringLiteral("Undeclared identifier: '%1'").arg(name), at.Line, at.Col);
     auto n = node<TRoutineCallExpr>(at);
     n->Name = name;
     n->Args = callArgs();

@@ -248,6 +248,8 @@ TEST_F(ScriptLanguage, CompileErrorsGiveLineAndColumn)
         {"var s: TNoSuchClass;\nbegin end.", "Unknown type: 'TNoSuchClass'", "1:8"},
         {"begin\n  if 1 then ? ;\nend.", "Illegal character '?'", "2:13"},
         {"{ never closed\nbegin end.", "Unterminated comment", "1:1"},
+        {"const L = TStringList.Create;\nbegin end.", "Constant expression expected", "1:11"},
+        {"function F: Integer; begin Result := 1; end;\nconst X = F + 1;\nbegin end.", "Constant expression expected", "2:11"},
         {"begin\n  1 + 2;\nend.", "Identifier expected", "2:3"},
     };
     for (const ErrCase &c : cases) {
