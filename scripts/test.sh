@@ -5,6 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash .ci/db.sh install
+# Node.js runs the independent T-SQL parser over the statements of the SQL Server tests.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends nodejs npm >/dev/null
+fi
+npm ci --prefix tests/tsql --no-audit --no-fund --loglevel=error >/dev/null
 bash .ci/db.sh start
 trap 'bash .ci/db.sh stop' EXIT
 # shellcheck disable=SC1091

@@ -2,9 +2,13 @@
 // A session for the servers that do not run here (SQL Server): it answers
 // queries with rows the test gives and records every statement in order, so
 // that the generated SQL can be checked as exact text. Never reported as a
-// server test.
+// server test. On SQL Server every statement also goes to the corpus folder
+// named by KORVANE_TSQL_CORPUS, which an independent T-SQL parser reads.
 #include "DbSession.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QHash>
 
 #include <functional>
@@ -36,18 +40,18 @@ public:
 
     DbResult select(const QString &sql) override
     {
-        statements << sql;
+        record(sql);
         failIfTold(sql);
         return answers.value(sql);
     }
     void execute(const QString &sql) override
     {
-        statements << sql;
+        record(sql);
         failIfTold(sql);
     }
     void executeScript(const QString &script) override
     {
-        statements << script;
+        record(script);
         failIfTold(script);
     }
 
@@ -66,6 +70,17 @@ public:
     std::function<QString(const QString &sql)> failWhen;
 
 private:
+    void record(const QString &sql)
+    {
+        statements << sql;
+        const QString folder = qEnvironmentVariable("KORVANE_TSQL_CORPUS");
+        if (FType != ssMSSQL || folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        QFile corpus(folder + QStringLiteral("/%1.sql").arg(QCoreApplication::applicationPid()));
+        if (corpus.open(QIODevice::Append))
+            corpus.write("-- <statement>\n" + sql.toUtf8() + "\n");
+    }
     void failIfTold(const QString &sql)
     {
         if (failWhen) {

@@ -1,0 +1,96 @@
+// Parses every T-SQL statement that the tests of the SQL Server code wrote to
+// the corpus folder with an independent parser (sqlparser-rs, MsSql dialect).
+// SQL Server does not run on these machines; this catches statements that are
+// not T-SQL at all (a missing comma, an unbalanced quote, a stray keyword).
+//
+// Usage: node check-corpus.mjs <corpus folder>
+// Corpus files hold statements separated by lines reading "-- <statement>".
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { init, parse } from '@guanmingchiu/sqlparser-ts';
+
+// Constructs of T-SQL that this parser does not read, each rewritten or
+// skipped so that the rest of the statement is still checked.
+const allowances = [
+  {
+    why: 'the filegroup clause of CREATE TABLE',
+    rewrite: (s) => s.replace(/\)\s*On\s*\[PRIMARY\]\s*$/i, ')'),
+  },
+  {
+    why: 'T-SQL changes a column type with "ALTER COLUMN name type [COLLATE c]"; the parser knows only SET DATA TYPE, without a collation',
+    rewrite: (s) =>
+      s
+        .replace(/\bALTER\s+COLUMN\s+(\w+)\s+(?!SET\b|DROP\b)/i, 'ALTER COLUMN $1 SET DATA TYPE ')
+        .replace(/(\bSET DATA TYPE\b[^\n]*?)\s+COLLATE\s+\w+\s*$/i, '$1'),
+  },
+  {
+    why: 'batches separate statements by line breaks, not semicolons: SET DATEFORMAT starts every import script',
+    split: true,
+  },
+];
+// Statements the parser cannot read at all; they are checked as exact text by
+// the C++ tests instead.
+const skipped = [
+  { why: 'TRY/CATCH blocks of the error-trapping wrapper', test: (s) => /\bBEGIN\s+TRY\b/i.test(s) },
+  { why: 'cursor declarations with options', test: (s) => /\bDECLARE\s+\w+\s+CURSOR\b/i.test(s) },
+  { why: 'FETCH ... INTO several variables', test: (s) => /\bFETCH\b[\s\S]*\bINTO\b/i.test(s) },
+];
+
+function pieces(statement) {
+  // A script of several statements on separate lines: every line that begins
+  // a statement starts a piece.
+  const starts = /^(SET|INSERT|UPDATE|DELETE|SELECT|DECLARE|IF|EXEC|CREATE|ALTER|DROP|WITH)\b/i;
+  const out = [];
+  let current = [];
+  for (const line of statement.split(/\r\n|\n|\r/)) {
+    if (starts.test(line.trim()) && current.join('').trim() !== '') {
+      out.push(current.join('\n'));
+      current = [];
+    }
+    current.push(line);
+  }
+  if (current.join('').trim() !== '') out.push(current.join('\n'));
+  return out;
+}
+
+const folder = process.argv[2];
+if (!folder) {
+  console.error('usage: node check-corpus.mjs <corpus folder>');
+  process.exit(2);
+}
+await init();
+let checked = 0;
+let skippedCount = 0;
+const failures = [];
+let files = [];
+try {
+  files = readdirSync(folder).filter((f) => f.endsWith('.sql'));
+} catch {
+  files = [];
+}
+for (const file of files) {
+  const text = readFileSync(join(folder, file), 'utf8');
+  for (const statement of text.split(/^-- <statement>\r?\n/m)) {
+    if (statement.trim() === '') continue;
+    if (skipped.some((k) => k.test(statement))) {
+      skippedCount++;
+      continue;
+    }
+    for (let piece of pieces(statement)) {
+      for (const a of allowances) if (a.rewrite) piece = a.rewrite(piece);
+      checked++;
+      try {
+        parse(piece, 'mssql');
+      } catch (e) {
+        failures.push(`${file}: ${String(e.message || e)}\n${piece}`);
+      }
+    }
+  }
+}
+for (const f of failures) console.error(`REJECTED ${f}\n`);
+console.log(`T-SQL check: ${checked - failures.length} statements parsed, ${failures.length} rejected, ${skippedCount} left to the exact-text tests`);
+if (checked === 0) {
+  console.error('no T-SQL statements were collected');
+  process.exit(1);
+}
+process.exit(failures.length ? 1 : 0);
