@@ -45,11 +45,14 @@ void QtDbSession::close()
         QSqlDatabase::removeDatabase(FConnectionName);
     FConnectionName.clear();
     FInTransaction = false;
+    FAttachmentId = 0;
 }
 
 void QtDbSession::open(const DbConnectionSettings &settings)
 {
     close();
+    FSettings = settings;
+    FFromSettings = true;
     if (settings.serverType == ssNone)
         throw KvConfigError(QStringLiteral("Sunucu türü belirtilmemiş"));
     const QString timeout = QString::number(qMax(1, settings.loginTimeoutSeconds));
@@ -108,6 +111,7 @@ void QtDbSession::open(const DbConnectionSettings &settings)
 void QtDbSession::openOdbc(sserverType type, const QString &connectionString, int loginTimeoutSeconds)
 {
     close();
+    FFromSettings = false;
     if (type == ssNone)
         throw KvConfigError(QStringLiteral("Sunucu türü belirtilmemiş"));
     FType = type;
@@ -157,8 +161,10 @@ void QtDbSession::setUpSession()
         break;
     }
     case ssMSSQL: execute(MssqlScript::sessionSetup()); break;
-    case ssSQLite:
     case ssFirebird:
+        FAttachmentId = select(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).value(0, 0).toLongLong();
+        break;
+    case ssSQLite:
     case ssNone: break;
     }
 }
@@ -177,6 +183,30 @@ void QtDbSession::fail(const QSqlError &error, const QString &sql, const QString
     if (message.isEmpty())
         message = what.isEmpty() ? QStringLiteral("Veritabanı hatası") : what;
     throw KvDatabaseError(message, sql);
+}
+
+void QtDbSession::releaseAbandonedTransaction(const QSqlError &error)
+{
+    // When Firebird refuses a commit (an update conflict on the system tables
+    // between two schema changes, for example), QIBASE forgets the transaction
+    // handle without rolling the transaction back. The transaction stays open
+    // on the server with its locks, the connection can no longer be detached,
+    // and the next statement that needs those locks waits for ever. The session
+    // connects anew and ends the old attachment through the monitoring tables,
+    // which rolls its transaction back.
+    if (FType != ssFirebird || !error.isValid() || !FFromSettings)
+        return;
+    const qint64 abandoned = FAttachmentId;
+    const DbConnectionSettings settings = FSettings;
+    close();
+    try {
+        open(settings);
+        if (abandoned > 0)
+            execute(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ")
+                    + SqlLiteral::integer(abandoned));
+    } catch (const KvError &) {
+        // The statement's error is the one to report.
+    }
 }
 
 void QtDbSession::startTransaction()
@@ -198,6 +228,7 @@ void QtDbSession::commit()
         // later commit to finish.
         FDb.rollback();
         FInTransaction = false;
+        releaseAbandonedTransaction(error);
         fail(error, QString(), QStringLiteral("İşlem onaylanamadı"));
     }
     FInTransaction = false;
@@ -212,11 +243,13 @@ void QtDbSession::rollback()
         fail(FDb.lastError(), QString(), QStringLiteral("İşlem geri alınamadı"));
 }
 
-void QtDbSession::runBatch(QSqlQuery &query, const QString &sql)
+bool QtDbSession::runBatch(QSqlQuery &query, const QString &sql, QSqlError &error)
 {
     query.setForwardOnly(true);
-    if (!query.exec(sql))
-        fail(query.lastError(), sql);
+    if (!query.exec(sql)) {
+        error = query.lastError();
+        return false;
+    }
     // QtSql reports success for a batch whose later statement failed unless
     // every result is read: a failing statement's error arrives with its result.
     do {
@@ -224,25 +257,29 @@ void QtDbSession::runBatch(QSqlQuery &query, const QString &sql)
             while (query.next()) {
             }
         }
-        if (query.lastError().isValid())
-            fail(query.lastError(), sql);
+        if (query.lastError().isValid()) {
+            error = query.lastError();
+            return false;
+        }
     } while (query.nextResult());
-    if (query.lastError().isValid())
-        fail(query.lastError(), sql);
+    error = query.lastError();
+    return !error.isValid();
 }
 
-DbResult QtDbSession::select(const QString &sql)
+bool QtDbSession::fetchAll(const QString &sql, DbResult &result, QSqlError &error)
 {
     QSqlQuery query(FDb);
     query.setForwardOnly(true);
-    if (!query.exec(sql))
-        fail(query.lastError(), sql);
+    if (!query.exec(sql)) {
+        error = query.lastError();
+        return false;
+    }
     const QSqlRecord record = query.record();
     QStringList names;
     names.reserve(record.count());
     for (int i = 0; i < record.count(); ++i)
         names << record.fieldName(i);
-    DbResult result(names);
+    result = DbResult(names);
     if (query.size() > 0)
         result.reserveRows(query.size());
     const int columns = int(names.size());
@@ -250,26 +287,71 @@ DbResult QtDbSession::select(const QString &sql)
         for (int i = 0; i < columns; ++i)
             result.append(query.value(i));
     }
-    if (query.lastError().isValid())
-        fail(query.lastError(), sql);
     // The rest of a batch is read too, so that a later failure is not lost.
-    while (query.nextResult()) {
+    do {
+        if (query.lastError().isValid()) {
+            error = query.lastError();
+            return false;
+        }
         if (query.isSelect()) {
             while (query.next()) {
             }
         }
-        if (query.lastError().isValid())
-            fail(query.lastError(), sql);
+    } while (query.nextResult());
+    error = query.lastError();
+    return !error.isValid();
+}
+
+// QIBASE runs a statement outside a transaction in one of its own that it
+// neither rolls back when the statement fails nor releases when the commit
+// fails: the transaction stays open with its locks, and the next statement's
+// wait on them never ends. On Firebird the session therefore runs each such
+// statement in a transaction it commits or rolls back itself.
+bool QtDbSession::beginStatementTransaction()
+{
+    if (FType != ssFirebird || FInTransaction)
+        return false;
+    startTransaction();
+    return true;
+}
+
+void QtDbSession::endStatementTransaction(bool own, bool ok)
+{
+    if (!own)
+        return;
+    if (ok) {
+        commit();
+        return;
     }
-    if (query.lastError().isValid())
-        fail(query.lastError(), sql);
+    FInTransaction = false;
+    if (!FDb.rollback())
+        releaseAbandonedTransaction(FDb.lastError());
+}
+
+DbResult QtDbSession::select(const QString &sql)
+{
+    const bool own = beginStatementTransaction();
+    DbResult result;
+    QSqlError error;
+    const bool ok = fetchAll(sql, result, error);
+    endStatementTransaction(own, ok);
+    if (!ok)
+        fail(error, sql);
     return result;
 }
 
 void QtDbSession::execute(const QString &sql)
 {
-    QSqlQuery query(FDb);
-    runBatch(query, sql);
+    const bool own = beginStatementTransaction();
+    QSqlError error;
+    bool ok;
+    {
+        QSqlQuery query(FDb);
+        ok = runBatch(query, sql, error);
+    }
+    endStatementTransaction(own, ok);
+    if (!ok)
+        fail(error, sql);
 }
 
 QStringList QtDbSession::scriptStatements(const QString &script) const

@@ -55,8 +55,12 @@ public:
 
 private:
     void openPrepared(const QString &password);
+    void releaseAbandonedTransaction(const QSqlError &error);
     void setUpSession();
-    void runBatch(QSqlQuery &query, const QString &sql);
+    bool runBatch(QSqlQuery &query, const QString &sql, QSqlError &error);
+    bool fetchAll(const QString &sql, DbResult &result, QSqlError &error);
+    bool beginStatementTransaction();
+    void endStatementTransaction(bool own, bool ok);
     [[noreturn]] void fail(const QSqlError &error, const QString &sql, const QString &what = QString()) const;
     QString clean(const QString &text) const;
 
@@ -66,4 +70,7 @@ private:
     bool FInTransaction = false;
     ScriptMode FScriptMode = ScriptMode::Auto;
     QString FPassword; // only to keep it out of messages
+    DbConnectionSettings FSettings;
+    bool FFromSettings = false;
+    qint64 FAttachmentId = 0; // Firebird's number of this connection
 };

@@ -1,0 +1,154 @@
+// Fetch cost of the session against a bare QSqlQuery on the same connection:
+// 100,000 rows of 31 columns (1 key, 14 texts, 16 numbers), on SQLite and
+// PostgreSQL, in one run. Prints both times and their ratio; the session
+// should cost at most 1.1 times the bare fetch.
+//
+//   source /tmp/ci-db/env.sh; build/bench/db_fetch_bench [rows] [rounds]
+#include "QtDbSession.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+constexpr int kTexts = 14;
+constexpr int kNumbers = 16;
+
+QString tableName()
+{
+    return QStringLiteral("kvbench_%1").arg(QCoreApplication::applicationPid());
+}
+
+void createAndFill(QtDbSession &session, int rows)
+{
+    const QString table = tableName();
+    QStringList columns{QStringLiteral("K INTEGER NOT NULL PRIMARY KEY")};
+    QStringList values{QStringLiteral("g")};
+    for (int i = 1; i <= kTexts; ++i) {
+        columns << QStringLiteral("T%1 VARCHAR(40)").arg(i);
+        values << QStringLiteral("'Metin %1 Çağrı ' || CAST(g AS VARCHAR(12))").arg(i);
+    }
+    for (int i = 1; i <= kNumbers; ++i) {
+        columns << QStringLiteral("N%1 %2").arg(i).arg(i % 2 ? QStringLiteral("DOUBLE PRECISION")
+                                                             : QStringLiteral("NUMERIC(15,2)"));
+        values << QStringLiteral("g * %1.25").arg(i);
+    }
+    try {
+        session.execute(QStringLiteral("DROP TABLE ") + table);
+    } catch (const KvError &) {
+        // not there yet
+    }
+    session.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns.join(QStringLiteral(", "))));
+    const QString series = session.serverType() == ssPostgre
+                               ? QStringLiteral("generate_series(1, %1) AS s(g)").arg(rows)
+                               : QStringLiteral("s");
+    const QString with = session.serverType() == ssPostgre
+                             ? QString()
+                             : QStringLiteral("WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s "
+                                              "WHERE g < %1) ")
+                                   .arg(rows);
+    session.startTransaction();
+    session.execute(QStringLiteral("%1INSERT INTO %2 SELECT %3 FROM %4")
+                        .arg(session.serverType() == ssPostgre ? QString() : with, table, values.join(u','), series));
+    session.commit();
+    if (session.serverType() == ssPostgre)
+        session.execute(QStringLiteral("ANALYZE ") + table);
+}
+
+// Reads every value as the session does, without keeping them.
+qint64 bareFetch(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        qFatal("bare fetch failed");
+    const int columns = q.record().count();
+    qint64 nonNull = 0;
+    while (q.next()) {
+        for (int i = 0; i < columns; ++i)
+            nonNull += q.value(i).isNull() ? 0 : 1;
+    }
+    return nonNull;
+}
+
+qint64 sessionFetch(QtDbSession &session, const QString &sql)
+{
+    const DbResult r = session.select(sql);
+    return qint64(r.rowCount()) * r.columnCount();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+bool run(const char *label, QtDbSession &session, int rows, int rounds)
+{
+    createAndFill(session, rows);
+    const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY K").arg(tableName());
+    // warm the caches once each
+    const qint64 expected = qint64(rows) * (1 + kTexts + kNumbers);
+    if (bareFetch(session.database(), sql) != expected || sessionFetch(session, sql) != expected) {
+        std::fprintf(stderr, "%s: unexpected row count\n", label);
+        return false;
+    }
+    std::vector<double> bare, mine;
+    QElapsedTimer timer;
+    for (int i = 0; i < rounds; ++i) {
+        timer.start();
+        bareFetch(session.database(), sql);
+        bare.push_back(timer.nsecsElapsed() / 1e6);
+        timer.start();
+        sessionFetch(session, sql);
+        mine.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    const double b = median(bare), s = median(mine);
+    std::printf("%-10s rows %d x 31 columns, median of %d: bare QSqlQuery %8.1f ms, session %8.1f ms, ratio %.3f\n",
+                label, rows, rounds, b, s, s / b);
+    session.execute(QStringLiteral("DROP TABLE ") + tableName());
+    return true;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
+    bool ok = true;
+    try {
+        QTemporaryDir dir;
+        DbConnectionSettings lite;
+        lite.serverType = ssSQLite;
+        lite.database = dir.filePath(QStringLiteral("bench.sqlite"));
+        QtDbSession sqlite;
+        sqlite.open(lite);
+        ok = run("SQLite", sqlite, rows, rounds) && ok;
+
+        DbConnectionSettings pg;
+        pg.serverType = ssPostgre;
+        pg.server = qEnvironmentVariable("PG_HOST");
+        pg.port = qEnvironmentVariableIntValue("PG_PORT");
+        pg.database = qEnvironmentVariable("PG_DB");
+        pg.user = qEnvironmentVariable("PG_USER");
+        pg.password = qEnvironmentVariable("PG_PASS");
+        if (pg.server.isEmpty() || pg.database.isEmpty()) {
+            std::fprintf(stderr, "PostgreSQL: PG_HOST/PG_PORT/PG_DB/PG_USER/PG_PASS not set (source /tmp/ci-db/env.sh)\n");
+            return 2;
+        }
+        QtDbSession postgres;
+        postgres.open(pg);
+        ok = run("PostgreSQL", postgres, rows, rounds) && ok;
+    } catch (const KvError &e) {
+        std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
+        return 1;
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Connection settings of the real test servers, read from the environment
+// (source /tmp/ci-db/env.sh). A missing variable fails the test with a message
+// naming it: CI always sets them.
+#include "DbConnectionSettings.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+// Reads a variable; records a failure and returns false when it is not set.
+inline bool readEnv(const char *name, QString &value)
+{
+    value = qEnvironmentVariable(name);
+    if (value.isEmpty()) {
+        ADD_FAILURE() << "environment variable " << name
+                      << " is not set; the database tests need the test servers (source /tmp/ci-db/env.sh)";
+        return false;
+    }
+    return true;
+}
+
+// The server of a kind (PostgreSQL, MariaDB, Firebird); false after a recorded failure.
+inline bool serverSettings(sserverType type, DbConnectionSettings &s)
+{
+    const char *prefix = type == ssPostgre ? "PG" : type == ssMYSQL ? "MY" : "FB";
+    QString host, port, db, user, pass;
+    const QByteArray p(prefix);
+    if (!readEnv((p + "_HOST").constData(), host) || !readEnv((p + "_PORT").constData(), port)
+        || !readEnv((p + "_DB").constData(), db) || !readEnv((p + "_USER").constData(), user)
+        || !readEnv((p + "_PASS").constData(), pass))
+        return false;
+    s.serverType = type;
+    s.server = host;
+    s.port = port.toInt();
+    s.database = db;
+    s.user = user;
+    s.password = pass;
+    s.loginTimeoutSeconds = 5;
+    return true;
+}
+
+// A table name no other test process uses at the same time on the shared servers.
+inline QString uniqueTableName(const char *stem)
+{
+    static std::atomic<int> counter{0};
+    // The process id and a random part: a table left behind by a crashed run
+    // never meets a later run's name.
+    static const quint32 run = QRandomGenerator::global()->bounded(1u << 20);
+    return QStringLiteral("kvdb_%1_%2_%3_%4")
+        .arg(QLatin1String(stem))
+        .arg(QCoreApplication::applicationPid())
+        .arg(run, 0, 36)
+        .arg(++counter);
+}

@@ -1,0 +1,432 @@
+// The session against the real servers: SQLite, PostgreSQL, MariaDB and
+// Firebird through their QtSql drivers, and PostgreSQL and SQLite again
+// through ODBC.
+#include "DbTestSupport.h"
+#include "OpenTransactionWait.h"
+#include "QtDbSession.h"
+#include "SqlLiteral.h"
+#include "TestSupport.h"
+
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <clocale>
+#include <memory>
+#include <vector>
+
+namespace {
+struct Target {
+    const char *name;
+    sserverType type;
+    const char *odbcDriver; // empty: the native driver
+};
+
+const Target kTargets[] = {
+    {"SQLite", ssSQLite, ""},          {"PostgreSQL", ssPostgre, ""},
+    {"MariaDB", ssMYSQL, ""},          {"Firebird", ssFirebird, ""},
+    {"PostgreSQL_ODBC", ssPostgre, "PostgreSQL Unicode"}, {"SQLite_ODBC", ssSQLite, "SQLite3"},
+};
+
+// Switches the C and Qt locales to Turkish for one scope ("," decimals).
+class TurkishLocale {
+public:
+    TurkishLocale()
+        : FOldC(std::setlocale(LC_ALL, nullptr)), FOldQt(QLocale())
+    {
+        std::setlocale(LC_ALL, "tr_TR.UTF-8");
+        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    }
+    ~TurkishLocale()
+    {
+        std::setlocale(LC_ALL, FOldC.c_str());
+        QLocale::setDefault(FOldQt);
+    }
+
+private:
+    std::string FOldC;
+    QLocale FOldQt;
+};
+
+void PrintTo(const Target &t, std::ostream *os)
+{
+    *os << t.name;
+}
+
+class ServerTest : public ::testing::TestWithParam<Target> {
+protected:
+    void SetUp() override
+    {
+        const Target &t = GetParam();
+        if (t.type == ssSQLite) {
+            ASSERT_TRUE(FDir.isValid());
+            FSettings.serverType = ssSQLite;
+            FSettings.database = FDir.filePath(QStringLiteral("test.sqlite"));
+        } else {
+            ASSERT_TRUE(serverSettings(t.type, FSettings));
+        }
+        FSettings.odbcDriver = QString::fromLatin1(t.odbcDriver);
+        ASSERT_NO_THROW(FSession.open(FSettings));
+    }
+
+    void TearDown() override
+    {
+        if (!FSession.isOpen())
+            return;
+        if (FSession.inTransaction())
+            FSession.rollback();
+        for (const QString &t : FTables) {
+            try {
+                ddl(QStringLiteral("DROP TABLE ") + t);
+            } catch (const KvError &e) {
+                ADD_FAILURE() << "could not drop " << t << ": " << e.message();
+            }
+        }
+    }
+
+    SqlDialect dialect() const { return SqlDialectFor(GetParam().type); }
+    sserverType kind() const { return GetParam().type; }
+    bool isFirebird() const { return kind() == ssFirebird; }
+
+    // Schema changes. Firebird refuses one that meets another process's
+    // schema change on its system tables ("update conflicts with concurrent
+    // update"); the test servers are shared, so such a change is tried again.
+    void ddl(const QString &sql)
+    {
+        for (int attempt = 1;; ++attempt) {
+            try {
+                FSession.execute(sql);
+                return;
+            } catch (const KvDatabaseError &e) {
+                const bool conflict = isFirebird()
+                                      && (e.message().contains(QStringLiteral("update conflicts"))
+                                          || e.message().contains(QStringLiteral("lock conflict")));
+                if (!conflict || attempt >= 20)
+                    throw;
+                // The session reconnects after a failed commit on Firebird (see
+                // QtDbSession), so the conflicting change has left nothing behind.
+                QThread::msleep(20 * attempt);
+            }
+        }
+    }
+
+    // Creates a table with a unique name; `columns` is the column list.
+    QString createTable(const char *stem, const QString &columns)
+    {
+        const QString name = uniqueTableName(stem);
+        ddl(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns));
+        FTables << name;
+        return name;
+    }
+    QString keyTable() { return createTable("t", QStringLiteral("ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40)")); }
+
+    // A second connection, to see what is committed.
+    std::unique_ptr<QtDbSession> other()
+    {
+        auto s = std::make_unique<QtDbSession>();
+        s->open(FSettings);
+        return s;
+    }
+    qint64 count(DbSession &s, const QString &table, const QString &where = QString())
+    {
+        return s.select(QStringLiteral("SELECT COUNT(*) FROM ") + table + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where))
+            .value(0, 0)
+            .toLongLong();
+    }
+    // One value through a SELECT without a table.
+    QVariant selectValue(const QString &expression)
+    {
+        const QString from = isFirebird() ? QStringLiteral(" FROM RDB$DATABASE") : QString();
+        return FSession.select(QStringLiteral("SELECT ") + expression + QStringLiteral(" AS V") + from).value(0, 0);
+    }
+
+    QTemporaryDir FDir;
+    DbConnectionSettings FSettings;
+    QtDbSession FSession;
+    QStringList FTables;
+};
+
+std::string targetName(const ::testing::TestParamInfo<Target> &info)
+{
+    return info.param.name;
+}
+} // namespace
+
+TEST_P(ServerTest, ReportsKindAndDriverName)
+{
+    EXPECT_TRUE(FSession.isOpen());
+    EXPECT_EQ(FSession.serverType(), kind());
+    EXPECT_EQ(FSession.driverName(), DbDriverName(kind()));
+    EXPECT_EQ(FSession.dialect(), SqlDialectFor(kind()));
+    EXPECT_FALSE(FSession.inTransaction());
+}
+
+TEST_P(ServerTest, ScriptWhoseSecondStatementFailsRaisesAndCommitsNothing)
+{
+    const QString t = keyTable();
+    const QString script = QStringLiteral("INSERT INTO %1 VALUES (1, 'a');\r\nINSERT INTO %1 VALUES (1, 'dup');\r\n"
+                                          "INSERT INTO %1 VALUES (2, 'b');\r\n")
+                               .arg(t);
+    try {
+        FSession.executeScript(script);
+        ADD_FAILURE() << "the script did not raise";
+    } catch (const DbScriptError &e) {
+        EXPECT_EQ(e.statementIndex(), 1);
+        EXPECT_EQ(e.failedStatement(), QStringLiteral("INSERT INTO %1 VALUES (1, 'dup')").arg(t));
+        EXPECT_EQ(e.statement(), script);
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    EXPECT_FALSE(FSession.inTransaction());
+    EXPECT_EQ(count(FSession, t), 0);
+    EXPECT_EQ(count(*other(), t), 0);
+}
+
+TEST_P(ServerTest, ScriptInsideTheCallersTransactionIsLeftToTheCaller)
+{
+    const QString t = keyTable();
+    FSession.startTransaction();
+    EXPECT_THROW(FSession.executeScript(QStringLiteral("INSERT INTO %1 VALUES (1, 'a'); INSERT INTO %1 VALUES (1, 'b')").arg(t)),
+                 DbScriptError);
+    EXPECT_TRUE(FSession.inTransaction());
+    FSession.rollback();
+    EXPECT_EQ(count(FSession, t), 0);
+}
+
+TEST_P(ServerTest, SuccessfulScriptIsCommitted)
+{
+    const QString t = keyTable();
+    FSession.executeScript(QStringLiteral("-- three rows\nINSERT INTO %1 VALUES (1, 'a;b');\n/* ; */\n"
+                                          "INSERT INTO %1 VALUES (2, 'it''s');INSERT INTO %1 VALUES (3, NULL)")
+                               .arg(t));
+    EXPECT_FALSE(FSession.inTransaction());
+    EXPECT_EQ(count(*other(), t), 3);
+    EXPECT_EQ(count(FSession, t, QStringLiteral("NAME = 'a;b'")), 1);
+}
+
+TEST_P(ServerTest, WholeBatchReadsEveryResult)
+{
+    // Only drivers that run several statements in one call take a whole batch.
+    if (kind() == ssSQLite || kind() == ssFirebird)
+        GTEST_SKIP() << "this driver runs one statement per call; scripts are split";
+    const QString t = keyTable();
+    FSession.setScriptMode(QtDbSession::ScriptMode::Whole);
+    // The first result is fine; the failure comes with a later one.
+    EXPECT_THROW(FSession.executeScript(QStringLiteral("SELECT 1; INSERT INTO %1 VALUES (1, 'a'); "
+                                                       "INSERT INTO %1 VALUES (1, 'dup'); INSERT INTO %1 VALUES (3, 'c')")
+                                            .arg(t)),
+                 DbScriptError);
+    EXPECT_EQ(count(*other(), t), 0);
+    EXPECT_THROW(FSession.execute(QStringLiteral("INSERT INTO %1 VALUES (5, 'x'); INSERT INTO %1 VALUES (5, 'y')").arg(t)),
+                 KvDatabaseError);
+    FSession.executeScript(QStringLiteral("INSERT INTO %1 VALUES (7, 'a'); INSERT INTO %1 VALUES (8, 'b')").arg(t));
+    EXPECT_EQ(count(*other(), t, QStringLiteral("ID IN (7, 8)")), 2);
+}
+
+TEST_P(ServerTest, SelectFetchesEveryRowAndKeepsNullsApart)
+{
+    const QString t = createTable("n", QStringLiteral("ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(10), AMOUNT NUMERIC(12,2)"));
+    FSession.executeScript(QStringLiteral("INSERT INTO %1 VALUES (1, NULL, NULL); INSERT INTO %1 VALUES (2, '', 0);"
+                                          "INSERT INTO %1 VALUES (3, 'x', 12.5)")
+                               .arg(t));
+    const DbResult r = FSession.select(QStringLiteral("SELECT ID, NAME, AMOUNT FROM %1 ORDER BY ID").arg(t));
+    ASSERT_EQ(r.rowCount(), 3);
+    ASSERT_EQ(r.columnCount(), 3);
+    EXPECT_TRUE(r.isNull(0, QStringLiteral("name")));
+    EXPECT_TRUE(r.isNull(0, QStringLiteral("amount")));
+    EXPECT_FALSE(r.isNull(1, QStringLiteral("name")));
+    EXPECT_FALSE(r.isNull(1, QStringLiteral("amount")));
+    EXPECT_EQ(r.value(1, QStringLiteral("name")).toString(), QString());
+    EXPECT_EQ(r.value(1, QStringLiteral("amount")).toDouble(), 0.0);
+    EXPECT_EQ(r.value(2, QStringLiteral("Amount")).toDouble(), 12.5);
+    EXPECT_EQ(r.value(2, 0).toInt(), 3);
+
+    const DbResult none = FSession.select(QStringLiteral("SELECT ID FROM %1 WHERE ID < 0").arg(t));
+    EXPECT_EQ(none.rowCount(), 0);
+    EXPECT_TRUE(none.hasField(QStringLiteral("id")));
+}
+
+TEST_P(ServerTest, FieldNamesAnswerWithoutRegardToCase)
+{
+    const QString t = keyTable();
+    FSession.execute(QStringLiteral("INSERT INTO %1 (ID, NAME) VALUES (1, 'a')").arg(t));
+    const DbResult r = FSession.select(QStringLiteral("SELECT id, Name FROM %1").arg(t));
+    if (kind() == ssFirebird) {
+        EXPECT_EQ(r.fieldNames(), (QStringList{QStringLiteral("ID"), QStringLiteral("NAME")}));
+    }
+    if (kind() == ssPostgre) {
+        EXPECT_EQ(r.fieldNames(), (QStringList{QStringLiteral("id"), QStringLiteral("name")}));
+    }
+    for (const QString &n : {QStringLiteral("ID"), QStringLiteral("id"), QStringLiteral("Id")})
+        EXPECT_EQ(r.value(0, n).toInt(), 1) << n;
+    for (const QString &n : {QStringLiteral("NAME"), QStringLiteral("name"), QStringLiteral("nAmE")})
+        EXPECT_EQ(r.value(0, n).toString(), QStringLiteral("a")) << n;
+}
+
+TEST_P(ServerTest, ErrorsCarryTheServerMessageAndTheStatement)
+{
+    const QString sql = QStringLiteral("SELECT * FROM kvdb_no_such_table_x");
+    try {
+        FSession.select(sql);
+        ADD_FAILURE() << "no error";
+    } catch (const KvDatabaseError &e) {
+        EXPECT_EQ(e.statement(), sql);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("kvdb_no_such_table_x"), Qt::CaseInsensitive)) << e.message();
+    }
+    try {
+        FSession.execute(QStringLiteral("UPDATE kvdb_no_such_table_x SET A = 1"));
+        ADD_FAILURE() << "no error";
+    } catch (const KvDatabaseError &e) {
+        EXPECT_EQ(e.statement(), QStringLiteral("UPDATE kvdb_no_such_table_x SET A = 1"));
+    }
+    // the session is still usable
+    EXPECT_EQ(selectValue(QStringLiteral("1")).toInt(), 1);
+}
+
+TEST_P(ServerTest, TransactionFlagFollowsStartCommitAndRollback)
+{
+    const QString t = keyTable();
+    FSession.startTransaction();
+    EXPECT_TRUE(FSession.inTransaction());
+    EXPECT_THROW(FSession.startTransaction(), KvDatabaseError);
+    FSession.execute(QStringLiteral("INSERT INTO %1 VALUES (1, 'a')").arg(t));
+    FSession.rollback();
+    EXPECT_FALSE(FSession.inTransaction());
+    EXPECT_EQ(count(FSession, t), 0);
+    FSession.startTransaction();
+    FSession.execute(QStringLiteral("INSERT INTO %1 VALUES (2, 'b')").arg(t));
+    FSession.commit();
+    EXPECT_FALSE(FSession.inTransaction());
+    EXPECT_EQ(count(*other(), t), 1);
+}
+
+TEST_P(ServerTest, OpenTransactionWaitCommitsTheOpenTransaction)
+{
+    const QString t = keyTable();
+    FSession.startTransaction();
+    FSession.execute(QStringLiteral("INSERT INTO %1 VALUES (1, 'a')").arg(t));
+    std::vector<int> pauses;
+    EXPECT_EQ(OpenTransactionWait::run(FSession, [&](int ms) { pauses.push_back(ms); }), 1);
+    EXPECT_EQ(pauses, std::vector<int>{50});
+    EXPECT_FALSE(FSession.inTransaction());
+    EXPECT_EQ(count(*other(), t), 1);
+    pauses.clear();
+    EXPECT_EQ(OpenTransactionWait::run(FSession, [&](int ms) { pauses.push_back(ms); }), 0);
+    EXPECT_TRUE(pauses.empty());
+}
+
+TEST_P(ServerTest, CatalogListsTablesColumnsInCharactersAndIndexes)
+{
+    const QString t = createTable("c", QStringLiteral("ID INTEGER NOT NULL PRIMARY KEY, KOD VARCHAR(10) NOT NULL, "
+                                                      "ACIKLAMA VARCHAR(25), TUTAR NUMERIC(12,2)"));
+    const QString index = uniqueTableName("ix");
+    ddl(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (KOD, ACIKLAMA)").arg(index, t));
+
+    bool listed = false;
+    for (const QString &name : FSession.tables())
+        listed = listed || name.compare(t, Qt::CaseInsensitive) == 0;
+    EXPECT_TRUE(listed) << t;
+
+    // asked in another case than the server keeps the name
+    const QList<DbColumn> columns = FSession.columns(kind() == ssFirebird ? t.toLower() : t.toUpper());
+    ASSERT_EQ(columns.size(), 4);
+    const char *names[] = {"ID", "KOD", "ACIKLAMA", "TUTAR"};
+    const int lengths[] = {-1, 10, 25, -1};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(columns[i].name.toUpper(), QLatin1String(names[i]));
+        EXPECT_EQ(columns[i].charLength, lengths[i]) << names[i] << " " << columns[i].typeName;
+    }
+    EXPECT_FALSE(columns[1].nullable);
+    EXPECT_TRUE(columns[2].nullable);
+
+    // Ten Turkish letters fill a VARCHAR(10) exactly: the length counts characters.
+    const QString turkish = QStringLiteral("ÇĞİÖŞÜçğış");
+    FSession.execute(QStringLiteral("INSERT INTO %1 (ID, KOD) VALUES (1, %2)").arg(t, SqlLiteral::text(dialect(), turkish)));
+    EXPECT_EQ(FSession.select(QStringLiteral("SELECT KOD FROM %1").arg(t)).value(0, 0).toString(), turkish);
+
+    const QList<DbIndex> indexes = FSession.indexes(t);
+    const DbIndex *unique = nullptr;
+    const DbIndex *primary = nullptr;
+    for (const DbIndex &i : indexes) {
+        if (i.name.compare(index, Qt::CaseInsensitive) == 0)
+            unique = &i;
+        if (i.primary)
+            primary = &i;
+    }
+    ASSERT_NE(unique, nullptr);
+    EXPECT_TRUE(unique->unique);
+    EXPECT_FALSE(unique->primary);
+    EXPECT_EQ(unique->columns.join(u',').toUpper(), QStringLiteral("KOD,ACIKLAMA"));
+    if (kind() != ssSQLite) { // an INTEGER PRIMARY KEY is SQLite's row id, not an index
+        ASSERT_NE(primary, nullptr);
+        EXPECT_EQ(primary->columns.join(u',').toUpper(), QStringLiteral("ID"));
+    }
+    EXPECT_TRUE(FSession.columns(QStringLiteral("kvdb_no_such_table_x")).isEmpty());
+    EXPECT_TRUE(FSession.indexes(QStringLiteral("kvdb_no_such_table_x")).isEmpty());
+}
+
+TEST_P(ServerTest, TextLiteralsRoundTrip)
+{
+    const QString t = createTable("l", QStringLiteral("ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(60)"));
+    const QString values[] = {
+        QStringLiteral("Çağrı İşçi ĞÜŞİÖÇ ğüşıöç"), QStringLiteral("O'Neil\\"), QStringLiteral("\\'"),
+        QStringLiteral("a''b"),  QStringLiteral("back\\\\slash\\n"), QStringLiteral("--;/*"),
+        QStringLiteral("İIıi €"), QString(),
+    };
+    int id = 0;
+    for (const QString &v : values) {
+        ++id;
+        const QString lit = SqlLiteral::text(dialect(), v);
+        FSession.execute(QStringLiteral("INSERT INTO %1 VALUES (%2, %3)").arg(t, SqlLiteral::integer(id), lit));
+        const DbResult r = FSession.select(QStringLiteral("SELECT V FROM %1 WHERE ID = %2").arg(t).arg(id));
+        EXPECT_EQ(r.value(0, 0).toString(), v) << lit;
+        // the server compares the literal with what it stored
+        EXPECT_EQ(count(FSession, t, QStringLiteral("ID = %1 AND V = %2").arg(id).arg(lit)), 1) << lit;
+    }
+}
+
+TEST_P(ServerTest, NumbersUnderTurkishLocaleRoundTrip)
+{
+    TurkishLocale turkish;
+    ASSERT_EQ(QString::number(1.5).size(), 3);
+    ASSERT_EQ(QLocale().toString(1.5), QStringLiteral("1,5")); // the locale really is Turkish
+    const QString t = createTable("d", QStringLiteral("ID INTEGER NOT NULL PRIMARY KEY, D DOUBLE PRECISION, N NUMERIC(14,2)"));
+    const double values[] = {1234.5, -0.125, 0.1, 12345678.9, 1e-7, -98765.4321};
+    int id = 0;
+    for (double v : values) {
+        ++id;
+        FSession.execute(QStringLiteral("INSERT INTO %1 VALUES (%2, %3, %4)")
+                             .arg(t, SqlLiteral::integer(id), SqlLiteral::number(v), SqlLiteral::number(v, 2)));
+        const DbResult r = FSession.select(QStringLiteral("SELECT D, N FROM %1 WHERE ID = %2").arg(t).arg(id));
+        EXPECT_EQ(r.value(0, 0).toDouble(), v) << SqlLiteral::number(v);
+        EXPECT_DOUBLE_EQ(r.value(0, 1).toDouble(), SqlLiteral::number(v, 2).toDouble()) << SqlLiteral::number(v, 2);
+    }
+    EXPECT_EQ(selectValue(SqlLiteral::number(2.5) + QStringLiteral(" * 2")).toDouble(), 5.0);
+}
+
+TEST_P(ServerTest, DateLiteralsReadDayFirst)
+{
+    const bool textDates = kind() == ssSQLite;
+    const QString t = createTable("dt", textDates ? QStringLiteral("ID INTEGER NOT NULL PRIMARY KEY, D TEXT, TS TEXT")
+                                                  : kind() == ssMYSQL
+                                                        ? QStringLiteral("ID INTEGER NOT NULL PRIMARY KEY, D DATE, TS DATETIME")
+                                                        : QStringLiteral("ID INTEGER NOT NULL PRIMARY KEY, D DATE, TS TIMESTAMP"));
+    const QDate d(2024, 2, 29);
+    const QDateTime dt(QDate(2024, 3, 1), QTime(13, 45, 10));
+    FSession.execute(QStringLiteral("INSERT INTO %1 VALUES (1, %2, %3)")
+                         .arg(t, SqlLiteral::date(dialect(), d), SqlLiteral::dateTime(dialect(), dt)));
+    const DbResult r = FSession.select(QStringLiteral("SELECT D, TS FROM %1").arg(t));
+    if (textDates) {
+        EXPECT_EQ(r.value(0, 0).toString(), QStringLiteral("2024-02-29"));
+        EXPECT_EQ(r.value(0, 1).toString(), QStringLiteral("2024-03-01 13:45:10"));
+        EXPECT_EQ(selectValue(QStringLiteral("date(%1, '+1 day')").arg(SqlLiteral::date(dialect(), d))).toString(),
+                  QStringLiteral("2024-03-01"));
+    } else {
+        EXPECT_EQ(r.value(0, 0).toDate(), d);
+        EXPECT_EQ(r.value(0, 1).toDateTime(), dt);
+        // the comparison happens on the server, as the statements use dates
+        EXPECT_EQ(count(FSession, t, QStringLiteral("D = %1").arg(SqlLiteral::date(dialect(), d))), 1);
+        EXPECT_EQ(count(FSession, t, QStringLiteral("D < %1").arg(SqlLiteral::date(dialect(), QDate(2024, 3, 1)))), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DbServers, ServerTest, ::testing::ValuesIn(kTargets), targetName);
