@@ -1,37 +1,108 @@
 #pragma once
-// Every message to the user goes through one sink: the real one shows a
-// dialog, a recording one answers in tests, and a console one (environment
-// KORVANE_MESSAGES=stderr) writes to standard error for unattended runs. No
-// test ever blocks on a modal dialog.
+// Every message to the user goes through one sink: the real one shows the
+// task dialog, a recording one answers in tests, and a console one (environment
+// KORVANE_MESSAGES=stderr) writes to standard error for unattended runs and
+// answers every question as if the dialog were closed. No test ever blocks on
+// a modal dialog.
+//
+// The operations that build the messages (ShowMessageBox, Error, Info, AskFor,
+// AskForDelete, AskForQuit) are the same for every sink; a sink only decides
+// how one filled-in message is shown and which button is pressed.
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
 class QWidget;
+class TImageList;
+class TXMLConfig;
+
+// One message as the task dialog shows it.
+struct TaskMessage {
+    enum Kind { Message, ErrorMessage, Question };
+    Kind kind = Message;
+    QString Inst;
+    QString Remark;
+    QString Content;
+    QStringList Buttons;
+    QString Footer;
+    int ImageIndex = -1;      // into the large image list
+    int FooterImageIndex = -1; // into the small image list
+    int AddExtraHeight = 0;
+    QWidget *parent = nullptr;
+};
+
+// What the main window sets for its message dialogs: glyph indices, the web
+// address of the footer, the image lists, the language file and the log.
+struct MessageSettings {
+    int AskImageIndex = 145;
+    int ErrorImageIndex = 144;
+    int InfoImageIndex = 65;
+    int WebImageIndex = 19;
+    int AddExtraHeightForTaskDialog = 0;
+    QString WebAddress;                   // GENEL/WEBADRES
+    const TImageList *LargeImages = nullptr; // tbLarge
+    const TImageList *SmallImages = nullptr; // tbSmall
+    const TXMLConfig *Language = nullptr; // translated button texts and headers
+    QString LogPath;                      // error lines are appended here when set
+};
 
 class MessageSink {
 public:
     virtual ~MessageSink() = default;
-    // The application's standard error box.
-    virtual void Error(QWidget *parent, const QString &text) = 0;
 
+    // Shows one message; the index of the button pressed, 0 when the window
+    // is closed without a button.
+    virtual int Show(const TaskMessage &message) = 0;
+
+    // Information box with the one button "Kapat".
+    void ShowMessageBox(const QString &sInst, const QString &sRemark, const QString &sMsg, int ImgIndex,
+                        QWidget *parent = nullptr);
+    // Writes the error line to the log, then the box "Hata".
+    void Error(const QString &Baslik, const QString &mesaj, QWidget *parent = nullptr);
+    // The application's standard error box (an error without a header of its own).
+    void Error(QWidget *parent, const QString &text);
+    // "Evet" then "Hayır": true for "Evet", also when closed without a button.
+    bool Info(const QString &Baslik, const QString &mesaj, QWidget *parent = nullptr);
+    // "Hayır" then "Evet": true only for "Evet".
+    bool AskFor(const QString &Baslik, const QString &Mesaj, QWidget *parent = nullptr);
+    bool AskForDelete(QWidget *parent = nullptr);
+    bool AskForQuit(QWidget *parent = nullptr);
+
+    // The message settings of the running program (set by the main window).
+    static MessageSettings &settings();
     // The sink in force: the one installed, else the one the environment names.
     static MessageSink &current();
     // Installs a sink for the rest of the process (tests); nullptr restores the default.
     static void install(MessageSink *sink);
+
+private:
+    TaskMessage prepare(TaskMessage::Kind kind, const QString &inst, const QString &remark, const QString &content,
+                        const QStringList &buttons, int imageIndex, QWidget *parent) const;
 };
 
+// Shows TKVTaskDialog.
 class DialogMessageSink : public MessageSink {
 public:
-    void Error(QWidget *parent, const QString &text) override;
+    int Show(const TaskMessage &message) override;
 };
 
 class ConsoleMessageSink : public MessageSink {
 public:
-    void Error(QWidget *parent, const QString &text) override;
+    int Show(const TaskMessage &message) override;
 };
 
+// Records every message and presses the buttons it is told to, in order;
+// without an answer left it closes the window (0).
 class RecordingMessageSink : public MessageSink {
 public:
-    void Error(QWidget *parent, const QString &text) override;
-    QStringList errors;
+    int Show(const TaskMessage &message) override;
+
+    QList<TaskMessage> messages;
+    QStringList errors; // the content of every error message
+    QList<int> answers; // button indices to press, consumed in order
 };
+
+// The language keys and texts of the message dialogs.
+namespace MessageTexts {
+QString LanguageText(const QString &key, const QString &def);
+} // namespace MessageTexts

@@ -1,0 +1,79 @@
+#include "UiTools.h"
+
+#include "MessageSink.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace Tools {
+
+void kvShowMessageBox(const QString &remark, const QString &message, int imageIndex)
+{
+    MessageSink::current().ShowMessageBox(QStringLiteral("Bilgi"), remark, message, imageIndex);
+}
+
+void Error(const QString &header, const QString &message)
+{
+    MessageSink::current().Error(header, message);
+}
+
+bool Info(const QString &header, const QString &message)
+{
+    return MessageSink::current().Info(header, message);
+}
+
+bool AskFor(const QString &header, const QString &message)
+{
+    return MessageSink::current().AskFor(header, message);
+}
+
+bool OpenWithShell(QWidget *, const QString &fileOrLink)
+{
+    const QString target = fileOrLink.trimmed();
+    const QUrl url(target, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && url.isValid()
+        && !url.host().isEmpty())
+        return QDesktopServices::openUrl(url);
+    // Anything else must be a document that exists; a program is never started.
+    const QFileInfo info(scheme == QLatin1String("file") ? url.toLocalFile() : target);
+    if (target.isEmpty() || !info.isFile() || info.isExecutable())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+bool ShowOnScreenKeyboard()
+{
+    const QString onboard = QStandardPaths::findExecutable(QStringLiteral("onboard"));
+    if (onboard.isEmpty())
+        return false;
+    return QProcess::startDetached(onboard, {});
+}
+
+void FlushKeyboardMessages(QWidget *window)
+{
+    if (!window)
+        return;
+    QCoreApplication::removePostedEvents(window, QEvent::KeyPress);
+    QCoreApplication::removePostedEvents(window, QEvent::KeyRelease);
+    QCoreApplication::removePostedEvents(window, QEvent::ShortcutOverride);
+}
+
+QWidget *ApplicationMainWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow *>(w) && !w->isHidden())
+            return w;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow *>(w))
+            return w;
+    return nullptr;
+}
+
+} // namespace Tools
