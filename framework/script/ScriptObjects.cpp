@@ -252,10 +252,13 @@ struct Table {
     qint64 Next = 1;
 };
 
+// Never destroyed: objects a script did not free live until the program
+// ends, and destroying them after main() could reach a table already gone
+// (a query frees its fields through the table).
 Table &table()
 {
-    static Table t;
-    return t;
+    static Table *t = new Table;
+    return *t;
 }
 
 Entry &entry(qint64 handle)
