@@ -200,6 +200,78 @@ QString TXMLConfig::LoadString(const QString &Name, const QString &Def) const
     return result;
 }
 
+namespace {
+QString escapeText(const QString &text, bool attribute)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += attribute ? QLatin1String("&quot;") : QLatin1String("\""); break;
+        case '\n': out += attribute ? QLatin1String("&#10;") : QLatin1String("\n"); break;
+        case '\r': out += QLatin1String("&#13;"); break;
+        case '\t': out += attribute ? QLatin1String("&#9;") : QLatin1String("\t"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+int attributeRank(const QString &name)
+{
+    static const QStringList known{QStringLiteral("CAPTION"), QStringLiteral("REMARKS"), QStringLiteral("Text"),
+                                   QStringLiteral("Caption"), QStringLiteral("Hint")};
+    const int i = static_cast<int>(known.indexOf(name));
+    return i < 0 ? static_cast<int>(known.size()) : i;
+}
+
+void writeNode(QString &out, const QDomNode &node, int depth)
+{
+    const QString indent(depth * 2, u' ');
+    if (node.isElement()) {
+        const QDomElement e = node.toElement();
+        out += indent + u'<' + e.tagName();
+        const QDomNamedNodeMap attrs = e.attributes();
+        QList<QDomAttr> list;
+        for (int i = 0; i < attrs.count(); ++i)
+            list.append(attrs.item(i).toAttr());
+        std::sort(list.begin(), list.end(), [](const QDomAttr &a, const QDomAttr &b) {
+            const int ra = attributeRank(a.name()), rb = attributeRank(b.name());
+            return ra != rb ? ra < rb : a.name() < b.name();
+        });
+        for (const QDomAttr &a : list)
+            out += u' ' + a.name() + QLatin1String("=\"") + escapeText(a.value(), true) + u'"';
+        if (!e.hasChildNodes()) {
+            out += QLatin1String("/>\n");
+            return;
+        }
+        // An element holding only text keeps it on its line.
+        if (e.childNodes().count() == 1 && e.firstChild().isText()) {
+            out += u'>' + escapeText(e.text(), false) + QLatin1String("</") + e.tagName() + QLatin1String(">\n");
+            return;
+        }
+        out += QLatin1String(">\n");
+        for (QDomNode c = e.firstChild(); !c.isNull(); c = c.nextSibling())
+            writeNode(out, c, depth + 1);
+        out += indent + QLatin1String("</") + e.tagName() + QLatin1String(">\n");
+    } else if (node.isCDATASection()) {
+        out += indent + QLatin1String("<![CDATA[") + node.toCDATASection().data() + QLatin1String("]]>\n");
+    } else if (node.isText()) {
+        const QString t = node.toText().data();
+        if (!t.trimmed().isEmpty())
+            out += indent + escapeText(t.trimmed(), false) + u'\n';
+    } else if (node.isComment()) {
+        out += indent + QLatin1String("<!--") + node.toComment().data() + QLatin1String("-->\n");
+    } else if (node.isProcessingInstruction() && node.nodeName() != QLatin1String("xml")) {
+        const QDomProcessingInstruction pi = node.toProcessingInstruction();
+        out += indent + QLatin1String("<?") + pi.target() + u' ' + pi.data() + QLatin1String("?>\n");
+    }
+}
+} // namespace
+
 void TXMLConfig::Save()
 {
     if (!FModified || !FWriteable || FFileName.isEmpty())
@@ -211,16 +283,11 @@ void TXMLConfig::Save()
             bytes += "\r\n";
     } else {
         // Written in the encoding the file declares (Qt's own writer would put
-        // UTF-8 bytes under an ISO-8859-9 declaration).
+        // UTF-8 bytes under an ISO-8859-9 declaration), with a stable order of
+        // attributes so that saving an unchanged form changes nothing.
         QString body;
-        for (QDomNode n = FXMLDoc.firstChild(); !n.isNull(); n = n.nextSibling()) {
-            if (n.isProcessingInstruction() && n.nodeName() == QLatin1String("xml"))
-                continue;
-            QString part;
-            QTextStream ts(&part);
-            n.save(ts, 2);
-            body += part;
-        }
+        for (QDomNode n = FXMLDoc.firstChild(); !n.isNull(); n = n.nextSibling())
+            writeNode(body, n, 0);
         const QString declaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n").arg(FEncoding);
         if (isLatin5Name(FEncoding))
             bytes = Latin5::encodeXml(declaration + body);
