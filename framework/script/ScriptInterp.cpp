@@ -454,8 +454,9 @@ TScriptValue scriptCallRoutine(const TScriptRoutine &r, TScriptValueList &args)
             frameValues[slot] = p.Type == TScriptVarType::Variant ? args.at(i) : scriptConvert(args.at(i), p.Type);
         else if (p.HasDefault)
             frameValues[slot] = p.Default;
-        else
-            throw EScriptError(QStringLiteral("Not enough actual parameters for '%1'").arg(r.Name));
+        // else: only the host calls with fewer values (the script's own calls
+        // are checked when compiling); an event handler "FormShow(Sender)"
+        // called with none gets nil, as the slot starts out
     }
     TScriptFrame frame{frameValues.data()};
     ++state.Depth;

@@ -111,7 +111,7 @@ void scriptInstallRtlStrings(TScriptEngine &e)
         return p.at(0).isArray() ? TScriptValue(qint64(p.at(0).items().size()))
                                  : TScriptValue(qint64(p.at(0).toString().size()));
     });
-    scriptRtl(e, "function Copy(S: String; Index, Count: Integer): String", copyFn);
+    scriptRtl(e, "function Copy(S: String; Index: Integer; Count: Integer = 2147483647): String", copyFn);
     scriptRtl(e, "function Pos(SubStr, S: String): Integer", [](TScriptValueList &p) {
         if (s0(p, 0).isEmpty())
             return TScriptValue(qint64(0));

@@ -289,6 +289,7 @@ TEST_F(ScriptHost, CallingProceduresByNameWithVarParameters)
                QStringLiteral("procedure Execute; begin Log := Log + 'E'; end;"),
                QStringLiteral("procedure Finish; begin Log := Log + 'F'; end;"),
                QStringLiteral("function Scale(var x: Integer; by: Integer = 10): String; begin x := x * by; Result := 'ok'; end;"),
+               QStringLiteral("function Describe(Sender: TObject; n: Integer): String; begin if Sender = nil then Result := 'nil;' + IntToStr(n); end;"),
                QStringLiteral("begin Log := 'main'; end.")};
     ASSERT_TRUE(e.Compile()) << e.ErrorMsg();
     for (const char *p : {"Start", "EXECUTE", "finish"})
@@ -298,6 +299,9 @@ TEST_F(ScriptHost, CallingProceduresByNameWithVarParameters)
     EXPECT_EQ(e.CallFunction(QStringLiteral("Scale"), params).toString(), QStringLiteral("ok"));
     EXPECT_EQ(params.at(0).toInt(), 40);
     EXPECT_THROW(e.CallFunction(QStringLiteral("Missing")), EScriptError);
+    // the host may leave out parameters: they start empty (nil, '', 0)
+    EXPECT_EQ(e.CallFunction(QStringLiteral("Describe")).toString(), QStringLiteral("nil;0"));
+    EXPECT_THROW(e.CallFunction(QStringLiteral("Start"), {TScriptValue(qint64(1))}), EScriptError);
     e.Clear();
     EXPECT_FALSE(e.Contains(QStringLiteral("Start")));
     EXPECT_FALSE(e.Contains(QStringLiteral("Log")));

@@ -241,7 +241,7 @@ TEST_F(ScriptLanguage, CompileErrorsGiveLineAndColumn)
         {"begin\n  x := 'open;\nend.", "Unterminated string", "2:8"},
         {"var a: Integer;\nvar a: String;\nbegin end.", "Identifier redeclared: 'a'", "2:5"},
         {"begin\n  IntToStr(1, 2);\nend.", "Too many actual parameters", "2:3"},
-        {"begin\n  Copy('a');\nend.", "Not enough actual parameters", "2:3"},
+        {"begin\n  IntToHex(1);\nend.", "Not enough actual parameters", "2:3"},
         {"procedure P(var x: Integer); begin end;\nbegin\n  P(5);\nend.", "Variable required", "3:5"},
         {"begin\n  break;\nend.", "BREAK or CONTINUE outside of loop", "2:3"},
         {"begin\n  raise;\nend.", "Re-raising an exception only allowed in exception handler", "2:3"},

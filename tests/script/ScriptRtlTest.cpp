@@ -29,6 +29,7 @@ TEST(ScriptRtl, Texts)
         {"Copy('abc', 0, 2)", "ab"},
         {"Copy('abc', 3, 100)", "c"},
         {"Copy('abc', 9, 1)", ""},
+        {"Copy('abcdef', 3)", "cdef"},
         {"IntToStr(Pos('va', 'Korvane'))", "4"},
         {"IntToStr(Pos('x', 'abc'))", "0"},
         {"IntToStr(Length('şğü'))", "3"},
