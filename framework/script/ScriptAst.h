@@ -261,6 +261,7 @@ struct TRaiseStmt : TScriptStmt {
 namespace TScriptRuntime {
 int &depth();
 int &maxDepth();
+qint64 &stepsLeft();
 const char *&stackBase();
 const EScriptError *currentException();
 // The exception class registered for script exceptions ("Exception").

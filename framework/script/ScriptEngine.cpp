@@ -7,8 +7,13 @@ namespace {
 struct RunScope {
     int savedMax;
     const char *savedBase;
-    explicit RunScope(int max) : savedMax(TScriptRuntime::maxDepth()), savedBase(TScriptRuntime::stackBase())
+    qint64 savedSteps;
+    RunScope(int max, qint64 maxSteps)
+        : savedMax(TScriptRuntime::maxDepth()), savedBase(TScriptRuntime::stackBase()),
+          savedSteps(TScriptRuntime::stepsLeft())
     {
+        if (TScriptRuntime::depth() == 0)
+            TScriptRuntime::stepsLeft() = maxSteps > 0 ? maxSteps : -1;
         // an inner entry (an event fired from a handler) never widens the outer limit
         if (TScriptRuntime::depth() == 0 || max < savedMax)
             TScriptRuntime::maxDepth() = max;
@@ -19,6 +24,8 @@ struct RunScope {
     }
     ~RunScope()
     {
+        if (TScriptRuntime::depth() == 0)
+            TScriptRuntime::stepsLeft() = savedSteps;
         TScriptRuntime::maxDepth() = savedMax;
         TScriptRuntime::stackBase() = savedBase;
     }
@@ -104,7 +111,7 @@ void TScriptEngine::Execute()
     if (!FMain && !Compile())
         throw EScriptError(QStringLiteral("%1: %2").arg(FErrorPos, FErrorMsg));
     std::shared_ptr<TScriptRoutine> main = FMain; // the program may be cleared while it runs
-    RunScope scope(MaxCallDepth);
+    RunScope scope(MaxCallDepth, MaxSteps);
     try {
         TScriptValueList none;
         scriptCallRoutine(*main, none);
@@ -118,7 +125,7 @@ TScriptValue TScriptEngine::CallFunction(const QString &name, TScriptValueList &
     TScriptItem *item = Find(name);
     if (!item || (item->Kind != TScriptItemKind::Routine && item->Kind != TScriptItemKind::Function))
         throw EScriptError(QStringLiteral("Undeclared identifier: '%1'").arg(name));
-    RunScope scope(MaxCallDepth);
+    RunScope scope(MaxCallDepth, MaxSteps);
     try {
         if (item->Kind == TScriptItemKind::Routine) {
             std::shared_ptr<TScriptRoutine> r = item->Routine;

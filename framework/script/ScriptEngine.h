@@ -28,6 +28,9 @@ public:
     bool ExtendedCharsInIdentifiers = false;
     // Nested script calls allowed before the run stops with a script error.
     int MaxCallDepth = 1000;
+    // Statements and loop turns one run may execute before it stops with a
+    // script error; 0 (the default) sets no limit, as scripts expect.
+    qint64 MaxSteps = 0;
 
     TScriptEngine *Parent() const { return FParent; }
     void SetParent(TScriptEngine *parent);

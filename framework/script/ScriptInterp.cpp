@@ -10,6 +10,7 @@ struct RuntimeState {
     int Depth = 0;
     int MaxDepth = 1000;
     const char *StackBase = nullptr; // where the outermost entry into a script started
+    qint64 StepsLeft = -1;           // statements and loop turns left; -1: no limit
     QList<EScriptError> Handling;
 };
 RuntimeState &rt()
@@ -124,7 +125,17 @@ qint64 checkedIndex(qint64 index, qint64 low, qsizetype size, const char *what)
 }
 } // namespace
 
+// One statement or loop turn; stops a run that has used up its allowance.
+inline void step(RuntimeState &state)
+{
+    if (state.StepsLeft >= 0 && --state.StepsLeft < 0) {
+        state.StepsLeft = 0; // the handlers that catch this error stop at their first statement too
+        throw EScriptError(QStringLiteral("The script ran longer than allowed"), QStringLiteral("EAbort"));
+    }
+}
+
 namespace TScriptRuntime {
+qint64 &stepsLeft() { return rt().StepsLeft; }
 int &depth() { return rt().Depth; }
 const char *&stackBase() { return rt().StackBase; }
 int &maxDepth() { return rt().MaxDepth; }
@@ -150,6 +161,7 @@ TScriptValue makeExceptionObject(const EScriptError &e)
 TScriptFlow scriptRun(const TScriptStmt *s, TScriptFrame &f)
 {
     try {
+        step(rt());
         return s->exec(f);
     } catch (EScriptError &e) {
         if (!e.hasPosition())
@@ -575,7 +587,9 @@ TScriptFlow TForStmt::exec(TScriptFrame &f) const
     const qint64 to = To->eval(f).toInt();
     if (Down ? from < to : from > to)
         return TScriptFlow::Normal;
+    RuntimeState &state = rt();
     for (qint64 i = from;; Down ? --i : ++i) {
+        step(state);
         Var->assign(f, TScriptValue(i));
         if (Body) {
             const TScriptFlow fl = scriptRun(Body.get(), f);
@@ -592,7 +606,9 @@ TScriptFlow TForStmt::exec(TScriptFrame &f) const
 
 TScriptFlow TWhileStmt::exec(TScriptFrame &f) const
 {
+    RuntimeState &state = rt();
     while (Cond->eval(f).toBool()) {
+        step(state);
         if (!Body)
             continue;
         const TScriptFlow fl = scriptRun(Body.get(), f);
@@ -606,7 +622,9 @@ TScriptFlow TWhileStmt::exec(TScriptFrame &f) const
 
 TScriptFlow TRepeatStmt::exec(TScriptFrame &f) const
 {
+    RuntimeState &state = rt();
     for (;;) {
+        step(state);
         TScriptFlow fl = TScriptFlow::Normal;
         for (const auto &s : Body) {
             fl = scriptRun(s.get(), f);

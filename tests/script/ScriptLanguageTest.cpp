@@ -230,6 +230,23 @@ TEST_F(ScriptLanguage, RecursionThroughDeepBlocksIsStoppedBeforeTheStackRunsOut)
     EXPECT_LT(reached, e.MaxCallDepth);
 }
 
+TEST_F(ScriptLanguage, AStepLimitStopsEndlessLoopsWhenTheHostSetsOne)
+{
+    for (const char *loop : {"while true do ;", "repeat until false;", "for i := 1 to 2000000000 do ;",
+                             "try while true do ; except while true do ; end;"}) {
+        TScriptEngine e;
+        e.MaxSteps = 10000;
+        const ScriptOutcome o = runScript(QStringLiteral("var i: Integer; begin %1 end.").arg(QString::fromUtf8(loop)), &e);
+        EXPECT_EQ(o.Error, QStringLiteral("The script ran longer than allowed")) << loop;
+        EXPECT_EQ(o.ErrorClass, QStringLiteral("EAbort")) << loop;
+        // the allowance is per run
+        e.Lines = {QStringLiteral("var R: Integer; i: Integer; begin for i := 1 to 100 do R := R + i; end.")};
+        ASSERT_TRUE(e.Compile());
+        e.Execute();
+        EXPECT_EQ(e.Variable(QStringLiteral("R")).toInt(), 5050);
+    }
+}
+
 TEST_F(ScriptLanguage, CompileErrorsGiveLineAndColumn)
 {
     struct ErrCase {
