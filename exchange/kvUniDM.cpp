@@ -310,11 +310,6 @@ QString TkvUniversalDataMod::formatDateTimeStr(bool AddTime)
     return AddTime ? QStringLiteral("dd.mm.yyyy hh:nn:ss") : QStringLiteral("dd.mm.yyyy");
 }
 
-void TkvUniversalDataMod::ConnectToDB()
-{
-    throw KvAbstractCallError(QStringLiteral("ConnectToDB"));
-}
-
 // --- utilities
 
 int TkvUniversalDataMod::DateYear(TDateTime D)

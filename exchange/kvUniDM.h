@@ -6,7 +6,9 @@
 #include "DateTime.h"
 #include "DbSession.h"
 #include "DbResult.h"
+#include "ContractTypes.h"
 #include "IniFile.h"
+#include "MemoryStream.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -80,8 +82,6 @@ public:
     void DataModuleCreate();
     void DataModuleDestroy();
     void SaveData();
-    virtual void setFirmaData(const QString &FN, const QString &FD);
-    virtual QString firmaDBName(int firmaID, int donemID);
     void saveSeparators();
     void restoreSeparators();
 
@@ -95,10 +95,10 @@ public:
     DbSession &connection() const;
 
     // --- SQL execution, archive and log
-    // Open mode (openExecute true) opens SQLStr in AQuery (tempQ when null)
-    // with every row fetched; execute mode runs SQLStr as a script in one
-    // transaction. A failure leaves its files and is raised again.
-    virtual void ExecQuery(const QString &SQLStr, bool openExecute, TkvQuery *AQuery = nullptr);
+    // ExecQuery (in the contract below): open mode (openExecute true) opens
+    // SQLStr in AQuery (tempQ when null) with every row fetched; execute mode
+    // runs SQLStr as a script in one transaction. A failure leaves its files
+    // and is raised again.
     // Today's archive folder (created) + "/" + prefix + "_" + "hhnnss".
     QString getSaveFileName(const QString &prefix, bool Err);
     void addLog(const QString &S);
@@ -110,30 +110,243 @@ public:
     // --- queries
     std::unique_ptr<TkvQuery> CreateQ();
     void closeQ(TkvQuery *Q = nullptr);
-    virtual void openQ(const QString &SQL, TkvQuery *Qry);
     // The first column of the first row, or Def when there is no row or it is null.
     QVariant GetDBValue(const QString &S, const QVariant &Def);
-    virtual void ReadAndFill(const QString &FTableName, const QString &FFieldName, TStrings &strs, const QString &sWhere,
-                             bool bClear, bool bAddIDObject, const QString &sObjectFldName);
-    virtual void ReadAndFillDataSet(const DbResult &DataSet, const QString &FFieldName, TStrings &strs, bool bClear,
-                                    bool bAddIDObject, const QString &sObjectFldName);
     TkvQuery tempQ;
 
     // --- local store
     int readDizaynCount();
     bool ReadDepoKasa(int PID, int &DepoID, int &KasaID);
 
-    // --- connector contract (in declaration order; the rest arrives with the
-    //     connectors)
+    // --- connector contract: the operations every connector may override, in
+    //     their declaration order. The base gives real work, an empty hook, a
+    //     neutral answer, or raises KvAbstractCallError naming the operation
+    //     (a connector that leaves one out is still created).
     virtual void readExtraOptions(TIniFile &ini);
     virtual void checkExtraFields();
+    virtual int GunSOnuToModul(int G);
     virtual int serverType();
+    virtual void ReadAndFill(const QString &FTableName, const QString &FFieldName, TStrings &strs, const QString &sWhere, bool bClear, bool bAddIDObject, const QString &sObjectFldName);
+    virtual void ReadAndFillDataSet(const DbResult &DataSet, const QString &FFieldName, TStrings &strs, bool bClear, bool bAddIDObject, const QString &sObjectFldName);
     virtual void checkExtraTable();
     virtual void createExtraTables(bool addDonem);
     virtual QString GetTablePrefixForAracYukleme();
     virtual QString GetTablePrefix(bool addDonem, bool addFirmaPrefix);
+    virtual void openQ(const QString &SQL, TkvQuery *Qry);
+    virtual void ExecQuery(const QString &SQLStr, bool openExecute, TkvQuery *AQuery = nullptr);
     virtual QString formatDateTimeStr(bool AddTime);
     virtual void ConnectToDB();
+    virtual void CreateStokStream(TStream &S, const QString &uS);
+    virtual void CreateBirimStream(TStream &S, const QString &uS);
+    virtual void CreateCariStream(TStream &S, const QString &uS);
+    virtual void CreateDepoStream(TStream &S);
+    virtual void CreatePersonelStream(TStream &S);
+    virtual void CreateBayrakKodStream(TStream &S);
+    virtual void CreateMuadilKodStream(TStream &S);
+    virtual void CreateOdemeKomisyonStream(TStream &S);
+    virtual void CreateRenkStream(TStream &S);
+    virtual void CreateDesenStream(TStream &S);
+    virtual void CreateDovizStream(TStream &S);
+    virtual void CreatePictureStream(TStream &S, const QString &uS);
+    virtual void BorcVadesiStream(TStream &S);
+    virtual void ReadDepoHareket(TDepoHareketTip tip, TStream &S);
+    virtual void ReadFatura(TFaturaTip tip, TStream &S);
+    virtual void ReadSayim(const QString &Adi, TStream &S);
+    virtual void ReadTalep(TStream &S);
+    virtual void ReadZiyaret(TStream &S);
+    virtual void ReadGPSData(TStream &S);
+    virtual void ReadLOG(TStream &S);
+    virtual void ReadGelenHavale(TStream &S);
+    virtual void ReadOdemeKomisyon(TStream &S);
+    virtual void ReadAracYukleme(TStream &S);
+    virtual void ReadYeniStokLocal(TStream &S, qint64 &StokNo, qint64 &BirimNo);
+    virtual void ReadYeniStok(TStream &S, TStream &OStream);
+    virtual void ReadYeniCari(TStream &S, TStream &OStream);
+    virtual void stokFiyatDegistir(int StokID, int BirimID, TStream &OStream);
+    virtual void CreateBankalarStream(TStream &S);
+    virtual void CreateKasalarStream(TStream &S);
+    virtual void CreateVISAKartStream(TStream &S);
+    virtual void CreateCariSubelerStream(TStream &S);
+    virtual void CreateEkstreStream(int CariID, TStream &S);
+    virtual void CreateDetayEkstreStream(int CariID, TStream &S);
+    virtual void ReadCariIslem(int tip, TStream &S);
+    virtual void StartSend(TStream &S);
+    virtual void StartRead();
+    virtual void EndRead();
+    virtual void CreateFaturaStream(TStream &S, const QString &BelgeNo);
+    virtual QString CreateAracYuklemeListSQL();
+    virtual QString SelectCariSQL(const QString &EID, bool isNot);
+    virtual QString ReadCariSQL(const QString &EID);
+    virtual QString ReadStokSQL(const QString &EID);
+    virtual QString YeniCariKartSQL();
+    virtual QString SelectPersonelSQL();
+    virtual QString SelectPersonelPrimSQL();
+    virtual QString SelectSubePersonelSQL();
+    virtual QString SelectSubePersonelYetkiSQL(int pID);
+    virtual QString SelectDepoSQL();
+    virtual QString SelectKasaSQL();
+    virtual QString SelectStokSQL(int DepoID);
+    virtual QString SelectBankaSQL();
+    virtual QString SelectSubeSQL(int ID);
+    virtual QString SelectSubeStokSQL();
+    virtual QString SelectDistinctStokSQL();
+    virtual QString SelectSubeCariSQL();
+    virtual QString SelectSubeBirimSQL();
+    virtual QString SelectSubeMuadilKodSQL();
+    virtual QString SelectSubeSendPersonelSQL();
+    virtual QString SelectSubeSendBankaSQL();
+    virtual QString SelectSubeSendKasaSQL();
+    virtual QString kasaAdiSQL(int ID);
+    virtual QString kasaSubeAdiSQL(int ID);
+    virtual void CreateEnvanterStream(TStream &S);
+    virtual void CreateFaturaDetayStream(int T, int IslemNo, TStream &S);
+    virtual void CreateUrunKisitlamaStream(TStream &S);
+    virtual void CreateStokHareketTanimStream(TStream &S);
+    virtual QString ROLVATahsilatChartSQL(TDateTime T1, TDateTime T2);
+    virtual QString ROLVASatisChartSQL(TDateTime T1, TDateTime T2);
+    virtual QString ROLVAOzetSQL(TDateTime T1, TDateTime T2);
+    virtual TDateTime prevZDate(int I);
+    virtual TDateTime XDate();
+    virtual void XZRaporuSQL(QString &SatQ, QString &TahsilQ, QString &HarcamaQ, QString &cok10Q, QString &Az10Q, QString &islemYokQ, QString &FaturaIptalQ);
+    virtual QString gunSonuSQL();
+    virtual void saveGunSonu();
+    virtual bool isMuadilBarkod(const QString &B);
+    virtual QString FindROLVAMuadilStokSQL(const QString &B, int DepoNo);
+    virtual QString FindCariSQL(const QVariant &K);
+    virtual void FindCariIskonto(int KNo, double &Isk1, double &Isk2);
+    virtual QString CreateStokListSQL();
+    virtual QString CreateStokAltGrupSQL(const QString &G);
+    virtual QString CreateStoklarSQL(const QString &G);
+    virtual void SaveDeleteLog(int Personel, int Tip, double Tutar);
+    virtual int FindBirimKartNo(const QString &Barkod, int &stokID, double &Miktar);
+    virtual QString FindROLVAStokSQL(int BirimKNo, int StokId, int DepoNo);
+    virtual QString YeniSatisBelgeNo();
+    virtual QString YeniAlisBelgeNo();
+    virtual QString YeniSatisIadeBelgeNo();
+    virtual QString YeniCariGirisBelgeNo();
+    virtual int SonBelgeKartNo(int modNo, double Tutar);
+    virtual QString BankaKodu(int ID);
+    virtual QString BankaAdi(int ID);
+    virtual QString UserNamesSQL();
+    virtual QString SubeUserNamesSQL(const QString &SAdi);
+    virtual QString SubePersonelAyarSQL(int P, int S);
+    virtual double stokBirimFiyat(int BirimID, int fiyatGrubu);
+    virtual QString uygulamaQuery(int Sube);
+    virtual QString saveuygulama(int Tip, int CariID, int Adet, const QString &BArkod, double FTutar, TDateTime FSonKullanma);
+    virtual void saveuygulamaLink(int Sube, int Personel, int CariID, double KampanyaIndirim, int PuanAdet, double PuanTutar, int IndirimCekiAdet, double IndirimCekiTutar, int HediyeCekiAdet);
+    virtual QString uygulamaKalanSQL(int cariID, int Tip, const QString &W, bool isToplam, double ExtraToplam);
+    virtual double uygulamaTutar(const QString &W);
+    virtual QString readUygulamaID(int T, const QString &W);
+    virtual void uygulmaKullan(const QString &W);
+    virtual void uygulmaPuanKullan(int CariID, double PuanTutari, int PuanAdet);
+    virtual void uygulamaKalanPuan(int cariID, int &puanToplam, double &TutarToplam);
+    virtual QString generateFaturaBarkod(const QString &Baslama);
+    virtual void setFaturaBarkod(int K, const QString &B);
+    virtual QString FiyatGorSQL(int BirimID, int StokID, int DepoID);
+    virtual bool HaveSube();
+    virtual bool HaveLogin();
+    virtual bool Login();
+    virtual QString firmaNameSQL();
+    virtual QString donemNameSQL(int ID);
+    virtual QString firmaDBName(int firmaID, int donemID);
+    virtual QString subeSQL();
+    virtual void readSubeData(int ID, int &PersonelID, int &DepoID, int &KasaID);
+    virtual QString selectBirimSQL();
+    virtual int FindStokKartNo(int BirimID);
+    virtual QString hizliMenuSQL();
+    virtual int siraNo();
+    virtual bool HaveKasaIslem();
+    virtual QString KasaIslemlerSQL();
+    virtual void ReadKasaIslem(TStream &S);
+    virtual bool haveNewCari();
+    virtual bool haveNewStok();
+    virtual void addNewStok(const TStokKart &C);
+    virtual void addNewCari(const TCariKart &C, bool minKartNo);
+    virtual int FindCariKartWithTel(const QString &TelNo);
+    virtual int FindCariKartWithFirmaKodu(const QString &FKodu);
+    virtual void readCariData(int KN, TCariKart &K);
+    virtual bool changeBirimFiyat(int BirimID, double Fiyat);
+    virtual QString miniStokSQL(int FCariID, bool FUseKVStokFiyat);
+    virtual QString tumBirimSQL();
+    virtual QString ROLVAPersonelSQL();
+    virtual QString ROLVABankaSQL();
+    virtual QString ROLVAKasaSQL();
+    virtual QString ROLVAZSQL(int ID);
+    virtual QString ROLVAXSQL();
+    virtual QString stokDataSQL(int stokID);
+    virtual int findCariID(const QString &FK);
+    virtual void findStokBirimID(const QString &F, const QString &OB, int &S, int &B);
+    virtual void createVadesiGecenFaturaStream(int C, TStream &M);
+    virtual void checkBarkod(const QString &Barkod, const QString &BirimAdi, const QString &StokKodu, const QString &Cinsi, double Carpan, bool AnaBirim);
+    virtual QString talepBaslikSQL();
+    virtual QString talepDetaySQL();
+    virtual void talepToDepoHareket(int ID);
+    virtual void createTalepFatura(int DepoID, int PersonelID, TStream &S);
+    virtual void createSatisRaporu(TDateTime T1, TDateTime T2, int DepoID, int PersonelID, TStream &S);
+    virtual bool checkKVDataExist(int modul, int personel, int Cari, TDateTime Tarih, double Tutar, const QString &BelgeNo, bool useSQLServer, const QString &uDateFormat, bool checkFromKVData);
+    virtual bool checkKVBelgeExist(int modul, int personel, int Cari, TDateTime Tarih, double Tutar, const QString &BelgeNo);
+    virtual void saveKVData(int modul, int personel, int Cari, TDateTime Tarih, double Tutar, int FIstiyor, bool useSQLServer, const QString &uDateFormat);
+    virtual QString primListSQL(int Ay, int Yil);
+    virtual void primOdeme(int Plasiyer, int ay, int yil, double Tutar);
+    virtual QString ziyaretSQL();
+    virtual QString GPSDataSQL();
+    virtual QString LOGDataSQL();
+    virtual void createGunSonu(int P, TStream &I, TStream &O);
+    virtual void createBarkodPrintStream(int I, TStream &S);
+    virtual void createDizaynImageStream(TStream &S);
+    virtual void createStokSatisFiyatlariStream(int CariID, int BirimID, TStream &S);
+    virtual void readStokHareketFromStream(TStokHareketTip H, TStream &S);
+    virtual QString listFaturaBaslikSQL(TDateTime T);
+    virtual QString listFaturaDetaySQL(int ID, int kodID);
+    virtual void addKoliListSQL(QStringList &FSQL, int KN);
+    virtual void ROLVAVISAFiyatDegistir(const QString &TName, int FG);
+    virtual QString firmaNamesSQL();
+    virtual QString donemNamesSQL();
+    virtual QString getFirmaName(const QVariant &ID);
+    virtual void setFirmaDonem(const QVariant &firma, const QVariant &donem);
+    virtual QString faturaBaslikSQL(TFaturaTip tip, const QVariant &firma, const QVariant &donem);
+    virtual QString faturaDetaySQL(TFaturaTip tip, const QVariant &firma, const QVariant &donem);
+    virtual QVariant FindPersonelID(const QString &PK);
+    virtual QVariant FindDepoID(const QString &PK);
+    virtual QVariant FindStokID(const QString &PK);
+    virtual QVariant FindBirimID(const QString &SID, const QString &PK);
+    virtual void createBekleyenSiparis(TStream &O);
+    virtual void readSevkiyat(TStream &O);
+    virtual void updateEfaturaField(const DbResult &DS);
+    virtual QString EFatCariListQ();
+    virtual void updateEFatura(bool isSatis, const QString &TN, const QString &DN, const QString &FNC, const QString &FN0, const QString &FN1, const QString &FN8, const QString &FN10, const QString &FN18, const QString &FN20, const QString &FTNC, const QString &FTN1, const QString &FTN8, const QString &FTN10, const QString &FTN18, const QString &FTN20);
+    virtual void updateEFaturaMuhasebeFisi(bool isSatis, const QString &TN, const QString &DN, const QString &KN, const QString &Sart, const QString &FNC, const QString &STK0, const QString &STK1, const QString &STK8, const QString &STK10, const QString &STK18, const QString &STK20, const QString &KDV0, const QString &KDV1, const QString &KDV8, const QString &KDV10, const QString &KDV18, const QString &KDV20, const QString &FTNC, const QString &TSTK1, const QString &TSTK8, const QString &TSTK10, const QString &TSTK18, const QString &TSTK20, const QString &TKDV1, const QString &TKDV8, const QString &TKDV10, const QString &TKDV18, const QString &TKDV20, const QString &FNCI, const QString &STKI0, const QString &STKI1, const QString &STKI8, const QString &STKI10, const QString &STKI18, const QString &STKI20, const QString &KDVI0, const QString &KDVI1, const QString &KDVI8, const QString &KDVI10, const QString &KDVI18, const QString &KDVI20, const QString &FTNCI, const QString &TSTKI1, const QString &TSTKI8, const QString &TSTK10I, const QString &TSTKI18, const QString &TSTKI20, const QString &TKDVI1, const QString &TKDVI8, const QString &TKDVI10, const QString &TKDVI18, const QString &TKDVI20);
+    virtual void updateTahsilatCari(const QString &TName);
+    virtual QString checkEFaturaEmptySQL(const QString &MN, const QString &DN);
+    virtual void updateCariVergiDairesi(const QVariant &ID, const QString &VD, const QString &VN);
+    virtual void appendCari(const QString &VN);
+    virtual void saveStok(const QString &TN);
+    virtual bool EFaturaExists(int modul, int cariID, const QString &BNo);
+    virtual void ReadEFatura(TFaturaTip tip, TStream &S, const QString &ETTN);
+    virtual QString EFaturaListSQL(TDateTime T1, TDateTime T2);
+    virtual QString EIrsaliyeListSQL(TDateTime T1, TDateTime T2);
+    virtual void createEFAtSQLS(const QString &Tip, const QVariant &KNo, TkvQuery *saticiQ, TkvQuery *cariQ, TkvQuery *baslikQ, TkvQuery *detayQ, TkvQuery *KDVQ);
+    virtual void createEIrsaliyeSQLS(const QString &Tip, const QVariant &KNo, TkvQuery *saticiQ, TkvQuery *cariQ, TkvQuery *baslikQ, TkvQuery *detayQ, TkvQuery *KDVQ, TkvQuery *nakliyeciQ);
+    virtual void saveEFaturaOID(TFaturaTip FT, const QString &Tip, const QString &guid, const QString &oid, TkvQuery *Q);
+    virtual void reNumberFatura(TDateTime T1, TDateTime T2, const QString &EFBaslik, const QString &EABaslik);
+    virtual QString hesapPlaniSQL();
+    virtual void muhasebeFisiYaz(TFaturaTip tip, const QString &baslikQ, const QString &detayQ, const QString &FUser);
+    virtual void setFirmaData(const QString &FN, const QString &FD);
+    virtual void teraziSQL(const QString &GRK, TDateTime D, QString &stokSQL, QString &barkodSQL, QString &BirimSQL);
+
+    // --- the duplicate log and the import runner's pieces
+    // The statements of saveKVData and checkKVDataExist's log query, in the
+    // connected server's form (SQL Server as written there; the other
+    // servers' own date literals and no T-SQL).
+    virtual QString saveKVDataSQL(int modul, int personel, int Cari, TDateTime Tarih, double Tutar, int FIstiyor,
+                                  bool useSQLServer, const QString &uDateFormat);
+    QString checkKVDataSQL(int modul, int personel, int Cari, TDateTime Tarih, double Tutar, bool useSQLServer,
+                           const QString &uDateFormat);
+    // The dialect of the connected server (throws when not connected).
+    SqlDialect dialect() const { return connection().dialect(); }
+    bool isMSSQL() const { return DriverName().compare(QLatin1String("MSSQL"), Qt::CaseInsensitive) == 0; }
+    // The time of archive names, log lines and count files.
+    QDateTime currentTime() const { return now(); }
 
     bool UseAracYukleme() const { return FUseAracYukleme; }
     void SetUseAracYukleme(bool Value);

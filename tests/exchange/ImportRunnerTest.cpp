@@ -1,0 +1,257 @@
+// The one-document import: duplicate log, archive copies, failure copies and
+// the hand-off to OnExecuteSQL, on real servers; SQL Server text through the
+// recording session.
+#include "ImportRunner.h"
+#include "ImportScript.h"
+#include "ImportTestSupport.h"
+#include "MssqlScript.h"
+#include "OutgoingRecords.h"
+
+#include <QRegularExpression>
+
+using namespace importtest;
+
+namespace {
+// A function, not a constant: the conversion's epoch is another file's static.
+TDateTime docTime()
+{
+    return DateTimeConv::fromDateTime(QDateTime(QDate(2026, 12, 16), QTime(9, 30, 12, 345)));
+}
+
+// A document import as a connector writes one: one row into a document table
+// of the test, checked against the duplicate log and logged with it.
+ImportOutcome importDocument(Connector &dm, double amount, TDateTime time, const QString &note,
+                             bool failing = false)
+{
+    ImportPolicy p;
+    p.salesman = QStringLiteral("7");
+    p.duplicateCheck = ImportPolicy::DuplicateCheck::KVData;
+    p.duplicateKind = QStringLiteral("FATURA");
+    p.logRow = true;
+    p.key = {12, 7, 1001, time, amount, QStringLiteral("A-1"), 1};
+    return ImportRunner(dm).run(p, [&](QStringList &lines) {
+        ImportScript s(dm.dialect());
+        s.dateFormat();
+        s.statement(QStringLiteral("INSERT INTO ") + dm.prefix + QStringLiteral("TBLKVSIPARISBASLIK(PLASIYER, CARIID, ACIKLAMA) VALUES(7, 1001, ")
+                    + s.text(note) + u')');
+        if (failing)
+            s.statement(QStringLiteral("INSERT INTO ") + dm.prefix + QStringLiteral("TBLYOKTUR(ID) VALUES(1)"));
+        lines = s.lines();
+    });
+}
+
+class Runner : public OnServer {};
+} // namespace
+
+TEST_P(Runner, DocumentIsLoggedOnceAndItsResendSetAside)
+{
+    // More than four decimals: written and compared as the column keeps it.
+    const double amount = 1234.56789;
+    EXPECT_EQ(importDocument(*e.dm, amount, docTime(), QStringLiteral("İlk 'gönderim'")), ImportOutcome::Imported);
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 1);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ") + t("TBLKVONLINEDATA")
+                    + QStringLiteral(" WHERE MODUL = 12 AND PERSONEL = 7 AND CARIID = 1001 AND ISTIYOR = 1 AND TUTAR = 1234.5679")),
+              1);
+    const QString run = QStringLiteral("SQL/RUN/20261217/7_140509.SQL");
+    ASSERT_TRUE(e.files().contains(run)) << e.files().join(u' ');
+    EXPECT_FALSE(e.text(run).contains(QLatin1String("TBLKVONLINEDATA"))) << "the archive keeps the script's own text";
+    EXPECT_TRUE(e.text(run).contains(QStringLiteral("İlk ''gönderim''")));
+
+    // Sent again within the same minute (other seconds): set aside, not run.
+    const TDateTime again = docTime() + 20.0 / 86400;
+    EXPECT_EQ(importDocument(*e.dm, amount, again, QStringLiteral("ikinci")), ImportOutcome::Duplicate);
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 1);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 1);
+    const QString dup = QStringLiteral("SQL/RUN/20261217/7_140509_MUKERRER_FATURA.SQL");
+    ASSERT_TRUE(e.files().contains(dup)) << e.files().join(u' ');
+    EXPECT_TRUE(e.text(dup).contains(QLatin1String("ikinci")));
+
+    // Another amount or the next minute is another document.
+    EXPECT_EQ(importDocument(*e.dm, amount + 0.01, again, QStringLiteral("üç")), ImportOutcome::Imported);
+    EXPECT_EQ(importDocument(*e.dm, amount, docTime() + 60.0 / 86400, QStringLiteral("dört")), ImportOutcome::Imported);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 3);
+
+    // With CHECKBELGE off nothing is asked.
+    e.dm->FCheckBelge = false;
+    EXPECT_EQ(importDocument(*e.dm, amount, docTime(), QStringLiteral("beş")), ImportOutcome::Imported);
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 4);
+}
+
+TEST_P(Runner, FailedDocumentLeavesNoRowIsFiledAndImportedOnResend)
+{
+    try {
+        importDocument(*e.dm, 50, docTime(), QStringLiteral("bozuk"), true);
+        ADD_FAILURE() << "a failing document raises";
+    } catch (const KvDatabaseError &) {
+    }
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 0);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 0) << "the row commits with the document or not at all";
+    const QString hata = QStringLiteral("SQL/HATA/20261217/7_140509.SQL");
+    ASSERT_TRUE(e.files().contains(hata)) << e.files().join(u' ');
+    const QStringList lines = e.text(hata).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.at(0), QStringLiteral("-- Tarih: 17.12.2026 14:05"));
+    EXPECT_TRUE(lines.at(1).startsWith(QLatin1String("-- "))) << lines.at(1);
+    EXPECT_TRUE(lines.at(2).startsWith(QLatin1String("INSERT INTO")) || lines.at(2).startsWith(QLatin1String("-- ")));
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^INSERT INTO .*TBLYOKTUR"))).size(), 1)
+        << "the script follows the comment lines";
+
+    EXPECT_EQ(importDocument(*e.dm, 50, docTime(), QStringLiteral("düzgün")), ImportOutcome::Imported);
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 1);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 1);
+}
+
+TEST_P(Runner, OnExecuteSqlTakesTheScriptAndTheRowFollowsOnlySuccess)
+{
+    QStringList handed;
+    bool fail = true;
+    e.dm->setOnExecuteSQL([&](TkvUniversalDataMod *sender, QStringList &sqls) {
+        EXPECT_EQ(sender, e.dm.get());
+        handed = sqls;
+        if (fail)
+            throw KvDatabaseError(QStringLiteral("handler refused"));
+    });
+    EXPECT_THROW(importDocument(*e.dm, 10, docTime(), QStringLiteral("x")), KvDatabaseError);
+    ASSERT_FALSE(handed.isEmpty());
+    EXPECT_TRUE(handed.join(u'\n').contains(QLatin1String("TBLKVSIPARISBASLIK")));
+    EXPECT_FALSE(handed.join(u'\n').contains(QLatin1String("TBLKVONLINEDATA")));
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 0);
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 0) << "the handler runs the script, not the engine";
+
+    fail = false;
+    EXPECT_EQ(importDocument(*e.dm, 10, docTime(), QStringLiteral("x")), ImportOutcome::Imported);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 1);
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 0);
+}
+
+TEST_P(Runner, ErpLookupAnswersWhenAsked)
+{
+    std::vector<int> asked;
+    e.dm->erpLookup = [&](int modul, int, int, TDateTime, double) {
+        asked.push_back(modul);
+        return true;
+    };
+    ImportPolicy p;
+    p.salesman = QStringLiteral("3");
+    p.duplicateCheck = ImportPolicy::DuplicateCheck::ErpLookup;
+    p.duplicateKind = QStringLiteral("TAHSILAT");
+    p.key = {9, 3, 5, docTime(), 1, QString(), 0};
+    EXPECT_EQ(ImportRunner(*e.dm).run(p, [](QStringList &l) { l << QStringLiteral("SELECT 1"); }),
+              ImportOutcome::Duplicate);
+    EXPECT_EQ(asked, std::vector<int>{9});
+    EXPECT_TRUE(e.files().contains(QStringLiteral("SQL/RUN/20261217/3_140509_MUKERRER_TAHSILAT.SQL")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, Runner, ::testing::ValuesIn(kServers), serverName);
+
+// --- SQL Server text
+
+TEST(DuplicateLogText, SqlServerStatementsAsWritten)
+{
+    Engine e;
+    RecordingSession *db = e.record();
+    e.dm->prefix = QStringLiteral("F001_");
+    const QString check = QStringLiteral(
+        "SET DATEFORMAT DMY  Declare @T DateTime  Set @T = '16.12.2026 09:30' Select Count(*) from "
+        "F001_TBLKVONLINEDATA WHERE  MODUL = 12 AND  PERSONEL = 7 AND  CARIID = 1001 AND  CONVERT(VARCHAR, TARIH, "
+        "100) = CONVERT(VARCHAR, @T, 100) AND  TUTAR = 0.1000");
+    db->answer(check, {QStringLiteral("C")}, {{1}});
+    EXPECT_TRUE(e.dm->checkKVDataExist(12, 7, 1001, docTime(), 0.1, QStringLiteral("X"), true,
+                                       QStringLiteral("dd.mm.yyyy hh:nn:ss:zzz"), true));
+    EXPECT_EQ(db->statements.last(), check) << db->statements.last();
+    e.dm->saveKVData(12, 7, 1001, docTime(), 0.1, 1, true, QStringLiteral("dd.mm.yyyy hh:nn:ss:zzz"));
+    EXPECT_EQ(db->statements.last(),
+              QStringLiteral("SET DATEFORMAT DMY  INSERT INTO F001_TBLKVONLINEDATA(MODUL, PERSONEL, CARIID, TARIH, "
+                             "TUTAR, ISTIYOR)  VALUES(12,7,1001,'16.12.2026 09:30:12:345',0.1000,1)"))
+        << db->statements.last();
+    // Without the log the connector's own lookup answers; the base says present.
+    EXPECT_TRUE(e.dm->checkKVDataExist(12, 7, 1001, docTime(), 0.1, QString(), true, QString(), false));
+    // Amounts and dates that cannot be SQL are refused before a statement runs.
+    const qsizetype before = db->statements.size();
+    EXPECT_THROW(e.dm->saveKVData(12, 7, 1, docTime(), std::nan(""), 0, true, QString()), KvSqlValueError);
+    EXPECT_THROW(e.dm->saveKVData(12, 7, 1, 1e12, 1, 0, true, QString()), KvSqlValueError);
+    EXPECT_EQ(db->statements.size(), before);
+}
+
+TEST(DuplicateLogText, RowRunsInTheDocumentsBatchOnSqlServer)
+{
+    Engine e;
+    RecordingSession *db = e.record();
+    ImportPolicy p;
+    p.salesman = QStringLiteral("7");
+    p.logRow = true;
+    p.key = {12, 7, 1001, docTime(), 2.5, QString(), 0};
+    const QStringList script{QStringLiteral("SET DATEFORMAT DMY"), QStringLiteral("INSERT INTO A VALUES(1)")};
+    EXPECT_EQ(ImportRunner(*e.dm).run(p, [&](QStringList &l) { l = script; }), ImportOutcome::Imported);
+    EXPECT_EQ(db->statements.filter(QStringLiteral("INSERT")).size(), 1) << db->statements.join(u'\n');
+    EXPECT_EQ(db->statements.filter(QStringLiteral("INSERT")).first(),
+              QStringLiteral("SET DATEFORMAT DMY\r\nINSERT INTO A VALUES(1)\r\nSET DATEFORMAT DMY  INSERT INTO "
+                             "TBLKVONLINEDATA(MODUL, PERSONEL, CARIID, TARIH, TUTAR, ISTIYOR)  "
+                             "VALUES(12,7,1001,'16.12.2026 09:30:12:345',2.5000,0)\r\n"))
+        << db->statements.join(u'|');
+    EXPECT_EQ(e.text(QStringLiteral("SQL/RUN/20261217/7_140509.SQL")),
+              QStringLiteral("SET DATEFORMAT DMY\r\nINSERT INTO A VALUES(1)\r\n"));
+}
+
+TEST(DuplicateLogText, FailureCopyKeepsEveryMessageLineCommented)
+{
+    Engine e;
+    RecordingSession *db = e.record();
+    db->failWhen = [](const QString &sql) {
+        return sql.contains(QLatin1String("B")) ? QStringLiteral("Msg 208\nInvalid object name 'B'.") : QString();
+    };
+    ImportPolicy p;
+    p.salesman = QStringLiteral("4");
+    p.onFailure = ImportPolicy::OnFailure::FileAndReturn;
+    EXPECT_EQ(ImportRunner(*e.dm).run(p, [](QStringList &l) { l << QStringLiteral("INSERT INTO B VALUES(1)"); }),
+              ImportOutcome::Failed);
+    EXPECT_EQ(e.text(QStringLiteral("SQL/HATA/20261217/4_140509.SQL")),
+              QStringLiteral("-- Tarih: 17.12.2026 14:05\r\n-- Msg 208\r\n-- Invalid object name 'B'.\r\nINSERT INTO B "
+                             "VALUES(1)\r\n"));
+    // A stream shorter than the policy's minimum does nothing at all.
+    p.minimumBytes = 16;
+    TStream tooShort;
+    tooShort.SetSize(10);
+    bool built = false;
+    EXPECT_EQ(ImportRunner(*e.dm).run(tooShort, p, [&](QStringList &) { built = true; }), ImportOutcome::TooShort);
+    EXPECT_FALSE(built);
+}
+
+TEST(DuplicateLogText, EndOfDayAsksTheErpForWholeRecordsOnly)
+{
+    Engine e;
+    e.record();
+    TStream in;
+    const int kinds[] = {1, 4};
+    for (int k : kinds) {
+        TGunSonuRec r{};
+        r.documentKind = k;
+        r.CARIID = 100 + k;
+        r.TUTAR = 10.5 * k;
+        r.TARIH = docTime();
+        r.unread8.fill(std::uint8_t(k));
+        in.WriteRecord(r);
+    }
+    in.Write("abcdef", 6); // 70 bytes: the last six are no record
+    TStream out;
+    out.Write("HDR!", 4);
+    e.dm->createGunSonu(7, in, out);
+    EXPECT_EQ(out.Size(), 4) << "the base lookup holds every document";
+
+    std::vector<std::pair<int, int>> asked;
+    e.dm->erpLookup = [&](int modul, int personel, int cari, TDateTime, double) {
+        asked.emplace_back(modul, personel * 1000 + cari);
+        return modul == 13; // the purchase invoice is there, the sale is not
+    };
+    e.dm->createGunSonu(7, in, out);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{12, 7101}, {13, 7104}}));
+    ASSERT_EQ(out.Size(), 4 + 32);
+    EXPECT_EQ(out.Position(), 36) << "neither cleared nor rewound";
+    EXPECT_EQ(out.ToByteArray().mid(4), in.ToByteArray().left(32)) << "the record goes back unchanged";
+
+    TStream shortIn;
+    shortIn.SetSize(31);
+    e.dm->createGunSonu(7, shortIn, out);
+    EXPECT_EQ(out.Size(), 36);
+}

@@ -1,0 +1,172 @@
+#pragma once
+// The engine on a real server with the extra tables the imports write into,
+// created under a table prefix of this process so that tests running at the
+// same time on the shared servers never meet.
+#include "DBTools.h"
+#include "QtDbSession.h"
+#include "RecordingSession.h"
+#include "TablolarDatabase.h"
+#include "TestSupport.h"
+#include "kvUniDM.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+namespace importtest {
+
+inline const QDateTime kNow(QDate(2026, 12, 17), QTime(14, 5, 9));
+
+// A connector of the tests: the company-level prefix names the duplicate log,
+// the period-level one the data tables (the same unless told otherwise).
+class Connector : public TkvUniversalDataMod {
+public:
+    explicit Connector(QObject *owner = nullptr) : TkvUniversalDataMod(owner) {}
+    QString GetTablePrefix(bool addDonem, bool) override { return addDonem ? donemPrefix : prefix; }
+    QString GetTablePrefixForAracYukleme() override { return prefix; }
+    bool checkKVBelgeExist(int modul, int personel, int Cari, TDateTime Tarih, double Tutar,
+                           const QString &BelgeNo) override
+    {
+        if (!erpLookup)
+            return TkvUniversalDataMod::checkKVBelgeExist(modul, personel, Cari, Tarih, Tutar, BelgeNo);
+        return erpLookup(modul, personel, Cari, Tarih, Tutar);
+    }
+    QString prefix, donemPrefix;
+    std::function<bool(int, int, int, TDateTime, double)> erpLookup;
+};
+
+// The variables of one server; a missing one fails the test.
+inline bool serverFromEnv(sserverType type, DbConnectionSettings &s)
+{
+    const QByteArray p = type == ssPostgre ? "PG" : type == ssMYSQL ? "MY" : "FB";
+    QString v[5];
+    const char *names[5] = {"_HOST", "_PORT", "_DB", "_USER", "_PASS"};
+    for (int i = 0; i < 5; ++i) {
+        v[i] = qEnvironmentVariable((p + names[i]).constData());
+        if (v[i].isEmpty()) {
+            ADD_FAILURE() << "environment variable " << (p + names[i]).constData()
+                          << " is not set; the database tests need the test servers (source /tmp/ci-db/env.sh)";
+            return false;
+        }
+    }
+    s.serverType = type;
+    s.server = v[0];
+    s.port = v[1].toInt();
+    s.database = v[2];
+    s.user = v[3];
+    s.password = v[4];
+    s.loginTimeoutSeconds = 5;
+    return true;
+}
+
+struct ServerCase {
+    sserverType type;
+    const char *name;
+};
+inline const ServerCase kServers[] = {
+    {ssSQLite, "SQLite"}, {ssPostgre, "PostgreSQL"}, {ssMYSQL, "MariaDB"}, {ssFirebird, "Firebird"}};
+
+// The tables the imports, exports and the duplicate log use.
+inline const char *const kTables[] = {
+    "TBLKVONLINEDATA",     "TBLTALEPBASLIK",        "TBLTALEPDETAY",  "TBLKVZIYARET",     "TBLGPSDATA",
+    "TBLLOG",              "TBLFATURAODEMEKOMISYON", "TBLARACYUKLEMEBASLIK", "TBLARACYUKLEMEDETAY",
+    "TBLODEMEKOMISYON",    "TBLURUNKISITLAMA",      "TBLKVSIPARISBASLIK"};
+
+// The engine in a temporary program folder with a fixed clock.
+struct Engine {
+    TempProgramFolder home;
+    std::unique_ptr<Connector> dm{TkvUniversalDataMod::Create<Connector>()};
+    Engine()
+    {
+        dm->setClock([] { return kNow; });
+        dm->setSleep([](int) {});
+    }
+    // Files below the program folder, relative, sorted.
+    QStringList files() const
+    {
+        QStringList found;
+        QDirIterator it(home.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next().mid(home.path().size());
+            if (!f.endsWith(QLatin1String(".sqlite")))
+                found << f;
+        }
+        found.sort();
+        return found;
+    }
+    QString text(const QString &relative) const { return QString::fromUtf8(home.read(relative)); }
+    RecordingSession *record(sserverType type = ssMSSQL)
+    {
+        auto owned = std::make_unique<RecordingSession>(type);
+        RecordingSession *db = owned.get();
+        dm->setConn(std::move(owned));
+        return db;
+    }
+};
+
+// The engine connected to a real server, with the tables created under a
+// prefix of this process; the tables are dropped at the end.
+class OnServer : public ::testing::TestWithParam<ServerCase> {
+protected:
+    void SetUp() override
+    {
+        DbConnectionSettings s;
+        if (GetParam().type == ssSQLite) {
+            s.serverType = ssSQLite;
+            s.database = e.home.file(QStringLiteral("erp.sqlite"));
+        } else if (!serverFromEnv(GetParam().type, s)) {
+            GTEST_SKIP() << "no server settings"; // the failure is recorded
+        }
+        auto session = std::make_unique<QtDbSession>();
+        session->open(s);
+        e.dm->setConn(std::move(session));
+        // Short enough for Firebird's 31-character names.
+        prefix = QStringLiteral("I%1%2_")
+                     .arg(QCoreApplication::applicationPid() % 100000)
+                     .arg(QRandomGenerator::global()->bounded(26 * 26), 0, 36)
+                     .toUpper();
+        e.dm->prefix = prefix;
+        e.dm->donemPrefix = prefix;
+        createTables(prefix);
+    }
+    void TearDown() override
+    {
+        if (e.dm->conn())
+            for (const char *t : kTables)
+                try {
+                    db().execute(QStringLiteral("DROP TABLE ") + prefix + QLatin1String(t));
+                } catch (const KvError &) {
+                }
+    }
+    void createTables(const QString &tablePrefix, const QStringList &only = {})
+    {
+        const sserverType type = db().serverType();
+        std::unique_ptr<TBaseTable> def = CreateDBToolsTable(type);
+        std::unique_ptr<TTablolarDatabase> schema = CreateExtraTablesSchema(type);
+        schema->FTablePrefix = tablePrefix;
+        schema->ReadSchemaName(db());
+        for (const SchemaTable &t : ExtraTables()) {
+            bool wanted = false;
+            for (const char *name : kTables)
+                wanted = wanted || t.name == QLatin1String(name);
+            if (wanted && (only.isEmpty() || only.contains(t.name)))
+                schema->CheckTable(db(), *def, t);
+        }
+    }
+    DbSession &db() { return *e.dm->conn(); }
+    QString t(const char *name) const { return prefix + QLatin1String(name); }
+    qint64 count(const QString &sql) { return db().select(sql).value(0, 0).toLongLong(); }
+    qint64 rows(const char *table) { return count(QStringLiteral("SELECT COUNT(*) FROM ") + t(table)); }
+
+    Engine e;
+    QString prefix;
+};
+
+inline std::string serverName(const ::testing::TestParamInfo<ServerCase> &info)
+{
+    return info.param.name;
+}
+
+} // namespace importtest
