@@ -8,6 +8,7 @@
 #include "ImportScript.h"
 #include "IncomingReaders.h"
 #include "KvError.h"
+#include "ModuleNumbers.h"
 #include "SqlFormat.h"
 #include "kvUniDM.h"
 
@@ -123,7 +124,7 @@ void TkvUniversalDataMod::ReadZiyaret(TStream &S)
     const TZiyaretRec r = ReadSingleRecord<TZiyaretRec>(S);
     ImportPolicy policy = filedAndReturned(sizeof(TZiyaretRec), r.PERSONEL);
     policy.logRow = true;
-    policy.key = {9999, r.PERSONEL, r.CARIID, r.TARIH, 0, QString(), 0};
+    policy.key = {KVModul::Ziyaret, r.PERSONEL, r.CARIID, r.TARIH, 0, QString(), 0};
     ImportRunner(*this).run(policy, [&](QStringList &lines) {
         ImportScript script(dialect());
         script.dateFormat();
@@ -147,7 +148,7 @@ void TkvUniversalDataMod::ReadGPSData(TStream &S)
     const TGPSDataRec r = ReadSingleRecord<TGPSDataRec>(S);
     ImportPolicy policy = filedAndReturned(sizeof(TGPSDataRec), r.PLASIYER);
     policy.logRow = true;
-    policy.key = {9998, r.PLASIYER, r.CARIID, r.TARIH, 0, QString(), 0};
+    policy.key = {KVModul::GPS, r.PLASIYER, r.CARIID, r.TARIH, 0, QString(), 0};
     ImportRunner(*this).run(policy, [&](QStringList &lines) {
         ImportScript script(dialect());
         script.dateFormat();
@@ -170,7 +171,7 @@ void TkvUniversalDataMod::ReadLOG(TStream &S)
     const TLOGRec r = ReadSingleRecord<TLOGRec>(S);
     ImportPolicy policy = filedAndReturned(sizeof(TLOGRec), r.PLASIYER);
     policy.logRow = true;
-    policy.key = {9997, r.PLASIYER, r.CARIID, r.TARIH, 0, QString(), 0};
+    policy.key = {KVModul::LOG, r.PLASIYER, r.CARIID, r.TARIH, 0, QString(), 0};
     ImportRunner(*this).run(policy, [&](QStringList &lines) {
         ImportScript script(dialect());
         script.dateFormat();

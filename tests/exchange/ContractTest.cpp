@@ -1,6 +1,7 @@
 // The base bodies of the connector contract: neutral answers, empty hooks and
 // the abstract-call errors of the operations a connector must supply.
 #include "ImportTestSupport.h"
+#include "ModuleNumbers.h"
 
 #include <functional>
 
@@ -135,4 +136,22 @@ TEST(Contract, EndOfDayKindsToModuleNumbers)
                                          {7, 43}, {8, 44},  {9, 9},  {0, -1}, {11, -1}, {-3, -1}};
     for (const auto &[kind, modul] : table)
         EXPECT_EQ(b.dm->GunSOnuToModul(kind), modul) << kind;
+}
+
+TEST(Contract, HandheldModuleNames)
+{
+    const std::pair<int, const char16_t *> table[] = {
+        {1, u"SATIŞ"},           {2, u"STOK ÇIKIŞ"},       {3, u"ALIŞ"},
+        {4, u"SATIŞ İRSALİYESİ"}, {5, u"ALIŞ İRSALİYESİ"},  {6, u"SATIŞ İADE"},
+        {7, u"ALIŞ İADE"},        {8, u"ALINAN SİPARİŞ"},   {9, u"VERİLEN SİPARİŞ"},
+        {10, u"CARİ GİRİŞ"},      {11, u"SAYIM"},           {12, u"TALEP"},
+        {13, u"DEPO HAREKET"},    {14, u"MÜŞTERİ ZİYARETİ"}, {998, u"GÜN BAŞLAMA KM"},
+        {999, u"GÜN KAPATMA KM"}, {0, u"BİLİNMİYOR"},       {15, u"BİLİNMİYOR"}};
+    for (const auto &[modul, name] : table)
+        EXPECT_EQ(HandheldModulAdi(modul), QString::fromUtf16(name)) << modul;
+    // The kinds of the day records map onto the document modules of the log.
+    BareEngine b;
+    EXPECT_EQ(b.dm->GunSOnuToModul(1), KVModul::SatisFatura);
+    EXPECT_EQ(b.dm->GunSOnuToModul(9), KVModul::Tahsilat);
+    EXPECT_EQ(b.dm->GunSOnuToModul(7), b.dm->FSiparisModulID);
 }

@@ -1,0 +1,24 @@
+#pragma once
+// The module numbers that identify document kinds in the duplicate log, and
+// the names of the handhelds' own module numbers in the activity log.
+#include <QString>
+
+namespace KVModul {
+inline constexpr int Tahsilat = 9;          // collection (FTahsilatModulID)
+inline constexpr int SatisFatura = 12;      // sales invoice (FSatisModulID)
+inline constexpr int AlisFatura = 13;       // purchase invoice
+inline constexpr int SatisIade = 14;        // sales return
+inline constexpr int AlisIade = 15;         // purchase return
+inline constexpr int AlinanSiparis = 43;    // order received (FSiparisModulID)
+inline constexpr int VerilenSiparis = 44;   // order given
+inline constexpr int SatisIrsaliye = 72;    // sales waybill
+inline constexpr int AlisIrsaliye = 73;     // purchase waybill
+inline constexpr int LOG = 9997;            // activity log entry
+inline constexpr int GPS = 9998;            // GPS point
+inline constexpr int Ziyaret = 9999;        // customer visit
+} // namespace KVModul
+
+// The name of a handheld module number (TLOGRec.MODUL) as the log lists show
+// it: 1 "SATIŞ" … 14 "MÜŞTERİ ZİYARETİ", 998 and 999 the day's kilometres,
+// anything else "BİLİNMİYOR".
+QString HandheldModulAdi(int modul);
