@@ -109,9 +109,12 @@ bool run(const char *label, QtDbSession &session, int rows, int rounds)
         sessionFetch(session, sql);
         mine.push_back(timer.nsecsElapsed() / 1e6);
     }
+    // The median, and the fastest round, which a busy machine disturbs least.
     const double b = median(bare), s = median(mine);
-    std::printf("%-10s rows %d x 31 columns, median of %d: bare QSqlQuery %8.1f ms, session %8.1f ms, ratio %.3f\n",
-                label, rows, rounds, b, s, s / b);
+    const double bMin = *std::min_element(bare.begin(), bare.end()), sMin = *std::min_element(mine.begin(), mine.end());
+    std::printf("%-10s %d rows x 31 columns, %d rounds: median bare QSqlQuery %7.1f ms, session %7.1f ms, ratio %.3f;"
+                " fastest %7.1f ms, %7.1f ms, ratio %.3f\n",
+                label, rows, rounds, b, s, s / b, bMin, sMin, sMin / bMin);
     session.execute(QStringLiteral("DROP TABLE ") + tableName());
     return true;
 }

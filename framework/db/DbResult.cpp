@@ -21,7 +21,8 @@ const QVariant &DbResult::value(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= FColumns)
         throw KvError(QStringLiteral("Sonuçta böyle bir hücre yok: satır %1, sütun %2").arg(row).arg(column));
-    return FValues[size_t(row) * size_t(FColumns) + size_t(column)];
+    const size_t index = size_t(row) * size_t(FColumns) + size_t(column);
+    return FBlocks[index / BlockSize][index % BlockSize];
 }
 
 const QVariant &DbResult::value(int row, const QString &fieldName) const
@@ -37,5 +38,5 @@ void DbResult::appendRow(const QVariantList &row)
     if (row.size() != FColumns)
         throw KvError(QStringLiteral("Satırın sütun sayısı %1, sonucunki %2").arg(row.size()).arg(FColumns));
     for (const QVariant &v : row)
-        FValues.push_back(v);
+        append(QVariant(v));
 }

@@ -14,9 +14,9 @@ public:
     DbResult() = default;
     explicit DbResult(const QStringList &fieldNames);
 
-    int rowCount() const { return FColumns ? int(FValues.size() / FColumns) : 0; }
+    int rowCount() const { return FColumns ? int(FCount / size_t(FColumns)) : 0; }
     int columnCount() const { return FColumns; }
-    bool isEmpty() const { return FValues.empty(); }
+    bool isEmpty() const { return FCount == 0; }
 
     QStringList fieldNames() const { return FNames; }
     QString fieldName(int column) const { return FNames.value(column); }
@@ -34,8 +34,15 @@ public:
     bool isNull(int row, const QString &fieldName) const { return value(row, fieldName).isNull(); }
 
     // Filling, used by the sessions.
-    void reserveRows(int rows) { FValues.reserve(size_t(rows) * size_t(FColumns)); }
-    void append(QVariant &&value) { FValues.push_back(std::move(value)); }
+    void append(QVariant &&value)
+    {
+        if (FBlocks.empty() || FBlocks.back().size() == BlockSize) {
+            FBlocks.emplace_back();
+            FBlocks.back().reserve(BlockSize);
+        }
+        FBlocks.back().push_back(std::move(value));
+        ++FCount;
+    }
     void appendRow(const QVariantList &row);
 
 private:
@@ -44,5 +51,10 @@ private:
     QStringList FNames;
     QHash<QString, int> FIndex;
     int FColumns = 0;
-    std::vector<QVariant> FValues; // row after row
+    // Values row after row, in fixed blocks: a large result never moves
+    // what it already holds, and the blocks come from the heap the next
+    // result reuses rather than from fresh pages of one huge allocation.
+    static constexpr size_t BlockSize = 4096;
+    std::vector<std::vector<QVariant>> FBlocks;
+    size_t FCount = 0;
 };

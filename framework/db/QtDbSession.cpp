@@ -10,12 +10,43 @@
 
 #include <atomic>
 
+#include <clocale>
+#include <locale.h>
+
 namespace {
 QString newConnectionName()
 {
     static std::atomic<int> counter{0};
     return QStringLiteral("kv_db_session_%1").arg(++counter);
 }
+
+// The database client libraries read their configuration and connection
+// strings with the C library's case rules, and under a Turkish locale "i" and
+// "I" are not the same letter: unixODBC then finds no "Driver" keyword and
+// libfbclient rejects its own databases.conf. Every call into a driver runs
+// with the C.UTF-8 rules of this thread and gives the locale back afterwards.
+class ClientLocale {
+public:
+    ClientLocale()
+    {
+        static const locale_t client = [] {
+            locale_t l = newlocale(LC_ALL_MASK, "C.UTF-8", locale_t(0));
+            return l ? l : newlocale(LC_ALL_MASK, "C", locale_t(0));
+        }();
+        if (client)
+            FPrevious = uselocale(client);
+    }
+    ~ClientLocale()
+    {
+        if (FPrevious)
+            uselocale(FPrevious);
+    }
+    ClientLocale(const ClientLocale &) = delete;
+    ClientLocale &operator=(const ClientLocale &) = delete;
+
+private:
+    locale_t FPrevious = locale_t(0);
+};
 
 QString serverMessage(const QSqlError &error)
 {
@@ -38,6 +69,7 @@ bool QtDbSession::isOpen() const
 
 void QtDbSession::close()
 {
+    const ClientLocale clientLocale;
     if (FDb.isValid())
         FDb.close();
     FDb = QSqlDatabase();
@@ -50,6 +82,7 @@ void QtDbSession::close()
 
 void QtDbSession::open(const DbConnectionSettings &settings)
 {
+    const ClientLocale clientLocale;
     close();
     FSettings = settings;
     FFromSettings = true;
@@ -110,6 +143,7 @@ void QtDbSession::open(const DbConnectionSettings &settings)
 
 void QtDbSession::openOdbc(sserverType type, const QString &connectionString, int loginTimeoutSeconds)
 {
+    const ClientLocale clientLocale;
     close();
     FFromSettings = false;
     if (type == ssNone)
@@ -211,6 +245,7 @@ void QtDbSession::releaseAbandonedTransaction(const QSqlError &error)
 
 void QtDbSession::startTransaction()
 {
+    const ClientLocale clientLocale;
     if (FInTransaction)
         throw KvDatabaseError(QStringLiteral("Açık bir işlem varken yeni işlem başlatılamaz"));
     if (!FDb.transaction())
@@ -220,6 +255,7 @@ void QtDbSession::startTransaction()
 
 void QtDbSession::commit()
 {
+    const ClientLocale clientLocale;
     if (!FInTransaction)
         return;
     if (!FDb.commit()) {
@@ -236,6 +272,7 @@ void QtDbSession::commit()
 
 void QtDbSession::rollback()
 {
+    const ClientLocale clientLocale;
     if (!FInTransaction)
         return;
     FInTransaction = false;
@@ -280,8 +317,6 @@ bool QtDbSession::fetchAll(const QString &sql, DbResult &result, QSqlError &erro
     for (int i = 0; i < record.count(); ++i)
         names << record.fieldName(i);
     result = DbResult(names);
-    if (query.size() > 0)
-        result.reserveRows(query.size());
     const int columns = int(names.size());
     while (query.next()) {
         for (int i = 0; i < columns; ++i)
@@ -330,6 +365,7 @@ void QtDbSession::endStatementTransaction(bool own, bool ok)
 
 DbResult QtDbSession::select(const QString &sql)
 {
+    const ClientLocale clientLocale;
     const bool own = beginStatementTransaction();
     DbResult result;
     QSqlError error;
@@ -342,6 +378,7 @@ DbResult QtDbSession::select(const QString &sql)
 
 void QtDbSession::execute(const QString &sql)
 {
+    const ClientLocale clientLocale;
     const bool own = beginStatementTransaction();
     QSqlError error;
     bool ok;
@@ -366,6 +403,7 @@ QStringList QtDbSession::scriptStatements(const QString &script) const
 
 void QtDbSession::executeScript(const QString &script)
 {
+    const ClientLocale clientLocale;
     const QStringList statements = scriptStatements(script);
     if (statements.isEmpty())
         return;

@@ -161,6 +161,20 @@ TEST_P(ServerTest, ReportsKindAndDriverName)
     EXPECT_FALSE(FSession.inTransaction());
 }
 
+TEST_P(ServerTest, ConnectsAndWorksUnderTurkishLocale)
+{
+    // The program runs with the user's locale; the client libraries must not
+    // read their keywords and configuration by its case rules ("i" and "I").
+    TurkishLocale turkish;
+    QtDbSession session;
+    ASSERT_NO_THROW(session.open(FSettings));
+    const QString from = isFirebird() ? QStringLiteral(" FROM RDB$DATABASE") : QString();
+    EXPECT_EQ(session.select(QStringLiteral("SELECT 'Iı İi' AS V") + from).value(0, QStringLiteral("v")).toString().trimmed(),
+              QStringLiteral("Iı İi"));
+    session.close();
+    EXPECT_FALSE(session.isOpen());
+}
+
 TEST_P(ServerTest, ScriptWhoseSecondStatementFailsRaisesAndCommitsNothing)
 {
     const QString t = keyTable();
