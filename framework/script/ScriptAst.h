@@ -110,7 +110,8 @@ struct TIndexExpr : TScriptExpr {
     TScriptExprPtr Base;
     TScriptExprList Index;
     TScriptValue eval(TScriptFrame &f) const override;
-    bool assignable() const override { return Base->assignable() || true; }
+    // an object's default property takes assignments whatever the base is
+    bool assignable() const override { return true; }
     void assign(TScriptFrame &f, const TScriptValue &v) const override;
 };
 

@@ -138,7 +138,7 @@ int TScriptParser::newSlot(const TScriptValue &init)
     return static_cast<int>(Cur->SlotInit.size()) - 1;
 }
 
-QString TScriptParser::typeSpec(TScriptValue &init, TScriptVarType &vt)
+QString TScriptParser::typeDeclaration(TScriptValue &init, TScriptVarType &vt)
 {
     const TScriptToken &at = cur();
     if (acceptKw("ARRAY")) {
@@ -158,7 +158,7 @@ QString TScriptParser::typeSpec(TScriptValue &init, TScriptVarType &vt)
         expectKw("OF");
         TScriptValue elemInit;
         TScriptVarType elemType;
-        typeSpec(elemInit, elemType);
+        typeDeclaration(elemInit, elemType);
         TScriptValue v = elemInit;
         for (size_t d = dims.size(); d-- > 0;) {
             TScriptValueList items(dims[d].second - dims[d].first + 1, v);
@@ -213,7 +213,7 @@ void TScriptParser::varSection(bool global)
         expectSym(":");
         TScriptValue init;
         TScriptVarType vt;
-        const QString typeName = typeSpec(init, vt);
+        const QString typeName = typeDeclaration(init, vt);
         if (acceptSym("="))
             init = scriptConvert(constExpression(), vt);
         expectSym(";");
@@ -250,7 +250,7 @@ void TScriptParser::constSection(bool global)
         QString typeName;
         if (acceptSym(":")) {
             TScriptValue dummy;
-            typeName = typeSpec(dummy, vt);
+            typeName = typeDeclaration(dummy, vt);
         }
         expectSym("=");
         TScriptValue v = scriptConvert(constExpression(), vt);
@@ -317,7 +317,7 @@ void TScriptParser::routineDecl()
                     proto.Type = TScriptVarType::Array;
                     init = TScriptValue::array({});
                 } else {
-                    proto.TypeName = typeSpec(init, proto.Type);
+                    proto.TypeName = typeDeclaration(init, proto.Type);
                 }
             }
             if (acceptSym("=")) {
@@ -342,7 +342,7 @@ void TScriptParser::routineDecl()
     if (isFunction) {
         if (acceptSym(":")) {
             TScriptValue init;
-            sig.ResultType = typeSpec(init, routine->ResultType);
+            sig.ResultType = typeDeclaration(init, routine->ResultType);
             routine->SlotInit[0] = init;
         }
     }

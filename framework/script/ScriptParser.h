@@ -52,7 +52,7 @@ private:
     void constSection(bool global);
     void routineDecl();
     void backToGlobalScope();
-    QString typeSpec(TScriptValue &init, TScriptVarType &vt);
+    QString typeDeclaration(TScriptValue &init, TScriptVarType &vt);
     TScriptValue constValue(TScriptExprPtr e);
     // A constant expression: no objects are made and no routine runs while compiling.
     TScriptValue constExpression(bool simple = false);

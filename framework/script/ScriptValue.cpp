@@ -3,6 +3,7 @@
 #include "DateTime.h"
 #include "FormatSettings.h"
 #include "ScriptError.h"
+#include "ScriptFormat.h"
 
 #include <QLocale>
 
@@ -324,12 +325,9 @@ TScriptValue scriptConvert(const TScriptValue &v, TScriptVarType t)
     case TScriptVarType::Date:
         if (v.type() == TScriptType::String) {
             // a date text converts the way StrToDateTime reads it
-            const QDateTime dt = QDateTime::fromString(v.rawString().trimmed(), QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-            const QDate d = QDate::fromString(v.rawString().trimmed(), QStringLiteral("dd.MM.yyyy"));
-            if (dt.isValid())
-                return TScriptValue::date(DateTimeConv::fromDateTime(dt));
-            if (d.isValid())
-                return TScriptValue::date(DateTimeConv::fromDate(d));
+            double d = 0;
+            if (scriptTryStrToDateTime(v.rawString(), d))
+                return TScriptValue::date(d);
         }
         return TScriptValue::date(v.toFloat());
     case TScriptVarType::Object:
