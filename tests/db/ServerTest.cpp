@@ -444,3 +444,37 @@ TEST_P(ServerTest, DateLiteralsReadDayFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(DbServers, ServerTest, ::testing::ValuesIn(kTargets), targetName);
+
+// Firebird builds an index when its transaction commits: a unique index over
+// duplicate values fails in the commit. QIBASE then forgets the transaction
+// without rolling it back; the session must not leave it open on the server,
+// where its locks would make the next statement on the table wait for ever.
+TEST(DbFirebirdSession, RefusedCommitLeavesNoTransactionBehind)
+{
+    DbConnectionSettings settings;
+    ASSERT_TRUE(serverSettings(ssFirebird, settings));
+    QtDbSession session;
+    session.open(settings);
+    const QString table = uniqueTableName("fc");
+    session.execute(QStringLiteral("CREATE TABLE %1 (A INTEGER)").arg(table));
+    session.execute(QStringLiteral("INSERT INTO %1 VALUES (1)").arg(table));
+    session.execute(QStringLiteral("INSERT INTO %1 VALUES (1)").arg(table));
+    EXPECT_THROW(session.execute(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (A)").arg(uniqueTableName("fx"), table)),
+                 KvDatabaseError);
+    EXPECT_TRUE(session.isOpen());
+    EXPECT_FALSE(session.inTransaction());
+    // This process keeps exactly one attachment, holding no transaction but
+    // the one reading the monitoring tables.
+    const QString pid = SqlLiteral::integer(QCoreApplication::applicationPid());
+    EXPECT_EQ(session.select(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$REMOTE_PID = ") + pid)
+                  .value(0, 0)
+                  .toInt(),
+              1);
+    EXPECT_EQ(session.select(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS t JOIN MON$ATTACHMENTS a "
+                                            "ON a.MON$ATTACHMENT_ID = t.MON$ATTACHMENT_ID WHERE a.MON$REMOTE_PID = ")
+                             + pid)
+                  .value(0, 0)
+                  .toInt(),
+              1);
+    session.execute(QStringLiteral("DROP TABLE ") + table);
+}
