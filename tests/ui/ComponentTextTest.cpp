@@ -1,0 +1,181 @@
+#include "TestSupport.h"
+#include "XMLIniFile.h"
+#include "cxStrs.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QSet>
+
+namespace {
+// Leaves the repository as the program starts it (Turkish) after each test.
+struct TurkishAfterwards {
+    ~TurkishAfterwards() { cxStrs::SetTurkishStrings(); }
+};
+} // namespace
+
+TEST(ComponentTexts, IdentifierListInItsFixedOrder)
+{
+    const QStringList &ids = cxStrs::Identifiers();
+    ASSERT_EQ(ids.size(), 603);
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), 603) << "no duplicates";
+    EXPECT_EQ(ids.first(), QStringLiteral("cxSDateBOM"));
+    EXPECT_EQ(ids[20], QStringLiteral("scxCantCreateRegistryKey"));
+    EXPECT_EQ(ids.indexOf(QStringLiteral("SBlob")), 586) << "sixteen grid menu texts follow it";
+    EXPECT_EQ(ids.last(), QStringLiteral("cxSGridShowGroupFooter"));
+
+    TcxStringResourceIDList list;
+    list.FillIdentifiers();
+    ASSERT_EQ(list.Count(), 603);
+    for (int i = 0; i < list.Count(); ++i) {
+        EXPECT_EQ(list.Item(i).name, ids[i]);
+        EXPECT_NE(list.Item(i).addr, nullptr) << ids[i];
+    }
+    list.Reset();
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(ComponentTexts, TurkishTextsReplaceTheBuiltInOnes)
+{
+    TurkishAfterwards restore;
+    cxStrs::ResetResourceStrings();
+    EXPECT_EQ(cxStrs::GetResourceString(QStringLiteral("cxSGridSortColumnAsc")), QStringLiteral("Sort Ascending"));
+    EXPECT_EQ(cxStrs::TranslateText(QStringLiteral("SUM")), QStringLiteral("SUM"));
+
+    cxStrs::SetTurkishStrings();
+    struct Row {
+        const char *id, *builtIn, *turkish;
+    };
+    const Row rows[] = {
+        {"scxLockedStateText", "Please wait...", "Lütfen Bekleyin..."},
+        {"cxSDataReadError", "Stream read error", "Okuma Hatası"},
+        {"cxSDataItemExistError", "Item already exists", "Alan Zaten Var"},
+        {"scxGridNoDataInfoText", "<No data to display>", "<Gösterilecek bilgi yok>"},
+        {"scxGridGroupByBoxCaption", "Drag a column header here to group by that column",
+         "Bir kolona göre gruplamak için, gruplamak istediğiniz kolonu buraya sürükleyin"},
+        {"scxGridFilterRowInfoText", "Click here to define a filter", "Filtrelemek için burayı tıklayın"},
+        {"cxSGridSortColumnAsc", "Sort Ascending", "A-Z Sıralaması"},
+        {"cxSGridSortColumnDesc", "Sort Descending", "Z-A Sıralaması"},
+        {"cxSGridGroupByThisField", "Group By This Field", "Bu alana göre grupla"},
+        {"cxSGridRemoveColumn", "Remove This Column", "Bu kolonu kaldır"},
+        {"cxSGridFieldChooser", "Field Chooser", "Özelleştir"},
+        {"cxSGridBestFit", "Best Fit", "En iyi uzunluk"},
+        {"cxSGridShowFooter", "Footer", "Bilgi satırı"},
+        {"cxSFilterOperatorEqual", "Equals", "eşittir"},
+        {"cxSFilterOperatorLike", "Is like", "içerir"},
+        {"cxSFilterOperatorBetween", "Is between", "arasında"},
+        {"cxSFilterOperatorLast7Days", "Is last 7 days", "Son 7 Gün"},
+        {"cxSFilterBoxAllCaption", "(All)", "(Hepsi)"},
+        {"cxSFilterBoxBlanksCaption", "(Blanks)", "(Boş Olanlar)"},
+        {"cxSDateToday", "today", "Bugün"},
+        {"cxSEditValidateErrorText", "Invalid input value. Use escape key to abandon changes",
+         "Geçersiz değer. Eski değerler için ESC' ye basın"},
+        {"cxSMenuItemCaptionCopy", "&Copy", "K&opyala"},
+        {"cxNavigatorHint_First", "First record", "İlk kayıt"},
+        {"cxSBlobMemo", "(MEMO)", "(UZUN YAZI)"},
+        {"dxSBAR_OK", "OK", "Tamam"},
+        {"dxSBAR_CANCEL", "Cancel", "İptal"},
+        {"dxSBAR_CUSTOMIZE", "&Customize...", "Ö&zelleştir..."},
+    };
+    for (const Row &r : rows) {
+        const QString id = QString::fromLatin1(r.id);
+        EXPECT_EQ(cxStrs::BuiltInText(id), QString::fromUtf8(r.builtIn)) << r.id;
+        EXPECT_EQ(cxStrs::GetResourceString(id), QString::fromUtf8(r.turkish)) << r.id;
+    }
+    EXPECT_EQ(cxStrs::TranslateText(QStringLiteral("SUM")), QStringLiteral("TPL"));
+    EXPECT_EQ(cxStrs::TranslateText(QStringLiteral("COUNT")), QStringLiteral("SYÇ"));
+    EXPECT_EQ(cxStrs::TranslateText(QStringLiteral("Export to XML document (*.xml)")),
+              QStringLiteral("XML olarak ihraç (*.xml)"));
+    EXPECT_EQ(cxStrs::TranslateText(QStringLiteral("no such text")), QStringLiteral("no such text"));
+}
+
+TEST(ComponentTexts, EveryTextOurGridsFiltersAndRibbonShowIsTurkish)
+{
+    cxStrs::SetTurkishStrings();
+    const QStringList shown{QStringLiteral("cxSFilterOperator"), QStringLiteral("cxNavigatorHint_"),
+                            QStringLiteral("cxSGrid"), QStringLiteral("cxSFilterBox"),
+                            QStringLiteral("cxSFilterDialog"), QStringLiteral("cxSMenuItemCaption"),
+                            QStringLiteral("cxSBlob"), QStringLiteral("cxSDatePopup")};
+    int checked = 0;
+    for (const QString &id : cxStrs::Identifiers()) {
+        for (const QString &prefix : shown) {
+            if (id.startsWith(prefix)) {
+                ++checked;
+                EXPECT_NE(cxStrs::GetResourceString(id), cxStrs::BuiltInText(id)) << id;
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
+    for (const char *id : {"cxSDateMonday", "cxSDateSunday", "scxGridThisWeek", "scxGridFilterIsEmpty",
+                           "dxSBAR_MINIMIZERIBBON", "dxSBAR_SHOWALLGALLERYGROUPS", "cxSEditCheckBoxChecked"})
+        EXPECT_NE(cxStrs::GetResourceString(QString::fromLatin1(id)), cxStrs::BuiltInText(QString::fromLatin1(id)))
+            << id;
+}
+
+TEST(ComponentTexts, SetTurkishStringsDropsEarlierReplacements)
+{
+    TurkishAfterwards restore;
+    *cxStrs::ResourceStringAddress(QStringLiteral("cxSTextTrue")) = QStringLiteral("doğru");
+    *cxStrs::ResourceStringAddress(QStringLiteral("scxRegExprChar")) = QStringLiteral("karakter");
+    cxStrs::SetTurkishStrings();
+    EXPECT_EQ(cxStrs::GetResourceString(QStringLiteral("cxSTextTrue")), QStringLiteral("Evet"));
+    EXPECT_EQ(cxStrs::GetResourceString(QStringLiteral("scxRegExprChar")),
+              cxStrs::BuiltInText(QStringLiteral("scxRegExprChar")));
+}
+
+TEST(ComponentTexts, UpdateMatchesIdentifiersWrittenInCapitals)
+{
+    TurkishAfterwards restore;
+    cxStrs::SetTurkishStrings();
+    QStringList before;
+    for (const QString &id : cxStrs::Identifiers())
+        before << cxStrs::GetResourceString(id);
+
+    TcxStringResourceIDList list;
+    list.FillIdentifiers();
+    list.updateCxStringResource(QStringLiteral("NOTANIDENTIFIER"), QStringLiteral("x"));
+    QStringList after;
+    for (const QString &id : cxStrs::Identifiers())
+        after << cxStrs::GetResourceString(id);
+    EXPECT_EQ(after, before) << "a name not in the list changes nothing";
+
+    list.updateCxStringResource(QStringLiteral("CXSGRIDBESTFIT"), QStringLiteral("Auto width"));
+    EXPECT_EQ(cxStrs::GetResourceString(QStringLiteral("cxSGridBestFit")), QStringLiteral("Auto width"));
+    list.updateCxStringResource(QStringLiteral("cxsgridsortcolumnasc"), QStringLiteral("Ascending"));
+    EXPECT_EQ(cxStrs::GetResourceString(QStringLiteral("cxSGridSortColumnAsc")), QStringLiteral("Ascending"));
+}
+
+TEST(ComponentTexts, LanguageFileTranslatesOnlyListedIdentifiers)
+{
+    TurkishAfterwards restore;
+    TempProgramFolder home;
+    cxStrs::SetTurkishStrings();
+    TXMLConfig noFile;
+    cxStrs::LoadCXStrings(noFile);
+    EXPECT_EQ(cxStrs::GetResourceString(QStringLiteral("cxSGridBestFit")), QStringLiteral("En iyi uzunluk"));
+
+    home.write(QStringLiteral("LANG/en.xml"),
+               "<?xml version=\"1.0\" encoding=\"ISO-8859-9\"?><Korvane><STRINGS>"
+               "<cxSGridBestFit Text=\"Auto width\"/><SUM Text=\"Total\"/><NotAnIdentifier Text=\"x\"/>"
+               "<scxGridNoDataInfoText Text=\"\"/></STRINGS></Korvane>");
+    TXMLConfig language;
+    language.SetFileName(home.file(QStringLiteral("LANG/en.xml")));
+    cxStrs::LoadCXStrings(language);
+    EXPECT_EQ(cxStrs::GetResourceString(QStringLiteral("cxSGridBestFit")), QStringLiteral("Auto width"));
+    EXPECT_EQ(cxStrs::GetResourceString(QStringLiteral("cxSGridSortColumnAsc")), QStringLiteral("A-Z Sıralaması"))
+        << "a text without a translation keeps its Turkish one";
+    EXPECT_EQ(cxStrs::GetResourceString(QStringLiteral("scxGridNoDataInfoText")),
+              QStringLiteral("<Gösterilecek bilgi yok>"))
+        << "an empty answer replaces nothing";
+    EXPECT_EQ(cxStrs::TranslateText(QStringLiteral("SUM")), QStringLiteral("TPL")) << "SUM has no identifier";
+}
+
+TEST(ComponentTexts, QtsOwnTurkishTranslation)
+{
+    const bool available =
+        QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_tr.qm"));
+    EXPECT_EQ(cxStrs::InstallQtTurkishTranslation(QCoreApplication::instance()), available);
+    if (available) {
+        EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    }
+}

@@ -1,0 +1,79 @@
+#include "MessageSink.h"
+#include "TestSupport.h"
+#include "UiTools.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QObject>
+#include <QUrl>
+
+namespace {
+// Captures what the desktop would open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher()
+    {
+        for (const char *scheme : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~UrlCatcher() override
+    {
+        for (const char *scheme : {"http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+} // namespace
+
+TEST(OpenWithShell, OpensWebAddressesAndExistingDocumentsOnly)
+{
+    UrlCatcher catcher;
+    TempProgramFolder home;
+    home.write(QStringLiteral("harita notu.pdf"), "%PDF");
+    home.write(QStringLiteral("run.sh"), "#!/bin/sh\n");
+    QFile(home.file(QStringLiteral("run.sh"))).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+    EXPECT_TRUE(Tools::OpenWithShell(nullptr, QStringLiteral("https://maps.example.com/?q=41.0,29.0")));
+    EXPECT_TRUE(Tools::OpenWithShell(nullptr, QStringLiteral("http://example.com")));
+    EXPECT_TRUE(Tools::OpenWithShell(nullptr, home.file(QStringLiteral("harita notu.pdf"))));
+    const QString refused[] = {
+        QStringLiteral("javascript:alert(1)"),
+        QStringLiteral("ftp://example.com/x"),
+        QStringLiteral("http:///no-host"),
+        QStringLiteral("/bin/sh"),
+        home.file(QStringLiteral("run.sh")),
+        QStringLiteral("file:///bin/sh"),
+        home.file(QStringLiteral("missing.pdf")),
+        QStringLiteral("notepad.exe; rm -rf /"),
+        home.path(),
+        QString(),
+    };
+    for (const QString &target : refused)
+        EXPECT_FALSE(Tools::OpenWithShell(nullptr, target)) << target;
+    ASSERT_EQ(catcher.opened.size(), 3);
+    EXPECT_EQ(catcher.opened[0].host(), QStringLiteral("maps.example.com"));
+    EXPECT_EQ(catcher.opened[2], QUrl::fromLocalFile(home.file(QStringLiteral("harita notu.pdf"))));
+}
+
+TEST(ToolsMessages, WrappersGoThroughTheSink)
+{
+    RecordingMessageSink sink;
+    MessageSink::install(&sink);
+    Tools::kvShowMessageBox(QStringLiteral("Not"), QStringLiteral("Metin"), 3);
+    Tools::Error(QStringLiteral("Başlık"), QStringLiteral("Hata metni"));
+    sink.answers = {1};
+    EXPECT_TRUE(Tools::AskFor(QStringLiteral("Soru"), QStringLiteral("?")));
+    EXPECT_TRUE(Tools::Info(QStringLiteral("Bilgi"), QStringLiteral("!")));
+    MessageSink::install(nullptr);
+    ASSERT_EQ(sink.messages.size(), 4);
+    EXPECT_EQ(sink.messages[0].Inst, QStringLiteral("Bilgi"));
+    EXPECT_EQ(sink.messages[0].Remark, QStringLiteral("Not"));
+    EXPECT_EQ(sink.messages[0].ImageIndex, 3);
+    EXPECT_EQ(sink.messages[1].Inst, QStringLiteral("Hata"));
+    EXPECT_EQ(sink.errors, QStringList{QStringLiteral("Hata metni")});
+}
+
+#include "ToolsUiTest.moc"
