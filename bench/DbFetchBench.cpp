@@ -4,6 +4,7 @@
 // should cost at most 1.1 times the bare fetch.
 //
 //   source /tmp/ci-db/env.sh; build/bench/db_fetch_bench [rows] [rounds]
+// Figures mean something only from an optimised build (Release).
 #include "QtDbSession.h"
 
 #include <QCoreApplication>

@@ -35,7 +35,7 @@ public:
     DbScriptError(const QString &message, const QString &script, const QString &failedStatement, int index)
         : KvDatabaseError(message, script), FFailedStatement(failedStatement), FIndex(index) {}
     const QString &failedStatement() const { return FFailedStatement; }
-    int statementIndex() const { return FIndex; } // 0-based; -1 for a whole batch
+    int statementIndex() const { return FIndex; } // 0-based; -1 for a batch sent whole
 
 private:
     QString FFailedStatement;

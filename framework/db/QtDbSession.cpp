@@ -424,7 +424,6 @@ void QtDbSession::executeScript(const QString &script)
         }
         return;
     }
-    const QString sent = statements.size() == 1 ? statements.first() : script;
     const bool ownTransaction = !FInTransaction;
     if (ownTransaction)
         startTransaction();
@@ -439,7 +438,7 @@ void QtDbSession::executeScript(const QString &script)
                     // The statement's error is the one to report.
                 }
             }
-            throw DbScriptError(e.message(), sent, statements.at(i), statements.size() == 1 ? -1 : i);
+            throw DbScriptError(e.message(), script, statements.at(i), i);
         }
     }
     if (ownTransaction)

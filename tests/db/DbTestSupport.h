@@ -3,9 +3,11 @@
 // (source /tmp/ci-db/env.sh). A missing variable fails the test with a message
 // naming it: CI always sets them.
 #include "DbConnectionSettings.h"
+#include "DbSession.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -56,4 +58,24 @@ inline QString uniqueTableName(const char *stem)
         .arg(QCoreApplication::applicationPid())
         .arg(run, 0, 36)
         .arg(++counter);
+}
+
+// A schema change. Firebird refuses one that meets another process's schema
+// change on its system tables ("update conflicts with concurrent update"); the
+// test servers are shared by parallel tests, so such a change is tried again.
+inline void executeDdl(DbSession &session, const QString &sql)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            session.execute(sql);
+            return;
+        } catch (const KvDatabaseError &e) {
+            const bool conflict = session.serverType() == ssFirebird
+                                  && (e.message().contains(QStringLiteral("update conflicts"))
+                                      || e.message().contains(QStringLiteral("lock conflict")));
+            if (!conflict || attempt >= 20)
+                throw;
+            QThread::msleep(20 * attempt);
+        }
+    }
 }

@@ -9,7 +9,6 @@
 
 #include <QLocale>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <clocale>
 #include <memory>
@@ -88,27 +87,7 @@ protected:
     sserverType kind() const { return GetParam().type; }
     bool isFirebird() const { return kind() == ssFirebird; }
 
-    // Schema changes. Firebird refuses one that meets another process's
-    // schema change on its system tables ("update conflicts with concurrent
-    // update"); the test servers are shared, so such a change is tried again.
-    void ddl(const QString &sql)
-    {
-        for (int attempt = 1;; ++attempt) {
-            try {
-                FSession.execute(sql);
-                return;
-            } catch (const KvDatabaseError &e) {
-                const bool conflict = isFirebird()
-                                      && (e.message().contains(QStringLiteral("update conflicts"))
-                                          || e.message().contains(QStringLiteral("lock conflict")));
-                if (!conflict || attempt >= 20)
-                    throw;
-                // The session reconnects after a failed commit on Firebird (see
-                // QtDbSession), so the conflicting change has left nothing behind.
-                QThread::msleep(20 * attempt);
-            }
-        }
-    }
+    void ddl(const QString &sql) { executeDdl(FSession, sql); }
 
     // Creates a table with a unique name; `columns` is the column list.
     QString createTable(const char *stem, const QString &columns)
@@ -456,7 +435,7 @@ TEST(DbFirebirdSession, RefusedCommitLeavesNoTransactionBehind)
     QtDbSession session;
     session.open(settings);
     const QString table = uniqueTableName("fc");
-    session.execute(QStringLiteral("CREATE TABLE %1 (A INTEGER)").arg(table));
+    executeDdl(session, QStringLiteral("CREATE TABLE %1 (A INTEGER)").arg(table));
     session.execute(QStringLiteral("INSERT INTO %1 VALUES (1)").arg(table));
     session.execute(QStringLiteral("INSERT INTO %1 VALUES (1)").arg(table));
     EXPECT_THROW(session.execute(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (A)").arg(uniqueTableName("fx"), table)),
@@ -476,5 +455,5 @@ TEST(DbFirebirdSession, RefusedCommitLeavesNoTransactionBehind)
                   .value(0, 0)
                   .toInt(),
               1);
-    session.execute(QStringLiteral("DROP TABLE ") + table);
+    executeDdl(session, QStringLiteral("DROP TABLE ") + table);
 }
