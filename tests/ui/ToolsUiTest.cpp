@@ -2,7 +2,11 @@
 #include "TestSupport.h"
 #include "UiTools.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 #include <QFile>
 #include <QObject>
 #include <QUrl>
@@ -74,6 +78,41 @@ TEST(ToolsMessages, WrappersGoThroughTheSink)
     EXPECT_EQ(sink.messages[0].ImageIndex, 3);
     EXPECT_EQ(sink.messages[1].Inst, QStringLiteral("Hata"));
     EXPECT_EQ(sink.errors, QStringList{QStringLiteral("Hata metni")});
+}
+
+namespace {
+// A form that closes itself with result 3 once shown and counts its destruction.
+class SelfClosingDialog : public QDialog {
+public:
+    static inline int destroyed = 0;
+    explicit SelfClosingDialog(QWidget *owner) : QDialog(owner)
+    {
+        QTimer::singleShot(0, this, [this] { done(3); });
+    }
+    ~SelfClosingDialog() override { ++destroyed; }
+};
+} // namespace
+
+TEST(ToolsForms, ShowModalFormReturnsTheResultAndFreesTheForm)
+{
+    SelfClosingDialog::destroyed = 0;
+    EXPECT_EQ(Tools::ShowModalForm<SelfClosingDialog>(), 3);
+    EXPECT_EQ(SelfClosingDialog::destroyed, 1);
+}
+
+TEST(ToolsForms, FlushKeyboardMessagesDropsWaitingKeys)
+{
+    QLineEdit edit;
+    auto postKey = [&] {
+        QCoreApplication::postEvent(&edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+    };
+    postKey();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit.text(), QStringLiteral("a")) << "a waiting key reaches the window";
+    postKey();
+    Tools::FlushKeyboardMessages(&edit);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit.text(), QStringLiteral("a")) << "a flushed key does not";
 }
 
 #include "ToolsUiTest.moc"
