@@ -78,6 +78,23 @@ qint64 bareFetch(const QSqlDatabase &db, const QString &sql)
     return nonNull;
 }
 
+// Reads every value and keeps it, as any fetch that holds a whole result must:
+// the part of the session's cost that holding the rows takes by itself.
+qint64 bareKeepFetch(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        qFatal("bare fetch failed");
+    const int columns = q.record().count();
+    std::vector<QVariant> kept;
+    while (q.next()) {
+        for (int i = 0; i < columns; ++i)
+            kept.push_back(q.value(i));
+    }
+    return qint64(kept.size());
+}
+
 qint64 sessionFetch(QtDbSession &session, const QString &sql)
 {
     const DbResult r = session.select(sql);
@@ -100,12 +117,15 @@ bool run(const char *label, QtDbSession &session, int rows, int rounds)
         std::fprintf(stderr, "%s: unexpected row count\n", label);
         return false;
     }
-    std::vector<double> bare, mine;
+    std::vector<double> bare, keep, mine;
     QElapsedTimer timer;
     for (int i = 0; i < rounds; ++i) {
         timer.start();
         bareFetch(session.database(), sql);
         bare.push_back(timer.nsecsElapsed() / 1e6);
+        timer.start();
+        bareKeepFetch(session.database(), sql);
+        keep.push_back(timer.nsecsElapsed() / 1e6);
         timer.start();
         sessionFetch(session, sql);
         mine.push_back(timer.nsecsElapsed() / 1e6);
@@ -116,6 +136,10 @@ bool run(const char *label, QtDbSession &session, int rows, int rounds)
     std::printf("%-10s %d rows x 31 columns, %d rounds: median bare QSqlQuery %7.1f ms, session %7.1f ms, ratio %.3f;"
                 " fastest %7.1f ms, %7.1f ms, ratio %.3f\n",
                 label, rows, rounds, b, s, s / b, bMin, sMin, sMin / bMin);
+    const double k = median(keep);
+    std::printf("%-10s reference: bare QSqlQuery keeping every value in one vector %7.1f ms (ratio to bare %.3f);"
+                " session to it %.3f\n",
+                label, k, k / b, s / k);
     session.execute(QStringLiteral("DROP TABLE ") + tableName());
     return true;
 }
