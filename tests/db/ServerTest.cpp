@@ -1,6 +1,7 @@
 // The session against the real servers: SQLite, PostgreSQL, MariaDB and
 // Firebird through their QtSql drivers, and PostgreSQL and SQLite again
 // through ODBC.
+#include "DbQueries.h"
 #include "DbTestSupport.h"
 #include "OpenTransactionWait.h"
 #include "QtDbSession.h"
@@ -236,6 +237,20 @@ TEST_P(ServerTest, SelectFetchesEveryRowAndKeepsNullsApart)
     const DbResult none = FSession.select(QStringLiteral("SELECT ID FROM %1 WHERE ID < 0").arg(t));
     EXPECT_EQ(none.rowCount(), 0);
     EXPECT_TRUE(none.hasField(QStringLiteral("id")));
+}
+
+TEST_P(ServerTest, FirstValueFallsBackOnNoRowAndOnNull)
+{
+    const QString t = keyTable();
+    FSession.executeScript(QStringLiteral("INSERT INTO %1 VALUES (1, NULL); INSERT INTO %1 VALUES (2, 'İki')").arg(t));
+    const QVariant fallback(QStringLiteral("yok"));
+    const auto first = [&](const QString &where) {
+        return DbQueries::firstValueOr(FSession, QStringLiteral("SELECT NAME FROM %1 WHERE %2").arg(t, where), fallback);
+    };
+    EXPECT_EQ(first(QStringLiteral("ID = 1")), fallback);
+    EXPECT_EQ(first(QStringLiteral("ID = 3")), fallback);
+    EXPECT_EQ(first(QStringLiteral("ID = 2")).toString(), QStringLiteral("İki"));
+    EXPECT_EQ(DbQueries::firstValueOr(FSession, QStringLiteral("SELECT COUNT(*) FROM ") + t, -1).toInt(), 2);
 }
 
 TEST_P(ServerTest, FieldNamesAnswerWithoutRegardToCase)
