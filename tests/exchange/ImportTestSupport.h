@@ -2,6 +2,7 @@
 // The engine on a real server with the extra tables the imports write into,
 // created under a table prefix of this process so that tests running at the
 // same time on the shared servers never meet.
+#include "DbTestSupport.h"
 #include "DBTools.h"
 #include "QtDbSession.h"
 #include "RecordingSession.h"
@@ -37,29 +38,6 @@ public:
     std::function<bool(int, int, int, TDateTime, double)> erpLookup;
 };
 
-// The variables of one server; a missing one fails the test.
-inline bool serverFromEnv(sserverType type, DbConnectionSettings &s)
-{
-    const QByteArray p = type == ssPostgre ? "PG" : type == ssMYSQL ? "MY" : "FB";
-    QString v[5];
-    const char *names[5] = {"_HOST", "_PORT", "_DB", "_USER", "_PASS"};
-    for (int i = 0; i < 5; ++i) {
-        v[i] = qEnvironmentVariable((p + names[i]).constData());
-        if (v[i].isEmpty()) {
-            ADD_FAILURE() << "environment variable " << (p + names[i]).constData()
-                          << " is not set; the database tests need the test servers (source /tmp/ci-db/env.sh)";
-            return false;
-        }
-    }
-    s.serverType = type;
-    s.server = v[0];
-    s.port = v[1].toInt();
-    s.database = v[2];
-    s.user = v[3];
-    s.password = v[4];
-    s.loginTimeoutSeconds = 5;
-    return true;
-}
 
 struct ServerCase {
     sserverType type;
@@ -116,7 +94,7 @@ protected:
         if (GetParam().type == ssSQLite) {
             s.serverType = ssSQLite;
             s.database = e.home.file(QStringLiteral("erp.sqlite"));
-        } else if (!serverFromEnv(GetParam().type, s)) {
+        } else if (!serverSettings(GetParam().type, s)) {
             GTEST_SKIP() << "no server settings"; // the failure is recorded
         }
         auto session = std::make_unique<QtDbSession>();

@@ -6,6 +6,8 @@
 #include "DbSession.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QString>
@@ -26,6 +28,22 @@ inline bool readEnv(const char *name, QString &value)
     return true;
 }
 
+// Tests run in parallel processes; on Firebird their schema changes meet on
+// the system tables ("update conflicts with concurrent update"). The tests of
+// one process that use Firebird hold this lock for the process's life, so
+// they run one process at a time.
+inline void holdFirebirdTestLock()
+{
+    static QLockFile *lock = [] {
+        auto *file = new QLockFile(QDir::tempPath() + QStringLiteral("/korvane-firebird-tests.lock"));
+        file->setStaleLockTime(0); // a lock whose process is gone is taken over at once
+        if (!file->tryLock(600000))
+            ADD_FAILURE() << "the Firebird test lock stayed taken for ten minutes";
+        return file;
+    }();
+    (void)lock;
+}
+
 // The server of a kind (PostgreSQL, MariaDB, Firebird); false after a recorded failure.
 inline bool serverSettings(sserverType type, DbConnectionSettings &s)
 {
@@ -43,6 +61,8 @@ inline bool serverSettings(sserverType type, DbConnectionSettings &s)
     s.user = user;
     s.password = pass;
     s.loginTimeoutSeconds = 5;
+    if (type == ssFirebird)
+        holdFirebirdTestLock();
     return true;
 }
 

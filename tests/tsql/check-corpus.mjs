@@ -36,20 +36,53 @@ const skipped = [
   { why: 'FETCH ... INTO several variables', test: (s) => /\bFETCH\b[\s\S]*\bINTO\b/i.test(s) },
 ];
 
+// T-SQL also lets "Declare @T DateTime  Set @T = '…' Select …" stand on one
+// line; the parser wants them apart. Splits such a line before SET, SELECT,
+// INSERT or UPDATE outside quotes and parentheses.
+function splitDeclareLine(line) {
+  if (!/^\s*DECLARE\b/i.test(line)) return [line];
+  const out = [];
+  let start = 0;
+  let depth = 0;
+  let quoted = false;
+  for (let i = 0; i < line.length; i++) {
+    const c = line[i];
+    if (c === "'") quoted = !quoted;
+    else if (!quoted && c === '(') depth++;
+    else if (!quoted && c === ')') depth--;
+    else if (!quoted && depth === 0 && /\s/.test(c) && /^\s+(SET|SELECT|INSERT|UPDATE)\b/i.test(line.slice(i))) {
+      out.push(line.slice(start, i));
+      while (i < line.length && /\s/.test(line[i])) i++;
+      start = i;
+      i--;
+    }
+  }
+  out.push(line.slice(start));
+  return out;
+}
+
 function pieces(statement) {
   // A script of several statements on separate lines: every line that begins
-  // a statement starts a piece.
+  // a statement starts a piece, except the SELECT that feeds an INSERT.
   const starts = /^(SET|INSERT|UPDATE|DELETE|SELECT|DECLARE|IF|EXEC|CREATE|ALTER|DROP|WITH)\b/i;
+  const lines = statement
+    // "SET DATEFORMAT DMY" may share its line with the statement it prepares.
+    .replace(/^(\s*SET\s+DATEFORMAT\s+\w+)[ \t]+(?=\S)/gim, '$1\n')
+    .split(/\r\n|\n|\r/)
+    .flatMap(splitDeclareLine);
   const out = [];
   let current = [];
-  for (const line of statement.split(/\r\n|\n|\r/)) {
-    if (starts.test(line.trim()) && current.join('').trim() !== '') {
-      out.push(current.join('\n'));
+  const text = () => current.join('\n');
+  for (const line of lines) {
+    const trimmed = line.trim();
+    const feedsInsert = /^SELECT\b/i.test(trimmed) && /^\s*INSERT\b/i.test(text()) && !/\b(SELECT|VALUES)\b/i.test(text());
+    if (starts.test(trimmed) && !feedsInsert && text().trim() !== '') {
+      out.push(text());
       current = [];
     }
     current.push(line);
   }
-  if (current.join('').trim() !== '') out.push(current.join('\n'));
+  if (text().trim() !== '') out.push(text());
   return out;
 }
 

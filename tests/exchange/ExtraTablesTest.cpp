@@ -1,0 +1,234 @@
+// The extra tables checked and created on real servers through the "-U" path.
+#include "DbTestSupport.h"
+#include "QtDbSession.h"
+#include "TablolarDatabase.h"
+#include "TestSupport.h"
+#include "kvUniDM.h"
+#include "sqliteDataMod.h"
+
+#include <QSet>
+
+namespace {
+class PrefixConnector : public TkvUniversalDataMod {
+public:
+    explicit PrefixConnector(QObject *owner = nullptr) : TkvUniversalDataMod(owner) {}
+    QString GetTablePrefix(bool addDonem, bool) override { return addDonem ? prefix + QStringLiteral("D_") : prefix; }
+    void checkExtraFields() override { ++extraFieldChecks; }
+    QString prefix;
+    int extraFieldChecks = 0;
+};
+
+struct ServerCase {
+    sserverType type;
+    const char *name;
+};
+
+class ExtraTableServers : public ::testing::TestWithParam<ServerCase> {
+protected:
+    void SetUp() override
+    {
+        DbConnectionSettings s;
+        if (GetParam().type == ssSQLite) {
+            s.serverType = ssSQLite;
+            s.database = home.file(QStringLiteral("erp.sqlite"));
+        } else if (!serverSettings(GetParam().type, s)) {
+            GTEST_SKIP() << "no server settings"; // serverSettings recorded the failure
+        }
+        auto session = std::make_unique<QtDbSession>();
+        session->open(s);
+        dm.reset(TkvUniversalDataMod::Create<PrefixConnector>());
+        // Firebird 3 names are at most 31 characters and the index names
+        // already use them all: its tables carry no prefix, as with 4M1A.
+        dm->prefix = GetParam().type == ssFirebird
+                         ? QString()
+                         : QStringLiteral("k%1_").arg(QCoreApplication::applicationPid());
+        dm->setConn(std::move(session));
+        dropAll();
+    }
+    void TearDown() override
+    {
+        if (dm && dm->conn())
+            dropAll();
+    }
+    void dropAll()
+    {
+        for (const QString &prefix : {dm->prefix, dm->prefix + QStringLiteral("D_")}) {
+            for (const SchemaTable &t : ExtraTables()) {
+                try {
+                    db().execute(QStringLiteral("DROP TABLE ") + prefix + t.name);
+                } catch (const KvError &) {
+                }
+            }
+        }
+    }
+    DbSession &db() { return *dm->conn(); }
+    QStringList tablesWith(const QString &prefix)
+    {
+        QStringList found;
+        for (const QString &t : db().tables()) {
+            if (t.startsWith(prefix, Qt::CaseInsensitive))
+                found << t.mid(prefix.size()).toUpper();
+        }
+        found.sort();
+        return found;
+    }
+    const DbColumn *column(const QList<DbColumn> &cols, const char *name)
+    {
+        for (const DbColumn &c : cols)
+            if (c.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return &c;
+        return nullptr;
+    }
+
+    TempProgramFolder home;
+    std::unique_ptr<PrefixConnector> dm;
+};
+} // namespace
+
+TEST_P(ExtraTableServers, CreatedWidenedAndIndexedByTheStartupSwitch)
+{
+    const sserverType type = GetParam().type;
+    const QString p = dm->prefix;
+    // An older installation: the visit table without most columns and with a
+    // short note column.
+    db().execute(QStringLiteral("CREATE TABLE %1TBLKVZIYARET (ID INTEGER, ACIKLAMA VARCHAR(64))").arg(p));
+
+    dm->setCommandLineArguments({QStringLiteral("-U")});
+    dm->checkExtraTable();
+    EXPECT_EQ(dm->extraFieldChecks, 1);
+    EXPECT_TRUE(dm->ExtraTableFailures().isEmpty()) << dm->ExtraTableFailures().join(u'\n');
+
+    QStringList expected;
+    for (const SchemaTable &t : ExtraTables())
+        expected << t.name;
+    expected.sort();
+    if (p.isEmpty()) {
+        const QStringList all = tablesWith(QString());
+        const QSet<QString> have(all.begin(), all.end());
+        for (const QString &t : expected)
+            EXPECT_TRUE(have.contains(t)) << t;
+    } else {
+        EXPECT_EQ(tablesWith(p), expected);
+    }
+
+    // Every column of every definition is there.
+    for (const SchemaTable &t : ExtraTables()) {
+        const QList<DbColumn> cols = db().columns(p + t.name);
+        for (const QString &c : t.columns.split(u';'))
+            EXPECT_NE(column(cols, c.section(u':', 0, 0).toLatin1().constData()), nullptr) << t.name << " " << c;
+    }
+    const QList<DbColumn> visit = db().columns(p + QStringLiteral("TBLKVZIYARET"));
+    ASSERT_NE(column(visit, "ACIKLAMA"), nullptr);
+    if (type != ssSQLite) { // SQLite cannot change a column; its lengths do not limit text
+        EXPECT_EQ(column(visit, "ACIKLAMA")->charLength, 255);
+    }
+    EXPECT_NE(column(visit, "TARIH"), nullptr);
+
+    const QList<DbIndex> ix = db().indexes(p + QStringLiteral("TBLKVPERSONELIADE"));
+    bool found = false;
+    for (const DbIndex &i : ix) {
+        if (i.name.trimmed().compare(p + QStringLiteral("TBLKVPERSONELIADE_PERSONEL"), Qt::CaseInsensitive) == 0) {
+            found = true;
+            EXPECT_EQ(i.columns.join(u',').toUpper(), QStringLiteral("TARIH,PERSONEL"));
+        }
+    }
+    EXPECT_TRUE(found) << "index with the prefix";
+
+    // A table created by the check takes rows and numbers them itself.
+    db().execute(QStringLiteral("INSERT INTO %1TBLLOG (ISLEM, MODUL, PLASIYER, CARIID, LONGITUDE, LATITUDE, ISLEMTUTARI, "
+                                "TOPLAMMIKTAR) VALUES (1, 12, 3, 4, 29.1234, 41.5678, 10.5, 2)")
+                     .arg(p));
+    const DbResult row = db().select(QStringLiteral("SELECT ID, TARIH, LATITUDE FROM %1TBLLOG").arg(p));
+    ASSERT_EQ(row.rowCount(), 1);
+    EXPECT_FALSE(row.isNull(0, QStringLiteral("ID")));
+    if (type != ssFirebird && type != ssSQLite) { // no current-time default there
+        EXPECT_FALSE(row.isNull(0, QStringLiteral("TARIH")));
+    }
+    EXPECT_DOUBLE_EQ(row.value(0, QStringLiteral("LATITUDE")).toDouble(), 41.5678);
+
+    // A second check finds nothing to change and rebuilds the indexes.
+    dm->checkExtraTable();
+    EXPECT_TRUE(dm->ExtraTableFailures().isEmpty()) << dm->ExtraTableFailures().join(u'\n');
+    EXPECT_EQ(db().select(QStringLiteral("SELECT COUNT(*) FROM %1TBLLOG").arg(p)).value(0, 0).toInt(), 1);
+
+    if (!p.isEmpty()) {
+        dm->setCommandLineArguments({QStringLiteral("-U"), QStringLiteral("-D")});
+        dm->checkExtraTable();
+        EXPECT_EQ(tablesWith(p + QStringLiteral("D_")), expected) << "period prefix";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ExtraTableServers,
+                         ::testing::Values(ServerCase{ssSQLite, "SQLite"}, ServerCase{ssPostgre, "PostgreSQL"},
+                                           ServerCase{ssMYSQL, "MariaDB"}, ServerCase{ssFirebird, "Firebird"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ExtraTablesCheck, NeedsAConnection)
+{
+    TempProgramFolder home;
+    std::unique_ptr<PrefixConnector> dm(TkvUniversalDataMod::Create<PrefixConnector>());
+    dm->setCommandLineArguments({QStringLiteral("-U")});
+    EXPECT_THROW(dm->checkExtraTable(), KvDatabaseError);
+    dm->prefix = QStringLiteral("x; DROP TABLE y --");
+    auto session = std::make_unique<QtDbSession>();
+    DbConnectionSettings s;
+    s.serverType = ssSQLite;
+    s.database = home.file(QStringLiteral("p.sqlite"));
+    session->open(s);
+    dm->setConn(std::move(session));
+    EXPECT_THROW(dm->checkExtraTable(), KvSqlValueError) << "a prefix from the settings must stay a name";
+}
+
+TEST(LocalStore, CreatedWithItsTablesAndRead)
+{
+    TempProgramFolder home;
+    {
+        TsqliteDM store;
+        store.ConnectToDB(home.file(QStringLiteral("KORVANE.DB")));
+        QStringList tables = store.conn().tables();
+        tables.sort();
+        EXPECT_EQ(tables, (QStringList{"TBLBOLGELER", "TBLBOLGELERDETAY", "TBLKVFIRMALAR", "TBLPRINTER", "TBLPROTOKOLBASLIK",
+                                       "TBLPROTOKOLCARI", "TBLPROTOKOLKAMPANYA", "TBLPROTOKOLSTOK", "TBLYETKILER"}));
+        EXPECT_TRUE(store.FailedStatements.isEmpty()) << store.FailedStatements.join(u'\n');
+        EXPECT_EQ(store.DizaynCount(), 0);
+        int depo = 0, kasa = 0;
+        store.ReadDepoKasa(5, depo, kasa);
+        EXPECT_EQ(depo, 1);
+        EXPECT_EQ(kasa, 1);
+        store.conn().execute(QStringLiteral("INSERT INTO TBLYETKILER (PERSONELID, DEPOID, KASAID) VALUES (5, 3, 4)"));
+        store.conn().execute(QStringLiteral("INSERT INTO TBLPRINTER (PRNTYPE) VALUES (1)"));
+        store.conn().execute(QStringLiteral("INSERT INTO TBLKVFIRMALAR (FIRMAADI, SIFRE) VALUES ('A', 'düz')"));
+        EXPECT_EQ(store.ReadFirmaSifre(1), QStringLiteral("düz")) << "a clear value stored earlier is read";
+        store.SaveFirmaSifre(1, QStringLiteral("entegratör"));
+        const QString stored = store.conn().select(QStringLiteral("SELECT SIFRE FROM TBLKVFIRMALAR")).value(0, 0).toString();
+        EXPECT_TRUE(stored.startsWith(QLatin1String("ENC1:")));
+        EXPECT_EQ(store.ReadFirmaSifre(1), QStringLiteral("entegratör"));
+    }
+    // The connector asks through a store of its own each time.
+    std::unique_ptr<PrefixConnector> dm(TkvUniversalDataMod::Create<PrefixConnector>());
+    int depo = 0, kasa = 0;
+    dm->ReadDepoKasa(5, depo, kasa);
+    EXPECT_EQ(depo, 3);
+    EXPECT_EQ(kasa, 4);
+    EXPECT_EQ(dm->readDizaynCount(), 1);
+}
+
+TEST(LocalStore, OlderStoreGetsMissingColumns)
+{
+    TempProgramFolder home;
+    {
+        QtDbSession s;
+        DbConnectionSettings settings;
+        settings.serverType = ssSQLite;
+        settings.database = home.file(QStringLiteral("KORVANE.DB"));
+        s.open(settings);
+        s.execute(QStringLiteral("CREATE TABLE TBLYETKILER (ID INTEGER PRIMARY KEY AUTOINCREMENT, PERSONELID INTEGER)"));
+        s.execute(QStringLiteral("INSERT INTO TBLYETKILER (PERSONELID) VALUES (9)"));
+    }
+    TsqliteDM store;
+    store.ConnectToDB(home.file(QStringLiteral("KORVANE.DB")));
+    int depo = 0, kasa = 0;
+    store.ReadDepoKasa(9, depo, kasa);
+    EXPECT_EQ(depo, 0) << "the added column is empty, read as 0";
+    EXPECT_EQ(store.conn().columns(QStringLiteral("TBLYETKILER")).size(), 16);
+}
