@@ -21,7 +21,7 @@ PACKAGES=(
   libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql libqt6sql6-mysql libqt6sql6-ibase
   unixodbc-dev tdsodbc freetds-bin libsqliteodbc odbc-postgresql sqlite3 libsqlite3-dev
   postgresql mariadb-server firebird3.0-server firebird3.0-utils
-  xvfb xauth libgtest-dev libgmock-dev libsodium-dev
+  xvfb xauth libgtest-dev libgmock-dev libsodium-dev qt6-translations-l10n
 )
 
 wait_tcp() {  # port seconds

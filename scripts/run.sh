@@ -8,12 +8,14 @@ export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends cmake g++ make pkg-config fonts-dejavu-core \
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql \
-  libqt6sql6-mysql libqt6sql6-ibase tdsodbc libsodium-dev xvfb xauth >/dev/null
+  libqt6sql6-mysql libqt6sql6-ibase tdsodbc libsodium-dev qt6-translations-l10n xvfb xauth >/dev/null
 cmake -S . -B build-run -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_TESTS=OFF >/dev/null
 cmake --build build-run -j"$(nproc)" --target korvane
 HOME_DIR=${KORVANE_HOME:-/opt/korvane}
 mkdir -p "$HOME_DIR"
 install -m 755 build-run/app/korvane "$HOME_DIR/korvane"
+# The icons and skins, read in place of the resource library "Korvane.DLL".
+install -m 644 build-run/app/Korvane.rcc "$HOME_DIR/Korvane.rcc"
 if [[ ! -e $HOME_DIR/Korvane.Dat ]]; then
   # A first settings file; GENEL/ERPTIPI names the ERP the program serves.
   printf '[GENEL]\nERPTIPI=4M1A\n' >"$HOME_DIR/Korvane.Dat"
