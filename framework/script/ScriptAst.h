@@ -163,6 +163,13 @@ struct TIsExpr : TScriptExpr {
     TScriptValue eval(TScriptFrame &f) const override;
 };
 
+// E as TClass: the same handle, once checked to be of the class (nil passes).
+struct TAsExpr : TScriptExpr {
+    TScriptExprPtr E;
+    std::shared_ptr<TScriptClass> Class;
+    TScriptValue eval(TScriptFrame &f) const override;
+};
+
 struct TProcRefExpr : TScriptExpr {
     std::shared_ptr<const TScriptProcRef> Ref;
     TScriptValue eval(TScriptFrame &) const override { return TScriptValue::proc(Ref); }

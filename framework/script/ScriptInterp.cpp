@@ -520,6 +520,14 @@ TScriptValue TIsExpr::eval(TScriptFrame &f) const
     return TScriptValue(TScriptObjects::classOf(h)->inheritsFrom(Class.get()));
 }
 
+TScriptValue TAsExpr::eval(TScriptFrame &f) const
+{
+    const qint64 h = E->eval(f).toHandle();
+    if (h != 0 && !TScriptObjects::classOf(h)->inheritsFrom(Class.get()))
+        throw EScriptError(QStringLiteral("Invalid class typecast"), QStringLiteral("EInvalidCast"));
+    return TScriptValue::object(h);
+}
+
 // ---- statements ---------------------------------------------------------
 
 TScriptFlow TExprStmt::exec(TScriptFrame &f) const

@@ -104,7 +104,18 @@ TScriptExprPtr TScriptParser::term()
             op = TScriptOp::Shl;
         else if (isKw("SHR"))
             op = TScriptOp::Shr;
-        else
+        else if (isKw("AS")) {
+            ++P;
+            const TScriptToken &ct = cur();
+            const QString cls = expectIdent();
+            auto n = node<TAsExpr>(at);
+            n->Class = E.FindClass(cls);
+            if (!n->Class)
+                failAt(QStringLiteral("Undeclared identifier: '%1'").arg(cls), ct.Line, ct.Col);
+            n->E = std::move(left);
+            left = postfix(std::move(n));
+            continue;
+        } else
             return left;
         ++P;
         auto n = node<TBinaryExpr>(at);

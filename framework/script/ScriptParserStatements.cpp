@@ -276,7 +276,8 @@ TScriptStmtPtr TScriptParser::simpleStmt()
             return s;
         }
     }
-    TScriptExprPtr target = designator();
+    // "(Sender as TButton).Caption := ..." starts with a parenthesis
+    TScriptExprPtr target = isSym("(") ? factor() : designator();
     if (isSym(":=")) {
         const TScriptToken &op = cur();
         ++P;

@@ -59,6 +59,7 @@ const Case kOperators[] = {
     {"unary minus", "var R: Integer; begin R := -3 * -2 - -1; end.", "7"},
     {"unary plus and minus on variables", "var R, x: Integer; begin x := 4; R := +x - -x; end.", "8"},
     {"is on objects and nil", "var R: String; L: TStringList; begin R := BoolToStr(L is TStringList, True); L := TStringList.Create; R := R + BoolToStr(L is TStringList, True) + BoolToStr(L is TObject, True); L.Free; end.", "FalseTrueTrue"},
+    {"as on objects", "var R: String; O: TObject; begin O := TStringList.Create; (O as TStringList).Add('x'); R := (O as TStringList)[0]; try (O as Exception).Message; except on E: EInvalidCast do R := R + E.Message; end; O.Free; end.", "xInvalid class typecast"},
     {"comparison of floats and integers", "var R: Boolean; begin R := (1.5 > 1) and (2 = 2.0) and (0.1 + 0.2 <> 0.3); end.", "True"},
     {"div mod negative", "var R: String; begin R := IntToStr(-7 div 2) + ' ' + IntToStr(-7 mod 2); end.", "-3 -1"},
     {"slash gives float", "var R: Variant; begin R := 7 / 2; end.", "3.5"},
