@@ -1,19 +1,83 @@
 #include "Main.h"
 
+#include "BaseDataMod.h"
 #include "ConnectorFactory.h"
+#include "DLLHelper.h"
 #include "FileResolver.h"
 #include "KvError.h"
-#include "LogFile.h"
 #include "MessageSink.h"
+#include "ProgramFolder.h"
+#include "Ribbon.h"
+#include "Skins.h"
 #include "kvUniDM.h"
 
-#include <QCloseEvent>
-#include <QDateTime>
+#include <QAction>
+#include <QPainter>
+#include <QPainterPath>
 
-TmainForm::TmainForm(QWidget *parent) : QMainWindow(parent)
+namespace {
+struct ActionDef {
+    const char *name;
+    const char *caption;
+    int imageIndex;
+    bool beginGroup;
+    bool prim; // on the bar "Özel 1"
+};
+
+// The ribbon's order. No form class yet: the feature forms and the input
+// dialogs come with their own changes, and their actions stay disabled until then.
+const ActionDef kActions[] = {
+    {"cmdAracKapasite", "Plasiyer Yardımcı Bilgiler", 6, false, false},
+    {"cmdZiyaret", "Ziyaret Notları", 9, false, false},
+    {"cmdTalep", "Personel Talepler", 3, false, false},
+    {"cmdGPSData", "GPS Bilgileri", 11, false, false},
+    {"cmdLog", "İşlemler Geçmişi", 12, false, false},
+    {"cmdBolgeKontrol", "Bölge Kontrol", 14, true, false},
+    {"cmdKKKomisyonu", "Kredi Kart Ayarları", 4, true, false},
+    {"cmdOdemeKomisyon", "Ödeme Komisyonları", 0, false, false},
+    {"cmdVadeliBorc", "Vadeli Borç Takibi", 15, true, false},
+    {"cmdFiyatAdi", "Kullanılan Fiyat", 5, false, false},
+    {"cmdUrunKisitlama", "Ürün Kısıtlamaları", 13, false, false},
+    {"cmdGenelAyarlar", "Genel Ayarlar", 10, true, false},
+    {"cmdPrim", "Personel Primleri", 7, false, true},
+    {"cmdPrimAyar", "Prim Ayarları", 8, true, true},
+};
+
+// The sixteen pictures the window itself holds in front of tbLarge: one
+// coloured tile with a short mark per picture.
+QPixmap ActionPicture(int index)
+{
+    static const char *const marks[16] = {"%", "?", "×", "Tl", "KK", "₺", "Pl", "Pr",
+                                          "⚙P", "Zn", "⚙", "GPS", "Log", "Ür", "Bö", "Vd"};
+    static const QColor colours[16] = {
+        QColor("#2e7d32"), QColor("#2f6db5"), QColor("#c62828"), QColor("#6a1b9a"), QColor("#00838f"),
+        QColor("#ef6c00"), QColor("#1565c0"), QColor("#ad1457"), QColor("#5d4037"), QColor("#558b2f"),
+        QColor("#455a64"), QColor("#0277bd"), QColor("#4e342e"), QColor("#d84315"), QColor("#283593"),
+        QColor("#00695c")};
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(1.5, 1.5, 29, 29), 6, 6);
+    p.fillPath(tile, colours[index]);
+    p.setPen(Qt::white);
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(QString::fromUtf8(marks[index]).size() > 2 ? 10 : 14);
+    p.setFont(font);
+    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QString::fromUtf8(marks[index]));
+    return pixmap;
+}
+} // namespace
+
+TmainForm::TmainForm(QWidget *parent) : TBaseMainForm(parent)
 {
     setObjectName(QStringLiteral("mainForm"));
     setWindowTitle(QStringLiteral("KORVANE"));
+    for (int i = 0; i < 16; ++i)
+        tbLarge.Add(ActionPicture(i));
+    BuildRibbon();
     FormCreate();
 }
 
@@ -23,22 +87,85 @@ TmainForm::~TmainForm()
     // number format and clears the program-wide connector variable.
 }
 
+void TmainForm::BuildRibbon()
+{
+    mainRibbonTab = ribbon->AddTab(QStringLiteral("mainRibbonTab"), QStringLiteral("Korvane"));
+    barManagerBar1 = mainRibbonTab->AddGroup(QStringLiteral("barManagerBar1"), QStringLiteral("Yardımcı İşlemler"));
+    barPrim = mainRibbonTab->AddGroup(QStringLiteral("barPrim"), QStringLiteral("Prim"));
+    barPrim->SetBarCaption(QStringLiteral("Özel 1"));
+    barManagerBar2 = mainRibbonTab->AddGroup(QStringLiteral("barManagerBar2"), QStringLiteral("Seçenekler"));
+    for (const ActionDef &d : kActions)
+        AddAction(d.prim ? barPrim : barManagerBar1, d.name, QString::fromUtf8(d.caption), d.imageIndex,
+                  d.beginGroup);
+    cmdAracKapasite = Action(QStringLiteral("cmdAracKapasite"));
+    cmdZiyaret = Action(QStringLiteral("cmdZiyaret"));
+    cmdTalep = Action(QStringLiteral("cmdTalep"));
+    cmdGPSData = Action(QStringLiteral("cmdGPSData"));
+    cmdLog = Action(QStringLiteral("cmdLog"));
+    cmdBolgeKontrol = Action(QStringLiteral("cmdBolgeKontrol"));
+    cmdKKKomisyonu = Action(QStringLiteral("cmdKKKomisyonu"));
+    cmdOdemeKomisyon = Action(QStringLiteral("cmdOdemeKomisyon"));
+    cmdVadeliBorc = Action(QStringLiteral("cmdVadeliBorc"));
+    cmdFiyatAdi = Action(QStringLiteral("cmdFiyatAdi"));
+    cmdUrunKisitlama = Action(QStringLiteral("cmdUrunKisitlama"));
+    cmdGenelAyarlar = Action(QStringLiteral("cmdGenelAyarlar"));
+    cmdPrim = Action(QStringLiteral("cmdPrim"));
+    cmdPrimAyar = Action(QStringLiteral("cmdPrimAyar"));
+    connect(cmdBolgeKontrol, &QAction::triggered, this, [this] { cmdBolgeKontrolExecute(); });
+
+    bnSkins = new TSkinGallery(barManagerBar2);
+    bnSkins->setObjectName(QStringLiteral("bnSkins"));
+    barManagerBar2->AddWidget(bnSkins);
+    connect(bnSkins, &TSkinGallery::itemClicked, cxSkin, &TSkinController::SkinGalleryItemClick);
+}
+
+QAction *TmainForm::AddAction(TRibbonGroup *bar, const char *name, const QString &caption, int imageIndex,
+                              bool beginGroup)
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setProperty("ImageIndex", imageIndex);
+    action->setIcon(QIcon(tbLarge.Image(imageIndex)));
+    // Until its form exists the action has nothing to open.
+    action->setEnabled(false);
+    bar->AddLargeButton(action, beginGroup);
+    FActions << action;
+    return action;
+}
+
+QAction *TmainForm::Action(const QString &name) const
+{
+    for (QAction *a : FActions)
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
 QString TmainForm::GetIniFileName()
 {
     return FileResolver::inProgramFolder(QStringLiteral("Korvane.Dat"));
 }
 
+QString TmainForm::GetRegistryRoot()
+{
+    return QStringLiteral("Software\\Korvane\\TELVASTRA");
+}
+
 void TmainForm::FormCreate()
 {
-    FOptions = std::make_unique<TAppOptions>(scIniFile);
-    FOptions->setValue(GetIniFileName());
-    FOptions->Load();
+    TBaseMainForm::FormCreate();
+    FAskImageIndex = 0;
+    FErrorImageIndex = 1;
+    FWebImageIndex = 0;
+    UpdateMessageSettings();
+    AppName = QStringLiteral("Telvastra");
+    HelpFileName = QStringLiteral("Telvastra") + QStringLiteral(".CHM");
     try {
         CreateERPConnector();
     } catch (const KvError &e) {
         // As with any exception that leaves the window's creation: the error
-        // box shows it and the window still opens, with the connector unconnected.
-        LogFile::append(LogFile::defaultPath(), LogFile::errorLine(QDateTime::currentDateTime(), e.message()));
+        // box shows it (and the log keeps it), and the window still opens with
+        // the connector unconnected.
         MessageSink::current().Error(this, e.message());
     } catch (const std::exception &e) {
         MessageSink::current().Error(this, QString::fromLocal8Bit(e.what()));
@@ -47,7 +174,7 @@ void TmainForm::FormCreate()
 
 void TmainForm::CreateERPConnector()
 {
-    const QString kind = FOptions->ReaderWriter().ReadString(QStringLiteral("GENEL"), QStringLiteral("ERPTIPI"),
+    const QString kind = Options().ReaderWriter().ReadString(QStringLiteral("GENEL"), QStringLiteral("ERPTIPI"),
                                                              QString());
     FHasConnectorKind = !ConnectorClassForKind(kind).isEmpty();
     kvUniversalDataMod = CreateConnectorForKind(kind, this);
@@ -58,14 +185,51 @@ void TmainForm::CreateERPConnector()
     kvUniversalDataMod->SetUseAracYukleme(false);
 }
 
-void TmainForm::closeEvent(QCloseEvent *event)
+void TmainForm::FormShow()
 {
-    try {
-        FOptions->Save();
-    } catch (const KvError &e) {
-        // Closing goes on: a settings file that cannot be written must not
-        // keep the user from leaving.
-        MessageSink::current().Error(this, e.message());
+    TBaseMainForm::FormShow();
+    SetDataMod(new TDataMod(this));
+    ReportsDir = ProgramFolder::path() + QStringLiteral("Reports");
+    DLLName = QStringLiteral("Korvane.DLL");
+    LoadImageLists();
+    cxSkin->DLLName = DLLName;
+    cxSkin->FillSkinGallery(bnSkins, &Skinimg16, &Skinimg48);
+    cxSkin->SelectSkinGalleryItem(bnSkins, Options().SkinName());
+    UpdateMessageSettings();
+}
+
+void TmainForm::LoadImageLists()
+{
+    TDLLHelper helper(FileResolver::inProgramFolder(DLLName));
+    const struct {
+        TImageList *list;
+        int size;
+        const char *group;
+    } lists[] = {{&Skinimg48, 48, "SKIN48"},       {&Skinimg16, 16, "SKIN16"},   {&tbSmall, 16, "TBSMALL"},
+                 {&tbLarge, 32, "TBLARGE"},        {&DBNavNormal, 32, "DBNAVNORMAL"}, {&DBNAVHot, 32, "DBNAVHOT"},
+                 {&DBNavDisabled, 32, "DBNAVDISABLED"}};
+    for (const auto &l : lists) {
+        l.list->SetSize(QSize(l.size, l.size));
+        TImageList scratch(QSize(l.size, l.size));
+        helper.LoadImageListFromIcon(scratch, QString::fromLatin1(l.group));
+        for (int i = 0; i < scratch.Count(); ++i)
+            l.list->Add(scratch.Image(i));
     }
-    event->accept();
+    MainImages16 = &tbSmall;
+    MainImages32 = &tbLarge;
+    DBNavigatorImageListNormal32 = &DBNavNormal;
+    DBNavigatorImageListHot32 = &DBNAVHot;
+    DBNavigatorImageListDisabled32 = &DBNavDisabled;
+}
+
+bool TmainForm::BolgeKontrolEnabled()
+{
+    return Options().ReaderWriter().ReadInteger(QStringLiteral("GENEL"), QStringLiteral("BOLGEKONTROL"), 0) == 1;
+}
+
+void TmainForm::cmdBolgeKontrolExecute()
+{
+    if (!BolgeKontrolEnabled())
+        return;
+    // The region control form opens here once it exists.
 }

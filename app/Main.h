@@ -1,31 +1,66 @@
 #pragma once
-// The application's main window.
-#include "AppOptions.h"
+// The application's main window: the ribbon tab "Korvane" with its fourteen
+// actions, the program's settings file, image lists and skin gallery, and the
+// one ERP connector, created last.
+#include "BaseMain.h"
 
 #include <QMainWindow>
 
-#include <memory>
+class QAction;
+class TRibbonGroup;
+class TSkinGallery;
 
-class TmainForm : public QMainWindow {
+class TmainForm : public TBaseMainForm {
     Q_OBJECT
 public:
     explicit TmainForm(QWidget *parent = nullptr);
     ~TmainForm() override;
 
-    TAppOptions &Options() { return *FOptions; }
     // The settings file: the program folder + "Korvane.Dat".
-    virtual QString GetIniFileName();
+    QString GetIniFileName() override;
+    QString GetRegistryRoot() override;
     // False when the configured ERP kind names no connector: the program ends
     // before the window is shown.
     bool HasConnectorKind() const { return FHasConnectorKind; }
 
+    // The actions in the order the ribbon shows them.
+    QList<QAction *> Actions() const { return FActions; }
+    QAction *Action(const QString &name) const;
+
+    TRibbonGroup *barManagerBar1 = nullptr;
+    TRibbonGroup *barPrim = nullptr;
+    TRibbonGroup *barManagerBar2 = nullptr;
+    TSkinGallery *bnSkins = nullptr;
+
+    QAction *cmdAracKapasite = nullptr;
+    QAction *cmdZiyaret = nullptr;
+    QAction *cmdTalep = nullptr;
+    QAction *cmdGPSData = nullptr;
+    QAction *cmdLog = nullptr;
+    QAction *cmdBolgeKontrol = nullptr;
+    QAction *cmdKKKomisyonu = nullptr;
+    QAction *cmdOdemeKomisyon = nullptr;
+    QAction *cmdVadeliBorc = nullptr;
+    QAction *cmdFiyatAdi = nullptr;
+    QAction *cmdUrunKisitlama = nullptr;
+    QAction *cmdGenelAyarlar = nullptr;
+    QAction *cmdPrim = nullptr;
+    QAction *cmdPrimAyar = nullptr;
+
+    // Whether "Bölge Kontrol" opens its form now (GENEL/BOLGEKONTROL = 1).
+    bool BolgeKontrolEnabled();
+    void cmdBolgeKontrolExecute();
+
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void FormCreate() override;
+    void FormShow() override;
 
 private:
-    void FormCreate();
+    QAction *AddAction(TRibbonGroup *bar, const char *name, const QString &caption, int imageIndex, bool beginGroup);
+    void BuildRibbon();
+    void LoadImageLists();
     void CreateERPConnector();
 
-    std::unique_ptr<TAppOptions> FOptions;
+    QList<QAction *> FActions;
     bool FHasConnectorKind = false;
 };

@@ -33,6 +33,6 @@ int main(int argc, char *argv[])
                      mainForm.GetIniFileName().toLocal8Bit().constData());
         return 2;
     }
-    mainForm.show();
+    mainForm.showMaximized();
     return app.exec();
 }

@@ -3,6 +3,8 @@
 // multiple active result sets, so every result is fetched before the next
 // statement runs; callers then walk rows freely.
 #include <QHash>
+#include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -20,6 +22,10 @@ public:
 
     QStringList fieldNames() const { return FNames; }
     QString fieldName(int column) const { return FNames.value(column); }
+    // The column's kind as the driver reports it (an invalid type when unknown),
+    // so that a caller can give the empty value of that kind when there is no row.
+    QMetaType fieldType(int column) const { return FTypes.value(column); }
+    void setFieldTypes(const QList<QMetaType> &types) { FTypes = types; }
     // Field names are matched without regard to case: Firebird answers in upper
     // case, PostgreSQL in lower, the statements are written in either. -1 when absent.
     int fieldIndex(const QString &name) const;
@@ -49,6 +55,7 @@ private:
     static QString key(const QString &name) { return name.toCaseFolded(); }
 
     QStringList FNames;
+    QList<QMetaType> FTypes;
     QHash<QString, int> FIndex;
     int FColumns = 0;
     // Values row after row, in fixed blocks: a large result never moves

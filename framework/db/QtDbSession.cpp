@@ -6,6 +6,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlField>
 #include <QSqlRecord>
 
 #include <atomic>
@@ -313,10 +314,15 @@ bool QtDbSession::fetchAll(const QString &sql, DbResult &result, QSqlError &erro
     }
     const QSqlRecord record = query.record();
     QStringList names;
+    QList<QMetaType> types;
     names.reserve(record.count());
-    for (int i = 0; i < record.count(); ++i)
+    types.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i) {
         names << record.fieldName(i);
+        types << record.field(i).metaType();
+    }
     result = DbResult(names);
+    result.setFieldTypes(types);
     const int columns = int(names.size());
     while (query.next()) {
         for (int i = 0; i < columns; ++i)

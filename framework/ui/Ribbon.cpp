@@ -95,3 +95,13 @@ TRibbonTab *TRibbon::AddTab(const QString &name, const QString &caption)
     addTab(tab, caption);
     return tab;
 }
+
+QList<TRibbonTab *> TRibbon::Tabs() const
+{
+    QList<TRibbonTab *> tabs;
+    for (int i = 0; i < count(); ++i) {
+        if (auto *t = qobject_cast<TRibbonTab *>(widget(i)))
+            tabs << t;
+    }
+    return tabs;
+}

@@ -13,6 +13,10 @@ class TRibbonGroup : public QWidget {
 public:
     TRibbonGroup(const QString &name, const QString &caption, QWidget *parent = nullptr);
     QString Caption() const;
+    // The caption of the tool bar the group shows, when it differs from the
+    // group's own (a group "Prim" showing the bar "Özel 1").
+    QString BarCaption() const { return FBarCaption.isEmpty() ? Caption() : FBarCaption; }
+    void SetBarCaption(const QString &value) { FBarCaption = value; }
     // A large button for the action; beginGroup puts a separator before it.
     void AddLargeButton(QAction *action, bool beginGroup = false);
     // Any other widget (a gallery, for example).
@@ -22,6 +26,7 @@ public:
 private:
     QHBoxLayout *FButtons;
     QLabel *FCaption;
+    QString FBarCaption;
 };
 
 class TRibbonTab : public QWidget {
@@ -41,4 +46,5 @@ class TRibbon : public QTabWidget {
 public:
     explicit TRibbon(QWidget *parent = nullptr);
     TRibbonTab *AddTab(const QString &name, const QString &caption);
+    QList<TRibbonTab *> Tabs() const;
 };
