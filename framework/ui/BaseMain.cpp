@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QRegularExpression>
@@ -218,6 +220,8 @@ bool TBaseMainForm::FormClose()
         return false;
     try {
         if (FSaveForms && FXMLFormsFile && !FXMLFormsFile->FileName().isEmpty()) {
+            // A fresh installation has no "LANG" folder yet.
+            QDir().mkpath(QFileInfo(FXMLFormsFile->FileName()).absolutePath());
             FXMLFormsFile->SaveForm(this);
             FXMLFormsFile->Save();
         }

@@ -35,6 +35,7 @@ void TRibbonGroup::AddLargeButton(QAction *action, bool beginGroup)
         line->setFrameShape(QFrame::VLine);
         line->setFrameShadow(QFrame::Sunken);
         FButtons->addWidget(line);
+        FGroupStarts << action;
     }
     auto *button = new QToolButton(this);
     button->setObjectName(action->objectName() + QStringLiteral("Button"));

@@ -22,11 +22,14 @@ public:
     // Any other widget (a gallery, for example).
     void AddWidget(QWidget *widget);
     QList<QAction *> Actions() const;
+    // Whether a separator stands before the action's button.
+    bool BeginsGroup(const QAction *action) const { return FGroupStarts.contains(action); }
 
 private:
     QHBoxLayout *FButtons;
     QLabel *FCaption;
     QString FBarCaption;
+    QList<const QAction *> FGroupStarts;
 };
 
 class TRibbonTab : public QWidget {
