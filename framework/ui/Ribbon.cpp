@@ -45,6 +45,7 @@ void TRibbonGroup::AddLargeButton(QAction *action, bool beginGroup)
     button->setAutoRaise(true);
     button->setMinimumWidth(72);
     FButtons->addWidget(button);
+    FActions << action;
 }
 
 void TRibbonGroup::AddWidget(QWidget *widget)
@@ -55,12 +56,7 @@ void TRibbonGroup::AddWidget(QWidget *widget)
 
 QList<QAction *> TRibbonGroup::Actions() const
 {
-    QList<QAction *> actions;
-    for (int i = 0; i < FButtons->count(); ++i) {
-        if (auto *b = qobject_cast<QToolButton *>(FButtons->itemAt(i)->widget()))
-            actions << b->defaultAction();
-    }
-    return actions;
+    return FActions;
 }
 
 TRibbonTab::TRibbonTab(const QString &name, QWidget *parent) : QWidget(parent)

@@ -30,6 +30,7 @@ private:
     QLabel *FCaption;
     QString FBarCaption;
     QList<const QAction *> FGroupStarts;
+    QList<QAction *> FActions; // of the large buttons, in order
 };
 
 class TRibbonTab : public QWidget {

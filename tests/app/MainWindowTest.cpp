@@ -1,0 +1,194 @@
+// The main window: its ribbon and fourteen actions, the values it sets at
+// creation, the show sequence with the resource bundle and the saved skin,
+// and the region control setting.
+#include "BaseDataMod.h"
+#include "Main.h"
+#include "MessageSink.h"
+#include "Ribbon.h"
+#include "Skins.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+
+namespace {
+struct RecordingMessages {
+    RecordingMessageSink sink;
+    RecordingMessages() { MessageSink::install(&sink); }
+    ~RecordingMessages() { MessageSink::install(nullptr); }
+};
+
+void copyBundle(const TempProgramFolder &home)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KV_PROGRAM_BUNDLE), home.file(QStringLiteral("Korvane.rcc"))));
+}
+} // namespace
+
+TEST(MainWindow, RibbonTabGroupsAndTheFourteenActionsInOrder)
+{
+    TempProgramFolder home;
+    RecordingMessages messages;
+    TmainForm form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("KORVANE"));
+    ASSERT_EQ(form.ribbon->Tabs().size(), 1);
+    EXPECT_EQ(form.ribbon->Tabs()[0], form.mainRibbonTab);
+    EXPECT_EQ(form.mainRibbonTab->objectName(), QStringLiteral("mainRibbonTab"));
+    EXPECT_EQ(form.ribbon->tabText(0), QStringLiteral("Korvane"));
+
+    const QList<TRibbonGroup *> groups = form.mainRibbonTab->Groups();
+    ASSERT_EQ(groups.size(), 3);
+    const struct {
+        const char *name, *caption, *bar;
+    } groupTable[] = {{"barManagerBar1", "Yardımcı İşlemler", "Yardımcı İşlemler"},
+                      {"barPrim", "Prim", "Özel 1"},
+                      {"barManagerBar2", "Seçenekler", "Seçenekler"}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(groups[i]->objectName(), QString::fromUtf8(groupTable[i].name));
+        EXPECT_EQ(groups[i]->Caption(), QString::fromUtf8(groupTable[i].caption));
+        EXPECT_EQ(groups[i]->BarCaption(), QString::fromUtf8(groupTable[i].bar));
+    }
+    EXPECT_EQ(form.bnSkins->parentWidget(), form.barManagerBar2);
+    EXPECT_TRUE(form.barManagerBar2->Actions().isEmpty());
+
+    const struct {
+        const char *name, *caption;
+        int image;
+        bool beginGroup;
+        TRibbonGroup *bar;
+    } actions[] = {
+        {"cmdAracKapasite", "Plasiyer Yardımcı Bilgiler", 6, false, form.barManagerBar1},
+        {"cmdZiyaret", "Ziyaret Notları", 9, false, form.barManagerBar1},
+        {"cmdTalep", "Personel Talepler", 3, false, form.barManagerBar1},
+        {"cmdGPSData", "GPS Bilgileri", 11, false, form.barManagerBar1},
+        {"cmdLog", "İşlemler Geçmişi", 12, false, form.barManagerBar1},
+        {"cmdBolgeKontrol", "Bölge Kontrol", 14, true, form.barManagerBar1},
+        {"cmdKKKomisyonu", "Kredi Kart Ayarları", 4, true, form.barManagerBar1},
+        {"cmdOdemeKomisyon", "Ödeme Komisyonları", 0, false, form.barManagerBar1},
+        {"cmdVadeliBorc", "Vadeli Borç Takibi", 15, true, form.barManagerBar1},
+        {"cmdFiyatAdi", "Kullanılan Fiyat", 5, false, form.barManagerBar1},
+        {"cmdUrunKisitlama", "Ürün Kısıtlamaları", 13, false, form.barManagerBar1},
+        {"cmdGenelAyarlar", "Genel Ayarlar", 10, true, form.barManagerBar1},
+        {"cmdPrim", "Personel Primleri", 7, false, form.barPrim},
+        {"cmdPrimAyar", "Prim Ayarları", 8, true, form.barPrim},
+    };
+    const QList<QAction *> all = form.Actions();
+    ASSERT_EQ(all.size(), 14);
+    QList<QAction *> onBar1, onPrim;
+    for (int i = 0; i < 14; ++i) {
+        const auto &a = actions[i];
+        QAction *action = all[i];
+        EXPECT_EQ(action->objectName(), QString::fromLatin1(a.name)) << i;
+        EXPECT_EQ(action->text(), QString::fromUtf8(a.caption)) << a.name;
+        EXPECT_EQ(action->property("ImageIndex").toInt(), a.image) << a.name;
+        EXPECT_FALSE(action->icon().isNull()) << a.name;
+        EXPECT_EQ(a.bar->BeginsGroup(action), a.beginGroup) << a.name;
+        EXPECT_TRUE(action->isVisible()) << a.name;
+        // Their forms and input dialogs come with later changes.
+        EXPECT_FALSE(action->isEnabled()) << a.name;
+        (a.bar == form.barPrim ? onPrim : onBar1) << action;
+    }
+    EXPECT_EQ(form.barManagerBar1->Actions(), onBar1);
+    EXPECT_EQ(form.barPrim->Actions(), onPrim);
+    EXPECT_EQ(form.cmdPrimAyar, all[13]);
+    EXPECT_EQ(form.cmdAracKapasite, all[0]);
+}
+
+TEST(MainWindow, ValuesSetAtCreation)
+{
+    TempProgramFolder home;
+    RecordingMessages messages;
+    TmainForm form;
+    EXPECT_EQ(form.AppName, QStringLiteral("Telvastra"));
+    EXPECT_EQ(form.HelpFileName, QStringLiteral("Telvastra.CHM"));
+    EXPECT_EQ(form.GetRegistryRoot(), QStringLiteral("Software\\Korvane\\TELVASTRA"));
+    EXPECT_TRUE(form.RegistryFileName().endsWith(QStringLiteral("/Software/Korvane/TELVASTRA.ini")))
+        << form.RegistryFileName();
+    EXPECT_EQ(form.GetIniFileName(), home.file(QStringLiteral("Korvane.Dat")));
+    const MessageSettings &s = MessageSink::settings();
+    EXPECT_EQ(s.AskImageIndex, 0);
+    EXPECT_EQ(s.ErrorImageIndex, 1);
+    EXPECT_EQ(s.WebImageIndex, 0);
+    EXPECT_EQ(s.InfoImageIndex, 65);
+    EXPECT_EQ(form.tbLarge.Count(), 16) << "the action pictures the window holds itself";
+    EXPECT_EQ(form.DataMod(), nullptr) << "the data module comes with the first showing";
+}
+
+TEST(MainWindow, ShowSequenceLoadsTheBundleAndTheSavedSkin)
+{
+    TempProgramFolder home;
+    copyBundle(home);
+    const QString skin = Skins::Name(3);
+    home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\nSKIN=" + skin.toUtf8() + "\nRAPORDIZINI=/baska\n");
+    RecordingMessages messages;
+    TmainForm form;
+    EXPECT_EQ(form.ReportsDir, QStringLiteral("/baska"));
+    form.show();
+    QApplication::processEvents();
+    ASSERT_NE(form.DataMod(), nullptr);
+    EXPECT_TRUE(qobject_cast<TDataMod *>(form.DataMod()));
+    EXPECT_EQ(form.DataMod()->parent(), &form);
+    EXPECT_EQ(form.ReportsDir, home.file(QStringLiteral("Reports")));
+    EXPECT_EQ(form.DLLName, QStringLiteral("Korvane.DLL"));
+
+    EXPECT_EQ(form.tbLarge.Count(), 16 + 5) << "the bundle's pictures follow the window's own";
+    EXPECT_EQ(form.tbSmall.Count(), 5);
+    EXPECT_EQ(form.Skinimg16.Count(), Skins::Count);
+    EXPECT_EQ(form.Skinimg48.Count(), Skins::Count);
+    EXPECT_EQ(form.Skinimg48.Size(), QSize(48, 48));
+    for (const TImageList *l : {&form.DBNavNormal, &form.DBNAVHot, &form.DBNavDisabled})
+        EXPECT_EQ(l->Count(), 10);
+    EXPECT_EQ(form.MainImages16, &form.tbSmall);
+    EXPECT_EQ(form.MainImages32, &form.tbLarge);
+    EXPECT_EQ(form.DBNavigatorImageListNormal32, &form.DBNavNormal);
+    EXPECT_EQ(form.DBNavigatorImageListHot32, &form.DBNAVHot);
+    EXPECT_EQ(form.DBNavigatorImageListDisabled32, &form.DBNavDisabled);
+
+    ASSERT_NE(form.bnSkins->SelectedItem(), nullptr);
+    EXPECT_EQ(form.bnSkins->SelectedItem()->text(), skin);
+    EXPECT_EQ(form.cxSkin->CurrentSkin(), skin);
+    EXPECT_TRUE(messages.sink.messages.isEmpty());
+    messages.sink.answers = {1};
+    EXPECT_TRUE(form.close());
+}
+
+TEST(MainWindow, WithoutTheBundleTheListsStayShortAndNothingIsShown)
+{
+    TempProgramFolder home;
+    RecordingMessages messages;
+    TmainForm form;
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.tbLarge.Count(), 16);
+    EXPECT_EQ(form.tbSmall.Count(), 0);
+    EXPECT_EQ(form.Skinimg16.Count(), 0);
+    EXPECT_TRUE(messages.sink.messages.isEmpty());
+    messages.sink.answers = {1};
+    EXPECT_TRUE(form.close());
+}
+
+TEST(MainWindow, RegionControlOnlyWithTheSetting)
+{
+    const struct {
+        const char *settings;
+        bool enabled;
+    } cases[] = {{"", false},
+                 {"[GENEL]\nBOLGEKONTROL=0\n", false},
+                 {"[GENEL]\nBOLGEKONTROL=2\n", false},
+                 {"[GENEL]\nBOLGEKONTROL=evet\n", false},
+                 {"[genel]\nbolgekontrol=1\n", true}};
+    for (const auto &c : cases) {
+        TempProgramFolder home;
+        home.write(QStringLiteral("Korvane.Dat"), c.settings);
+        RecordingMessages messages;
+        TmainForm form;
+        EXPECT_EQ(form.BolgeKontrolEnabled(), c.enabled) << c.settings;
+        if (!c.enabled) {
+            const int windows = QApplication::topLevelWidgets().size();
+            form.cmdBolgeKontrolExecute();
+            QApplication::processEvents();
+            EXPECT_TRUE(messages.sink.messages.isEmpty()) << c.settings;
+            EXPECT_EQ(QApplication::topLevelWidgets().size(), windows) << c.settings;
+        }
+    }
+}
