@@ -1,10 +1,88 @@
 #pragma once
-// The 4M1A ERP connector.
+// The 4M1A ERP connector. Its data lives in a Firebird database without firm
+// or period prefixes; new keys come from the ERP's generators, and each
+// imported document goes in as single-row statements that run in one
+// transaction together with its duplicate-log row.
 #include "kvUniDM.h"
 
 class Tkv4m1ADM : public TkvUniversalDataMod {
     Q_OBJECT
 public:
     explicit Tkv4m1ADM(QObject *owner = nullptr);
+
+    void readExtraOptions(TIniFile &ini) override;
     void ConnectToDB() override;
+
+    // --- exports
+    void StartSend(TStream &S) override;
+    void CreateCariStream(TStream &S, const QString &uS) override;
+    void CreateStokStream(TStream &S, const QString &uS) override;
+    void CreateBirimStream(TStream &S, const QString &uS) override;
+    void CreateDepoStream(TStream &S) override;
+    void CreatePersonelStream(TStream &S) override;
+    void CreateBankalarStream(TStream &S) override;
+    void CreateKasalarStream(TStream &S) override;
+    void CreateEnvanterStream(TStream &S) override;
+    void CreateMuadilKodStream(TStream &S) override;
+    void CreateEkstreStream(int CariID, TStream &S) override;
+    void CreatePictureStream(TStream &S, const QString &uS) override;
+
+    // --- lists
+    QString SelectCariSQL(const QString &EID, bool isNot) override;
+    QString ReadCariSQL(const QString &EID) override;
+    QString SelectPersonelSQL() override;
+    QString SelectDepoSQL() override;
+    QString SelectKasaSQL() override;
+    QString SelectStokSQL(int DepoID) override;
+    QString ziyaretSQL() override;
+    QString GPSDataSQL() override;
+    QString LOGDataSQL() override;
+
+    // --- imports
+    void ReadFatura(TFaturaTip tip, TStream &S) override;
+    void ReadCariIslem(int tip, TStream &S) override;
+    void ReadGelenHavale(TStream &S) override;
+    void ReadDepoHareket(TDepoHareketTip tip, TStream &S) override;
+    bool checkKVBelgeExist(int modul, int personel, int Cari, TDateTime Tarih, double Tutar,
+                           const QString &BelgeNo) override;
+    void ReadZiyaret(TStream &S) override;
+    void ReadGPSData(TStream &S) override;
+    void ReadLOG(TStream &S) override;
+    void ReadYeniCari(TStream &S, TStream &OStream) override;
+    void ReadYeniStok(TStream &S, TStream &OStream) override;
+    void stokFiyatDegistir(int StokID, int BirimID, TStream &OStream) override;
+
+    // --- bonus
+    QString primListSQL(int Ay, int Yil) override;
+    QString SelectPersonelPrimSQL() override;
+    void primOdeme(int Plasiyer, int ay, int yil, double Tutar) override;
+
+    // The client-library path of the settings ([GENEL] VENDORLIB).
+    QString VendorLib() const { return FVendorLib; }
+
+    // The next value of a generator, drawn outside any document transaction
+    // as the ERP's own screens draw it.
+    qint64 nextKey(const QString &generator);
+
+private:
+    // The bonus column and its value for a movement of salesman P with
+    // customer C, or two empty texts.
+    struct PrimColumn {
+        QString column, value;
+    };
+    PrimColumn primColumn(bool wanted, int personel, int cari);
+    // Runs one document's statements in one transaction with its
+    // duplicate-log row (a null key: no row). Every statement is archived
+    // first; a failure rolls all back and files the failing statement.
+    // Returns false after a filed failure.
+    struct LogRow {
+        int modul, personel, cari;
+        TDateTime tarih;
+        double tutar;
+        int istiyor;
+    };
+    bool runDocument(const QString &salesman, const QStringList &statements, const LogRow *log,
+                     const QString &archiveSuffix = QStringLiteral(".SQL"));
+
+    QString FVendorLib;
 };

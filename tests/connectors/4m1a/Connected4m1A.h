@@ -1,0 +1,81 @@
+#pragma once
+// The 4M1A connector in a temporary program folder, connected through its own
+// settings file to a fresh fixture database whose extra tables the "-U" path
+// created.
+#include "FixtureDatabase.h"
+#include "TestSupport.h"
+#include "kv4m1ADM.h"
+
+#include <QDirIterator>
+
+namespace fourm1atest {
+
+inline const QDateTime kNow(QDate(2026, 12, 17), QTime(14, 5, 9));
+
+inline TDateTime dt(const QDateTime &t)
+{
+    return DateTimeConv::fromDateTime(t);
+}
+
+template <class R>
+TStream streamOf(const R &r)
+{
+    TStream s;
+    s.WriteRecord(r);
+    s.SetPosition(0);
+    return s;
+}
+
+class Connected4m1A : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fixture.create())
+            GTEST_SKIP() << "no fixture database"; // the failure is recorded
+        writeSettings(extraSettings());
+        dm.reset(TkvUniversalDataMod::Create<Tkv4m1ADM>());
+        dm->setClock([] { return kNow; });
+        dm->setSleep([](int) {});
+        dm->setOnLOG([this](TkvUniversalDataMod *, const QString &line) { logLines << line; });
+        dm->ConnectToDB();
+        dm->setCommandLineArguments({QStringLiteral("-U")});
+        dm->checkExtraTable();
+    }
+    void TearDown() override
+    {
+        dm.reset();
+        fixture.drop();
+    }
+    // More lines of the settings file, for a test that needs them.
+    virtual QByteArray extraSettings() const { return {}; }
+    void writeSettings(const QByteArray &extra) const
+    {
+        const DbConnectionSettings &s = fixture.settings();
+        home.write(QStringLiteral("Korvane.Dat"),
+                   "[GENEL]\r\nERPTIPI=4M1A\r\n" + extra + "\r\n[DATABASE]\r\nSERVER=" + s.server.toUtf8()
+                       + "\r\nPORT=" + QByteArray::number(s.port) + "\r\nDATABASE=" + fixture.path().toUtf8()
+                       + "\r\nUSER=" + s.user.toUtf8() + "\r\nPASSWORD=" + s.password.toUtf8() + "\r\n");
+    }
+    DbSession &db() { return *dm->conn(); }
+    DbResult select(const QString &sql) { return db().select(sql); }
+    qint64 count(const QString &sql) { return select(sql).value(0, 0).toLongLong(); }
+    QStringList files() const
+    {
+        QStringList found;
+        QDirIterator it(home.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next().mid(home.path().size());
+            if (!f.endsWith(QLatin1String(".DB"), Qt::CaseInsensitive) && !f.endsWith(QLatin1String(".Dat")))
+                found << f;
+        }
+        found.sort();
+        return found;
+    }
+
+    TempProgramFolder home;
+    FixtureDatabase fixture;
+    std::unique_ptr<Tkv4m1ADM> dm;
+    QStringList logLines;
+};
+
+} // namespace fourm1atest

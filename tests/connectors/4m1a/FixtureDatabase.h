@@ -1,0 +1,79 @@
+#pragma once
+// A fresh 4M1A database from the fixture script, made through the running
+// Firebird server with isql-fb and dropped again at the end. Each test process
+// gets a database file of its own next to the server's test database.
+#include "DbTestSupport.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+namespace fourm1atest {
+
+class FixtureDatabase {
+public:
+    // Records a failure and returns false when the database cannot be made.
+    bool create()
+    {
+        if (!serverSettings(ssFirebird, FSettings))
+            return false;
+        FPath = QFileInfo(FSettings.database).absolutePath()
+                + QStringLiteral("/kv4m1a_%1_%2.fdb")
+                      .arg(QCoreApplication::applicationPid())
+                      .arg(QRandomGenerator::global()->bounded(1u << 30), 0, 36);
+        const QString script = QStringLiteral("SET NAMES UTF8;\nCREATE DATABASE %1 USER %2 PASSWORD %3 DEFAULT "
+                                              "CHARACTER SET UTF8;\nINPUT %4;\n")
+                                   .arg(quoted(target()), quoted(FSettings.user), quoted(FSettings.password),
+                                        quoted(QStringLiteral(KV_4M1A_FIXTURE)));
+        QString output;
+        if (!isql(script, output)) {
+            ADD_FAILURE() << "isql-fb could not create the fixture database: " << output.toStdString();
+            return false;
+        }
+        FCreated = true;
+        return true;
+    }
+    ~FixtureDatabase() { drop(); }
+    void drop()
+    {
+        if (!FCreated)
+            return;
+        FCreated = false;
+        QString output;
+        isql(QStringLiteral("SET NAMES UTF8;\nCONNECT %1 USER %2 PASSWORD %3;\nDROP DATABASE;\n")
+                 .arg(quoted(target()), quoted(FSettings.user), quoted(FSettings.password)),
+             output);
+    }
+    // The database as the connector's settings name it, and the server.
+    QString path() const { return FPath; }
+    const DbConnectionSettings &settings() const { return FSettings; }
+
+private:
+    QString target() const { return FSettings.server + u'/' + QString::number(FSettings.port) + u':' + FPath; }
+    static QString quoted(QString s) { return u'\'' + s.replace(u'\'', QStringLiteral("''")) + u'\''; }
+    static bool isql(const QString &script, QString &output)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b")});
+        if (!p.waitForStarted(10000)) {
+            output = QStringLiteral("isql-fb did not start");
+            return false;
+        }
+        p.write(script.toUtf8());
+        p.closeWriteChannel();
+        p.waitForFinished(120000);
+        output = QString::fromUtf8(p.readAll());
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
+               && !output.contains(QLatin1String("SQLSTATE")) && !output.contains(QLatin1String("failed"));
+    }
+
+    DbConnectionSettings FSettings;
+    QString FPath;
+    bool FCreated = false;
+};
+
+} // namespace fourm1atest
