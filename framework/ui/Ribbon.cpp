@@ -37,13 +37,25 @@ void TRibbonGroup::AddLargeButton(QAction *action, bool beginGroup)
         FButtons->addWidget(line);
         FGroupStarts << action;
     }
+    // A large button shows its caption on two lines, as ribbons do; the
+    // action's own text stays as it is.
+    const QString text = action->text();
+    if (action->iconText() == text && text.contains(u' ')) {
+        int best = -1;
+        for (int i = 0; i < text.size(); ++i) {
+            if (text[i] == u' ' && (best < 0 || qAbs(i - text.size() / 2) < qAbs(best - text.size() / 2)))
+                best = i;
+        }
+        action->setIconText(text.left(best) + u'\n' + text.mid(best + 1));
+    }
     auto *button = new QToolButton(this);
     button->setObjectName(action->objectName() + QStringLiteral("Button"));
     button->setDefaultAction(action);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setIconSize(QSize(32, 32));
     button->setAutoRaise(true);
-    button->setMinimumWidth(72);
+    button->setMinimumWidth(64);
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     FButtons->addWidget(button);
     FActions << action;
 }
