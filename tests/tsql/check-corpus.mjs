@@ -27,7 +27,12 @@ const allowances = [
     why: 'batches separate statements by line breaks, not semicolons: SET DATEFORMAT starts every import script',
     split: true,
   },
+  {
+    why: 'an IF whose BEGIN and END stand on lines of their own holds statements on lines of their own; the block is one statement to the parser, so it is not split inside',
+    keepBlocks: true,
+  },
 ];
+const keepBlocks = allowances.some((a) => a.keepBlocks);
 // Statements the parser cannot read at all; they are checked as exact text by
 // the C++ tests instead.
 const skipped = [
@@ -72,15 +77,18 @@ function pieces(statement) {
     .flatMap(splitDeclareLine);
   const out = [];
   let current = [];
+  let depth = 0; // BEGIN ... END lines still open
   const text = () => current.join('\n');
   for (const line of lines) {
     const trimmed = line.trim();
     const feedsInsert = /^SELECT\b/i.test(trimmed) && /^\s*INSERT\b/i.test(text()) && !/\b(SELECT|VALUES)\b/i.test(text());
-    if (starts.test(trimmed) && !feedsInsert && text().trim() !== '') {
+    if (starts.test(trimmed) && !feedsInsert && depth === 0 && text().trim() !== '') {
       out.push(text());
       current = [];
     }
     current.push(line);
+    if (keepBlocks && /^BEGIN$/i.test(trimmed)) depth++;
+    else if (keepBlocks && depth > 0 && /^END$/i.test(trimmed)) depth--;
   }
   if (text().trim() !== '') out.push(text());
   return out;

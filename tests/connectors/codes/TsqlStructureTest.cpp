@@ -1,0 +1,73 @@
+// The structural check itself: each fault it exists for is caught, and a
+// sound script passes.
+#include "TsqlStructure.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const TsqlSchema &codesSchema()
+{
+    static const TsqlSchema schema = TsqlSchema::load(QStringLiteral(KV_CODES_FIXTURES "/codes-schema.txt"));
+    return schema;
+}
+
+struct Case {
+    const char *name;
+    const char *script;
+    const char *problem; // a part of the one problem expected; nullptr: sound
+};
+
+const Case kCases[] = {
+    {"sound", "Set DateFormat DMY\nDECLARE @OK1 Int, @BaslikID Int\nSet @OK1 = ISNULL((Select Id From OzelKodlar "
+              "Where Kod = N'it''s'), -1)\nif @OK1 = -1\nBegin\n  Insert Into OzelKodlar(Durum, KodNo, Tip, Kod) "
+              "Values(0, 1, 23,N'A')\nEnd\nINSERT INTO FaturaHareket(BaslikId, BirimId)\nSELECT @BaslikID, "
+              "CASE WHEN 1 = 1 THEN 2 ELSE 3 END\nUNION ALL SELECT @BaslikID, (Select 1, 2)\n-- it's a comment",
+     nullptr},
+    {"open quote", "SELECT N'abc", "quote not closed"},
+    {"open parenthesis", "SELECT (1 + (2)", "'(' not closed"},
+    {"closing parenthesis", "SELECT 1)", "')' without '('"},
+    {"BEGIN without END", "IF 1 = 1\nBEGIN\nSELECT 1", "BEGIN without END"},
+    {"END without BEGIN", "SELECT 1\nEND", "END without BEGIN"},
+    {"spelling of a variable", "DECLARE @KasaId Int\nSet @KasaID = 1", "@KasaID is declared as @KasaId"},
+    {"undeclared variable", "DECLARE @A Int\nSet @B = 1", "@B is not declared"},
+    {"declared twice", "DECLARE @A Int, @B VarChar(10)\nDECLARE @a Int", "@a declared again"},
+    {"fewer values", "INSERT INTO OzelKodlar(Durum, KodNo, Tip, Kod) Values(0, 1, 23)", "4 columns and 3 values"},
+    {"UNION row with more values",
+     "INSERT INTO FaturaHareket(BaslikId, BirimId)\nSELECT 1, 2\nUNION ALL SELECT 1, 2, 3", "2 columns and 3 values"},
+    {"unknown table", "INSERT INTO FaturaBasliklar(Durum) SELECT 0", "table FaturaBasliklar is not in the schema"},
+    {"unknown column", "INSERT INTO vtmaster.dbo.Bankalar(Kodu, Ad) VALUES('1', 'x')", "Bankalar.Ad is not in"},
+};
+
+class StructureCase : public ::testing::TestWithParam<Case> {};
+
+TEST_P(StructureCase, FindsExactlyTheFault)
+{
+    const QStringList problems = TsqlStructure::problems(QString::fromUtf8(GetParam().script), &codesSchema());
+    if (!GetParam().problem) {
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+        return;
+    }
+    ASSERT_EQ(problems.size(), 1) << problems.join(u'\n').toStdString();
+    EXPECT_TRUE(problems.first().contains(QString::fromUtf8(GetParam().problem))) << problems.first().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, StructureCase, ::testing::ValuesIn(kCases),
+                         [](const auto &info) {
+                             std::string n = info.param.name;
+                             for (char &c : n)
+                                 if (!isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return n;
+                         });
+
+TEST(CodesSchema, NamesCatalogTablesWithOrWithoutDbo)
+{
+    const TsqlSchema &s = codesSchema();
+    EXPECT_TRUE(s.hasColumn(QStringLiteral("VTMASTER.dbo.Bankalar"), QStringLiteral("adi")));
+    EXPECT_TRUE(s.hasColumn(QStringLiteral("vtmaster..Bankalar"), QStringLiteral("Kodu")));
+    EXPECT_TRUE(s.hasColumn(QStringLiteral("dbo.FaturaBaslik"), QStringLiteral("SonKullaniciId")));
+    // The firm database's tables are not the catalog's.
+    EXPECT_FALSE(s.hasTable(QStringLiteral("Bankalar")));
+    EXPECT_FALSE(s.hasColumn(QStringLiteral("Cekler"), QStringLiteral("Tutar")));
+}
+} // namespace

@@ -1,0 +1,378 @@
+#include "TsqlStructure.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <functional>
+#include <stdexcept>
+
+// --- schema
+
+TsqlSchema TsqlSchema::load(const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("schema fixture cannot be read: " + fileName.toStdString());
+    TsqlSchema schema;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    for (QString line : lines) {
+        const qsizetype hash = line.indexOf(u'#');
+        if (hash >= 0)
+            line.truncate(hash);
+        line = line.trimmed();
+        if (line.isEmpty())
+            continue;
+        const qsizetype colon = line.indexOf(u':');
+        if (colon < 0)
+            throw std::runtime_error("schema fixture line without ':': " + line.toStdString());
+        QSet<QString> &columns = schema.FTables[key(line.left(colon).trimmed())];
+        for (const QString &c : line.mid(colon + 1).split(u',', Qt::SkipEmptyParts))
+            columns.insert(c.trimmed().toUpper());
+    }
+    return schema;
+}
+
+QString TsqlSchema::key(const QString &table)
+{
+    QStringList parts = table.toUpper().remove(u'[').remove(u']').split(u'.');
+    // db.dbo.T and db..T are one table; dbo.T is the default database's.
+    if (parts.size() == 3 && (parts[1] == QLatin1String("DBO") || parts[1].isEmpty()))
+        parts.removeAt(1);
+    if (parts.size() == 2 && parts[0] == QLatin1String("DBO"))
+        parts.removeFirst();
+    return parts.join(u'.');
+}
+
+bool TsqlSchema::hasTable(const QString &table) const
+{
+    return FTables.contains(key(table));
+}
+
+bool TsqlSchema::hasColumn(const QString &table, const QString &column) const
+{
+    const auto it = FTables.constFind(key(table));
+    return it != FTables.cend() && it->contains(column.toUpper().remove(u'[').remove(u']'));
+}
+
+// --- tokens
+
+namespace {
+enum class Kind { Word, Var, SysVar, String, Number, Punct };
+struct Token {
+    Kind kind;
+    QString text;
+    int line;
+    bool is(const char *word) const
+    {
+        return kind == Kind::Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
+    bool punct(char c) const { return kind == Kind::Punct && text == QChar(QLatin1Char(c)); }
+};
+
+bool wordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+}
+
+std::vector<Token> tokenize(const QString &s, QStringList &problems)
+{
+    std::vector<Token> out;
+    int line = 1;
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = s[i];
+        if (c == u'\n') {
+            ++line;
+            ++i;
+        } else if (c.isSpace()) {
+            ++i;
+        } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+            while (i < n && s[i] != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+            const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
+            if (end < 0) {
+                problems << QStringLiteral("line %1: comment not closed").arg(line);
+                return out;
+            }
+            line += int(QStringView(s).mid(i, end - i).count(u'\n'));
+            i = end + 2;
+        } else if (c == u'\'' || ((c == u'N' || c == u'n') && i + 1 < n && s[i + 1] == u'\'')) {
+            const int start = line;
+            qsizetype j = c == u'\'' ? i + 1 : i + 2;
+            bool closed = false;
+            while (j < n) {
+                if (s[j] == u'\n')
+                    ++line;
+                if (s[j] == u'\'') {
+                    if (j + 1 < n && s[j + 1] == u'\'') {
+                        j += 2;
+                        continue;
+                    }
+                    closed = true;
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+            if (!closed) {
+                problems << QStringLiteral("line %1: quote not closed").arg(start);
+                return out;
+            }
+            out.push_back({Kind::String, s.mid(i, j - i), start});
+            i = j;
+        } else if (c == u'[') {
+            const qsizetype end = s.indexOf(u']', i);
+            if (end < 0) {
+                problems << QStringLiteral("line %1: bracket [ not closed").arg(line);
+                return out;
+            }
+            out.push_back({Kind::Word, s.mid(i + 1, end - i - 1), line});
+            i = end + 1;
+        } else if (c == u'@') {
+            const bool sys = i + 1 < n && s[i + 1] == u'@';
+            qsizetype j = i + (sys ? 2 : 1);
+            while (j < n && wordChar(s[j]))
+                ++j;
+            out.push_back({sys ? Kind::SysVar : Kind::Var, s.mid(i, j - i), line});
+            i = j;
+        } else if (c.isDigit()) {
+            qsizetype j = i;
+            while (j < n && (s[j].isDigit() || s[j] == u'.'))
+                ++j;
+            out.push_back({Kind::Number, s.mid(i, j - i), line});
+            i = j;
+        } else if (wordChar(c)) {
+            qsizetype j = i;
+            while (j < n && wordChar(s[j]))
+                ++j;
+            out.push_back({Kind::Word, s.mid(i, j - i), line});
+            i = j;
+        } else {
+            out.push_back({Kind::Punct, QString(c), line});
+            ++i;
+        }
+    }
+    return out;
+}
+
+// Words that begin a statement of these scripts: an INSERT's SELECT list or
+// its FROM part ends at one of them.
+bool statementStart(const Token &t)
+{
+    static const char *const words[] = {"SET", "INSERT", "IF", "DECLARE", "END", "BEGIN", "ELSE", "UPDATE",
+                                        "DELETE", "EXEC", "EXECUTE", "SELECT", "PRINT", "RETURN", "COMMIT",
+                                        "ROLLBACK"};
+    for (const char *w : words)
+        if (t.is(w))
+            return true;
+    return false;
+}
+
+void checkBalance(const std::vector<Token> &t, QStringList &problems)
+{
+    std::vector<const Token *> parens;
+    std::vector<const Token *> blocks;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i].punct('(')) {
+            parens.push_back(&t[i]);
+        } else if (t[i].punct(')')) {
+            if (parens.empty())
+                problems << QStringLiteral("line %1: ')' without '('").arg(t[i].line);
+            else
+                parens.pop_back();
+        } else if (t[i].is("BEGIN")) {
+            const bool transaction = i + 1 < t.size()
+                                     && (t[i + 1].is("TRAN") || t[i + 1].is("TRANSACTION") || t[i + 1].is("DISTRIBUTED"));
+            if (!transaction)
+                blocks.push_back(&t[i]);
+        } else if (t[i].is("CASE")) {
+            blocks.push_back(&t[i]);
+        } else if (t[i].is("END")) {
+            if (blocks.empty())
+                problems << QStringLiteral("line %1: END without BEGIN or CASE").arg(t[i].line);
+            else
+                blocks.pop_back();
+        }
+    }
+    for (const Token *p : parens)
+        problems << QStringLiteral("line %1: '(' not closed").arg(p->line);
+    for (const Token *b : blocks)
+        problems << QStringLiteral("line %1: %2 without END").arg(b->line).arg(b->text.toUpper());
+}
+
+void checkVariables(const std::vector<Token> &t, QStringList &problems)
+{
+    QHash<QString, QString> declared; // upper-case name -> the declared spelling
+    std::vector<bool> isDeclaration(t.size(), false);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].is("DECLARE"))
+            continue;
+        std::size_t j = i + 1;
+        while (j < t.size() && t[j].kind == Kind::Var) {
+            const QString upper = t[j].text.toUpper();
+            if (declared.contains(upper))
+                problems << QStringLiteral("line %1: %2 declared again").arg(t[j].line).arg(t[j].text);
+            else
+                declared.insert(upper, t[j].text);
+            isDeclaration[j] = true;
+            ++j;
+            if (j < t.size() && t[j].is("AS"))
+                ++j;
+            if (j < t.size() && t[j].kind == Kind::Word) // the type
+                ++j;
+            if (j < t.size() && t[j].punct('(')) { // its length
+                while (j < t.size() && !t[j].punct(')'))
+                    ++j;
+                ++j;
+            }
+            if (j < t.size() && t[j].punct(','))
+                ++j;
+            else
+                break;
+        }
+    }
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i].kind != Kind::Var || isDeclaration[i])
+            continue;
+        const auto it = declared.constFind(t[i].text.toUpper());
+        if (it == declared.cend())
+            problems << QStringLiteral("line %1: %2 is not declared").arg(t[i].line).arg(t[i].text);
+        else if (*it != t[i].text)
+            problems << QStringLiteral("line %1: %2 is declared as %3").arg(t[i].line).arg(t[i].text, *it);
+    }
+}
+
+// Items of a comma list at depth 0 from `i` up to a token `stop` accepts (at
+// depth 0); `i` is left on that token.
+int countItems(const std::vector<Token> &t, std::size_t &i, const std::function<bool(const Token &)> &stop)
+{
+    int depth = 0;
+    int cases = 0; // CASE … END inside an item
+    int items = 0;
+    bool any = false;
+    for (; i < t.size(); ++i) {
+        if (t[i].is("CASE"))
+            ++cases;
+        else if (cases > 0 && t[i].is("END"))
+            --cases;
+        else if (depth == 0 && cases == 0 && stop(t[i]))
+            break;
+        if (t[i].punct('('))
+            ++depth;
+        else if (t[i].punct(')'))
+            --depth;
+        if (depth == 0 && t[i].punct(',')) {
+            ++items;
+            any = false;
+            continue;
+        }
+        any = true;
+    }
+    return items + (any ? 1 : 0);
+}
+
+void checkInserts(const std::vector<Token> &t, const TsqlSchema *schema, QStringList &problems)
+{
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].is("INSERT"))
+            continue;
+        const int line = t[i].line;
+        std::size_t j = i + 1;
+        if (j < t.size() && t[j].is("INTO"))
+            ++j;
+        QString table;
+        while (j < t.size() && (t[j].kind == Kind::Word || t[j].punct('.')))
+            table += t[j++].text;
+        if (table.isEmpty() || j >= t.size() || !t[j].punct('(')) {
+            problems << QStringLiteral("line %1: INSERT without a column list").arg(line);
+            continue;
+        }
+        ++j;
+        QStringList columns;
+        while (j < t.size() && !t[j].punct(')')) {
+            if (t[j].kind == Kind::Word)
+                columns << t[j].text;
+            else if (!t[j].punct(','))
+                problems << QStringLiteral("line %1: unexpected '%2' in the column list of %3")
+                                .arg(t[j].line)
+                                .arg(t[j].text, table);
+            ++j;
+        }
+        ++j;
+        if (schema) {
+            if (!schema->hasTable(table))
+                problems << QStringLiteral("line %1: table %2 is not in the schema").arg(line).arg(table);
+            else
+                for (const QString &c : columns)
+                    if (!schema->hasColumn(table, c))
+                        problems << QStringLiteral("line %1: column %2.%3 is not in the schema").arg(line).arg(table, c);
+        }
+        const auto mismatch = [&](int values, int atLine) {
+            if (values != columns.size())
+                problems << QStringLiteral("line %1: INSERT INTO %2 has %3 columns and %4 values")
+                                .arg(atLine)
+                                .arg(table)
+                                .arg(columns.size())
+                                .arg(values);
+        };
+        if (j < t.size() && t[j].is("VALUES")) {
+            ++j;
+            while (j < t.size() && t[j].punct('(')) {
+                const int at = t[j].line;
+                ++j;
+                // Asked at depth 0 only: the first ')' there closes the row.
+                const int values = countItems(t, j, [](const Token &k) { return k.punct(')'); });
+                mismatch(values, at);
+                ++j;
+                if (j < t.size() && t[j].punct(','))
+                    ++j;
+                else
+                    break;
+            }
+        } else if (j < t.size() && t[j].is("SELECT")) {
+            while (j < t.size() && t[j].is("SELECT")) {
+                const int at = t[j].line;
+                ++j;
+                const int values = countItems(t, j, [](const Token &k) {
+                    return k.is("FROM") || k.is("WHERE") || k.is("UNION") || k.is("GROUP") || k.is("ORDER")
+                           || k.punct(';') || statementStart(k);
+                });
+                mismatch(values, at);
+                // Past a FROM or WHERE part to the next SELECT of a UNION.
+                int depth = 0;
+                while (j < t.size()) {
+                    if (t[j].punct('('))
+                        ++depth;
+                    else if (t[j].punct(')'))
+                        --depth;
+                    else if (depth == 0 && (t[j].is("UNION") || t[j].punct(';') || statementStart(t[j])))
+                        break;
+                    ++j;
+                }
+                if (j < t.size() && t[j].is("UNION")) {
+                    ++j;
+                    if (j < t.size() && t[j].is("ALL"))
+                        ++j;
+                } else {
+                    break;
+                }
+            }
+        } else {
+            problems << QStringLiteral("line %1: INSERT INTO %2 without VALUES or SELECT").arg(line).arg(table);
+        }
+    }
+}
+} // namespace
+
+QStringList TsqlStructure::problems(const QString &script, const TsqlSchema *schema)
+{
+    QStringList found;
+    const std::vector<Token> tokens = tokenize(script, found);
+    if (!found.isEmpty())
+        return found;
+    checkBalance(tokens, found);
+    checkVariables(tokens, found);
+    checkInserts(tokens, schema, found);
+    return found;
+}

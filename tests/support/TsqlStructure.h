@@ -1,0 +1,36 @@
+#pragma once
+// A structural check of the T-SQL scripts the SQL Server connectors generate,
+// independent of the parser step: no SQL Server runs here, so what a server
+// would refuse for its shape is caught before a customer's server does.
+//  - quotes, parentheses and BEGIN/END (and CASE/END) balanced;
+//  - every @variable declared once and used with exactly its declared
+//    spelling (variable names follow the server's collation, which may be
+//    case-sensitive or Turkish);
+//  - every INSERT with as many values as columns, in every VALUES row and
+//    every SELECT of a UNION;
+//  - with a schema: every table and column an INSERT writes exists in it.
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// The tables and columns of an ERP, read from a fixture file: one table per
+// line, "Table: Column, Column, …"; "#" starts a comment. Names compare
+// without regard to case, as the ERPs' collations do; "db.dbo.Table" and
+// "db..Table" name the same table, "dbo.Table" the default database's.
+class TsqlSchema {
+public:
+    static TsqlSchema load(const QString &fileName);
+    bool hasTable(const QString &table) const;
+    bool hasColumn(const QString &table, const QString &column) const;
+    static QString key(const QString &table);
+    int tableCount() const { return int(FTables.size()); }
+
+private:
+    QHash<QString, QSet<QString>> FTables;
+};
+
+namespace TsqlStructure {
+// Every problem found, each naming the line; empty when the script is sound.
+QStringList problems(const QString &script, const TsqlSchema *schema = nullptr);
+} // namespace TsqlStructure
