@@ -1,2 +1,244 @@
-// The 4M1A imports against a fresh fixture database.
+// The 4M1A imports against a fresh fixture database: handheld streams built
+// here, the ERP rows read back column by column.
 #include "Connected4m1A.h"
+
+#include "ConnectorRecords.h"
+#include "FixedText.h"
+#include "IncomingRecords.h"
+
+using namespace fourm1atest;
+
+namespace {
+const QDateTime kDoc(QDate(2026, 12, 16), QTime(15, 4, 5));
+
+// Documents a minute apart: the duplicate log takes copies within one minute
+// for the same document.
+TFaturaBaslikRec invoiceHeader(int minute = 4)
+{
+    TFaturaBaslikRec h{};
+    h.CARIID = 1;
+    h.TUTARI = 171;
+    StrToWideArray(u"F-100", h.BELGENO);
+    StrToWideArray(u"Test 'satış'", h.ACIKLAMA);
+    h.TARIH = dt(QDateTime(kDoc.date(), QTime(0, 0)));
+    h.ALTISKONTO1Y = 10;
+    h.ALTISKONTO1 = 17.1;
+    StrToWideArray(u"OK1", h.OZELKOD1);
+    StrToWideArray(u"OK2", h.OZELKOD2);
+    StrToWideArray(u"OK5", h.OZELKOD5);
+    h.DEPOID = 2;
+    h.PERSONELID = 5;
+    h.KDV = 27.7;
+    h.KAYITTARIHI = dt(QDateTime(kDoc.date(), QTime(15, minute, 5)));
+    return h;
+}
+
+TFaturaSatirRec invoiceLine(const char16_t *unit = u"ADET")
+{
+    TFaturaSatirRec l{};
+    l.STOKID = 1;
+    l.BIRIMID = 1;
+    l.MIKTARI = 2;
+    l.KDV = 18;
+    l.ISKONTO1 = 10;
+    l.ISKONTO2 = 5;
+    l.FIYATI = 100;
+    l.SIRANO = 1;
+    StrToShortWideArray(unit, l.BIRIM);
+    return l;
+}
+
+TStream invoice(const TFaturaBaslikRec &h, const std::vector<TFaturaSatirRec> &lines)
+{
+    TStream s;
+    s.WriteRecord(h);
+    for (const TFaturaSatirRec &l : lines)
+        s.WriteRecord(l);
+    s.SetPosition(0);
+    return s;
+}
+
+class Imports : public Connected4m1A {
+protected:
+    qint64 rows(const char *table) { return count(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)); }
+    // The account rows an import added (the fixture holds rows 1 to 4).
+    DbResult newAccountRows()
+    {
+        return select(QStringLiteral("SELECT * FROM CARIHAREKETLER WHERE IDCARIHAREKET > 4 ORDER BY IDCARIHAREKET"));
+    }
+    QStringList filesUnder(const QString &folder) const { return files().filter(u'/' + folder + u'/'); }
+};
+} // namespace
+
+TEST_F(Imports, SalesInvoiceWorkedExample)
+{
+    dm->FPrimType = 0;
+    TStream s = invoice(invoiceHeader(), {invoiceLine()});
+    dm->ReadFatura(ftSatis, s);
+
+    const DbResult doc = select(QStringLiteral("SELECT * FROM ALISSATIS"));
+    ASSERT_EQ(doc.rowCount(), 1);
+    const int key = doc.value(0, QStringLiteral("IDALISSATIS")).toInt();
+    EXPECT_EQ(key, 1); // the first value of ALISSATIS_GEN
+    EXPECT_EQ(doc.value(0, QStringLiteral("TARIH")).toDate(), kDoc.date());
+    EXPECT_EQ(doc.value(0, QStringLiteral("SAATI")).toTime(), QTime(15, 4, 5));
+    EXPECT_EQ(doc.value(0, QStringLiteral("BELGENO")).toString(), QStringLiteral("F-100"));
+    EXPECT_EQ(doc.value(0, QStringLiteral("ACIKLAMA")).toString(), QStringLiteral("Test 'satış'"));
+    EXPECT_EQ(doc.value(0, QStringLiteral("ALISSATISDURUMU")).toInt(), 1);
+    EXPECT_EQ(doc.value(0, QStringLiteral("HIZLISATIS")).toInt(), 1);
+    EXPECT_EQ(doc.value(0, QStringLiteral("IADEALISSATIS")).toInt(), 2);
+    EXPECT_EQ(doc.value(0, QStringLiteral("IDALISSATISSTATUS")).toInt(), 3);
+    EXPECT_EQ(doc.value(0, QStringLiteral("BELGEISKORANI")).toDouble(), 10);
+    EXPECT_EQ(doc.value(0, QStringLiteral("BELGEISKONTOTUTAR")).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(doc.value(0, QStringLiteral("ARATUTAR")).toDouble(), 171 - 17.1);
+    EXPECT_EQ(doc.value(0, QStringLiteral("OZELKOD5")).toString(), QStringLiteral("OK5"));
+    EXPECT_EQ(doc.value(0, QStringLiteral("IDPLASIYER")).toInt(), 5);
+
+    const DbResult acc = newAccountRows();
+    ASSERT_EQ(acc.rowCount(), 1);
+    EXPECT_EQ(acc.value(0, QStringLiteral("IDISLEM")).toInt(), 4);
+    EXPECT_EQ(acc.value(0, QStringLiteral("BORC")).toDouble(), 171);
+    EXPECT_EQ(acc.value(0, QStringLiteral("ALACAK")).toDouble(), 0);
+    EXPECT_EQ(acc.value(0, QStringLiteral("ACIKLAMA")).toString(), QStringLiteral("( Satis ) Test 'satış'"));
+    EXPECT_EQ(acc.value(0, QStringLiteral("IDALISSATIS")).toInt(), key);
+    EXPECT_EQ(acc.value(0, QStringLiteral("PRIM")).toDouble(), 2.5); // the salesman's rate
+    EXPECT_EQ(acc.value(0, QStringLiteral("SAAT")).toTime(), QTime(15, 4, 5));
+
+    const DbResult line = select(QStringLiteral("SELECT * FROM STOKHAREKET WHERE IDALISSATIS = ") + QString::number(key));
+    ASSERT_EQ(line.rowCount(), 1);
+    const auto v = [&](const char *c) { return line.value(0, QLatin1String(c)).toDouble(); };
+    EXPECT_EQ(line.value(0, QStringLiteral("IDSTOKHAREKET")).toInt(), 101);
+    EXPECT_EQ(line.value(0, QStringLiteral("IDSATISSIRANO")).toInt(), 101);
+    EXPECT_EQ(v("CIKAN"), 2);
+    EXPECT_EQ(v("GIREN"), 0);
+    EXPECT_DOUBLE_EQ(v("BIRIMFIYATI"), 118);
+    EXPECT_DOUBLE_EQ(v("SATIRISKONTOSUBIRIMISKONTO"), 14.5);
+    EXPECT_DOUBLE_EQ(v("SATIRISKONTOSUSONRASIBIRIMFIYAT"), 85.5);
+    EXPECT_DOUBLE_EQ(v("SATIRISKONTOTOPLAMI"), 29);
+    EXPECT_DOUBLE_EQ(v("SATIRISKONTOSONRASITUTAR"), 171);
+    EXPECT_DOUBLE_EQ(v("SATIRISKONTOSONRASIKDV"), 30.78);
+    EXPECT_DOUBLE_EQ(v("SATIRISKONTOSUSONRATOPLAM"), 201.78);
+    EXPECT_DOUBLE_EQ(v("BELGEISKONTOSONRASITUTAR"), 153.9);
+    EXPECT_DOUBLE_EQ(v("BELGEISKONTOSONRASIKDV"), 27.702);
+    EXPECT_DOUBLE_EQ(v("DVZKDVHARICBIRIMFIYAT"), 85.5);
+    EXPECT_DOUBLE_EQ(v("DVZSATIRISKONTOSUSONRASIBF"), 76.95);
+    EXPECT_EQ(v("KDV"), 18);
+    EXPECT_EQ(v("SATISFIYATI"), 60); // the unit's purchase price on a sale
+    EXPECT_EQ(line.value(0, QStringLiteral("ACIKLAMA")).toString(), QStringLiteral("Çay 1 kg"));
+    EXPECT_EQ(line.value(0, QStringLiteral("BIRIM2")).toString(), QStringLiteral("ADET"));
+    // The unit has two barcodes: the first is taken, the line is not lost.
+    EXPECT_EQ(line.value(0, QStringLiteral("BARKODAGIRLIK")).toString(), QStringLiteral("8690001000011"));
+    EXPECT_EQ(line.value(0, QStringLiteral("SIRANO")).toInt(), 1);
+
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 12 AND PERSONEL = 5")), 1);
+    // Three statements archived within the same second, none overwritten.
+    EXPECT_EQ(filesUnder(QStringLiteral("RUN")).size(), 3) << files().join(u' ');
+}
+
+TEST_F(Imports, ADocumentSentTwiceIsImportedOnce)
+{
+    TStream first = invoice(invoiceHeader(), {invoiceLine(), invoiceLine()});
+    dm->ReadFatura(ftSatis, first);
+    const QStringList before = files();
+    TStream again = invoice(invoiceHeader(), {invoiceLine(), invoiceLine()});
+    dm->ReadFatura(ftSatis, again);
+    EXPECT_EQ(rows("ALISSATIS"), 1);
+    EXPECT_EQ(rows("STOKHAREKET"), 3 + 2);
+    EXPECT_EQ(newAccountRows().rowCount(), 1);
+    EXPECT_EQ(files(), before); // nothing archived or filed for the copy
+}
+
+TEST_F(Imports, AFailingStatementLeavesNothingOfItsDocument)
+{
+    // The unit name does not fit the ERP's column: the last statement fails.
+    TStream bad = invoice(invoiceHeader(), {invoiceLine(), invoiceLine(u"ÇOK UZUN BİR BİRİM ADI 12345")});
+    dm->ReadFatura(ftSatis, bad);
+    EXPECT_EQ(rows("ALISSATIS"), 0);
+    EXPECT_EQ(rows("STOKHAREKET"), 3);
+    EXPECT_EQ(newAccountRows().rowCount(), 0);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 0);
+    const QStringList failed = filesUnder(QStringLiteral("HATA")).filter(QStringLiteral("5_"));
+    ASSERT_EQ(failed.size(), 1) << files().join(u' ');
+    const QString text = QString::fromUtf8(home.read(failed.first()));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("-- Tarih: 17.12.2026 14:05\r\n-- "))) << text;
+    EXPECT_TRUE(text.contains(QStringLiteral("INSERT INTO STOKHAREKET"))) << text;
+
+    // Sent again in order, the document goes in whole.
+    TStream good = invoice(invoiceHeader(), {invoiceLine(), invoiceLine()});
+    dm->ReadFatura(ftSatis, good);
+    EXPECT_EQ(rows("ALISSATIS"), 1);
+    EXPECT_EQ(rows("STOKHAREKET"), 5);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 1);
+}
+
+TEST_F(Imports, TheBonusColumnFollowsTheSettingAndTheExemption)
+{
+    struct Case {
+        int primType;
+        TFaturaTip kind;
+        const char *exemptField;
+        bool hasPrim;
+    };
+    const Case cases[] = {
+        {0, ftSatis, "", true},          {2, ftSatis, "", true},
+        {1, ftSatis, "", false},         {-1, ftSatis, "", false},
+        {0, ftSatisIrsaliye, "", false}, {0, ftSatis, "OZELKOD2", false}, // customer 1's OZELKOD2 is 'MARKET'
+        {0, ftSatis, "OZELKOD3", true},
+    };
+    int minute = 10;
+    for (const Case &c : cases) {
+        dm->FPrimType = c.primType;
+        dm->FPrimDisiCariField = QLatin1String(c.exemptField);
+        dm->FPrimDisiCariValue = QStringLiteral("MARKET");
+        TStream s = invoice(invoiceHeader(++minute), {invoiceLine()});
+        dm->ReadFatura(c.kind, s);
+        const DbResult acc = select(QStringLiteral("SELECT FIRST 1 PRIM FROM CARIHAREKETLER ORDER BY IDCARIHAREKET DESC"));
+        EXPECT_EQ(!acc.isNull(0, 0), c.hasPrim) << c.primType << " " << c.kind << " " << c.exemptField;
+    }
+    EXPECT_EQ(rows("ALISSATIS"), qint64(std::size(cases)));
+    // A column name from the settings is a name, nothing else.
+    dm->FPrimDisiCariField = QStringLiteral("OZELKOD2 = OZELKOD2 OR 1");
+    TStream s = invoice(invoiceHeader(59), {invoiceLine()});
+    EXPECT_THROW(dm->ReadFatura(ftSatis, s), KvSqlValueError);
+    EXPECT_EQ(rows("ALISSATIS"), qint64(std::size(cases)));
+}
+
+TEST_F(Imports, KindsWriteTheirSideModuleAndQuantityColumn)
+{
+    struct Case {
+        TFaturaTip kind;
+        int modul;
+        double borc, alacak, giren, cikan, satisFiyati;
+        int durum;
+    };
+    const Case cases[] = {
+        {ftAlis, 13, 0, 171, 2, 0, 100, 0},         {ftSatisIade, 14, 0, 171, 2, 0, 0, 0},
+        {ftAlisIade, 15, 171, 0, 0, 2, 0, 1},       {ftAlisIrsaliye, 0, 0, 171, 2, 0, 0, 1},
+        {ftSatisIrsaliye, 72, 171, 0, 0, 2, 0, 0},  {ftStokCikis, 0, 0, 0, 0, 0, 0, 0},
+    };
+    int minute = 10;
+    for (const Case &c : cases) {
+        TStream s = invoice(invoiceHeader(++minute), {invoiceLine()});
+        dm->ReadFatura(c.kind, s);
+        const DbResult acc = select(QStringLiteral("SELECT FIRST 1 * FROM CARIHAREKETLER ORDER BY IDCARIHAREKET DESC"));
+        const DbResult line = select(QStringLiteral("SELECT FIRST 1 * FROM STOKHAREKET ORDER BY IDSTOKHAREKET DESC"));
+        const DbResult doc = select(QStringLiteral("SELECT FIRST 1 * FROM ALISSATIS ORDER BY IDALISSATIS DESC"));
+        SCOPED_TRACE(int(c.kind));
+        EXPECT_EQ(acc.value(0, QStringLiteral("BORC")).toDouble(), c.borc);
+        EXPECT_EQ(acc.value(0, QStringLiteral("ALACAK")).toDouble(), c.alacak);
+        EXPECT_EQ(line.value(0, QStringLiteral("GIREN")).toDouble(), c.giren);
+        EXPECT_EQ(line.value(0, QStringLiteral("CIKAN")).toDouble(), c.cikan);
+        EXPECT_EQ(line.value(0, QStringLiteral("SATISFIYATI")).toDouble(), c.satisFiyati);
+        EXPECT_EQ(doc.value(0, QStringLiteral("ALISSATISDURUMU")).toInt(), c.durum);
+        EXPECT_EQ(count(QStringLiteral("SELECT FIRST 1 MODUL FROM TBLKVONLINEDATA ORDER BY ID DESC")), c.modul);
+    }
+    // An order is only logged.
+    TStream order = invoice(invoiceHeader(50), {invoiceLine()});
+    dm->ReadFatura(ftAlinanSiparis, order);
+    EXPECT_EQ(rows("ALISSATIS"), qint64(std::size(cases)));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA")), qint64(std::size(cases)) + 1);
+    // A header without a whole line is not imported, not even logged.
+    TStream headerOnly = streamOf(invoiceHeader(51));
+    dm->ReadFatura(ftSatis, headerOnly);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA")), qint64(std::size(cases)) + 1);
+}
