@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "LogFile.h"
+#include "cxStrs.h"
 
 #include <QApplication>
 
@@ -18,6 +19,10 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
         }
     });
+
+    // Turkish texts for our widgets and Qt's own dialogs before any window exists.
+    cxStrs::SetTurkishStrings();
+    cxStrs::InstallQtTurkishTranslation(&app);
 
     TmainForm mainForm;
     if (!mainForm.HasConnectorKind()) {

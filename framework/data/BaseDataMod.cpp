@@ -55,6 +55,9 @@ TBaseDataModule::~TBaseDataModule()
 void TBaseDataModule::setConn(std::unique_ptr<DbSession> session)
 {
     FConn = std::move(session);
+    // SQL Server reads the statements' date literals day first.
+    if (FConn && FConn->isOpen() && FConn->serverType() == ssMSSQL)
+        FConn->execute(QStringLiteral("Set DateFormat DMY"));
 }
 
 DbSession &TBaseDataModule::session() const

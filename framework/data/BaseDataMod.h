@@ -39,6 +39,7 @@ public:
 
     // The connection; its owner configures and opens it.
     DbSession *conn() const { return FConn.get(); }
+    // Takes an opened session; on SQL Server it sets the day-first date format.
     void setConn(std::unique_ptr<DbSession> session);
 
     sserverType ServerType() { return GetServerType(); }

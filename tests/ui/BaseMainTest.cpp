@@ -4,6 +4,7 @@
 #include "BaseDataMod.h"
 #include "BaseMain.h"
 #include "FormatSettings.h"
+#include "KvError.h"
 #include "MessageSink.h"
 #include "Ribbon.h"
 #include "TestSupport.h"
@@ -61,6 +62,16 @@ public:
     static inline int created = 0;
     static inline int shownModal = 0;
     static inline QWidget *lastOwner = nullptr;
+};
+
+// A form whose showing fails.
+class FailingDialog : public QDialog {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit FailingDialog(QWidget *owner) : QDialog(owner) { ++alive; }
+    ~FailingDialog() override { --alive; }
+    int exec() override { throw KvError(QStringLiteral("açılamadı")); }
+    static inline int alive = 0;
 };
 
 class OtherForm : public QWidget {
@@ -268,6 +279,18 @@ TEST(BaseMainForm, RefusedRightShowsTheExactTextsAndWritesTheLogLine)
         EXPECT_EQ(CountedDialog::alive, 0) << "the modal form is freed when it closes";
     }
     EXPECT_TRUE(messages.sink.messages.isEmpty());
+}
+
+TEST(BaseMainForm, AFormThatFailsIsFreedAndItsErrorReachesTheCaller)
+{
+    TempProgramFolder home;
+    RecordingMessages messages;
+    TestMainForm form;
+    EXPECT_THROW(form.ShowDialogModal(-1, &FailingDialog::staticMetaObject), KvError);
+    EXPECT_EQ(FailingDialog::alive, 0);
+    // Not a window form: refused, and nothing is left behind.
+    EXPECT_THROW(form.ShowDialogModal(-1, &OtherForm::staticMetaObject), KvError);
+    EXPECT_EQ(OtherForm::alive, 0);
 }
 
 TEST(BaseMainForm, EmbeddedFormsAndTheSameClassGuard)
