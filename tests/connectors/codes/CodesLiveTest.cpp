@@ -2,6 +2,7 @@
 // KORVANE_TEST_MSSQL holds an ODBC connection string. Without one these
 // tests are reported as skipped, never as passed.
 #include "CodesTestSupport.h"
+#include "KvError.h"
 #include "QtDbSession.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,41 @@ TEST(CodesLive, ServerParsesEveryGeneratedScript)
 {
     const std::unique_ptr<QtDbSession> server = liveServer();
     KV_NEED_MSSQL(server);
-    for (const codestest::Generated &g : codestest::generatedScripts()) {
+    const std::vector<codestest::Generated> scripts = codestest::generatedScripts();
+    ASSERT_FALSE(scripts.empty());
+    // A connection setting: it holds for the batches that follow.
+    server->execute(QStringLiteral("SET PARSEONLY ON"));
+    for (const codestest::Generated &g : scripts) {
         SCOPED_TRACE(g.name.toStdString());
-        EXPECT_NO_THROW(server->execute(QStringLiteral("SET PARSEONLY ON\r\n") + g.sql
-                                        + QStringLiteral("\r\nSET PARSEONLY OFF")));
+        try {
+            server->execute(g.sql);
+        } catch (const KvError &e) {
+            ADD_FAILURE() << e.message().toStdString() << "\n" << g.sql.toStdString();
+        }
     }
+    server->execute(QStringLiteral("SET PARSEONLY OFF"));
+}
+} // namespace
+
+namespace {
+// What the live layer sends is the set the recording tests check too: every
+// import of both editions and every export query, each structurally sound.
+TEST(CodesScripts, TheLiveSetCoversEveryKindAndIsSound)
+{
+    const std::vector<codestest::Generated> scripts = codestest::generatedScripts();
+    QStringList names;
+    for (const codestest::Generated &g : scripts) {
+        names << g.name;
+        const QStringList problems = TsqlStructure::problems(g.sql, &codestest::schema());
+        EXPECT_TRUE(problems.isEmpty()) << g.name.toStdString() << ": " << problems.join(u'\n').toStdString();
+    }
+    for (const char *kind : {"market invoice", "standard invoice", "market transfer", "standard transfer",
+                             "market collection", "standard collection", "market export", "standard export"})
+        EXPECT_TRUE(names.contains(QLatin1String(kind))) << kind;
+    // The collection holds a cheque, a note and a card block.
+    for (const codestest::Generated &g : scripts)
+        if (g.name.endsWith(QLatin1String("collection")) && g.sql.startsWith(QLatin1String("Set DateFormat")))
+            for (const char *table : {"INSERT INTO Cekler", "INSERT INTO Senetler", "INSERT INTO Visalar"})
+                EXPECT_TRUE(g.sql.contains(QLatin1String(table))) << g.name.toStdString() << " " << table;
 }
 } // namespace
