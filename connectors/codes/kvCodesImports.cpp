@@ -36,7 +36,7 @@ QString date(TDateTime v, const char *what)
     return SqlLiteral::date(ImportSql::checkedDateTime(v, QString::fromLatin1(what)).date());
 }
 
-// Archive copies can hold card numbers: their owner alone reads them.
+// "KORVANE_HATA.SQL" can hold card numbers: its owner alone reads it.
 void ownerOnly(const QString &file)
 {
     if (!file.isEmpty())
@@ -283,7 +283,6 @@ void TkvCodesDataMod::ReadFatura(TFaturaTip tip, TStream &S)
         }
         lines << InsertSelect(QStringLiteral("FaturaHareket"), rows);
     });
-    ownerOnly(runner.lastFile());
 }
 
 // --- warehouse transfers
@@ -356,7 +355,6 @@ void TkvCodesDataMod::ReadDepoHareket(TDepoHareketTip, TStream &S)
         }
         lines << InsertSelect(QStringLiteral("FaturaHareket"), rows);
     });
-    ownerOnly(runner.lastFile());
 }
 
 // --- collections
@@ -542,7 +540,6 @@ void TkvCodesDataMod::ReadCariIslem(int, TStream &S)
             f.write(ScriptText(copy).toUtf8());
         }
     }
-    ownerOnly(runner.lastFile());
 }
 
 // --- staff request to transfer

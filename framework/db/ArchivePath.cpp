@@ -55,7 +55,8 @@ QString writeNewFile(const QString &fileName, const QString &text)
         if (QFileInfo::exists(candidate))
             continue;
         QFile file(candidate);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // Scripts can hold card numbers and names: their owner alone reads them.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             if (QFileInfo::exists(candidate))
                 continue; // taken between the look and the open
             throw KvIOError(QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(candidate, file.errorString()));

@@ -33,7 +33,10 @@ QString writeHataliSql(const QString &statement)
     const QString name = FileResolver::inProgramFolder(QStringLiteral("HATALI.SQL"));
     QSaveFile file(name);
     const QByteArray bytes = statement.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    const bool opened = file.open(QIODevice::WriteOnly);
+    if (opened)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner); // it can hold card numbers
+    if (!opened || file.write(bytes) != bytes.size() || !file.commit())
         throw KvIOError(QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(name, file.errorString()));
     return name;
 }

@@ -82,6 +82,12 @@ TEST(ExecQuery, ExecuteFailureOnSqlServerFilesTheWrappedScript)
     EXPECT_EQ(QString::fromUtf8(f.home.read(QStringLiteral("SQL/HATA/20261217/EXEC_140509.SQL"))),
               QStringLiteral("-- Cannot insert NULL\r\n") + MssqlScript::wrap(sql) + QStringLiteral("\r\n"));
     EXPECT_EQ(QString::fromUtf8(f.home.read(QStringLiteral("HATALI.SQL"))), sql);
+    // Scripts can hold card numbers: nobody but the owner reads the files.
+    for (const char *file : {"HATALI.SQL", "SQL/HATA/20261217/EXEC_140509.SQL"})
+        EXPECT_EQ(QFileInfo(f.home.file(QLatin1String(file))).permissions()
+                      & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                  0)
+            << file;
     EXPECT_EQ(f.dm->tempQ.SQL, sql);
     EXPECT_EQ(db->statements.count(sql), 1) << "the session wraps the script itself";
 }
