@@ -30,6 +30,8 @@ install -m 644 build-run/app/Korvane.rcc "$HOME_DIR/Korvane.rcc"
 
 # --- the demo ERP: a private Firebird 3 server on loopback with its own root,
 # security database and lock folder, running as root like the packaged one.
+# Its tools read their configuration with the locale's case rules, which a
+# Turkish locale breaks ("i" is not the lower case of "I"): they run in C.UTF-8.
 FB_ROOT=$HOME_DIR/demo-firebird
 FB_DB=$FB_ROOT/data/demo4m1a.fdb
 fb_running() {
@@ -45,7 +47,7 @@ if ! fb_running; then
     "$DEMO_FB_PORT" "$FB_ROOT" >"$FB_ROOT/firebird.conf"
   printf 'security.db = %s/security3.fdb\n{\n  RemoteAccess = false\n}\n' "$FB_ROOT" >"$FB_ROOT/databases.conf"
   (
-    export FIREBIRD=$FB_ROOT FIREBIRD_LOCK=$FB_ROOT/lock
+    export FIREBIRD=$FB_ROOT FIREBIRD_LOCK=$FB_ROOT/lock LC_ALL=C.UTF-8
     if [[ ! -e $FB_ROOT/security3.fdb ]]; then
       echo "CREATE DATABASE '$FB_ROOT/security3.fdb';" | isql-fb -q # embedded, before the server runs
       isql-fb -q -user SYSDBA -i /usr/share/firebird/3.0/security.sql "$FB_ROOT/security3.fdb"
@@ -64,7 +66,7 @@ if [[ ! -e $FB_DB ]]; then
   # The demo ERP: the tables, generators, procedures and sample cards of the
   # connector's test fixture.
   printf "SET NAMES UTF8;\nCREATE DATABASE '127.0.0.1/%s:%s' USER 'SYSDBA' PASSWORD '%s' DEFAULT CHARACTER SET UTF8;\nINPUT '%s';\n" \
-    "$DEMO_FB_PORT" "$FB_DB" "$DEMO_FB_PASS" "$PWD/tests/fixtures/4m1a/4m1a.sql" | isql-fb -q -b
+    "$DEMO_FB_PORT" "$FB_DB" "$DEMO_FB_PASS" "$PWD/tests/fixtures/4m1a/4m1a.sql" | LC_ALL=C.UTF-8 isql-fb -q -b
 fi
 
 SETTINGS=$HOME_DIR/Korvane.Dat

@@ -30,8 +30,9 @@ class Connected4m1A : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A fatal failure here keeps the test body from running.
         if (!fixture.create())
-            GTEST_SKIP() << "no fixture database"; // the failure is recorded
+            FAIL() << "no fixture database";
         writeSettings(extraSettings());
         dm.reset(TkvUniversalDataMod::Create<Tkv4m1ADM>());
         dm->setClock([] { return kNow; });

@@ -58,6 +58,12 @@ private:
     {
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
+        // The client reads its configuration with the locale's case rules:
+        // under a Turkish locale "i" is not the lower case of "I".
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        p.setProcessEnvironment(env);
         p.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b")});
         if (!p.waitForStarted(10000)) {
             output = QStringLiteral("isql-fb did not start");

@@ -1,0 +1,179 @@
+// The 4M1A customer export against a bare fetch of the same rows, and the
+// time to import invoices, on a Firebird database this program creates from
+// the connector's fixture and fills itself (then drops). Prints both times
+// and their ratio; the export should cost at most 1.2 times the bare fetch.
+//
+//   source /tmp/ci-db/env.sh; build/bench/fourm1a_bench [customers] [invoices]
+// Figures mean something only from an optimised build (Release).
+#include "IncomingRecords.h"
+#include "FixedText.h"
+#include "ProgramFolder.h"
+#include "QtDbSession.h"
+#include "kv4m1ADM.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+QString env(const char *name)
+{
+    const QString v = qEnvironmentVariable(name);
+    if (v.isEmpty()) {
+        std::fprintf(stderr, "%s is not set (source /tmp/ci-db/env.sh)\n", name);
+        std::exit(2);
+    }
+    return v;
+}
+
+QString quoted(QString s)
+{
+    return u'\'' + s.replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+bool isql(const QString &script)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    // The client reads its configuration with the locale's case rules.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b")});
+    if (!p.waitForStarted(10000))
+        return false;
+    p.write(script.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(300000);
+    const QString out = QString::fromUtf8(p.readAll());
+    if (p.exitCode() != 0 || out.contains(QLatin1String("SQLSTATE"))) {
+        std::fprintf(stderr, "isql-fb: %s\n", qPrintable(out));
+        return false;
+    }
+    return true;
+}
+
+// The columns of the export, without paging: what a bare fetch reads.
+const char *const kBareSql =
+    "Select IDFIRMALAR AS KARTNO, CARIKODU AS FIRMAKODU, LEFT(F.FIRMAADI, 64) AS FIRMAADI, FIRMAADI AS FIRMAUNVANI, "
+    "YETKILI1 AS YETKILI, (SELECT BAKIYE FROM FIRMABAKIYE(F.IDFIRMALAR)) AS BAKIYE, (SELECT BAKIYE FROM "
+    "FIRMABAKIYE(F.IDFIRMALAR)) AS TLBAKIYE, VERGIDAIRESI, VERGINO, LEFT(OZELKOD1, 64) AS KOD1, LEFT(OZELKOD2, 64) "
+    "AS KOD2, LEFT(OZELKOD3, 64) AS KOD3, LEFT(OZELKOD4, 64) AS KOD4, EMAIL, WEB AS URL, TEL1 AS TELEFON1, TEL2 AS "
+    "TELEFON2, CEPTEL1 AS TELEFON3, FAX AS FAKS, RISKLIMITI, SATISISKONDO AS SATISISKONTO, ALISISKONDO AS "
+    "ALISISKONTO, VADEGUNSAYISI AS OPSIYONGUN, COALESCE(ADRESI, ' ') || COALESCE(ILCE, ' ') || COALESCE(IL, ' ') AS "
+    "ADRES, IL AS SEHIR, ILCE, CASE KULLANILANFIYAT WHEN '0' THEN 1 WHEN '1' THEN 1 WHEN '2' THEN 2 WHEN '3' THEN 3 "
+    "WHEN '4' THEN 4 ELSE 1 END AS FIYATGRUBU, (Select cast('Now' as date) from rdb$database) AS KAYITTARIHI FROM "
+    "FIRMALAR F WHERE COALESCE(IDPERSONEL, -1) < 1 AND COALESCE(F.DURUMU, 0) = 0 ORDER BY IDFIRMALAR";
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int customers = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int invoices = argc > 2 ? std::atoi(argv[2]) : 1000;
+    const QString host = env("FB_HOST"), port = env("FB_PORT"), user = env("FB_USER"), pass = env("FB_PASS");
+    const QString path = QFileInfo(env("FB_DB")).absolutePath()
+                         + QStringLiteral("/kv4m1a_bench_%1.fdb").arg(QCoreApplication::applicationPid());
+    const QString target = host + u'/' + port + u':' + path;
+    if (!isql(QStringLiteral("SET NAMES UTF8;\nCREATE DATABASE %1 USER %2 PASSWORD %3 DEFAULT CHARACTER SET "
+                             "UTF8;\nINPUT %4;\n")
+                  .arg(quoted(target), quoted(user), quoted(pass), quoted(QStringLiteral(KV_4M1A_FIXTURE)))))
+        return 1;
+    int rc = 0;
+    {
+        QTemporaryDir home;
+        ProgramFolder::setOverride(home.path());
+        QFile settings(home.filePath(QStringLiteral("Korvane.Dat")));
+        settings.open(QIODevice::WriteOnly);
+        settings.write(QStringLiteral("[GENEL]\r\nERPTIPI=4M1A\r\n\r\n[DATABASE]\r\nSERVER=%1\r\nPORT=%2\r\nDATABASE=%3\r\n"
+                                      "USER=%4\r\nPASSWORD=%5\r\n")
+                           .arg(host, port, path, user, pass)
+                           .toUtf8());
+        settings.close();
+        std::unique_ptr<Tkv4m1ADM> dm(TkvUniversalDataMod::Create<Tkv4m1ADM>());
+        dm->ConnectToDB();
+        dm->setCommandLineArguments({QStringLiteral("-U")});
+        dm->checkExtraTable();
+        DbSession &db = *dm->conn();
+        // Filled through isql: QtSql's Firebird driver does not run an
+        // EXECUTE BLOCK without output.
+        if (!isql(QStringLiteral("SET NAMES UTF8;\nCONNECT %1 USER %2 PASSWORD %3;\nSET TERM ^ ;\n"
+                                 "EXECUTE BLOCK AS DECLARE I INTEGER = 1000; BEGIN WHILE (I < %4) DO BEGIN "
+                                 "INSERT INTO FIRMALAR (IDFIRMALAR, CARIKODU, FIRMAADI, YETKILI1, VERGIDAIRESI, VERGINO, "
+                                 "OZELKOD1, OZELKOD2, EMAIL, TEL1, RISKLIMITI, SATISISKONDO, VADEGUNSAYISI, ADRESI, ILCE, "
+                                 "IL, KULLANILANFIYAT) VALUES (:I, 'C' || :I, 'Müşteri Gıda Ticaret ' || :I, 'Yetkili ' "
+                                 "|| :I, 'Şişli', '123' || :I, 'BÖLGE', 'MARKET', 'c' || :I || '@example.com', "
+                                 "'0212 555 00 00', 1000, 2, 30, 'Cadde ' || :I, 'Şişli', 'İstanbul', '2'); "
+                                 "I = I + 1; END END^\nSET TERM ; ^\nCOMMIT;\n")
+                      .arg(quoted(target), quoted(user), quoted(pass))
+                      .arg(1000 + customers)))
+            return 1;
+
+        QElapsedTimer t;
+        t.start();
+        qint64 exported = 0;
+        QString key = QStringLiteral("0");
+        for (;;) {
+            TStream page;
+            dm->CreateCariStream(page, key);
+            const qint64 n = page.Size() / qint64(sizeof(TCariRec));
+            if (n == 0)
+                break;
+            exported += n;
+            page.SetPosition((n - 1) * qint64(sizeof(TCariRec)));
+            key = QString::number(page.ReadRecord<TCariRec>().KARTNO);
+        }
+        const double exportMs = t.nsecsElapsed() / 1e6;
+        t.restart();
+        const DbResult bare = db.select(QLatin1String(kBareSql));
+        const double bareMs = t.nsecsElapsed() / 1e6;
+        std::printf("4M1A customers: %lld exported in pages of %d: %.1f ms; bare fetch of %d rows: %.1f ms; "
+                    "ratio %.2f (goal <= 1.20)\n",
+                    exported, dm->MAXSENDRECCOUNT, exportMs, bare.rowCount(), bareMs, exportMs / bareMs);
+        if (exported != bare.rowCount())
+            rc = 1;
+
+        TFaturaBaslikRec h{};
+        h.CARIID = 1;
+        h.PERSONELID = 5;
+        h.DEPOID = 1;
+        h.TARIH = DateTimeConv::fromDateTime(QDateTime(QDate(2026, 12, 16), QTime(0, 0)));
+        TFaturaSatirRec l{};
+        l.STOKID = 1;
+        l.BIRIMID = 1;
+        l.MIKTARI = 2;
+        l.KDV = 18;
+        l.FIYATI = 100;
+        StrToShortWideArray(u"ADET", l.BIRIM);
+        t.restart();
+        for (int n = 0; n < invoices; ++n) {
+            // A minute apart, so the duplicate log takes none for a copy.
+            h.KAYITTARIHI = DateTimeConv::fromDateTime(QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addSecs(60LL * n));
+            h.TUTARI = 2000 + n;
+            TStream s;
+            s.WriteRecord(h);
+            for (int k = 1; k <= 10; ++k) {
+                l.SIRANO = k;
+                s.WriteRecord(l);
+            }
+            dm->ReadFatura(ftSatis, s);
+        }
+        const double importMs = t.nsecsElapsed() / 1e6;
+        const qint64 docs = db.select(QStringLiteral("SELECT COUNT(*) FROM ALISSATIS")).value(0, 0).toLongLong();
+        std::printf("4M1A invoices: %d of 10 lines imported in %.1f ms (%.2f ms each); %lld in the ERP\n", invoices,
+                    importMs, importMs / invoices, docs);
+        if (docs != invoices)
+            rc = 1;
+        dm.reset();
+        ProgramFolder::setOverride(QString());
+    }
+    isql(QStringLiteral("SET NAMES UTF8;\nCONNECT %1 USER %2 PASSWORD %3;\nDROP DATABASE;\n")
+             .arg(quoted(target), quoted(user), quoted(pass)));
+    return rc;
+}
