@@ -3,7 +3,7 @@
 // the connector's fixture and fills itself (then drops). Prints both times
 // and their ratio; the export should cost at most 1.2 times the bare fetch.
 //
-//   source /tmp/ci-db/env.sh; build/bench/fourm1a_bench [customers] [invoices]
+//   source /tmp/ci-db/env.sh; build/bench/fourm1a_bench [customers] [invoices] [page size]
 // Figures mean something only from an optimised build (Release).
 #include "IncomingRecords.h"
 #include "FixedText.h"
@@ -77,6 +77,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int customers = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int invoices = argc > 2 ? std::atoi(argv[2]) : 1000;
+    const int pageSize = argc > 3 ? std::atoi(argv[3]) : 128; // the settings' MAXSENDRECORD
     const QString host = env("FB_HOST"), port = env("FB_PORT"), user = env("FB_USER"), pass = env("FB_PASS");
     const QString path = QFileInfo(env("FB_DB")).absolutePath()
                          + QStringLiteral("/kv4m1a_bench_%1.fdb").arg(QCoreApplication::applicationPid());
@@ -91,9 +92,10 @@ int main(int argc, char **argv)
         ProgramFolder::setOverride(home.path());
         QFile settings(home.filePath(QStringLiteral("Korvane.Dat")));
         settings.open(QIODevice::WriteOnly);
-        settings.write(QStringLiteral("[GENEL]\r\nERPTIPI=4M1A\r\n\r\n[DATABASE]\r\nSERVER=%1\r\nPORT=%2\r\nDATABASE=%3\r\n"
+        settings.write(QStringLiteral("[GENEL]\r\nERPTIPI=4M1A\r\nMAXSENDRECORD=%6\r\n\r\n[DATABASE]\r\nSERVER=%1\r\nPORT=%2\r\nDATABASE=%3\r\n"
                                       "USER=%4\r\nPASSWORD=%5\r\n")
                            .arg(host, port, path, user, pass)
+                           .arg(pageSize)
                            .toUtf8());
         settings.close();
         std::unique_ptr<Tkv4m1ADM> dm(TkvUniversalDataMod::Create<Tkv4m1ADM>());
@@ -115,28 +117,51 @@ int main(int argc, char **argv)
                       .arg(1000 + customers)))
             return 1;
 
+        // The fastest of three rounds each, alternating, so that neither side
+        // profits from a cache the other warmed.
         QElapsedTimer t;
-        t.start();
         qint64 exported = 0;
-        QString key = QStringLiteral("0");
-        for (;;) {
-            TStream page;
-            dm->CreateCariStream(page, key);
-            const qint64 n = page.Size() / qint64(sizeof(TCariRec));
-            if (n == 0)
-                break;
-            exported += n;
-            page.SetPosition((n - 1) * qint64(sizeof(TCariRec)));
-            key = QString::number(page.ReadRecord<TCariRec>().KARTNO);
+        int bareRows = 0;
+        double exportMs = 1e300, bareMs = 1e300, pagedMs = 1e300;
+        for (int round = 0; round < 3; ++round) {
+            t.start();
+            exported = 0;
+            QString key = QStringLiteral("0");
+            for (;;) {
+                TStream page;
+                dm->CreateCariStream(page, key);
+                const qint64 n = page.Size() / qint64(sizeof(TCariRec));
+                if (n == 0)
+                    break;
+                exported += n;
+                page.SetPosition((n - 1) * qint64(sizeof(TCariRec)));
+                key = QString::number(page.ReadRecord<TCariRec>().KARTNO);
+            }
+            exportMs = std::min(exportMs, t.nsecsElapsed() / 1e6);
+            t.restart();
+            // The same pages fetched bare, without records: what the paging
+            // itself costs on the server.
+            for (qint64 last = 0;;) {
+                QString sql = QLatin1String(kBareSql);
+                sql.replace(QStringLiteral("Select IDFIRMALAR"),
+                            QStringLiteral("Select FIRST %1 IDFIRMALAR").arg(dm->MAXSENDRECCOUNT));
+                sql.replace(QStringLiteral("ORDER BY"), QStringLiteral("AND IDFIRMALAR > %1 ORDER BY").arg(last));
+                const DbResult r = db.select(sql);
+                if (r.rowCount() == 0)
+                    break;
+                last = r.value(r.rowCount() - 1, 0).toLongLong();
+            }
+            pagedMs = std::min(pagedMs, t.nsecsElapsed() / 1e6);
+            t.restart();
+            bareRows = db.select(QLatin1String(kBareSql)).rowCount();
+            bareMs = std::min(bareMs, t.nsecsElapsed() / 1e6);
         }
-        const double exportMs = t.nsecsElapsed() / 1e6;
-        t.restart();
-        const DbResult bare = db.select(QLatin1String(kBareSql));
-        const double bareMs = t.nsecsElapsed() / 1e6;
         std::printf("4M1A customers: %lld exported in pages of %d: %.1f ms; bare fetch of %d rows: %.1f ms; "
                     "ratio %.2f (goal <= 1.20)\n",
-                    exported, dm->MAXSENDRECCOUNT, exportMs, bare.rowCount(), bareMs, exportMs / bareMs);
-        if (exported != bare.rowCount())
+                    exported, dm->MAXSENDRECCOUNT, exportMs, bareRows, bareMs, exportMs / bareMs);
+        std::printf("  the same pages fetched bare: %.1f ms; export / paged bare fetch %.2f\n", pagedMs,
+                    exportMs / pagedMs);
+        if (exported != bareRows)
             rc = 1;
 
         TFaturaBaslikRec h{};
