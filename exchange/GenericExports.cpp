@@ -45,6 +45,12 @@ void loadTemplate(const QString &exeDir, const QString &name, TStream &S)
 }
 } // namespace
 
+int TkvUniversalDataMod::bayrakKodCount()
+{
+    const std::optional<QStringList> lines = readLines(FExeDir, QStringLiteral("BAYRAKKOD.TXT"));
+    return lines ? int(lines->size()) : 3;
+}
+
 void TkvUniversalDataMod::CreateBayrakKodStream(TStream &S)
 {
     const std::optional<QStringList> lines = readLines(FExeDir, QStringLiteral("BAYRAKKOD.TXT"));

@@ -116,6 +116,9 @@ public:
 
     // --- local store
     int readDizaynCount();
+    // The number of flag codes the send summary announces: the lines of
+    // "BAYRAKKOD.TXT" in the program folder, 3 (the built-in ones) without it.
+    int bayrakKodCount();
     bool ReadDepoKasa(int PID, int &DepoID, int &KasaID);
 
     // --- connector contract: the operations every connector may override, in

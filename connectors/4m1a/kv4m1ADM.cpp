@@ -3,7 +3,6 @@
 #include "kv4m1ASql.h"
 
 #include "DbConnectionSettings.h"
-#include "FileResolver.h"
 #include "FixedText.h"
 #include "HandheldKeys.h"
 #include "KvError.h"
@@ -14,9 +13,6 @@
 #include "RecordFillers.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
 
 using namespace fourm1a;
 
@@ -93,18 +89,7 @@ void Tkv4m1ADM::StartSend(TStream &S)
     rec.cardAgreements = 0;
     rec.connectorFlag = 1;
     rec.designs = readDizaynCount();
-    rec.flagCodes = 3;
-    const QString flags = FileResolver::resolve(FExeDir, QStringLiteral("BAYRAKKOD.TXT"));
-    if (QFileInfo(flags).isFile()) {
-        QFile f(flags);
-        if (!f.open(QIODevice::ReadOnly))
-            throw KvIOError(QStringLiteral("Dosya okunamadı: %1 (%2)").arg(flags, f.errorString()));
-        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-        QStringList lines = QString::fromUtf8(f.readAll()).split(lineBreak);
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        rec.flagCodes = int(lines.size());
-    }
+    rec.flagCodes = bayrakKodCount();
     S.WriteRecord(rec);
 }
 

@@ -3,7 +3,6 @@
 
 #include "CodesSql.h"
 #include "ConnectorRecords.h"
-#include "FileResolver.h"
 #include "FormatSettings.h"
 #include "HandheldKeys.h"
 #include "IniFile.h"
@@ -12,8 +11,6 @@
 #include "RecordFillers.h"
 #include "SqlLiteral.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 using namespace CodesSql;
@@ -267,19 +264,7 @@ void TkvCodesDataMod::StartSend(TStream &S)
         r.cardAgreements = count("ANLASMA");
         closeQ(q.get());
     }
-    // Flag codes: the lines of BAYRAKKOD.TXT, three built-in ones without it.
-    r.flagCodes = 3;
-    const QString flags = FileResolver::resolve(FExeDir, QStringLiteral("BAYRAKKOD.TXT"));
-    if (QFileInfo(flags).isFile()) {
-        QFile f(flags);
-        if (!f.open(QIODevice::ReadOnly))
-            throw KvIOError(QStringLiteral("Dosya okunamadı: %1 (%2)").arg(flags, f.errorString()));
-        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-        QStringList lines = QString::fromUtf8(f.readAll()).split(lineBreak);
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        r.flagCodes = int(lines.size());
-    }
+    r.flagCodes = bayrakKodCount();
     r.designs = readDizaynCount();
     r.connectorFlag = 0;
     // The rate is a settings text; either decimal separator is read.

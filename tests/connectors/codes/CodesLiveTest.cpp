@@ -60,9 +60,11 @@ TEST(CodesScripts, TheLiveSetCoversEveryKindAndIsSound)
                              "market collection", "standard collection", "market export", "standard export"})
         EXPECT_TRUE(names.contains(QLatin1String(kind))) << kind;
     // The collection holds a cheque, a note and a card block.
-    for (const codestest::Generated &g : scripts)
-        if (g.name.endsWith(QLatin1String("collection")) && g.sql.startsWith(QLatin1String("Set DateFormat")))
+    for (const codestest::Generated &g : scripts) {
+        if (g.name.endsWith(QLatin1String("collection")) && g.sql.startsWith(QLatin1String("Set DateFormat"))) {
             for (const char *table : {"INSERT INTO Cekler", "INSERT INTO Senetler", "INSERT INTO Visalar"})
                 EXPECT_TRUE(g.sql.contains(QLatin1String(table))) << g.name.toStdString() << " " << table;
+        }
+    }
 }
 } // namespace
