@@ -499,13 +499,5 @@ void TkvUniversalDataMod::ReadAndFill(const QString &FTableName, const QString &
 void TkvUniversalDataMod::ReadAndFillDataSet(const DbResult &DataSet, const QString &FFieldName, TStrings &strs,
                                              bool bClear, bool bAddIDObject, const QString &sObjectFldName)
 {
-    if (bClear)
-        strs.Clear();
-    const bool withObject = bAddIDObject && !sObjectFldName.isEmpty();
-    for (int row = 0; row < DataSet.rowCount(); ++row) {
-        const QString text = DataSet.value(row, FFieldName).toString();
-        if (strs.Strings.contains(text))
-            continue;
-        strs.AddObject(text, withObject ? DataSet.value(row, sObjectFldName) : QVariant());
-    }
+    FillDistinctValues(DataSet, FFieldName, strs, bClear, bAddIDObject ? sObjectFldName : QString());
 }

@@ -5,6 +5,7 @@
 // switched to "." while it exists.
 #include "DateTime.h"
 #include "DbSession.h"
+#include "DbQuery.h"
 #include "DbResult.h"
 #include "ContractTypes.h"
 #include "IniFile.h"
@@ -21,36 +22,9 @@
 
 class TkvUniversalDataMod;
 
-// A query of the engine: its text and, once open, its whole result.
-class TkvQuery {
-public:
-    QString SQL;
-    DbResult Result;
-    bool Active = false;
-    void Close()
-    {
-        Active = false;
-        Result = DbResult();
-    }
-    int RecordCount() const { return Active ? Result.rowCount() : 0; }
-};
-
-// A list of texts, each with an optional value attached (the object of a list item).
-struct TStrings {
-    QStringList Strings;
-    QVariantList Objects;
-    void Clear()
-    {
-        Strings.clear();
-        Objects.clear();
-    }
-    void AddObject(const QString &s, const QVariant &object)
-    {
-        Strings << s;
-        Objects << object;
-    }
-    int Count() const { return int(Strings.size()); }
-};
+// A query of the engine and the value lists of its distinct-value lookups.
+using TkvQuery = DbQuery;
+using TStrings = DbValueList;
 
 // An importer hands its finished script to this instead of running it.
 using TExecuteSQL = std::function<void(TkvUniversalDataMod *Sender, QStringList &SQLS)>;

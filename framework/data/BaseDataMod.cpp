@@ -197,18 +197,7 @@ void TBaseDataModule::ReadAndFillQuery(const QString &Query, const QString &FFie
 void TBaseDataModule::ReadAndFillDataSet(const DbResult &DataSet, const QString &FFieldName, TValueList &strs,
                                          bool bClear, bool bAddIDObject, const QString &sObjectFldName)
 {
-    if (bClear) {
-        strs.Strings.clear();
-        strs.Objects.clear();
-    }
-    const bool withObject = bAddIDObject && !sObjectFldName.isEmpty();
-    for (int row = 0; row < DataSet.rowCount(); ++row) {
-        const QString text = DataSet.value(row, FFieldName).toString();
-        if (strs.Strings.contains(text, Qt::CaseInsensitive)) // the list's own comparison ignores case
-            continue;
-        strs.Strings << text;
-        strs.Objects << (withObject ? DataSet.value(row, sObjectFldName) : QVariant());
-    }
+    FillDistinctValues(DataSet, FFieldName, strs, bClear, bAddIDObject ? sObjectFldName : QString());
 }
 
 void TBaseDataModule::SaveLog(int, int, int) {}

@@ -3,6 +3,7 @@
 // SQL run with a uniform treatment of errors ("HATALI.SQL" and a message),
 // single values, distinct-value lists and the commit of an open transaction.
 // The application's TDataMod derives from it; the main window owns one.
+#include "DbQuery.h"
 #include "DbResult.h"
 #include "DbSession.h"
 
@@ -13,23 +14,9 @@
 
 #include <memory>
 
-// A query of the data module: its text and, once open, its whole result.
-struct TBaseQuery {
-    QString SQL;
-    DbResult Result;
-    bool Active = false;
-    void Close()
-    {
-        Active = false;
-        Result = DbResult();
-    }
-};
-
-// A list of texts with a value attached to each (the list item's object).
-struct TValueList {
-    QStringList Strings;
-    QVariantList Objects;
-};
+// A query of the data module and the value lists of its lookups.
+using TBaseQuery = DbQuery;
+using TValueList = DbValueList;
 
 class TBaseDataModule : public QObject {
     Q_OBJECT

@@ -170,8 +170,9 @@ TEST(BaseMainForm, BadLanguageSettingIsShownLoggedAndTheBuiltInTextsStay)
             EXPECT_TRUE(form.Close());
         }
         EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("disari.xml"))));
-        if (c.writeMalformed) // the broken file is left as it was
+        if (c.writeMalformed) { // the broken file is left as it was
             EXPECT_EQ(home.read(QStringLiteral("LANG/bozuk.xml")), QByteArray("<?xml version=\"1.0\"?><a><b></a>"));
+        }
     }
 }
 
@@ -203,8 +204,9 @@ TEST(BaseMainForm, CloseSavesStateOnlyWithFormSaklaAndALanguageFile)
         EXPECT_TRUE(settings.contains(QStringLiteral("SKIN=userSkin"))) << "the settings object was saved: " << settings;
         const QByteArray language = home.read(QStringLiteral("LANG/tr.xml"));
         EXPECT_EQ(language.contains("Ana Pencere"), c.stateSaved) << c.settings << language.constData();
-        if (!QByteArray(c.settings).contains("DIL"))
+        if (!QByteArray(c.settings).contains("DIL")) {
             EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("LANG"))));
+        }
     }
 }
 
