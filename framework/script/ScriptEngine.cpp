@@ -31,18 +31,6 @@ struct RunScope {
     }
 };
 
-EScriptError asScriptError(std::exception_ptr p)
-{
-    try {
-        std::rethrow_exception(p);
-    } catch (const EScriptError &e) {
-        return e;
-    } catch (const KvError &e) {
-        return EScriptError(e.message());
-    } catch (const std::exception &e) {
-        return EScriptError(QString::fromUtf8(e.what()));
-    }
-}
 } // namespace
 
 TScriptEngine::TScriptEngine() : TScriptEngine(GlobalUnit()) {}
@@ -116,7 +104,7 @@ void TScriptEngine::Execute()
         TScriptValueList none;
         scriptCallRoutine(*main, none);
     } catch (...) {
-        throw asScriptError(std::current_exception());
+        throw ToScriptError(std::current_exception());
     }
 }
 
@@ -139,7 +127,7 @@ TScriptValue TScriptEngine::CallFunction(const QString &name, TScriptValueList &
             params.append(sig.Params.at(params.size()).Default);
         return handler(nullptr, nullptr, sig.Name, params);
     } catch (...) {
-        throw asScriptError(std::current_exception());
+        throw ToScriptError(std::current_exception());
     }
 }
 

@@ -6,6 +6,8 @@
 // another class).
 #include "KvError.h"
 
+#include <exception>
+
 class EScriptError : public KvError {
 public:
     explicit EScriptError(const QString &message, const QString &className = QStringLiteral("Exception"))
@@ -22,3 +24,6 @@ private:
     QString FClassName;
     QString FPosition;
 };
+
+// Whatever a host routine or handler threw, as the script's one error type.
+EScriptError ToScriptError(std::exception_ptr p);

@@ -656,9 +656,7 @@ TScriptFlow TFlowStmt::exec(TScriptFrame &f) const
     return Flow;
 }
 
-namespace {
-// Turns whatever a handler threw into the script's one error type.
-EScriptError toScriptError(std::exception_ptr p)
+EScriptError ToScriptError(std::exception_ptr p)
 {
     try {
         std::rethrow_exception(p);
@@ -673,6 +671,7 @@ EScriptError toScriptError(std::exception_ptr p)
     }
 }
 
+namespace {
 struct HandlingGuard {
     explicit HandlingGuard(const EScriptError &e) { rt().Handling.append(e); }
     ~HandlingGuard() { rt().Handling.removeLast(); }
@@ -687,7 +686,7 @@ TScriptFlow TTryExceptStmt::exec(TScriptFrame &f) const
     } catch (const std::exception &) {
         caught = std::current_exception();
     }
-    const EScriptError err = toScriptError(caught);
+    const EScriptError err = ToScriptError(caught);
     HandlingGuard guard(err);
     if (Handlers.empty())
         return ExceptBody ? scriptRun(ExceptBody.get(), f) : TScriptFlow::Normal;

@@ -1,5 +1,7 @@
 #include "kvComp.h"
 
+#include "UiTools.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -34,17 +36,6 @@ QFont tahoma(int points, bool bold = false)
     QFont f(QStringLiteral("Tahoma"), points);
     f.setBold(bold);
     return f;
-}
-
-QWidget *applicationMainWindow()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow *>(w) && !w->isHidden())
-            return w;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow *>(w))
-            return w;
-    return nullptr;
 }
 
 // The number after the first five characters of a control's name ("KVRB_3" -> 3).
@@ -246,7 +237,7 @@ int TKVTaskDialog::MeasureDialogWidth(int &runningHeight) const
 
 int TKVTaskDialog::Execute()
 {
-    QWidget *owner = Owner ? Owner : applicationMainWindow();
+    QWidget *owner = Owner ? Owner : Tools::ApplicationMainWindow();
     auto *form = new QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     FForm = form;
     form->setObjectName(QStringLiteral("KVTaskDialogForm"));
