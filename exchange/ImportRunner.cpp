@@ -79,7 +79,7 @@ void ImportRunner::execute(const ImportPolicy &policy, QStringList &script)
     FDm.ExecQuery(text, false, nullptr);
 }
 
-QString ImportRunner::fileFailure(const QString &salesman, const QString &message, const QStringList &script)
+QStringList ImportRunner::failureCopy(const QString &message, const QStringList &script) const
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     QStringList lines;
@@ -89,7 +89,12 @@ QString ImportRunner::fileFailure(const QString &salesman, const QString &messag
     for (const QString &line : message.split(lineBreak))
         lines << QStringLiteral("-- ") + line;
     lines << script;
+    return lines;
+}
+
+QString ImportRunner::fileFailure(const QString &salesman, const QString &message, const QStringList &script)
+{
     FLastFile = ArchivePath::writeNewFile(FDm.getSaveFileName(salesman, true) + QStringLiteral(".SQL"),
-                                          ScriptText(lines));
+                                          ScriptText(failureCopy(message, script)));
     return FLastFile;
 }

@@ -72,6 +72,8 @@ public:
     // The failure copy: "-- Tarih: dd.mm.yyyy hh:nn", the message as "-- "
     // lines, then the script; in today's "HATA" folder under the salesman.
     QString fileFailure(const QString &salesman, const QString &message, const QStringList &script);
+    // The lines of that copy, for connectors that also keep one elsewhere.
+    QStringList failureCopy(const QString &message, const QStringList &script) const;
 
     // The path of the last archive or failure copy written (for the log).
     QString lastFile() const { return FLastFile; }

@@ -529,10 +529,7 @@ void TkvCodesDataMod::ReadCariIslem(int, TStream &S)
             }
         });
     } catch (const KvError &e) {
-        QStringList copy;
-        copy << QStringLiteral("-- Tarih: ") + currentTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"))
-             << QStringLiteral("-- ") + QString(e.message()).replace(u'\n', QStringLiteral("\n-- "));
-        copy << script;
+        const QStringList copy = runner.failureCopy(e.message(), script);
         const QString name = collectionErrorFile();
         QFile f(name);
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
