@@ -33,10 +33,22 @@ wait_tcp() {  # port seconds
   echo "port $1 did not open" >&2; return 1
 }
 
-stop_pids() {  # pidfile...: TERM all, wait up to 30 s each, then KILL
-  local f p i pids=()
-  for f; do
-    if [[ -s $f ]]; then p=$(<"$f"); kill -TERM "$p" 2>/dev/null && pids+=("$p"); fi
+# A pid file may outlive its process (a machine restored from a snapshot, a
+# killed run), and the number may since belong to something else: only a live
+# process whose command line names the expected program is ours to stop.
+ours() {  # pid pattern
+  [[ $1 =~ ^[0-9]+$ ]] && kill -0 "$1" 2>/dev/null &&
+    tr '\0' ' ' <"/proc/$1/cmdline" 2>/dev/null | grep -q -- "$2"
+}
+
+stop_pids() {  # pidfile:pattern...: TERM all, wait up to 30 s each, then KILL
+  local a f p i pids=()
+  for a; do
+    f=${a%%:*}
+    if [[ -s $f ]]; then
+      p=$(head -n1 "$f")
+      if ours "$p" "${a#*:}"; then kill -TERM "$p" 2>/dev/null && pids+=("$p"); fi
+    fi
     rm -f "$f"
   done
   for p in "${pids[@]}"; do
@@ -121,10 +133,12 @@ start_xvfb() {
 }
 
 do_stop() {
-  if [[ -s $STATE/pg/data/postmaster.pid ]]; then
-    runuser -u postgres -- "$PGBIN/pg_ctl" -D "$STATE/pg/data" -m fast -w -s stop
+  local pgpid=$STATE/pg/data/postmaster.pid
+  if [[ -s $pgpid ]] && ours "$(head -n1 "$pgpid")" postgres; then
+    runuser -u postgres -- "$PGBIN/pg_ctl" -D "$STATE/pg/data" -m fast -w -s stop ||
+      stop_pids "$pgpid:postgres"
   fi
-  stop_pids "$STATE/my/mysqld.pid" "$STATE/fb/firebird.pid" "$STATE/xvfb.pid"
+  stop_pids "$STATE/my/mysqld.pid:mariadbd" "$STATE/fb/firebird.pid:firebird" "$STATE/xvfb.pid:Xvfb"
 }
 
 do_start() {
