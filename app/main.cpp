@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "LogFile.h"
+#include "TerminationSignals.h"
 #include "cxStrs.h"
 
 #include <QApplication>
@@ -24,7 +25,16 @@ int main(int argc, char *argv[])
     cxStrs::SetTurkishStrings();
     cxStrs::InstallQtTurkishTranslation(&app);
 
+    // Installed before the connection is made, so that a database client
+    // library that sets handlers of its own finds ours and calls it on.
+    TmainForm *window = nullptr;
+    TerminationSignals::install([&window](int) {
+        if (window)
+            window->EndSession();
+        QCoreApplication::exit(0);
+    });
     TmainForm mainForm;
+    window = &mainForm;
     if (!mainForm.HasConnectorKind()) {
         // No connector: the program ends before any window shows. Say why, so
         // that an empty or mistyped ERP kind does not look like a crash.

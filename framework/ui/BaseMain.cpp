@@ -218,6 +218,17 @@ bool TBaseMainForm::FormClose()
 {
     if (!AskForQuit())
         return false;
+    SaveOnClose();
+    return true;
+}
+
+void TBaseMainForm::EndSession()
+{
+    SaveOnClose();
+}
+
+void TBaseMainForm::SaveOnClose()
+{
     try {
         if (FSaveForms && FXMLFormsFile && !FXMLFormsFile->FileName().isEmpty()) {
             // A fresh installation has no "LANG" folder yet.
@@ -234,7 +245,6 @@ bool TBaseMainForm::FormClose()
         // The user still leaves; the message says what was not kept.
         Error(QStringLiteral("Ayarlar Saklanamadı"), e.message());
     }
-    return true;
 }
 
 void TBaseMainForm::FormDestroy()

@@ -137,3 +137,37 @@ TEST(Startup, ProgramCreatesTheConfiguredConnector)
     const QString log = QString::fromUtf8(home.read(QStringLiteral("korvane.log")));
     EXPECT_TRUE(log.contains(QStringLiteral("]Error>Hata: >LOGO ERP bağlantısı"))) << log;
 }
+
+TEST(Startup, StopSignalKeepsTheSettingsAndEndsNormally)
+{
+    TempProgramFolder home;
+    home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\nERPTIPI=LOGO\n[SERVER]\nPASSWORD=açık\n");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KORVANE_HOME"), home.path());
+    env.insert(QStringLiteral("KORVANE_MESSAGES"), QStringLiteral("stderr"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KORVANE_EXE), {});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    // The window is up once the failed connection has been reported.
+    QByteArray err;
+    QElapsedTimer timer;
+    timer.start();
+    while (!err.contains("bağlantısı") && timer.elapsed() < 20000 && p.state() == QProcess::Running) {
+        p.waitForReadyRead(100);
+        err += p.readAllStandardError();
+    }
+    ASSERT_EQ(p.state(), QProcess::Running) << err.constData();
+    p.terminate(); // SIGTERM
+    ASSERT_TRUE(p.waitForFinished(10000)) << "SIGTERM must end the program";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    // What closing the window keeps was kept, without a question: the
+    // settings were saved, the clear password now protected.
+    const QString settings = QString::fromUtf8(home.read(QStringLiteral("Korvane.Dat")));
+    EXPECT_FALSE(settings.contains(QStringLiteral("açık"))) << settings;
+    EXPECT_TRUE(settings.contains(QStringLiteral("PASSWORD=ENC1:"))) << settings;
+    EXPECT_FALSE(QString::fromUtf8(err + p.readAllStandardError()).contains(QStringLiteral("Program Sonlanacaktır")))
+        << "no question on the way out";
+}

@@ -4,13 +4,17 @@
 #include "KvError.h"
 #include "ProgramFolder.h"
 #include "SqlFormat.h"
+#include "TerminationSignals.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLocale>
 
 #include <cmath>
+#include <csignal>
 #include <limits>
+#include <vector>
 
 TEST(FileResolver, FindsFilesWithoutRegardToCase)
 {
@@ -115,4 +119,23 @@ TEST(FormatSettings, DisplayTextFollowsTheSwitchedSeparators)
     EXPECT_EQ(v, -3.25);
     for (const char *bad : {"", "abc", "1,5", "1.2.3", "nan", "inf"})
         EXPECT_FALSE(sql.tryParseFloat(QString::fromLatin1(bad), v)) << bad;
+}
+
+TEST(TerminationSignals, EachStopSignalReachesTheEventLoopOnce)
+{
+    std::vector<int> received;
+    TerminationSignals::install([&received](int s) { received.push_back(s); });
+    for (const int s : {SIGTERM, SIGHUP, SIGINT}) {
+        received.clear();
+        ASSERT_EQ(::raise(s), 0);
+        EXPECT_TRUE(received.empty()) << "the handler itself only writes to the pipe";
+        QElapsedTimer timer;
+        timer.start();
+        while (received.empty() && timer.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(received, std::vector<int>{s});
+    }
+    // The test process must die on these signals again.
+    for (const int s : {SIGTERM, SIGHUP, SIGINT})
+        ::signal(s, SIG_DFL);
 }

@@ -1,0 +1,60 @@
+#include "TerminationSignals.h"
+
+#include <QSocketNotifier>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+constexpr std::array<int, 3> kSignals{SIGTERM, SIGHUP, SIGINT};
+
+int gPipe[2] = {-1, -1};
+std::function<void(int)> gOnSignal;
+QSocketNotifier *gNotifier = nullptr;
+
+// Only async-signal-safe work here: the number goes down the pipe and the
+// event loop does the rest.
+void onRawSignal(int signalNumber)
+{
+    const int saved = errno;
+    const unsigned char byte = static_cast<unsigned char>(signalNumber);
+    [[maybe_unused]] const ssize_t written = ::write(gPipe[1], &byte, 1);
+    errno = saved;
+}
+
+void setHandlers()
+{
+    struct sigaction action {};
+    action.sa_handler = onRawSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int s : kSignals)
+        ::sigaction(s, &action, nullptr);
+}
+} // namespace
+
+namespace TerminationSignals {
+
+void install(std::function<void(int)> onSignal)
+{
+    gOnSignal = std::move(onSignal);
+    if (gPipe[0] < 0) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gPipe) != 0)
+            return;
+        // A full pipe must not block the handler: one pending byte is enough.
+        ::fcntl(gPipe[1], F_SETFL, ::fcntl(gPipe[1], F_GETFL) | O_NONBLOCK);
+        gNotifier = new QSocketNotifier(gPipe[0], QSocketNotifier::Read);
+        QObject::connect(gNotifier, &QSocketNotifier::activated, [] {
+            unsigned char byte = 0;
+            if (::read(gPipe[0], &byte, 1) == 1 && gOnSignal)
+                gOnSignal(byte);
+        });
+    }
+    setHandlers();
+}
+
+} // namespace TerminationSignals
