@@ -94,6 +94,16 @@ void TkvUniversalDataMod::DataModuleCreate()
         if (!password.ok)
             LogFile::diagnostic(
                 QStringLiteral("DATABASE/PASSWORD çözülemedi; şifre boş kabul edildi (%1)").arg(ini.FileName()));
+        // A clear password written by hand or by an installer is protected at
+        // once: the settings forms that save this section may never be opened.
+        if (password.ok && !password.wasProtected && !password.value.isEmpty()) {
+            try {
+                ini.WriteString(kDatabase, QStringLiteral("PASSWORD"), ProtectedPassword::protect(password.value));
+            } catch (const KvError &e) {
+                LogFile::diagnostic(QStringLiteral("DATABASE/PASSWORD korunamadı (%1): %2")
+                                        .arg(ini.FileName(), e.message()));
+            }
+        }
     }
     FDatabaseName = ini.ReadString(kDatabase, QStringLiteral("DATABASE"), QString());
     FPort = ini.ReadString(kDatabase, QStringLiteral("PORT"), QString());

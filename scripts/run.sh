@@ -77,7 +77,7 @@ if [[ ! -e $SETTINGS ]]; then
 fi
 if ! grep -qi '^\[DATABASE\]' "$SETTINGS"; then
   # The demo ERP's connection; the program protects the password when it
-  # next saves its settings.
+  # first reads it.
   printf '\r\n[DATABASE]\r\nSERVER=127.0.0.1\r\nPORT=%s\r\nDATABASE=%s\r\nUSER=SYSDBA\r\nPASSWORD=%s\r\n' \
     "$DEMO_FB_PORT" "$FB_DB" "$DEMO_FB_PASS" >>"$SETTINGS"
 fi

@@ -159,12 +159,31 @@ TEST(UniversalDataMod, NumberFormatSwitchedWhileItExists)
 TEST(UniversalDataMod, DatabasePasswordProtectedOrClear)
 {
     {
-        Engine clear("[DATABASE]\nPASSWORD=düz\n");
+        // A clear password is used and protected in the file at once; the
+        // other lines stay as they were.
+        Engine clear("[DATABASE]\nUSER=SYSDBA\nPASSWORD=düz\n; not\n");
+        EXPECT_EQ(clear.dm->FPassword, QStringLiteral("düz"));
+        const QString written = QString::fromUtf8(clear.home.read(QStringLiteral("Korvane.Dat")));
+        EXPECT_FALSE(written.contains(QStringLiteral("düz"))) << written;
+        const QStringList lines = written.split(u'\n');
+        ASSERT_EQ(lines.size(), 5) << written;
+        EXPECT_EQ(lines[1], QStringLiteral("USER=SYSDBA"));
+        EXPECT_TRUE(lines[2].startsWith(QStringLiteral("PASSWORD=ENC1:"))) << written;
+        EXPECT_EQ(lines[3], QStringLiteral("; not"));
+        EXPECT_EQ(ProtectedPassword::unprotect(lines[2].mid(9)).value, QStringLiteral("düz"));
+        clear.dm.reset(TkvUniversalDataMod::Create<TestConnector>());
         EXPECT_EQ(clear.dm->FPassword, QStringLiteral("düz"));
     }
     const QString stored = ProtectedPassword::protect(QStringLiteral("gizli;}"));
-    Engine prot(QStringLiteral("[DATABASE]\nPASSWORD=%1\n").arg(stored).toUtf8());
+    const QByteArray protectedFile = QStringLiteral("[DATABASE]\nPASSWORD=%1\n").arg(stored).toUtf8();
+    Engine prot(protectedFile);
     EXPECT_EQ(prot.dm->FPassword, QStringLiteral("gizli;}"));
+    EXPECT_EQ(prot.home.read(QStringLiteral("Korvane.Dat")), protectedFile) << "not written again";
+    // A value that cannot be decrypted reads as empty and is kept for the key's owner.
+    const QByteArray damaged("[DATABASE]\nPASSWORD=ENC1:AAAA\n");
+    Engine broken(damaged);
+    EXPECT_TRUE(broken.dm->FPassword.isEmpty());
+    EXPECT_EQ(broken.home.read(QStringLiteral("Korvane.Dat")), damaged);
 }
 
 TEST(UniversalDataMod, SaveDataWritesCompanyAndPeriodOnly)
