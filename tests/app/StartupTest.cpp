@@ -23,17 +23,23 @@ struct ProgramRun {
 
 // Starts the real program in `home`; waits until it ends or until its
 // standard error holds `waitFor`, then ends it.
-ProgramRun runProgram(const TempProgramFolder &home, const QStringList &args, const QString &waitFor = QString())
+// The real program in `home`, headless, its messages on standard error.
+bool startProgram(QProcess &p, const TempProgramFolder &home, const QStringList &args)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KORVANE_HOME"), home.path());
     env.insert(QStringLiteral("KORVANE_MESSAGES"), QStringLiteral("stderr"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(KORVANE_EXE), args);
+    return p.waitForStarted(10000);
+}
+
+ProgramRun runProgram(const TempProgramFolder &home, const QStringList &args, const QString &waitFor = QString())
+{
+    QProcess p;
     ProgramRun run;
-    if (!p.waitForStarted(10000))
+    if (!startProgram(p, home, args))
         return run;
     QByteArray err;
     QElapsedTimer timer;
@@ -143,13 +149,7 @@ TEST(Startup, StopSignalKeepsTheSettingsAndEndsNormally)
     TempProgramFolder home;
     home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\nERPTIPI=LOGO\n[SERVER]\nPASSWORD=açık\n");
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KORVANE_HOME"), home.path());
-    env.insert(QStringLiteral("KORVANE_MESSAGES"), QStringLiteral("stderr"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KORVANE_EXE), {});
-    ASSERT_TRUE(p.waitForStarted(10000));
+    ASSERT_TRUE(startProgram(p, home, {}));
     // The window is up once the failed connection has been reported.
     QByteArray err;
     QElapsedTimer timer;
