@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     TmainForm *window = nullptr;
     TerminationSignals::install([&window](int) {
         if (window)
-            window->EndSession();
+            window->SaveOnClose();
         QCoreApplication::exit(0);
     });
     TmainForm mainForm;

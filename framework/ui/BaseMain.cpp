@@ -222,11 +222,6 @@ bool TBaseMainForm::FormClose()
     return true;
 }
 
-void TBaseMainForm::EndSession()
-{
-    SaveOnClose();
-}
-
 void TBaseMainForm::SaveOnClose()
 {
     try {

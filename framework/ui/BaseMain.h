@@ -86,9 +86,9 @@ public:
     virtual QString GetWEBAddress();
     virtual std::unique_ptr<TBaseTable> CreateDBToolsTable();
     virtual bool isSaveLog();
-    // The desktop session or the system asks the program to stop: the window
-    // keeps what a close keeps, without asking whether to quit.
-    void EndSession();
+    // What closing keeps: the form state (when kept) and the settings. Also
+    // run without the quit question when the system asks the program to stop.
+    void SaveOnClose();
 
     // The registry of the original: a settings file in the user's configuration
     // folder, at the root key's path ("Software/Korvane/....ini").
@@ -144,8 +144,6 @@ protected:
     // False keeps the window open.
     virtual bool FormClose();
     void FormDestroy();
-    // What closing keeps: the form state (when kept) and the settings.
-    void SaveOnClose();
 
     // Hands the glyph indices, web address, image lists, language file and log
     // to the message dialogs; run again after changing any of them.
