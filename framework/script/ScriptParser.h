@@ -75,6 +75,9 @@ private:
     TScriptExprPtr simpleExpr();
     TScriptExprPtr term();
     TScriptExprPtr factor();
+    TScriptExprPtr binary(const TScriptToken &at, TScriptOp op, TScriptExprPtr left, TScriptExprPtr right);
+    // The class named after IS or AS; an unknown name fails at its position.
+    std::shared_ptr<TScriptClass> classOperand();
     TScriptExprPtr designator();
     TScriptExprPtr identifier();
     TScriptExprPtr postfix(TScriptExprPtr base);

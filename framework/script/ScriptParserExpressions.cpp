@@ -3,6 +3,26 @@
 
 // ---- expressions --------------------------------------------------------
 
+TScriptExprPtr TScriptParser::binary(const TScriptToken &at, TScriptOp op, TScriptExprPtr left,
+                                     TScriptExprPtr right)
+{
+    auto n = node<TBinaryExpr>(at);
+    n->Op = op;
+    n->L = std::move(left);
+    n->R = std::move(right);
+    return n;
+}
+
+std::shared_ptr<TScriptClass> TScriptParser::classOperand()
+{
+    const TScriptToken &ct = cur();
+    const QString cls = expectIdent();
+    std::shared_ptr<TScriptClass> c = E.FindClass(cls);
+    if (!c)
+        failAt(QStringLiteral("Undeclared identifier: '%1'").arg(cls), ct.Line, ct.Col);
+    return c;
+}
+
 TScriptExprPtr TScriptParser::expression()
 {
     DepthGuard guard(*this);
@@ -30,32 +50,20 @@ TScriptExprPtr TScriptParser::expression()
                 n->Set = setConstructor();
                 left = std::move(n);
             } else {
-                auto n = node<TBinaryExpr>(at);
-                n->Op = TScriptOp::In;
-                n->L = std::move(left);
-                n->R = simpleExpr();
-                left = std::move(n);
+                left = binary(at, TScriptOp::In, std::move(left), simpleExpr());
             }
             continue;
         } else if (isKw("IS")) {
             ++P;
-            const TScriptToken &ct = cur();
-            const QString cls = expectIdent();
             auto n = node<TIsExpr>(at);
-            n->Class = E.FindClass(cls);
-            if (!n->Class)
-                failAt(QStringLiteral("Undeclared identifier: '%1'").arg(cls), ct.Line, ct.Col);
+            n->Class = classOperand();
             n->E = std::move(left);
             left = std::move(n);
             continue;
         } else
             return left;
         ++P;
-        auto n = node<TBinaryExpr>(at);
-        n->Op = op;
-        n->L = std::move(left);
-        n->R = simpleExpr();
-        left = std::move(n);
+        left = binary(at, op, std::move(left), simpleExpr());
     }
 }
 
@@ -76,11 +84,7 @@ TScriptExprPtr TScriptParser::simpleExpr()
         else
             return left;
         ++P;
-        auto n = node<TBinaryExpr>(at);
-        n->Op = op;
-        n->L = std::move(left);
-        n->R = term();
-        left = std::move(n);
+        left = binary(at, op, std::move(left), term());
     }
 }
 
@@ -106,23 +110,15 @@ TScriptExprPtr TScriptParser::term()
             op = TScriptOp::Shr;
         else if (isKw("AS")) {
             ++P;
-            const TScriptToken &ct = cur();
-            const QString cls = expectIdent();
             auto n = node<TAsExpr>(at);
-            n->Class = E.FindClass(cls);
-            if (!n->Class)
-                failAt(QStringLiteral("Undeclared identifier: '%1'").arg(cls), ct.Line, ct.Col);
+            n->Class = classOperand();
             n->E = std::move(left);
             left = postfix(std::move(n));
             continue;
         } else
             return left;
         ++P;
-        auto n = node<TBinaryExpr>(at);
-        n->Op = op;
-        n->L = std::move(left);
-        n->R = factor();
-        left = std::move(n);
+        left = binary(at, op, std::move(left), factor());
     }
 }
 
