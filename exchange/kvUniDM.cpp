@@ -5,6 +5,7 @@
 #include "FileResolver.h"
 #include "MssqlScript.h"
 #include "OpenTransactionWait.h"
+#include "QtDbSession.h"
 #include "FormatSettings.h"
 #include "KvError.h"
 #include "LogFile.h"
@@ -255,6 +256,31 @@ DbSession &TkvUniversalDataMod::connection() const
     if (!FConn || !FConn->isOpen())
         throw KvDatabaseError(QStringLiteral("ERP veritabanına bağlı değil."));
     return *FConn;
+}
+
+DbConnectionSettings TkvUniversalDataMod::databaseSettings(sserverType type) const
+{
+    DbConnectionSettings s;
+    s.serverType = type;
+    s.server = FServer;
+    bool portOk = false;
+    const int port = FPort.toInt(&portOk);
+    s.port = portOk ? port : -1;
+    s.database = FDatabaseName;
+    s.user = FUser;
+    s.password = FPassword;
+    return s;
+}
+
+void TkvUniversalDataMod::openConnection(const DbConnectionSettings &s)
+{
+    if (FOpener) {
+        setConn(FOpener(s));
+        return;
+    }
+    auto session = std::make_unique<QtDbSession>();
+    session->open(s);
+    setConn(std::move(session));
 }
 
 void TkvUniversalDataMod::checkTablesWith(const QString &prefix, const QString &catalog)

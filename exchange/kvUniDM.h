@@ -4,6 +4,7 @@
 // the exchange settings when it is created and keeps the process number format
 // switched to "." while it exists.
 #include "DateTime.h"
+#include "DbConnectionSettings.h"
 #include "DbSession.h"
 #include "DbQuery.h"
 #include "DbResult.h"
@@ -63,6 +64,15 @@ public:
     // The session to the ERP database; null until the connector connects.
     DbSession *conn() const { return FConn.get(); }
     void setConn(std::unique_ptr<DbSession> session) { FConn = std::move(session); }
+    // How openConnection opens its session: a QtDbSession unless a caller
+    // (the tests) sets another.
+    using SessionOpener = std::function<std::unique_ptr<DbSession>(const DbConnectionSettings &)>;
+    void setSessionOpener(SessionOpener opener) { FOpener = std::move(opener); }
+    // The [DATABASE] section's server, port, database, user and password for
+    // a server of `type`; a port that is no number is the driver's default.
+    DbConnectionSettings databaseSettings(sserverType type) const;
+    // Opens a session with `s` and makes it the connection.
+    void openConnection(const DbConnectionSettings &s);
     // The driver name statements branch on: "MSSQL", "FB", "SQLite", "PG", "MySQL".
     QString DriverName() const { return FConn ? FConn->driverName() : QString(); }
     // Throws KvDatabaseError when the connector has not connected.
@@ -411,6 +421,7 @@ private:
     void waitOpenTransaction();
     QDateTime now() const;
     std::unique_ptr<DbSession> FConn;
+    SessionOpener FOpener;
     std::function<QDateTime()> FClock;
     std::function<void(int)> FSleep;
     QStringList FExtraTableFailures;

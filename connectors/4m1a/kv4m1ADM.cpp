@@ -2,14 +2,12 @@
 #include "kv4m1ADM.h"
 #include "kv4m1ASql.h"
 
-#include "DbConnectionSettings.h"
 #include "FixedText.h"
 #include "HandheldKeys.h"
 #include "KvError.h"
 #include "OutgoingRecords.h"
 #include "ConnectorRecords.h"
 #include "ModuleNumbers.h"
-#include "QtDbSession.h"
 #include "RecordFillers.h"
 
 #include <QDateTime>
@@ -38,20 +36,12 @@ void Tkv4m1ADM::ConnectToDB()
         addLog(QStringLiteral("[GENEL] VENDORLIB (%1) kullanılmıyor: Firebird istemci kitaplığı veritabanı "
                               "sürücüsünün kendi kitaplığıdır.")
                    .arg(FVendorLib));
-    DbConnectionSettings s;
-    s.serverType = ssFirebird;
+    DbConnectionSettings s = databaseSettings(ssFirebird);
     // Always through a server: a bare path would open the file embedded and
     // lock the ERP's own server out.
-    s.server = FServer.isEmpty() ? QStringLiteral("localhost") : FServer;
-    bool portOk = false;
-    const int port = FPort.toInt(&portOk);
-    s.port = portOk ? port : -1;
-    s.database = FDatabaseName;
-    s.user = FUser;
-    s.password = FPassword;
-    auto session = std::make_unique<QtDbSession>();
-    session->open(s);
-    setConn(std::move(session));
+    if (s.server.isEmpty())
+        s.server = QStringLiteral("localhost");
+    openConnection(s);
 }
 
 qint64 Tkv4m1ADM::nextKey(const QString &generator)

@@ -7,7 +7,6 @@
 #include "HandheldKeys.h"
 #include "IniFile.h"
 #include "KvError.h"
-#include "QtDbSession.h"
 #include "RecordFillers.h"
 #include "SqlLiteral.h"
 
@@ -99,20 +98,7 @@ void TkvCodesDataMod::ConnectToDB()
     setConn(nullptr);
     if (FDatabaseName.isEmpty())
         return;
-    DbConnectionSettings s;
-    s.serverType = ssMSSQL;
-    s.server = FServer;
-    s.port = FPort.toInt();
-    s.database = FDatabaseName;
-    s.user = FUser;
-    s.password = FPassword;
-    if (FOpener) {
-        setConn(FOpener(s));
-    } else {
-        auto session = std::make_unique<QtDbSession>();
-        session->open(s);
-        setConn(std::move(session));
-    }
+    openConnection(databaseSettings(ssMSSQL));
     openQ(firmaDonemSql(FFirmaAdi, FDonemAdi), &tempQ);
     if (tempQ.RecordCount() > 0) {
         FFirma = tempQ.Result.value(0, QStringLiteral("FirmaId")).toString();

@@ -4,21 +4,14 @@
 // desks, banks, POS terminals and users. Exports read the firm database and
 // the catalog; imports write invoices, transfers and collections as T-SQL
 // scripts run in one transaction.
-#include "DbConnectionSettings.h"
 #include "kvUniDM.h"
 
-#include <functional>
 #include <memory>
 
 class TkvCodesDataMod : public TkvUniversalDataMod {
     Q_OBJECT
 public:
     explicit TkvCodesDataMod(QObject *owner = nullptr);
-
-    // How ConnectToDB opens its session; a QtDbSession over ODBC unless a
-    // caller (the tests) sets another.
-    using SessionOpener = std::function<std::unique_ptr<DbSession>(const DbConnectionSettings &)>;
-    void setSessionOpener(SessionOpener opener) { FOpener = std::move(opener); }
 
     // The settings ConnectToDB read.
     QString CodesUser() const { return FCodesUser; }
@@ -70,5 +63,4 @@ private:
 
     QString FCodesUser = QStringLiteral("1");
     bool FMarket = true;
-    SessionOpener FOpener;
 };

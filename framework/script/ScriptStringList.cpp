@@ -229,9 +229,8 @@ void scriptInstallStringList(TScriptEngine &e)
     using O = TScriptObject;
     using C = TScriptClass;
     using N = QString;
-    cls->addConstructor(QStringLiteral("constructor Create"), [](O *, C *c, const N &, P &) {
-        return TScriptObjects::addValue(std::make_shared<TScriptStringList>(), classSlot() ? classSlot() : nullptr);
-        Q_UNUSED(c);
+    cls->addConstructor(QStringLiteral("constructor Create"), [](O *, C *, const N &, P &) {
+        return TScriptObjects::addValue(std::make_shared<TScriptStringList>(), classSlot());
     });
     cls->addMethod(QStringLiteral("function Add(S: String): Integer"), [](O *o, C *, const N &, P &p) {
         return TScriptValue(qint64(self(o)->Add(p.at(0).toString())));
