@@ -276,6 +276,25 @@ bool TSetExpr::contains(TScriptFrame &f, const TScriptValue &v) const
     return false;
 }
 
+namespace {
+// The object a handle names and its class's default property, for `obj[i]`.
+struct DefaultProperty {
+    TScriptObject *obj;
+    TScriptClass *cls;
+    const TScriptProperty *prop;
+};
+
+DefaultProperty defaultPropertyOf(const TScriptValue &handle)
+{
+    const qint64 h = handle.toHandle();
+    DefaultProperty d{TScriptObjects::get(h), TScriptObjects::classOf(h), nullptr};
+    d.prop = d.cls->defaultProperty();
+    if (!d.prop)
+        throw EScriptError(QStringLiteral("Class %1 has no default property").arg(d.cls->name()));
+    return d;
+}
+} // namespace
+
 TScriptValue TIndexExpr::eval(TScriptFrame &f) const
 {
     const TScriptValue base = Base->eval(f);
@@ -299,13 +318,8 @@ TScriptValue TIndexExpr::eval(TScriptFrame &f) const
         return cur;
     }
     if (base.isObject() || base.type() == TScriptType::Integer) {
-        const qint64 h = base.toHandle();
-        TScriptObject *obj = TScriptObjects::get(h);
-        TScriptClass *cls = TScriptObjects::classOf(h);
-        const TScriptProperty *p = cls->defaultProperty();
-        if (!p)
-            throw EScriptError(QStringLiteral("Class %1 has no default property").arg(cls->name()));
-        return p->Getter(obj, cls, p->Name, evalArgs(Index, f));
+        const DefaultProperty d = defaultPropertyOf(base);
+        return d.prop->Getter(d.obj, d.cls, d.prop->Name, evalArgs(Index, f));
     }
     throw EScriptError(QStringLiteral("Cannot index a value of type %1").arg(base.typeName()));
 }
@@ -314,15 +328,10 @@ void TIndexExpr::assign(TScriptFrame &f, const TScriptValue &v) const
 {
     TScriptValue base = Base->eval(f);
     if (base.isObject() || base.type() == TScriptType::Integer) {
-        const qint64 h = base.toHandle();
-        TScriptObject *obj = TScriptObjects::get(h);
-        TScriptClass *cls = TScriptObjects::classOf(h);
-        const TScriptProperty *p = cls->defaultProperty();
-        if (!p)
-            throw EScriptError(QStringLiteral("Class %1 has no default property").arg(cls->name()));
-        if (!p->Setter)
-            throw EScriptError(QStringLiteral("Property %1 is read-only").arg(p->Name));
-        p->Setter(obj, cls, p->Name, evalArgs(Index, f), v);
+        const DefaultProperty d = defaultPropertyOf(base);
+        if (!d.prop->Setter)
+            throw EScriptError(QStringLiteral("Property %1 is read-only").arg(d.prop->Name));
+        d.prop->Setter(d.obj, d.cls, d.prop->Name, evalArgs(Index, f), v);
         return;
     }
     if (!Base->assignable())
