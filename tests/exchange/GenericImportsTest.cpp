@@ -2,24 +2,14 @@
 // real servers, and as exact SQL Server text through the recording session.
 #include "ImportTestSupport.h"
 #include "IncomingRecords.h"
+#include "StreamTestSupport.h"
 
 using namespace importtest;
 
 namespace {
 const QDateTime kVisit(QDate(2026, 12, 16), QTime(15, 4, 5));
-TDateTime dt(const QDateTime &t)
-{
-    return DateTimeConv::fromDateTime(t);
-}
-
-template <class R>
-TStream streamOf(const R &r)
-{
-    TStream s;
-    s.WriteRecord(r);
-    s.SetPosition(0);
-    return s;
-}
+using streamtest::dt;
+using streamtest::streamOf;
 
 TZiyaretRec visit(const QString &note)
 {

@@ -3,6 +3,7 @@
 // settings file to a fresh fixture database whose extra tables the "-U" path
 // created.
 #include "FixtureDatabase.h"
+#include "StreamTestSupport.h"
 #include "TestSupport.h"
 #include "kv4m1ADM.h"
 
@@ -12,19 +13,8 @@ namespace fourm1atest {
 
 inline const QDateTime kNow(QDate(2026, 12, 17), QTime(14, 5, 9));
 
-inline TDateTime dt(const QDateTime &t)
-{
-    return DateTimeConv::fromDateTime(t);
-}
-
-template <class R>
-TStream streamOf(const R &r)
-{
-    TStream s;
-    s.WriteRecord(r);
-    s.SetPosition(0);
-    return s;
-}
+using streamtest::dt;
+using streamtest::streamOf;
 
 class Connected4m1A : public ::testing::Test {
 protected:
