@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include "DialogMessageSink.h"
 #include "LogFile.h"
 #include "TerminationSignals.h"
 #include "cxStrs.h"
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("KORVANE"));
+    DialogMessageSink::makeDefault();
     LogFile::setDiagnosticSink([](const QString &text) {
         try {
             LogFile::append(LogFile::defaultPath(), LogFile::engineLine(QDateTime::currentDateTime(), text));

@@ -2,7 +2,7 @@
 // The database session every statement of the system goes through. The real
 // one (QtDbSession) talks to a server through QtSql; tests of the connectors
 // substitute a recording session that implements the same operations.
-#include "AppOptions.h"
+#include "ServerType.h"
 #include "DbResult.h"
 #include "KvError.h"
 #include "SqlLiteral.h"

@@ -2,7 +2,7 @@
 // Table definitions and their SQL dialects: a table is an ordered list of
 // column descriptions that each dialect turns into CREATE, INSERT and UPDATE
 // text for its server. The generated statement is the definition's own lines.
-#include "AppOptions.h"
+#include "ServerType.h"
 #include "DateTime.h"
 #include "SqlLiteral.h"
 

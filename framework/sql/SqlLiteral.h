@@ -3,7 +3,7 @@
 // are archived and run again as files, so every literal goes through these
 // routines, one rule set per dialect; nothing outside (handheld records, form
 // fields, settings) is concatenated into SQL any other way.
-#include "AppOptions.h"
+#include "ServerType.h"
 #include "DateTime.h"
 
 #include <QString>

@@ -30,12 +30,20 @@ inline bool readEnv(const char *name, QString &value)
 
 // Tests run in parallel processes; on Firebird their schema changes meet on
 // the system tables ("update conflicts with concurrent update"). The tests of
-// one process that use Firebird hold this lock for the process's life, so
-// they run one process at a time.
-inline void holdFirebirdTestLock()
+// one process that use a Firebird server hold this lock for the process's
+// life, so they run one process at a time on that server. The lock is named
+// after the server's host and port, in the machine's one temporary folder:
+// runs against different servers never wait for each other, and runs
+// against the same server always take turns, whatever TMPDIR each one has.
+inline void holdFirebirdTestLock(const QString &host, int port)
 {
-    static QLockFile *lock = [] {
-        auto *file = new QLockFile(QDir::tempPath() + QStringLiteral("/korvane-firebird-tests.lock"));
+    static QLockFile *lock = [&] {
+        QString key = host + u'_' + QString::number(port);
+        for (QChar &c : key)
+            if (!c.isLetterOrNumber() && c != u'_' && c != u'.')
+                c = u'_';
+        const QString folder = QDir(QStringLiteral("/tmp")).exists() ? QStringLiteral("/tmp") : QDir::tempPath();
+        auto *file = new QLockFile(folder + QStringLiteral("/korvane-firebird-tests-") + key + QStringLiteral(".lock"));
         file->setStaleLockTime(0); // a lock whose process is gone is taken over at once
         if (!file->tryLock(600000))
             ADD_FAILURE() << "the Firebird test lock stayed taken for ten minutes";
@@ -62,7 +70,7 @@ inline bool serverSettings(sserverType type, DbConnectionSettings &s)
     s.password = pass;
     s.loginTimeoutSeconds = 5;
     if (type == ssFirebird)
-        holdFirebirdTestLock();
+        holdFirebirdTestLock(s.server, s.port);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "DialogDriver.h"
+#include "DialogMessageSink.h"
 #include "ImageList.h"
 #include "LogFile.h"
 #include "MessageSink.h"
