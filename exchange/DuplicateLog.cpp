@@ -84,16 +84,8 @@ QString TkvUniversalDataMod::gunSonuSQL()
 
 void TkvUniversalDataMod::saveGunSonu()
 {
-    QString now;
-    switch (dialect()) {
-    case SqlDialect::MSSQL: now = QStringLiteral("GETDATE()"); break;
-    case SqlDialect::SQLite: now = QStringLiteral("datetime('now', 'localtime')"); break;
-    case SqlDialect::MySQL: now = QStringLiteral("NOW()"); break;
-    case SqlDialect::Firebird: now = QStringLiteral("LOCALTIMESTAMP FROM RDB$DATABASE"); break;
-    case SqlDialect::PostgreSQL:
-    case SqlDialect::Ansi: now = QStringLiteral("LOCALTIMESTAMP"); break;
-    }
-    ExecQuery(QStringLiteral("INSERT INTO TBLGUNSONU(TARIH) SELECT ") + now, false, nullptr);
+    const ServerDialect &d = ServerDialect::of(dialect());
+    ExecQuery(QStringLiteral("INSERT INTO TBLGUNSONU(TARIH) SELECT ") + d.localNow() + d.selectTail(), false, nullptr);
 }
 
 void TkvUniversalDataMod::createGunSonu(int P, TStream &I, TStream &O)

@@ -66,23 +66,12 @@ QDateTime toMinute(const QDateTime &t)
 
 QString selectTail(SqlDialect dialect)
 {
-    return dialect == SqlDialect::Firebird ? QStringLiteral(" FROM RDB$DATABASE") : QString();
+    return ServerDialect::of(dialect).selectTail();
 }
 
 QString joinedWithCR(SqlDialect dialect, const QStringList &quotedParts)
 {
-    switch (dialect) {
-    case SqlDialect::MSSQL: return quotedParts.join(QStringLiteral(" + Char(13) + "));
-    case SqlDialect::MySQL:
-        return quotedParts.size() == 1 ? quotedParts.first()
-                                       : QStringLiteral("CONCAT(") + quotedParts.join(QStringLiteral(", CHAR(13 USING utf8mb4), "))
-                                             + u')';
-    case SqlDialect::Firebird: return quotedParts.join(QStringLiteral(" || ASCII_CHAR(13) || "));
-    case SqlDialect::PostgreSQL: return quotedParts.join(QStringLiteral(" || chr(13) || "));
-    case SqlDialect::SQLite:
-    case SqlDialect::Ansi: break;
-    }
-    return quotedParts.join(QStringLiteral(" || char(13) || "));
+    return ServerDialect::of(dialect).joinedWithCR(quotedParts);
 }
 
 } // namespace ImportSql

@@ -75,6 +75,10 @@ public:
     // The first error raises DbScriptError.
     virtual void executeScript(const QString &script) = 0;
 
+    // After a failed statement, outside a transaction: whether the server
+    // still answers (it refused the statement) or the connection is lost.
+    virtual bool stillAnswers();
+
     // Catalog, through one catalog query per server kind (DbCatalog).
     QStringList tables();
     QList<DbColumn> columns(const QString &table);
