@@ -2,6 +2,7 @@
 
 #include "KvError.h"
 #include "SqlFormat.h"
+#include "SqlInsert.h"
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -344,12 +345,7 @@ QString TBaseTable::valueText(const TDataField &field, TFieldType type, bool for
 void TBaseTable::InsertSQL(const TDataRecord &DS, const QString &extraFldNames, const QString &extraFldValues)
 {
     Lines.clear();
-    QString names, values;
-    auto add = [](QString &list, const QString &item) {
-        if (!list.isEmpty())
-            list += QStringLiteral(", ");
-        list += item;
-    };
+    SqlInsert insert(FullTableName());
     if (FFieldList->Count() > 0) {
         StartGen();
         for (int i = 0; i < FFieldList->Count(); ++i) {
@@ -365,20 +361,20 @@ void TBaseTable::InsertSQL(const TDataRecord &DS, const QString &extraFldNames, 
             } else {
                 value = valueText(DS.FieldByName(f.fName), f.fType, false);
             }
-            if (value.isEmpty())
-                continue;
-            add(names, f.fName);
-            add(values, value);
+            if (!value.isEmpty())
+                insert.add(f.fName, value);
         }
     }
-    if (!extraFldNames.isEmpty()) {
-        add(names, extraFldNames);
-        add(values, extraFldValues);
-    }
-    if (FServerType == ssFirebird)
-        Lines << QStringLiteral("INSERT INTO ") + FullTableName() + u'(' + names + QStringLiteral(") VALUES(") + values + u')';
-    else
-        Lines << QStringLiteral("INSERT INTO ") + FullTableName() + u'(' + names + QStringLiteral(") SELECT ") + values;
+    if (!extraFldNames.isEmpty())
+        insert.add(extraFldNames, extraFldValues); // the caller's own list of columns and of values
+    // Firebird selects only from a table: its rows go in as VALUES.
+    InsertLayout layout = serverDialect().selectTail().isEmpty() ? InsertLayout() : InsertLayout::valuesForm();
+    layout.select = QStringLiteral(" SELECT ");
+    layout.values = QStringLiteral(" VALUES(");
+    Lines << (insert.isEmpty() ? QStringLiteral("INSERT INTO ") + FullTableName() + QStringLiteral("()")
+                                     + (layout.form == InsertLayout::Form::Values ? QStringLiteral(" VALUES()")
+                                                                                  : QStringLiteral(" SELECT "))
+                               : insert.text(layout));
 }
 
 void TBaseTable::UpdateSQL(const TDataRecord &DS, const QString &extraFlds)
