@@ -64,14 +64,14 @@ QDateTime toMinute(const QDateTime &t)
     return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
 }
 
-QString selectTail(SqlDialect dialect)
+InsertLayout compactLayout(InsertLayout::Form form)
 {
-    return ServerDialect::of(dialect).selectTail();
-}
-
-QString joinedWithCR(SqlDialect dialect, const QStringList &quotedParts)
-{
-    return ServerDialect::of(dialect).joinedWithCR(quotedParts);
+    InsertLayout l;
+    l.form = form;
+    l.select = QStringLiteral("  SELECT ");
+    l.values = QStringLiteral("  VALUES(");
+    l.valueSeparator = QStringLiteral(",");
+    return l;
 }
 
 } // namespace ImportSql
