@@ -137,9 +137,7 @@ void TkvUniversalDataMod::ReadZiyaret(TStream &S)
     if (S.Size() < static_cast<qint64>(sizeof(TZiyaretRec)))
         return;
     const TZiyaretRec r = ReadSingleRecord<TZiyaretRec>(S);
-    ImportPolicy policy = filedAndReturned(sizeof(TZiyaretRec), r.PERSONEL);
-    policy.logRow = true;
-    policy.key = {KVModul::Ziyaret, r.PERSONEL, r.CARIID, r.TARIH, 0, QString(), 0};
+    const ImportPolicy policy = ImportPresets::activity(KVModul::Ziyaret, r.PERSONEL, r.CARIID, r.TARIH, sizeof(r));
     ImportRunner(*this).run(policy, [&](QStringList &lines) {
         ImportScript script(dialect());
         script.dateFormat();
@@ -163,9 +161,7 @@ void TkvUniversalDataMod::ReadGPSData(TStream &S)
     if (S.Size() < static_cast<qint64>(sizeof(TGPSDataRec)))
         return;
     const TGPSDataRec r = ReadSingleRecord<TGPSDataRec>(S);
-    ImportPolicy policy = filedAndReturned(sizeof(TGPSDataRec), r.PLASIYER);
-    policy.logRow = true;
-    policy.key = {KVModul::GPS, r.PLASIYER, r.CARIID, r.TARIH, 0, QString(), 0};
+    const ImportPolicy policy = ImportPresets::activity(KVModul::GPS, r.PLASIYER, r.CARIID, r.TARIH, sizeof(r));
     ImportRunner(*this).run(policy, [&](QStringList &lines) {
         ImportScript script(dialect());
         script.dateFormat();
@@ -188,9 +184,7 @@ void TkvUniversalDataMod::ReadLOG(TStream &S)
     if (S.Size() < static_cast<qint64>(sizeof(TLOGRec)))
         return;
     const TLOGRec r = ReadSingleRecord<TLOGRec>(S);
-    ImportPolicy policy = filedAndReturned(sizeof(TLOGRec), r.PLASIYER);
-    policy.logRow = true;
-    policy.key = {KVModul::LOG, r.PLASIYER, r.CARIID, r.TARIH, 0, QString(), 0};
+    const ImportPolicy policy = ImportPresets::activity(KVModul::LOG, r.PLASIYER, r.CARIID, r.TARIH, sizeof(r));
     ImportRunner(*this).run(policy, [&](QStringList &lines) {
         ImportScript script(dialect());
         script.dateFormat();

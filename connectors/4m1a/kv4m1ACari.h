@@ -25,8 +25,9 @@ struct CariHareket {
 
     QString sql() const
     {
-        Insert s(QStringLiteral("CARIHAREKETLER"));
-        s.optional(primColumn, primValue);
+        SqlInsert s(QStringLiteral("CARIHAREKETLER"));
+        if (!primColumn.isEmpty())
+            s.add(primColumn, primValue);
         s("IDCARIHAREKET", id)("IDFIRMA", firma)("BELGENO", belgeNo)("IDISLEM", islem)("ALACAK", alacak)(
             "BORC", borc)("OZELKOD1", ozelkod1)("OZELKOD2", ozelkod2)("ACIKLAMA", aciklama)(
             "IDSTOKHAREKET", QStringLiteral("0"))("TARIH", tarih)("INSDATE", insDate)("INSUSER", q(QStringLiteral("ADMIN")))(
@@ -44,9 +45,9 @@ struct CariHareket {
             "IDISEMRIFATURA", QStringLiteral("-1"))("IDKASA", kasa)("SAAT", saat)("KASAKAPANDI", QStringLiteral("0"));
         for (const char *zero : {"KASAACILIS", "KASADEVIR", "IDKASATAKIP", "KASADAGOSTERME", "TRIGGERCALISMASIN",
                                  "MERKEZEGONDERME", "IDKASATAKIPDETAY", "IDCARIHAREKET_LOCAL", "IDSBT_LOKASYON_F"})
-            s(zero, QStringLiteral("0"));
+            s(QLatin1String(zero), QStringLiteral("0"));
         s("IDODEMEMERKEZITAKIP_F", kNull);
-        return s.sql();
+        return fromRdb(s);
     }
 };
 

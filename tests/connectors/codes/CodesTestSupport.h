@@ -6,6 +6,7 @@
 #include "RecordingSession.h"
 #include "TestSupport.h"
 #include "TsqlStructure.h"
+#include "CodesTables.h"
 #include "IncomingRecords.h"
 #include "kvCodesDM.h"
 
@@ -20,7 +21,8 @@ inline const QDateTime kNow(QDate(2026, 12, 17), QTime(14, 5, 9));
 
 inline const TsqlSchema &schema()
 {
-    static const TsqlSchema s = TsqlSchema::load(QStringLiteral(KV_CODES_FIXTURES "/codes-schema.txt"));
+    static const TsqlSchema s =
+        TsqlSchema::load(QStringLiteral(KV_CODES_FIXTURES "/codes-schema.txt")).add(CodesTables::catalogue());
     return s;
 }
 
