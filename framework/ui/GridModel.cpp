@@ -409,3 +409,14 @@ bool TGridModel::DeleteRow(int row, QString *error)
     endRemoveRows();
     return true;
 }
+
+void TGridModel::SetStoredValue(int row, int column, const QVariant &value)
+{
+    const int field = FieldIndex(column);
+    if (!FResult || field < 0 || row < 0 || row >= FResult->rowCount())
+        return;
+    FResult->setValue(row, field, value);
+    if (row == FPendingRow)
+        FPending.remove(column);
+    emit dataChanged(index(row, column), index(row, column));
+}

@@ -74,6 +74,9 @@ public:
     void CancelPending();
     // Starts a new row at the end; its index.
     int AppendRow();
+    // Writes a value straight into the result (values the form keeps for
+    // itself, such as selection marks), without posting.
+    void SetStoredValue(int row, int column, const QVariant &value);
     // Deletes a row through OnDeleteRow; false with the message when refused.
     bool DeleteRow(int row, QString *error = nullptr);
 

@@ -472,6 +472,13 @@ void TminiForm::keyPressEvent(QKeyEvent *event)
 
 void TminiForm::NextControl()
 {
+    // The keys sent below would meet this very action's shortcut again.
+    struct Suspend {
+        QAction *a;
+        bool enabled;
+        explicit Suspend(QAction *action) : a(action), enabled(action->isEnabled()) { a->setEnabled(false); }
+        ~Suspend() { a->setEnabled(enabled); }
+    } suspend(cmdSonraki);
     QWidget *f = QApplication::focusWidget();
     if (!f || !isAncestorOf(f))
         return;
