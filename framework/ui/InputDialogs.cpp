@@ -54,6 +54,16 @@ void TOptionGroup::arrange()
         FLayout->addWidget(FButtons[i], rows ? i % rows : 0, rows ? i / rows : 0);
 }
 
+int TOptionGroup::ColumnOf(int index) const
+{
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    const int at = FLayout->indexOf(FButtons.value(index));
+    if (at < 0)
+        return -1;
+    FLayout->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+    return column;
+}
+
 int TOptionGroup::ItemIndex() const
 {
     for (int i = 0; i < FButtons.size(); ++i)

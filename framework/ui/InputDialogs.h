@@ -33,6 +33,8 @@ public:
     int Count() const { return int(FButtons.size()); }
     QAbstractButton *Button(int index) const { return FButtons.value(index); }
     void SetColumns(int columns);
+    // The layout column an item stands in.
+    int ColumnOf(int index) const;
     int Columns() const { return FColumns; }
     // The checked item of a radio group; -1 when none.
     int ItemIndex() const;

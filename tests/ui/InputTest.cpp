@@ -99,7 +99,7 @@ TEST(InputDialogs, CheckGroupStartSetColumnsAndResult)
             auto *f = static_cast<TinputCheckBoxDlg *>(d);
             f->show();
             const int last = f->cxCheckGroup1->Count() - 1;
-            EXPECT_EQ(f->cxCheckGroup1->Button(0)->x() != f->cxCheckGroup1->Button(last)->x(), c.columns > 1)
+            EXPECT_EQ(f->cxCheckGroup1->ColumnOf(last) + 1, c.columns)
                 << c.items << ": " << c.columns << " column(s)";
             for (int i = 0; i < c.checked.size(); ++i)
                 EXPECT_EQ(f->cxCheckGroup1->Button(i)->isChecked(), c.checked[i]) << c.items << " " << i;
@@ -114,8 +114,7 @@ TEST(InputDialogs, CheckGroupStartSetColumnsAndResult)
     TinputCheckBoxDlg f(env.main.get());
     f.SetCheckItem(QStringLiteral("a;b;c"));
     f.show();
-    EXPECT_GE(f.cxCheckGroup1->Button(2)->x(), 0);
-    EXPECT_EQ(f.cxCheckGroup1->Button(0)->x(), f.cxCheckGroup1->Button(2)->x()) << "fewer than six items: one column";
+    EXPECT_EQ(f.cxCheckGroup1->ColumnOf(2), 0) << "fewer than six items: one column";
     f.sCB->click();
     EXPECT_EQ(f.GetCheckResult(), 2 | 4 | 8);
     f.sCB->click();
