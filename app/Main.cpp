@@ -2,6 +2,8 @@
 
 #include "BaseDataMod.h"
 #include "ConnectorFactory.h"
+#include "DBTools.h"
+#include "InputDialogs.h"
 #include "DLLHelper.h"
 #include "FileResolver.h"
 #include "KvError.h"
@@ -112,6 +114,11 @@ void TmainForm::BuildRibbon()
     cmdPrim = Action(QStringLiteral("cmdPrim"));
     cmdPrimAyar = Action(QStringLiteral("cmdPrimAyar"));
     connect(cmdBolgeKontrol, &QAction::triggered, this, [this] { cmdBolgeKontrolExecute(); });
+    // The two settings actions need no form of their own: they work now.
+    for (QAction *a : {cmdFiyatAdi, cmdPrimAyar})
+        a->setEnabled(true);
+    connect(cmdFiyatAdi, &QAction::triggered, this, [this] { cmdFiyatAdiExecute(); });
+    connect(cmdPrimAyar, &QAction::triggered, this, [this] { cmdPrimAyarExecute(); });
 
     bnSkins = new TSkinGallery(barManagerBar2);
     bnSkins->setObjectName(QStringLiteral("bnSkins"));
@@ -189,6 +196,7 @@ void TmainForm::FormShow()
 {
     TBaseMainForm::FormShow();
     SetDataMod(new TDataMod(this));
+    ConnectDataMod();
     ReportsDir = ProgramFolder::path() + QStringLiteral("Reports");
     DLLName = QStringLiteral("Korvane.DLL");
     LoadImageLists();
@@ -220,6 +228,50 @@ void TmainForm::LoadImageLists()
     DBNavigatorImageListNormal32 = &DBNavNormal;
     DBNavigatorImageListHot32 = &DBNAVHot;
     DBNavigatorImageListDisabled32 = &DBNavDisabled;
+}
+
+void TmainForm::ConnectDataMod()
+{
+    // Without an ERP connection the window still opens; the data module
+    // stays unconnected (the connection's failure was reported already).
+    if (!kvUniversalDataMod || !DataMod())
+        return;
+    try {
+        std::unique_ptr<DbSession> session = kvUniversalDataMod->openSecondSession();
+        if (!session)
+            return;
+        const sserverType type = session->serverType();
+        DataMod()->setConn(std::move(session));
+        DataMod()->setServerType(type);
+    } catch (const KvError &e) {
+        Error(QStringLiteral("Veritabanı Bağlantısı"), e.message());
+    }
+}
+
+std::unique_ptr<TBaseTable> TmainForm::CreateDBToolsTable()
+{
+    if (DataMod() && DataMod()->conn() && DataMod()->conn()->isOpen())
+        return ::CreateDBToolsTable(DataMod()->conn()->serverType());
+    return TBaseMainForm::CreateDBToolsTable();
+}
+
+void TmainForm::cmdFiyatAdiExecute()
+{
+    TBaseReaderWriter &rw = Options().ReaderWriter();
+    const QString current = rw.ReadString(QStringLiteral("DATABASE"), QStringLiteral("FIYATADI"), QString());
+    QString entered;
+    if (InputText(current, QStringLiteral("Fiyat Adı"), QStringLiteral("Uygulanacak Fiyat Tanımı"),
+                  QStringLiteral("Fiyat Adı"), entered))
+        rw.WriteString(QStringLiteral("DATABASE"), QStringLiteral("FIYATADI"), entered);
+}
+
+void TmainForm::cmdPrimAyarExecute()
+{
+    TBaseReaderWriter &rw = Options().ReaderWriter();
+    int item = rw.ReadInteger(QStringLiteral("GENEL"), QStringLiteral("PRIMTIPI"), -1) + 1;
+    if (InputRadio(QStringLiteral("Prim Kullanılmıyor;Satıştan Prim;Tahsilattan Prim;Satış + Tahsilattan Prim"),
+                   QStringLiteral("Prim Ayarları"), QStringLiteral("Prim Ayarları"), QStringLiteral("Prim Tipi"), item, 117))
+        rw.WriteInteger(QStringLiteral("GENEL"), QStringLiteral("PRIMTIPI"), item - 1);
 }
 
 bool TmainForm::BolgeKontrolEnabled()

@@ -84,8 +84,10 @@ TEST(MainWindow, RibbonTabGroupsAndTheFourteenActionsInOrder)
         EXPECT_FALSE(action->icon().isNull()) << a.name;
         EXPECT_EQ(a.bar->BeginsGroup(action), a.beginGroup) << a.name;
         EXPECT_TRUE(action->isVisible()) << a.name;
-        // Their forms and input dialogs come with later changes.
-        EXPECT_FALSE(action->isEnabled()) << a.name;
+        // The two settings actions work through the input dialogs; the
+        // forms of the others come with later changes.
+        const bool works = action == form.cmdFiyatAdi || action == form.cmdPrimAyar;
+        EXPECT_EQ(action->isEnabled(), works) << a.name;
         (a.bar == form.barPrim ? onPrim : onBar1) << action;
     }
     EXPECT_EQ(form.barManagerBar1->Actions(), onBar1);
