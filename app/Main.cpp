@@ -14,8 +14,6 @@
 #include "kvUniDM.h"
 
 #include <QAction>
-#include <QPainter>
-#include <QPainterPath>
 
 namespace {
 struct ActionDef {
@@ -45,36 +43,23 @@ const ActionDef kActions[] = {
     {"cmdPrimAyar", "Prim Ayarları", 8, true, true},
 };
 
-// The sixteen pictures the window itself holds in front of tbLarge: one
-// coloured tile with a short mark per picture.
+// The sixteen pictures the window itself holds in front of tbLarge, compiled
+// into the program from the icon theme.
 QPixmap ActionPicture(int index)
 {
-    static const char *const marks[16] = {"%", "?", "×", "Tl", "KK", "₺", "Pl", "Pr",
-                                          "⚙P", "Zn", "⚙", "GPS", "Log", "Ür", "Bö", "Vd"};
-    static const QColor colours[16] = {
-        QColor("#2e7d32"), QColor("#2f6db5"), QColor("#c62828"), QColor("#6a1b9a"), QColor("#00838f"),
-        QColor("#ef6c00"), QColor("#1565c0"), QColor("#ad1457"), QColor("#5d4037"), QColor("#558b2f"),
-        QColor("#455a64"), QColor("#0277bd"), QColor("#4e342e"), QColor("#d84315"), QColor("#283593"),
-        QColor("#00695c")};
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath tile;
-    tile.addRoundedRect(QRectF(1.5, 1.5, 29, 29), 6, 6);
-    p.fillPath(tile, colours[index]);
-    p.setPen(Qt::white);
-    QFont font = p.font();
-    font.setBold(true);
-    font.setPixelSize(QString::fromUtf8(marks[index]).size() > 2 ? 10 : 14);
-    p.setFont(font);
-    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QString::fromUtf8(marks[index]));
-    return pixmap;
+    return QPixmap(QStringLiteral(":/mainform/action%1.png").arg(index));
 }
 } // namespace
 
+// The resources of a static library are registered by name, outside any namespace.
+static void initActionIcons()
+{
+    Q_INIT_RESOURCE(ActionIcons);
+}
+
 TmainForm::TmainForm(QWidget *parent) : TBaseMainForm(parent)
 {
+    initActionIcons();
     setObjectName(QStringLiteral("mainForm"));
     setWindowTitle(QStringLiteral("KORVANE"));
     for (int i = 0; i < 16; ++i)
