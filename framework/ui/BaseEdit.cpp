@@ -105,6 +105,8 @@ void TbaseEditDialog::AlignButtons()
 {
     if (!saveAndNewBtn)
         return;
+    for (QPushButton *b : {okButton, cancelButton, saveAndNewBtn})
+        FitButton(b);
     const int strip = myPanel->ButtonPanelHeight();
     const int panel = myPanel->height();
     auto top = [&](const QPushButton *b) { return panel + (strip - b->height()) / 2 - strip; };

@@ -274,7 +274,12 @@ bool TGridModel::setData(const QModelIndex &index, const QVariant &value, int ro
     const int row = index.row();
     if (FPendingRow >= 0 && FPendingRow != row)
         return false; // another row waits to be posted first
-    if (Value(row, index.column()) == v && !(v.isNull() != Value(row, index.column()).isNull()))
+    const QVariant old = Value(row, index.column());
+    // An editor that closes unchanged writes back what it showed: an empty
+    // text for a null is no edit.
+    const bool same = old.isNull() ? v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())
+                                   : !v.isNull() && old == v;
+    if (same)
         return true;
     FPendingRow = row;
     FPending.insert(index.column(), v);

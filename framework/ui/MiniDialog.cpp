@@ -75,8 +75,16 @@ void TminiDialog::FormShow()
     PlaceButtons();
 }
 
+void TminiDialog::FitButton(QPushButton *button)
+{
+    const QSize hint = button->sizeHint();
+    button->resize(qMax(hint.width(), 75), hint.height());
+}
+
 void TminiDialog::PlaceButtons()
 {
+    FitButton(okButton);
+    FitButton(cancelButton);
     const int strip = myPanel->ButtonPanelHeight();
     const int panel = myPanel->height();
     auto top = [&](const QPushButton *b) { return panel + (strip - b->height()) / 2 - strip; };

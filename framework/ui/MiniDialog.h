@@ -37,6 +37,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void ApplyHeaderGlyph(int imageIndex);
     void ApplyButtonImage(QPushButton *button, int imageIndex);
+    // A button as wide as its text and glyph need (at least 75 pixels).
+    static void FitButton(QPushButton *button);
 
     int FHeaderImageIndex = -1;
     int FOkButtonImageIndex = 10;
