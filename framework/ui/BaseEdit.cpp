@@ -42,6 +42,18 @@ TbaseEditDialog::TbaseEditDialog(QWidget *owner) : TminiDialog(owner)
     myPanel->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(myPanel, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { rbPopup->popup(myPanel->mapToGlobal(p)); });
+    // New documents and user fields belong to this record and module.
+    auto stamp = [this](TFormQuery *q, bool modul) {
+        connect(q, &TFormQuery::appended, this, [this, q, modul] {
+            if (modul && q->HasField(QStringLiteral("MODULID")))
+                q->SetFieldValue(QStringLiteral("MODULID"), FModulID);
+            if (q->HasField(QStringLiteral("KARTNO")))
+                q->SetFieldValue(QStringLiteral("KARTNO"), FKartNo);
+        });
+    };
+    stamp(belgeQ, true);
+    stamp(userFieldQ, true);
+    stamp(userTableQ, false);
     SetEditType(edUnknown);
     if (GetDataModule())
         SetQueryConnections();

@@ -140,6 +140,7 @@ int TFormQuery::Append()
     if (FView)
         FView->SetResult(FRows);
     SetRecNo(FRows->rowCount() - 1);
+    emit appended(FRow);
     return FRow;
 }
 

@@ -73,6 +73,8 @@ signals:
     void opened();
     void closed();
     void currentChanged(int row);
+    // A record was appended (it is the current one).
+    void appended(int row);
 
 private:
     void editorChanged(QWidget *editor);

@@ -305,6 +305,23 @@ TEST(EditDialog, ViewHidesTheSaveButtonsAndButtonsAreAligned)
     EXPECT_EQ(d.cancelButton->text(), QStringLiteral("Kapat"));
 }
 
+TEST(EditDialog, NewDocumentAndUserFieldRowsBelongToTheRecord)
+{
+    FormsEnvironment env(ssSQLite);
+    TbaseEditDialog d(env.main.get());
+    d.SetModulID(12);
+    d.SetKartNo(77);
+    auto rows = [] { return std::make_shared<DbResult>(QStringList{"MODULID", "KARTNO", "ACIKLAMA"}); };
+    d.belgeQ->OpenWith(rows());
+    d.userTableQ->OpenWith(rows());
+    d.belgeQ->Append();
+    d.userTableQ->Append();
+    EXPECT_EQ(d.belgeQ->FieldValue(QStringLiteral("MODULID")).toInt(), 12);
+    EXPECT_EQ(d.belgeQ->FieldValue(QStringLiteral("KARTNO")).toInt(), 77);
+    EXPECT_TRUE(d.userTableQ->FieldValue(QStringLiteral("MODULID")).isNull()) << "user tables get the record only";
+    EXPECT_EQ(d.userTableQ->FieldValue(QStringLiteral("KARTNO")).toInt(), 77);
+}
+
 TEST(EditDialog, NestedDialogsGetTheirOwnTemporaryTables)
 {
     FormsEnvironment env(ssSQLite);
