@@ -9,6 +9,7 @@
 #include "BaseDataMod.h"
 #include "BaseMain.h"
 #include "BaseMainList.h"
+#include "BenchTable.h"
 #include "QtDbSession.h"
 
 #include <QApplication>
@@ -20,9 +21,6 @@
 #include <functional>
 
 namespace {
-constexpr int kTexts = 14;
-constexpr int kNumbers = 16;
-
 class BenchMainWindow : public TBaseMainForm {
 public:
     BenchMainWindow() { FormCreate(); }
@@ -30,16 +28,9 @@ public:
 
 void fill(DbSession &session, int rows)
 {
-    QStringList columns{QStringLiteral("K INTEGER NOT NULL PRIMARY KEY")};
-    QStringList values{QStringLiteral("g")};
-    for (int i = 1; i <= kTexts; ++i) {
-        columns << QStringLiteral("T%1 VARCHAR(40)").arg(i);
-        values << QStringLiteral("'Metin %1 Çağrı ' || CAST(g AS VARCHAR(12))").arg(i);
-    }
-    for (int i = 1; i <= kNumbers; ++i) {
-        columns << QStringLiteral("N%1 DOUBLE PRECISION").arg(i);
-        values << QStringLiteral("g * %1.25").arg(i);
-    }
+    const BenchTable t = benchTable();
+    const QStringList &columns = t.Columns;
+    const QStringList &values = t.Values;
     session.execute(QStringLiteral("CREATE TABLE LISTE (%1)").arg(columns.join(QStringLiteral(", "))));
     session.startTransaction();
     session.execute(QStringLiteral("WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s WHERE g < %1) "
@@ -86,17 +77,10 @@ int main(int argc, char *argv[])
     main.SetDataMod(dm);
     const QString sql = QStringLiteral("Select * From LISTE");
 
-    QStringList fields, captions;
-    fields << QStringLiteral("K");
-    captions << QStringLiteral("No");
-    for (int i = 1; i <= kTexts; ++i) {
-        fields << QStringLiteral("T%1").arg(i);
-        captions << QStringLiteral("Metin %1").arg(i);
-    }
-    for (int i = 1; i <= kNumbers; ++i) {
-        fields << QStringLiteral("N%1").arg(i);
-        captions << QStringLiteral("Sayı %1").arg(i);
-    }
+    const QStringList fields = benchTable().Names;
+    QStringList captions;
+    for (const QString &f : fields)
+        captions << QStringLiteral("Kolon ") + f;
 
     // Alternating rounds: the fetch alone, then the whole opening of the form.
     double fetch = 1e300, open = 1e300, filter = 1e300;

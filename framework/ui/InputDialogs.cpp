@@ -269,10 +269,27 @@ void TinputRadioBoxDlg::SetCheckItem(const QString &Value)
 // -------------------------------------------------------------- routines
 
 namespace InputDialogs {
+namespace {
+int showModal(TminiDialog *d)
+{
+    return d->exec();
+}
+} // namespace
+
 std::function<int(TminiDialog *)> &Exec()
 {
-    static std::function<int(TminiDialog *)> exec = [](TminiDialog *d) { return d->exec(); };
+    static std::function<int(TminiDialog *)> exec = showModal;
     return exec;
+}
+
+ScopedAnswer::ScopedAnswer(std::function<int(TminiDialog *)> answer)
+{
+    Exec() = std::move(answer);
+}
+
+ScopedAnswer::~ScopedAnswer()
+{
+    Exec() = showModal;
 }
 } // namespace InputDialogs
 

@@ -132,6 +132,15 @@ private:
 namespace InputDialogs {
 // How the routines show their dialog: exec() unless tests answer in its place.
 std::function<int(TminiDialog *dialog)> &Exec();
+// Answers the routines' dialogs with `answer` for its lifetime (tests), then
+// shows them modally again.
+class ScopedAnswer {
+public:
+    explicit ScopedAnswer(std::function<int(TminiDialog *dialog)> answer);
+    ~ScopedAnswer();
+    ScopedAnswer(const ScopedAnswer &) = delete;
+    ScopedAnswer &operator=(const ScopedAnswer &) = delete;
+};
 } // namespace InputDialogs
 
 bool InputDate(const QString &Caption, TDateTime &Date, bool WithEvrak, QString &EvrakStr, bool ShowTime);

@@ -177,6 +177,11 @@ TminiForm::TminiForm(QWidget *owner) : QDialog(owner)
 
 TminiForm::~TminiForm() = default;
 
+QString TminiForm::Translate(const QString &text) const
+{
+    return translate(GetMainForm(), text);
+}
+
 TBaseMainForm *TminiForm::GetMainForm() const
 {
     for (QObject *o = parent(); o; o = o->parent())

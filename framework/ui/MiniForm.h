@@ -130,6 +130,9 @@ public:
     // nested dialog's) has.
     static QString UniqueTempTableName(const QString &stem);
 
+    // A text through the main window's language file (itself when untranslated).
+    QString Translate(const QString &text) const;
+
     // --- Enter and Shift+Enter
     void NextControl();
     void PreviousControl();

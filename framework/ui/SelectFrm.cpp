@@ -173,12 +173,6 @@ void TselectForm::BuildColumns()
 {
     TGridView *view = selectGrid->View();
     view->ClearColumns();
-    TBaseMainForm *main = GetMainForm();
-    auto translate = [main](const QString &text) {
-        return main && main->XMLConfig() && !main->XMLConfig()->FileName().isEmpty()
-                   ? main->XMLConfig()->LoadString(text, text)
-                   : text;
-    };
     if (!IndexField.isEmpty()) {
         TGridColumn key;
         key.FieldName = IndexField;
@@ -190,7 +184,7 @@ void TselectForm::BuildColumns()
     if (MultiSelect) {
         TGridColumn mark;
         mark.FieldName = kSelect;
-        mark.Caption = translate(QStringLiteral("Seç"));
+        mark.Caption = Translate(QStringLiteral("Seç"));
         mark.Kind = TGridColumnKind::Check;
         mark.CheckedValue = 1;
         mark.UncheckedValue = 0;
@@ -212,7 +206,7 @@ void TselectForm::BuildColumns()
         c.FieldName = colon < 0 ? item : item.left(colon);
         c.Visible = !(colon >= 0 && item.mid(colon + 1).trimmed() == QLatin1String("0"));
         const QString caption = captions.value(i).trimmed();
-        c.Caption = translate(caption.isEmpty() ? c.FieldName : caption);
+        c.Caption = Translate(caption.isEmpty() ? c.FieldName : caption);
         c.ReadOnly = true;
         if (rows && rows->fieldIndex(c.FieldName) >= 0) {
             const QMetaType t = rows->fieldType(rows->fieldIndex(c.FieldName));

@@ -19,13 +19,7 @@ struct RecordingMessages {
     ~RecordingMessages() { MessageSink::install(nullptr); }
 };
 
-struct Answer {
-    explicit Answer(std::function<int(TminiDialog *)> answer) { InputDialogs::Exec() = std::move(answer); }
-    ~Answer()
-    {
-        InputDialogs::Exec() = [](TminiDialog *d) { return d->exec(); };
-    }
-};
+using Answer = InputDialogs::ScopedAnswer;
 } // namespace
 
 TEST(MainWindowActions, PriceNameIsEditedThroughTheTextDialog)

@@ -10,14 +10,7 @@
 #include <QLineEdit>
 
 namespace {
-// Answers the next dialogs with `answer` after running `act` on them.
-struct Answer {
-    explicit Answer(std::function<int(TminiDialog *)> answer) { InputDialogs::Exec() = std::move(answer); }
-    ~Answer()
-    {
-        InputDialogs::Exec() = [](TminiDialog *d) { return d->exec(); };
-    }
-};
+using Answer = InputDialogs::ScopedAnswer;
 } // namespace
 
 TEST(InputDialogs, DatesStartTodayOrAtTheGivenDateAndReturnTheDocumentKinds)
