@@ -71,6 +71,7 @@ void sendKey(QWidget *target, QEvent::Type type, int key)
 TminiForm::Hooks &TminiForm::hooks()
 {
     static Hooks h;
+    // A cleared chooser falls back to the dialog.
     if (!h.SelectSaveFile)
         h.SelectSaveFile = [](QString &fileName, const QString &ext, const QString &filterName) {
             return SelectSaveFileName(fileName, ext, filterName);

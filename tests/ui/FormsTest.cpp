@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -212,6 +213,60 @@ TEST(MiniForm, EnterMovesToTheNextControlAndBreaksLinesInAMemo)
     EXPECT_TRUE(form.memo->hasFocus());
     form.PreviousControl();
     EXPECT_TRUE(form.second->hasFocus());
+}
+
+TEST(MiniForm, GridMenusGetTheFormsCommandsLayoutsAndExports)
+{
+    FormsEnvironment env(ssSQLite);
+    TminiForm form(env.main.get());
+    form.setObjectName(QStringLiteral("gridForm"));
+    auto *grid = new TGrid(&form, QStringLiteral("liste"));
+    auto rows = std::make_shared<DbResult>(QStringList{"KARTNO", "ADI"});
+    rows->appendRow({1, "Ali"});
+    rows->appendRow({2, "Ayşe"});
+    grid->View()->SetResult(rows);
+    grid->View()->CreateColumnsFromResult();
+    form.FinishCreate();
+    std::unique_ptr<QMenu> menu(grid->View()->CreateHeaderMenu(1));
+    QStringList captions;
+    QMenu *save = nullptr;
+    for (QAction *a : menu->actions()) {
+        captions << a->text();
+        if (a->menu() && a->text() == QStringLiteral("... Olarak Kaydet"))
+            save = a->menu();
+    }
+    for (const char *item : {"Filtrele", "Arama Kutusu", "Kolonları Ekrana Sığdır", "Görünümü Kaydet", "Yazdır"})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(item))) << item;
+    ASSERT_NE(save, nullptr);
+    ASSERT_EQ(save->actions().size(), 4);
+    EXPECT_EQ(save->actions()[0]->text(), QStringLiteral("Excel Dosyası Olarak Kaydet"));
+
+    for (QAction *a : menu->actions())
+        if (a->text() == QStringLiteral("Arama Kutusu"))
+            a->trigger();
+    EXPECT_TRUE(grid->FindPanelVisible());
+    for (QAction *a : menu->actions())
+        if (a->text() == QStringLiteral("Görünümü Kaydet"))
+            a->trigger();
+    QSettings stored(env.main->RegistryFileName(), QSettings::IniFormat);
+    EXPECT_TRUE(stored.childGroups().contains(QStringLiteral("Software")));
+    EXPECT_EQ(form.GridLayoutKey(grid), QStringLiteral("Software\\Korvane\\GRID\\gridForm\\liste"));
+    TGrid again(nullptr, QStringLiteral("liste"));
+    again.View()->SetResult(rows);
+    again.View()->CreateColumnsFromResult();
+    EXPECT_TRUE(again.View()->RestoreLayout(stored, form.GridLayoutKey(grid)));
+    EXPECT_TRUE(again.FindPanelVisible());
+
+    QTemporaryDir dir;
+    TminiForm::hooks().SelectSaveFile = [&dir](QString &name, const QString &ext, const QString &filter) {
+        EXPECT_EQ(ext, QStringLiteral("xlsx"));
+        EXPECT_EQ(filter, QStringLiteral("XLS"));
+        name = dir.filePath(QStringLiteral("liste"));
+        return true;
+    };
+    save->actions()[0]->trigger();
+    TminiForm::hooks().SelectSaveFile = nullptr;
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("liste.xlsx"))));
 }
 
 TEST(MiniDialog, ButtonsArePlacedByTheFormulasAndEscapeConfirms)
