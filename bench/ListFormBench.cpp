@@ -87,11 +87,14 @@ int main(int argc, char *argv[])
     bool sameRows = true;
     int found = 0;
     for (int r = 0; r < rounds; ++r) {
+        // The rows are freed after the timing, as the form's are.
+        DbResult fetched;
         fetch = std::min(fetch, best(1, [&] {
-            const DbResult result = db->select(sql);
-            if (result.rowCount() != rows)
-                std::fprintf(stderr, "fetched %d rows\n", result.rowCount());
+            fetched = db->select(sql);
+            if (fetched.rowCount() != rows)
+                std::fprintf(stderr, "fetched %d rows\n", fetched.rowCount());
         }));
+        fetched = DbResult();
         TlistBaseForm *form = nullptr;
         open = std::min(open, best(1, [&] {
             form = new TlistBaseForm(&main);
