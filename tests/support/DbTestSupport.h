@@ -1,9 +1,11 @@
 #pragma once
-// Connection settings of the real test servers, read from the environment
-// (source /tmp/ci-db/env.sh). A missing variable fails the test with a message
-// naming it: CI always sets them.
+// The real test servers: their list, each one's quirks declared once, and
+// their connection settings, read from the environment (source
+// /tmp/ci-db/env.sh). A missing variable fails the test with a message naming
+// it: CI always sets them.
 #include "DbConnectionSettings.h"
 #include "DbSession.h"
+#include "ServerDialect.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
+#include <string>
 
 // Reads a variable; records a failure and returns false when it is not set.
 inline bool readEnv(const char *name, QString &value)
@@ -71,6 +75,59 @@ inline bool serverSettings(sserverType type, DbConnectionSettings &s)
     s.loginTimeoutSeconds = 5;
     if (type == ssFirebird)
         holdFirebirdTestLock(s.server, s.port);
+    return true;
+}
+
+// A server the database tests run against.
+struct TestServer {
+    const char *name;           // the test-name suffix
+    sserverType type;
+    const char *odbcDriver = ""; // empty: the native QtSql driver
+
+    // Quirks, declared here once:
+    // SQLite runs in a file of the test's own rather than from the environment.
+    bool embedded() const { return type == ssSQLite; }
+    // Firebird meets parallel schema changes on its system tables: its tests
+    // take turns (holdFirebirdTestLock) and retry refused DDL (executeDdl).
+    bool takesTurns() const { return type == ssFirebird; }
+    // Names come back in capitals from Firebird, in lower case from PostgreSQL.
+    QString foldedName(const QString &name) const
+    {
+        return type == ssFirebird ? name.toUpper() : type == ssPostgre ? name.toLower() : name;
+    }
+    // Everything else that differs between them (literals, a SELECT without
+    // a table, catalog queries) is the dialect's.
+    const ServerDialect &dialect() const { return ServerDialect::of(type); }
+};
+
+inline void PrintTo(const TestServer &server, std::ostream *os)
+{
+    *os << server.name;
+}
+
+inline std::string testServerName(const ::testing::TestParamInfo<TestServer> &info)
+{
+    return info.param.name;
+}
+
+// The four servers every database test runs on, and the same reached through ODBC.
+inline const TestServer kTestServers[] = {
+    {"SQLite", ssSQLite}, {"PostgreSQL", ssPostgre}, {"MariaDB", ssMYSQL}, {"Firebird", ssFirebird}};
+inline const TestServer kOdbcTestServers[] = {{"PostgreSQL_ODBC", ssPostgre, "PostgreSQL Unicode"},
+                                              {"SQLite_ODBC", ssSQLite, "SQLite3"}};
+
+// The settings of a server: SQLite in `sqliteFile`, the others from the
+// environment; false after a recorded failure.
+inline bool testServerSettings(const TestServer &server, const QString &sqliteFile, DbConnectionSettings &s)
+{
+    if (server.embedded()) {
+        s = DbConnectionSettings();
+        s.serverType = ssSQLite;
+        s.database = sqliteFile;
+    } else if (!serverSettings(server.type, s)) {
+        return false;
+    }
+    s.odbcDriver = QString::fromLatin1(server.odbcDriver);
     return true;
 }
 
