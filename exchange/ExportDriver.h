@@ -40,9 +40,7 @@ public:
         forEachRow(sql, [&](const ResultRow &row) {
             if (written == 0)
                 S.Reserve(S.Size() + qint64(row.result().rowCount()) * qint64(sizeof(R)));
-            R rec{};
-            fill(row, rec);
-            S.WriteRecord(rec);
+            S.template WriteRecordInPlace<R>([&](R &rec) { fill(row, rec); });
             ++written;
         });
         if (rewind == Rewind::Yes)

@@ -5,6 +5,7 @@
 // rows are read; a null reads as an empty text, 0 or the zero date.
 #include "DateTime.h"
 #include "DbResult.h"
+#include "FixedText.h"
 #include "RecordRow.h"
 
 #include <vector>
@@ -28,7 +29,14 @@ public:
     quint64 columnsId() const override { return FColumnsId; }
 
     // The column of a name; KvError "Sorguda … alanı yok" when the query has none.
-    int column(const char *name) const;
+    int column(const char *name) const
+    {
+        // A filler reads the same names in the same order on every row: the
+        // next name is nearly always the one after the last.
+        if (FNext < FLookedUp.size() && FLookedUp[FNext].first == name)
+            return FLookedUp[FNext++].second;
+        return lookUp(name);
+    }
 
     // Values of the current row by name.
     QString text(const char *name) const { return text(column(name)); }
@@ -37,6 +45,9 @@ public:
     int integer(const char *name) const { return integer(column(name)); }
     TDateTime dateTime(const char *name) const { return dateTime(column(name)); }
     bool isNull(const char *name) const { return FResult.isNull(FRow, column(name)); }
+    // A text straight into a record's text field (as StrToWideArray stores it).
+    void textInto(const char *name, TWideArray &field) const;
+    void textInto(const char *name, TShortWideArray &field) const;
 
     // The same by column index.
     QString text(int column) const;
@@ -45,6 +56,11 @@ public:
     TDateTime dateTime(int column) const;
 
 private:
+    int lookUp(const char *name) const;
+    // The text of a column as a view: into the value itself when it holds a
+    // text, else into `scratch`.
+    QStringView textView(int column, QString &scratch) const;
+
     const DbResult &FResult;
     quint64 FColumnsId;
     int FRow = 0;

@@ -147,33 +147,33 @@ void Tkv4m1ADM::CreateCariStream(TStream &S, const QString &uS)
 {
     ExportDriver(*this).page<TCariRec>(uS, cariSql, S, [](const ResultRow &row, TCariRec &rec) {
         rec.KARTNO = row.integer("KARTNO");
-        StrToShortWideArray(row.text("FIRMAKODU"), rec.FIRMAKODU);
-        StrToWideArray(row.text("FIRMAADI"), rec.FIRMAADI);
-        StrToWideArray(row.text("FIRMAUNVANI"), rec.FIRMAUNVANI);
-        StrToShortWideArray(row.text("YETKILI"), rec.YETKILI);
+        row.textInto("FIRMAKODU", rec.FIRMAKODU);
+        row.textInto("FIRMAADI", rec.FIRMAADI);
+        row.textInto("FIRMAUNVANI", rec.FIRMAUNVANI);
+        row.textInto("YETKILI", rec.YETKILI);
         rec.FIRMATIPI = 2;
         rec.KAYITTARIHI = row.dateTime("KAYITTARIHI");
         rec.BAKIYE = row.number("BAKIYE");
         rec.TLBAKIYE = row.number("TLBAKIYE");
-        StrToShortWideArray(row.text("VERGIDAIRESI"), rec.VERGIDAIRESI);
-        StrToShortWideArray(row.text("VERGINO"), rec.VERGINO);
-        StrToShortWideArray(row.text("KOD1"), rec.KOD1);
-        StrToShortWideArray(row.text("KOD2"), rec.KOD2);
-        StrToShortWideArray(row.text("KOD3"), rec.KOD3);
-        StrToShortWideArray(row.text("KOD4"), rec.KOD4);
-        StrToShortWideArray(row.text("EMAIL"), rec.EMAIL);
-        StrToShortWideArray(row.text("URL"), rec.URL);
-        StrToShortWideArray(row.text("TELEFON1"), rec.TELEFON1);
-        StrToShortWideArray(row.text("TELEFON2"), rec.TELEFON2);
-        StrToShortWideArray(row.text("TELEFON3"), rec.TELEFON3);
-        StrToShortWideArray(row.text("FAKS"), rec.FAKS);
+        row.textInto("VERGIDAIRESI", rec.VERGIDAIRESI);
+        row.textInto("VERGINO", rec.VERGINO);
+        row.textInto("KOD1", rec.KOD1);
+        row.textInto("KOD2", rec.KOD2);
+        row.textInto("KOD3", rec.KOD3);
+        row.textInto("KOD4", rec.KOD4);
+        row.textInto("EMAIL", rec.EMAIL);
+        row.textInto("URL", rec.URL);
+        row.textInto("TELEFON1", rec.TELEFON1);
+        row.textInto("TELEFON2", rec.TELEFON2);
+        row.textInto("TELEFON3", rec.TELEFON3);
+        row.textInto("FAKS", rec.FAKS);
         rec.RISKLIMITI = row.number("RISKLIMITI");
-        StrToShortWideArray(row.text("SATISISKONTO"), rec.SATISISKONTO);
-        StrToShortWideArray(row.text("ALISISKONTO"), rec.ALISISKONTO);
+        row.textInto("SATISISKONTO", rec.SATISISKONTO);
+        row.textInto("ALISISKONTO", rec.ALISISKONTO);
         rec.OPSIYONGUN = row.integer("OPSIYONGUN");
-        StrToShortWideArray(row.text("ADRES"), rec.ADRES);
-        StrToShortWideArray(row.text("SEHIR"), rec.SEHIR);
-        StrToShortWideArray(row.text("ILCE"), rec.ILCE);
+        row.textInto("ADRES", rec.ADRES);
+        row.textInto("SEHIR", rec.SEHIR);
+        row.textInto("ILCE", rec.ILCE);
         rec.FIYATGRUBU = row.integer("FIYATGRUBU");
         rec.EFATURACARI = 0;
     });
@@ -182,18 +182,18 @@ void Tkv4m1ADM::CreateCariStream(TStream &S, const QString &uS)
 void Tkv4m1ADM::CreateStokStream(TStream &S, const QString &uS)
 {
     ExportDriver(*this).page<TStokRec>(uS, stokSql, S, [](const ResultRow &row, TStokRec &rec) {
-        StrToWideArray(row.text("CINSI"), rec.CINSI);
-        StrToShortWideArray(row.text("STOKKODU"), rec.STOKKODU);
+        row.textInto("CINSI", rec.CINSI);
+        row.textInto("STOKKODU", rec.STOKKODU);
         rec.GIREN = row.number("GIREN");
         rec.CIKAN = row.number("CIKAN");
         const TDateTime today = row.dateTime("KAYITTARIHI");
         rec.KAYITTARIHI = today;
         rec.DELETED = 0;
-        StrToShortWideArray(row.text("KOD1"), rec.KOD1);
-        StrToShortWideArray(row.text("KOD2"), rec.KOD2);
-        StrToShortWideArray(row.text("KOD3"), rec.KOD3);
-        StrToShortWideArray(row.text("KOD4"), rec.KOD4);
-        StrToShortWideArray(row.text("KOD5"), rec.KOD5);
+        row.textInto("KOD1", rec.KOD1);
+        row.textInto("KOD2", rec.KOD2);
+        row.textInto("KOD3", rec.KOD3);
+        row.textInto("KOD4", rec.KOD4);
+        row.textInto("KOD5", rec.KOD5);
         rec.ANABIRIM = row.integer("ANABIRIM");
         rec.KDV = row.integer("KDV");
         rec.KDVDAHIL = row.integer("KDVDAHIL");
@@ -211,8 +211,8 @@ void Tkv4m1ADM::CreateBirimStream(TStream &S, const QString &uS)
     ExportDriver(*this).page<TBirimRec>(uS, birimSql, S, [](const ResultRow &row, TBirimRec &rec) {
         rec.STOKID = row.integer("STOKID");
         rec.KAYITTARIHI = row.dateTime("KAYITTARIHI");
-        StrToShortWideArray(row.text("BARKOD"), rec.BARKOD);
-        StrToShortWideArray(row.text("BIRIMADI"), rec.BIRIMADI);
+        row.textInto("BARKOD", rec.BARKOD);
+        row.textInto("BIRIMADI", rec.BIRIMADI);
         rec.SATISFIYATI1 = row.number("SATISFIYATI1");
         rec.SATISFIYATI2 = row.number("SATISFIYATI2");
         rec.SATISFIYATI3 = row.number("SATISFIYATI3");
@@ -232,8 +232,8 @@ void Tkv4m1ADM::CreateDepoStream(TStream &S)
         QStringLiteral("Select    DEPOADI AS KOD, ACIKLAMA, 0 AS DELETED, (Select cast('Now' as date) from "
                        "rdb$database) AS KAYITTARIHI,  IDDEPO AS KARTNO from DEPO"),
         S, Rewind::Yes, [](const ResultRow &row, TDepoRec &rec) {
-            StrToWideArray(row.text("KOD"), rec.KOD);
-            StrToWideArray(row.text("ACIKLAMA"), rec.ACIKLAMA);
+            row.textInto("KOD", rec.KOD);
+            row.textInto("ACIKLAMA", rec.ACIKLAMA);
             rec.DELETED = 0;
             rec.KAYITTARIHI = row.dateTime("KAYITTARIHI");
             rec.KARTNO = row.integer("KARTNO");
@@ -262,7 +262,7 @@ void Tkv4m1ADM::CreatePersonelStream(TStream &S)
             rec.KASAKARTNO = row.integer("IDKASA");
             rec.FIATGRUBU = 1;
             StrToWideArray(user, rec.KULLANICIADI);
-            StrToWideArray(row.text("PASS"), rec.PASSWORD);
+            row.textInto("PASS", rec.PASSWORD);
             // Without a series of their own the e-archive fields copy the invoice ones.
             rec.EARSIVBELGEBASLIK = rec.BELGEBASLIK;
             rec.EARSIVFATURANO = rec.FATURANO;
@@ -286,8 +286,8 @@ void Tkv4m1ADM::CreateKasalarStream(TStream &S)
     ExportDriver(*this).rows<TKasaRec>(QStringLiteral("Select * from KASALAR"), S, Rewind::No,
                                        [&](const ResultRow &row, TKasaRec &rec) {
                                            rec.KARTNO = row.integer("IDKASALAR");
-                                           StrToWideArray(row.text("KASAADI"), rec.KASAADI);
-                                           StrToWideArray(row.text("KASAKODU"), rec.ACIKLAMA);
+                                           row.textInto("KASAADI", rec.KASAADI);
+                                           row.textInto("KASAKODU", rec.ACIKLAMA);
                                            rec.DELETED = 0;
                                            rec.KAYITTARIHI = now;
                                        });
@@ -300,7 +300,7 @@ void Tkv4m1ADM::CreateMuadilKodStream(TStream &S)
                        "OUTER JOIN STOKBIRIMLERI B ON B.idstok = S.idstok and B.birim = S.birimi"),
         S, Rewind::Yes, [](const ResultRow &row, TMuadilKodRec &rec) {
             rec.BIRIMKARTNO = row.integer("BIRIMKARTNO");
-            StrToShortWideArray(row.text("BARKOD"), rec.BARKOD);
+            row.textInto("BARKOD", rec.BARKOD);
         });
 }
 
@@ -350,7 +350,7 @@ void Tkv4m1ADM::CreateEkstreStream(int CariID, TStream &S)
             rec.ISLEMTIPI = ekstreIslem(row.integer("ISLEMTIPI"));
             rec.BORC = float(row.number("BORC"));
             rec.ALACAK = float(row.number("ALACAK"));
-            StrToWideArray(row.text("ISLEM"), rec.ISLEM);
+            row.textInto("ISLEM", rec.ISLEM);
         });
 }
 

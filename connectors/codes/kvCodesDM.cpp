@@ -109,7 +109,7 @@ void TkvCodesDataMod::CreateKasalarStream(TStream &S)
     const TDateTime today = DateTimeConv::fromDate(currentTime().date());
     ExportDriver(*this).rows<TKasaRec>(kasaSql(), S, Rewind::No, [&](const ResultRow &row, TKasaRec &r) {
         r.KARTNO = row.integer("IND");
-        StrToWideArray(row.text("KASAADI"), r.KASAADI);
+        row.textInto("KASAADI", r.KASAADI);
         r.DELETED = 0;
         r.KAYITTARIHI = today;
     });
@@ -121,9 +121,9 @@ void TkvCodesDataMod::CreateVISAKartStream(TStream &S)
     ExportDriver(*this).rows<TVISAKartRec>(visaKartSql(), S, Rewind::No, [&](const ResultRow &row, TVISAKartRec &r) {
         r.BASLIKID = row.integer("BASLIKID");
         r.KARTNO = row.integer("KARTNO");
-        StrToWideArray(row.text("BANKA"), r.BANKA);
-        StrToWideArray(row.text("ANLASMANO"), r.ANLASMANO);
-        StrToWideArray(row.text("KARTADI"), r.KARTADI);
+        row.textInto("BANKA", r.BANKA);
+        row.textInto("ANLASMANO", r.ANLASMANO);
+        row.textInto("KARTADI", r.KARTADI);
         r.DELETED = 0;
         r.KAYITTARIHI = today;
     });
@@ -146,7 +146,7 @@ void TkvCodesDataMod::CreateEkstreStream(int CariID, TStream &S)
         r.KARTNO = row.integer("BELGEID");
         r.BORC = static_cast<float>(row.number("BORC"));
         r.ALACAK = static_cast<float>(row.number("ALACAK"));
-        StrToWideArray(row.text("ISLEMADI"), r.ISLEM);
+        row.textInto("ISLEMADI", r.ISLEM);
     });
 }
 
@@ -154,9 +154,9 @@ void TkvCodesDataMod::CreateFaturaDetayStream(int, int IslemNo, TStream &S)
 {
     ExportDriver(*this).rows<TFaturaDetayRec>(
         faturaDetaySql(IslemNo), S, Rewind::No, [](const ResultRow &row, TFaturaDetayRec &r) {
-            StrToWideArray(row.text("STOKKODU"), r.STOKKODU);
-            StrToWideArray(row.text("CINSI"), r.CINSI);
-            StrToShortWideArray(row.text("BIRIMADI"), r.BIRIMADI);
+            row.textInto("STOKKODU", r.STOKKODU);
+            row.textInto("CINSI", r.CINSI);
+            row.textInto("BIRIMADI", r.BIRIMADI);
             r.ISKONTO1 = row.number("ISKONTO1");
             r.ISKONTO2 = row.number("ISKONTO2");
             r.ISKONTO3 = row.number("ISKONTO3");

@@ -36,6 +36,22 @@ TEST(Toolkit, RowAdapterReadsByNameOncePerResult)
     EXPECT_TRUE(row.isNull("STOKID"));
     EXPECT_THROW(row.text("YOK"), KvError);
     EXPECT_EQ(row.indexOf(QStringLiteral("adi")), 3);
+
+    // Dates kept as text (SQLite) and numbers read into text fields.
+    DbResult texts(QStringList{QStringLiteral("T"), QStringLiteral("N")});
+    texts.appendRow({QStringLiteral("2026-12-01 10:30:15"), 42});
+    texts.appendRow({QStringLiteral("2026-12-01"), 1.5});
+    texts.appendRow({QVariant(), QVariant()});
+    ResultRow t(texts);
+    EXPECT_EQ(t.dateTime("T"), DateTimeConv::fromDateTime(QDateTime(QDate(2026, 12, 1), QTime(10, 30, 15))));
+    TShortWideArray field;
+    field.fill(u'x');
+    t.textInto("N", field);
+    EXPECT_EQ(ShortWideArrayToStr(field), QStringLiteral("42"));
+    EXPECT_EQ(t.at(1).dateTime("T"), DateTimeConv::fromDate(QDate(2026, 12, 1)));
+    EXPECT_EQ(t.at(2).dateTime("T"), 0.0);
+    t.textInto("N", field);
+    EXPECT_EQ(ShortWideArrayToStr(field), QString());
     EXPECT_NE(row.columnsId(), ResultRow(r).columnsId()) << "each adapter its own column set";
 }
 
