@@ -15,8 +15,14 @@
 using namespace fourm1a;
 
 namespace {
-// The paged exports: at most pageSize rows whose key is above afterKey.
 QString cariSql(int pageSize, const QString &afterKey)
+{
+    return Tkv4m1ADM::cariPageSql(pageSize, afterKey);
+}
+} // namespace
+
+// The paged exports: at most pageSize rows whose key is above afterKey.
+QString Tkv4m1ADM::cariPageSql(int pageSize, const QString &afterKey)
 {
     return QStringLiteral(" Select First ") + SqlLiteral::integer(pageSize)
            + QStringLiteral(
@@ -36,6 +42,7 @@ QString cariSql(int pageSize, const QString &afterKey)
            + afterKey + QStringLiteral(" ORDER BY IDFIRMALAR");
 }
 
+namespace {
 QString stokSql(int pageSize, const QString &afterKey)
 {
     return QStringLiteral(" Select A.*,      CASE WHEN A.ENVANTER > 0 THEN A.ENVANTER ELSE 0 END AS GIREN,      CASE "

@@ -64,10 +64,18 @@ public:
     // The next value of a generator, drawn outside any document transaction
     // as the ERP's own screens draw it.
     qint64 nextKey(const QString &generator);
-    // `count` consecutive values of a generator drawn at once (the generator
-    // steps by `count` in one call, so no other drawer can come between
-    // them); the first of them. Nothing is drawn for a count of 0.
-    qint64 nextKeys(const QString &generator, int count);
+    // Keys of several generators drawn with one statement: `count`
+    // consecutive values of each (the generator steps by `count` in one call,
+    // so no other drawer can come between them); the first value of each.
+    // Nothing is drawn from a generator whose count is 0.
+    struct KeyDraw {
+        QString generator;
+        int count;
+    };
+    std::vector<qint64> nextKeys(const std::vector<KeyDraw> &draws);
+
+    // The statement of one page of the customer export.
+    static QString cariPageSql(int pageSize, const QString &afterKey);
 
 private:
     // The bonus column and its value for a movement of salesman P with

@@ -80,15 +80,25 @@ ImportPolicy Tkv4m1ADM::statementByStatement(ImportPolicy policy)
     return policy;
 }
 
-qint64 Tkv4m1ADM::nextKeys(const QString &generator, int count)
+std::vector<qint64> Tkv4m1ADM::nextKeys(const std::vector<KeyDraw> &draws)
 {
-    if (count <= 0)
-        return 0;
-    const qint64 last = GetDBValue(QStringLiteral("Select  GEN_ID(") + SqlLiteral::identifier(generator)
-                                       + QStringLiteral(", ") + i(count) + QStringLiteral(") From rdb$database"),
-                                   0)
-                            .toLongLong();
-    return last - count + 1;
+    QStringList columns;
+    for (const KeyDraw &d : draws)
+        columns << (d.count > 0 ? QStringLiteral("GEN_ID(") + SqlLiteral::identifier(d.generator) + QStringLiteral(", ")
+                                      + i(d.count) + u')'
+                                : QStringLiteral("0"));
+    std::vector<qint64> first;
+    ExportDriver(*this).forEachRow(QStringLiteral("Select  ") + columns.join(QStringLiteral(", "))
+                                       + QStringLiteral(" From rdb$database"),
+                                   [&](const ResultRow &row) {
+                                       for (std::size_t n = 0; n < draws.size(); ++n) {
+                                           const qint64 last = row.value(int(n)).toLongLong();
+                                           first.push_back(draws[n].count > 0 ? last - draws[n].count + 1 : 0);
+                                       }
+                                   });
+    if (first.size() != draws.size())
+        throw KvDatabaseError(QStringLiteral("Anahtarlar alınamadı"));
+    return first;
 }
 
 // --- invoices
@@ -137,8 +147,9 @@ void Tkv4m1ADM::buildFatura(TFaturaTip tip, const TFaturaBaslikRec &h, const Pri
                                            prices.insert(row.integer(0), row.number(1));
                                        });
     }
-    const qint64 doc = nextKey(QStringLiteral("ALISSATIS_GEN"));
-    const qint64 firstLine = nextKeys(QStringLiteral("STOKHAREKET_GEN"), int(lines.size()));
+    const std::vector<qint64> keys =
+        nextKeys({{QStringLiteral("ALISSATIS_GEN"), 1}, {QStringLiteral("STOKHAREKET_GEN"), int(lines.size())}});
+    const qint64 doc = keys[0], firstLine = keys[1];
 
     SqlInsert a(QStringLiteral("ALISSATIS"));
     a("IDALISSATIS", i(doc))("IDFIRMA", i(h.CARIID))("TARIH", tarih)("OZELKOD1", q(wide(h.OZELKOD1)))(

@@ -16,46 +16,17 @@ QString quoteDoubled(QString value)
     return u'\'' + value + u'\'';
 }
 
-QString isoDate(const QDate &value)
-{
-    return u'\'' + value.toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
-}
-
-QString isoDateTime(const QDateTime &value)
-{
-    return u'\'' + value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\'';
-}
-
-// The clause goes in after the keyword and the one character that follows it
-// (SQL Server's TOP, Firebird's FIRST).
-QString insertAfterSelect(const QString &sql, const QString &clause)
-{
-    const qsizetype pos = sql.toUpper().indexOf(QLatin1String("SELECT"));
-    if (pos < 0)
-        return sql;
-    QString result = sql;
-    result.insert(std::min<qsizetype>(pos + 7, result.size()), clause);
-    return result;
-}
-
 const QString kCoalesceNext = QStringLiteral("Select COALESCE(Max(%s), 0) + 1");
-
-[[noreturn]] void noServer()
-{
-    throw KvConfigError(QStringLiteral("Sunucu türü belirsiz: katalog okunamaz"));
-}
 
 // --- the standard dialect: quoting only
 
 class StandardDialect final : public ServerDialect {
 public:
     StandardDialect() : ServerDialect(ssNone, SqlDialect::Ansi) {}
-    QString driverName() const override { return QString(); }
-    QString dropTable(const QString &, bool) const override { noServer(); }
-    QString tablesSql() const override { noServer(); }
-    QString columnsSql(const QString &) const override { noServer(); }
-    QString indexesSql(const QString &) const override { noServer(); }
-    QString qtDriver() const override { noServer(); }
+    QString dropTable(const QString &, bool) const override
+    {
+        throw KvConfigError(QStringLiteral("Sunucu türü belirsiz: tablo silinemez"));
+    }
 };
 
 // --- SQL Server
@@ -84,19 +55,33 @@ public:
         FTypes.varChar = QStringLiteral("NVARCHAR");
         FTypes.dateTime = QStringLiteral("DATETIME");
         FRules.bracketNames = true;
+        FDriverName = QStringLiteral("MSSQL");
+        FQtDriver = QStringLiteral("QODBC");
+        FTimeoutOption = QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=");
+        // 'dd.mm.yyyy' literals read day first.
+        FSessionSetup = {QStringLiteral("SET DATEFORMAT DMY")};
+        FLocalNow = QStringLiteral("GETDATE()");
+        FCrJoin = QStringLiteral(" + Char(13) + ");
+        FQuoteOpen = u'[';
+        FQuoteClose = u']';
+        FLimitWord = QStringLiteral("TOP");
+        FTempCreate = QStringLiteral("Create Table ");
+        FTableSuffix = QStringLiteral(" On [PRIMARY]");
+        FIndexOnTable = true;
+        FTablesSql = QStringLiteral("SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE = 'BASE TABLE' "
+                                    "ORDER BY TABLE_NAME");
+        FColumnsSql = QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, IS_NULLABLE "
+                                     "FROM INFORMATION_SCHEMA.COLUMNS WHERE UPPER(TABLE_NAME) = UPPER(%1) "
+                                     "ORDER BY ORDINAL_POSITION");
+        FIndexesSql = QStringLiteral(
+            "SELECT i.name AS INDEX_NAME, i.is_unique AS IS_UNIQUE, i.is_primary_key AS IS_PRIMARY, "
+            "c.name AS COLUMN_NAME FROM sys.indexes i "
+            "JOIN sys.index_columns ic ON ic.object_id = i.object_id AND ic.index_id = i.index_id "
+            "JOIN sys.columns c ON c.object_id = ic.object_id AND c.column_id = ic.column_id "
+            "WHERE i.object_id = OBJECT_ID(%1) AND ic.is_included_column = 0 "
+            "ORDER BY i.name, ic.key_ordinal");
     }
-    QString driverName() const override { return QStringLiteral("MSSQL"); }
     QString text(const QString &value) const override { return u'N' + quoteDoubled(value); }
-    QString quotedIdentifier(const QString &name) const override
-    {
-        return u'[' + SqlLiteral::identifier(name) + u']';
-    }
-    QString joinedWithCR(const QStringList &parts) const override { return parts.join(QStringLiteral(" + Char(13) + ")); }
-    QString limitedSelect(const QString &sql, int recCount) const override
-    {
-        return insertAfterSelect(sql, QStringLiteral(" TOP ") + QString::number(recCount) + u' ');
-    }
-    QString localNow() const override { return QStringLiteral("GETDATE()"); }
     QString withIsNull(const QString &expression, const QString &fallback) const override
     {
         return QStringLiteral("ISNULL(") + expression + QStringLiteral(", ") + fallback + u')';
@@ -110,44 +95,7 @@ public:
     {
         return name.isEmpty() ? QString() : msDrop(tableName(name, true).toUpper(), true);
     }
-    QString tableTail(const QString &keyName) const override
-    {
-        return ServerDialect::tableTail(keyName) + (keyName.isEmpty() ? QString() : QStringLiteral(" On [PRIMARY]"));
-    }
     QString alterIdentityType(bool) const override { return QStringLiteral("INTEGER NOT NULL ") + FTypes.autoInc; }
-    QString dropIndex(const QString &index, const QString &table) const override
-    {
-        return QStringLiteral("Drop Index ") + index + QStringLiteral(" ON ") + table;
-    }
-    QString tablesSql() const override
-    {
-        return QStringLiteral("SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE = 'BASE TABLE' "
-                              "ORDER BY TABLE_NAME");
-    }
-    QString columnsSql(const QString &table) const override
-    {
-        return QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, IS_NULLABLE "
-                              "FROM INFORMATION_SCHEMA.COLUMNS WHERE UPPER(TABLE_NAME) = UPPER(%1) "
-                              "ORDER BY ORDINAL_POSITION")
-            .arg(text(table));
-    }
-    QString indexesSql(const QString &table) const override
-    {
-        return QStringLiteral("SELECT i.name AS INDEX_NAME, i.is_unique AS IS_UNIQUE, i.is_primary_key AS IS_PRIMARY, "
-                              "c.name AS COLUMN_NAME FROM sys.indexes i "
-                              "JOIN sys.index_columns ic ON ic.object_id = i.object_id AND ic.index_id = i.index_id "
-                              "JOIN sys.columns c ON c.object_id = ic.object_id AND c.column_id = ic.column_id "
-                              "WHERE i.object_id = OBJECT_ID(%1) AND ic.is_included_column = 0 "
-                              "ORDER BY i.name, ic.key_ordinal")
-            .arg(text(table));
-    }
-    QString qtDriver() const override { return QStringLiteral("QODBC"); }
-    QString connectOptions(int timeoutSeconds) const override
-    {
-        return QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=") + QString::number(timeoutSeconds);
-    }
-    // 'dd.mm.yyyy' literals read day first.
-    QStringList sessionSetup() const override { return {QStringLiteral("SET DATEFORMAT DMY")}; }
 };
 
 // --- MySQL and MariaDB
@@ -169,33 +117,42 @@ public:
         FRules.backtickNames = true;
         FRules.hashComments = true;
         FRules.dashCommentNeedsBlank = true;
+        FDriverName = QStringLiteral("MySQL");
+        FQtDriver = QStringLiteral("QMYSQL");
+        FTimeoutOption = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=");
+        // The text literals double backslashes, which only means one backslash
+        // while NO_BACKSLASH_ESCAPES is off: the session takes it out of its mode.
+        FSessionSetup = {QStringLiteral("SET NAMES utf8mb4"),
+                         QStringLiteral("SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(CONCAT(',', "
+                                        "@@SESSION.sql_mode, ','), ',NO_BACKSLASH_ESCAPES,', ','))")};
+        FLocalNow = QStringLiteral("NOW()");
+        FQuoteOpen = FQuoteClose = u'`';
+        // MariaDB reads every date literal year first and turns '29.02.2024' into NULL.
+        FIsoDates = true;
+        FTempCreate = QStringLiteral("Create Temporary Table ");
+        FAlterWord = QStringLiteral(" MODIFY ");
+        FIndexOnTable = true;
+        FTablesSql = QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                                    "AND TABLE_TYPE = 'BASE TABLE' ORDER BY TABLE_NAME");
+        FColumnsSql = QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE AS DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, "
+                                     "IS_NULLABLE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                                     "AND LOWER(TABLE_NAME) = LOWER(%1) ORDER BY ORDINAL_POSITION");
+        FIndexesSql = QStringLiteral("SELECT INDEX_NAME, CASE WHEN NON_UNIQUE = 0 THEN 1 ELSE 0 END AS IS_UNIQUE, "
+                                     "CASE WHEN INDEX_NAME = 'PRIMARY' THEN 1 ELSE 0 END AS IS_PRIMARY, COLUMN_NAME "
+                                     "FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+                                     "AND LOWER(TABLE_NAME) = LOWER(%1) ORDER BY INDEX_NAME, SEQ_IN_INDEX");
     }
-    QString driverName() const override { return QStringLiteral("MySQL"); }
     QString text(const QString &value) const override
     {
         QString v = value;
         v.replace(u'\\', QStringLiteral("\\\\"));
         return quoteDoubled(v);
     }
-    // MariaDB reads every date literal year first and turns '29.02.2024' into NULL.
-    QString date(const QDate &value) const override { return isoDate(value); }
-    QString dateTime(const QDateTime &value) const override { return isoDateTime(value); }
-    QString quotedIdentifier(const QString &name) const override
-    {
-        return u'`' + SqlLiteral::identifier(name) + u'`';
-    }
     QString joinedWithCR(const QStringList &parts) const override
     {
         return parts.size() == 1 ? parts.first()
                                  : QStringLiteral("CONCAT(") + parts.join(QStringLiteral(", CHAR(13 USING utf8mb4), "))
                                        + u')';
-    }
-    QString localNow() const override { return QStringLiteral("NOW()"); }
-    QString tableName(const QString &name, bool temporary) const override { return temporary ? name.toUpper() : name; }
-    QString createTableHead(const QString &fullName, bool temporary) const override
-    {
-        return (temporary ? QStringLiteral("Create Temporary Table ") : QStringLiteral("Create Table ")) + fullName
-               + u'(';
     }
     QString dropTable(const QString &fullName, bool temporary) const override
     {
@@ -207,53 +164,12 @@ public:
         return QStringLiteral("Drop Temporary Table if Exists ") + tableName(name, true) + u';';
     }
     QString defaultText(const QString &value) const override { return text(value); }
-    QString alterColumn(const QString &table, const QString &columnText) const override
-    {
-        return QStringLiteral(" ALTER TABLE ") + table + QStringLiteral(" MODIFY ") + columnText;
-    }
-    QString dropIndex(const QString &index, const QString &table) const override
-    {
-        return QStringLiteral("Drop Index ") + index + QStringLiteral(" ON ") + table;
-    }
-    QString tablesSql() const override
-    {
-        return QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
-                              "AND TABLE_TYPE = 'BASE TABLE' ORDER BY TABLE_NAME");
-    }
-    QString columnsSql(const QString &table) const override
-    {
-        return QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE AS DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, IS_NULLABLE "
-                              "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
-                              "AND LOWER(TABLE_NAME) = LOWER(%1) ORDER BY ORDINAL_POSITION")
-            .arg(text(table));
-    }
-    QString indexesSql(const QString &table) const override
-    {
-        return QStringLiteral("SELECT INDEX_NAME, CASE WHEN NON_UNIQUE = 0 THEN 1 ELSE 0 END AS IS_UNIQUE, "
-                              "CASE WHEN INDEX_NAME = 'PRIMARY' THEN 1 ELSE 0 END AS IS_PRIMARY, COLUMN_NAME "
-                              "FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
-                              "AND LOWER(TABLE_NAME) = LOWER(%1) ORDER BY INDEX_NAME, SEQ_IN_INDEX")
-            .arg(text(table));
-    }
-    QString qtDriver() const override { return QStringLiteral("QMYSQL"); }
     // "localhost" means the local socket to the MariaDB client library.
     QString host(const QString &configured) const override
     {
         const QString h = configured.trimmed();
         return h.isEmpty() || h.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ? QStringLiteral("127.0.0.1")
                                                                                                 : h;
-    }
-    QString connectOptions(int timeoutSeconds) const override
-    {
-        return QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=") + QString::number(timeoutSeconds);
-    }
-    // The text literals double backslashes, which only means one backslash
-    // while NO_BACKSLASH_ESCAPES is off: the session takes it out of its mode.
-    QStringList sessionSetup() const override
-    {
-        return {QStringLiteral("SET NAMES utf8mb4"),
-                QStringLiteral("SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(CONCAT(',', @@SESSION.sql_mode, ','), "
-                               "',NO_BACKSLASH_ESCAPES,', ','))")};
     }
 };
 
@@ -305,43 +221,50 @@ public:
         FTypes.dateTime = QStringLiteral("TIMESTAMP");
         FTypes.concat = QStringLiteral("||");
         FRules.setTerm = true;
-    }
-    QString driverName() const override { return QStringLiteral("FB"); }
-    QString joinedWithCR(const QStringList &parts) const override
-    {
-        return parts.join(QStringLiteral(" || ASCII_CHAR(13) || "));
-    }
-    QString limitedSelect(const QString &sql, int recCount) const override
-    {
-        return insertAfterSelect(sql, QStringLiteral(" FIRST ") + QString::number(recCount) + u' ');
-    }
-    QString localNow() const override { return QStringLiteral("LOCALTIMESTAMP"); }
-    QString selectTail() const override { return QStringLiteral(" FROM RDB$DATABASE"); }
-    QString tableName(const QString &name, bool temporary) const override { return temporary ? name.toUpper() : name; }
-    QString createTableHead(const QString &fullName, bool temporary) const override
-    {
-        return (temporary ? QStringLiteral("ReCreate Global Temporary Table ") : QStringLiteral("Create Table "))
-               + fullName + u'(';
+        FDriverName = QStringLiteral("FB");
+        FQtDriver = QStringLiteral("QIBASE");
+        FFixedOptions = QStringLiteral("ISC_DPB_LC_CTYPE=UTF8");
+        FSelectTail = QStringLiteral(" FROM RDB$DATABASE");
+        FCrJoin = QStringLiteral(" || ASCII_CHAR(13) || ");
+        FLimitWord = QStringLiteral("FIRST");
+        FTempCreate = QStringLiteral("ReCreate Global Temporary Table ");
+        FKeyClause = false;
+        FPlainColumns = true;
+        FTypeWord = QStringLiteral("TYPE");
+        // QIBASE runs a statement outside a transaction in one of its own that
+        // it neither rolls back when the statement fails nor releases when the
+        // commit fails; a connection is ended through the monitoring tables.
+        FConnectionIdSql = QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
+        FEndConnectionSql = QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1");
+        FTablesSql = QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) AS TABLE_NAME FROM RDB$RELATIONS "
+                                    "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL "
+                                    "ORDER BY RDB$RELATION_NAME");
+        // RDB$FIELD_LENGTH counts bytes (four per character in UTF8);
+        // RDB$CHARACTER_LENGTH counts characters.
+        FColumnsSql = QStringLiteral(
+            "SELECT TRIM(rf.RDB$FIELD_NAME) AS COLUMN_NAME, f.RDB$FIELD_TYPE AS FIELD_TYPE, "
+            "f.RDB$FIELD_SUB_TYPE AS FIELD_SUB_TYPE, f.RDB$FIELD_PRECISION AS FIELD_PRECISION, "
+            "f.RDB$FIELD_SCALE AS FIELD_SCALE, f.RDB$CHARACTER_LENGTH AS CHARACTER_MAXIMUM_LENGTH, "
+            "CASE WHEN COALESCE(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) = 0 THEN 'YES' ELSE 'NO' END "
+            "AS IS_NULLABLE "
+            "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+            "WHERE UPPER(TRIM(rf.RDB$RELATION_NAME)) = UPPER(%1) ORDER BY rf.RDB$FIELD_POSITION");
+        FIndexesSql = QStringLiteral(
+            "SELECT TRIM(i.RDB$INDEX_NAME) AS INDEX_NAME, COALESCE(i.RDB$UNIQUE_FLAG, 0) AS IS_UNIQUE, "
+            "CASE WHEN rc.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' THEN 1 ELSE 0 END AS IS_PRIMARY, "
+            "TRIM(s.RDB$FIELD_NAME) AS COLUMN_NAME FROM RDB$INDICES i "
+            "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+            "LEFT JOIN RDB$RELATION_CONSTRAINTS rc ON rc.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+            "WHERE UPPER(TRIM(i.RDB$RELATION_NAME)) = UPPER(%1) "
+            "ORDER BY i.RDB$INDEX_NAME, s.RDB$FIELD_POSITION");
     }
     QString dropTable(const QString &fullName, bool) const override
     {
         return QStringLiteral("Drop Table ") + fullName + u';';
     }
-    QString tableTail(const QString &) const override { return QStringLiteral(")"); }
     QStringList afterCreateTable(bool temporary) const override
     {
         return temporary ? QStringList{QStringLiteral("ON COMMIT PRESERVE ROWS;")} : QStringList();
-    }
-    bool textDefaults() const override { return false; }
-    bool addedColumnDefaults() const override { return false; }
-    bool collateExtraTables() const override { return false; }
-    QString alterColumnHead(const QString &column, bool adding) const override
-    {
-        return column + (adding ? QStringLiteral(" ") : QStringLiteral(" TYPE "));
-    }
-    QString dropIndex(const QString &index, const QString &) const override
-    {
-        return QStringLiteral("Drop Index ") + index;
     }
     // Firebird keeps unquoted names in capitals.
     QString indexExists(const QString &index) const override
@@ -349,58 +272,16 @@ public:
         return QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME  = ")
                + text(index.trimmed().toUpper());
     }
-    QString tablesSql() const override
-    {
-        return QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) AS TABLE_NAME FROM RDB$RELATIONS "
-                              "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL "
-                              "ORDER BY RDB$RELATION_NAME");
-    }
-    // RDB$FIELD_LENGTH counts bytes (four per character in UTF8);
-    // RDB$CHARACTER_LENGTH counts characters.
-    QString columnsSql(const QString &table) const override
-    {
-        return QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME) AS COLUMN_NAME, f.RDB$FIELD_TYPE AS FIELD_TYPE, "
-                              "f.RDB$FIELD_SUB_TYPE AS FIELD_SUB_TYPE, f.RDB$FIELD_PRECISION AS FIELD_PRECISION, "
-                              "f.RDB$FIELD_SCALE AS FIELD_SCALE, f.RDB$CHARACTER_LENGTH AS CHARACTER_MAXIMUM_LENGTH, "
-                              "CASE WHEN COALESCE(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) = 0 THEN 'YES' ELSE 'NO' END "
-                              "AS IS_NULLABLE "
-                              "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-                              "WHERE UPPER(TRIM(rf.RDB$RELATION_NAME)) = UPPER(%1) ORDER BY rf.RDB$FIELD_POSITION")
-            .arg(text(table));
-    }
-    QString indexesSql(const QString &table) const override
-    {
-        return QStringLiteral("SELECT TRIM(i.RDB$INDEX_NAME) AS INDEX_NAME, COALESCE(i.RDB$UNIQUE_FLAG, 0) AS IS_UNIQUE, "
-                              "CASE WHEN rc.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' THEN 1 ELSE 0 END AS IS_PRIMARY, "
-                              "TRIM(s.RDB$FIELD_NAME) AS COLUMN_NAME FROM RDB$INDICES i "
-                              "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
-                              "LEFT JOIN RDB$RELATION_CONSTRAINTS rc ON rc.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
-                              "WHERE UPPER(TRIM(i.RDB$RELATION_NAME)) = UPPER(%1) "
-                              "ORDER BY i.RDB$INDEX_NAME, s.RDB$FIELD_POSITION")
-            .arg(text(table));
-    }
     QString columnTypeName(const std::function<QVariant(const char *)> &field) const override
     {
         return firebirdTypeName(intOr(field("FIELD_TYPE"), 0), intOr(field("FIELD_SUB_TYPE"), 0),
                                 intOr(field("FIELD_PRECISION"), 0), intOr(field("FIELD_SCALE"), 0));
     }
-    QString qtDriver() const override { return QStringLiteral("QIBASE"); }
     // Always through a server: a bare path opens the file embedded and locks the server out.
     QString host(const QString &configured) const override
     {
         return configured.isEmpty() ? QStringLiteral("localhost") : configured;
     }
-    QString connectOptions(int) const override { return QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"); }
-    // QIBASE runs a statement outside a transaction in one of its own that it
-    // neither rolls back when the statement fails nor releases when the commit
-    // fails: the transaction stays open with its locks.
-    bool ownStatementTransactions() const override { return true; }
-    QString connectionIdSql() const override { return QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"); }
-    QString endConnectionSql(qint64 id) const override
-    {
-        return QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ") + SqlLiteral::integer(id);
-    }
-    QString pingSql() const override { return QStringLiteral("SELECT 1 FROM RDB$DATABASE"); }
 
 protected:
     QString identityColumn(const QString &name, const ColumnTypes &types) const override
@@ -431,70 +312,43 @@ public:
         FTypes.dateTime = QStringLiteral("TIMESTAMP");
         FTypes.like = QStringLiteral("ILIKE");
         FRules.dollarQuotes = true;
+        FDriverName = QStringLiteral("PG");
+        FQtDriver = QStringLiteral("QPSQL");
+        FTimeoutOption = QStringLiteral("connect_timeout=");
+        // 'dd.mm.yyyy' literals read day first; the text literals leave
+        // backslashes plain, as standard strings read them.
+        FSessionSetup = {QStringLiteral("SET DateStyle TO 'ISO, DMY'"),
+                         QStringLiteral("SET standard_conforming_strings TO on")};
+        FCrJoin = QStringLiteral(" || chr(13) || ");
+        FTempCreate = QStringLiteral("Create local Temporary Table ");
+        FTypeWord = QStringLiteral("TYPE");
+        FTablesSql = QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                    "current_schema() AND table_type = 'BASE TABLE' ORDER BY table_name");
+        FColumnsSql = QStringLiteral("SELECT column_name, data_type, character_maximum_length, is_nullable "
+                                     "FROM information_schema.columns WHERE table_schema = current_schema() "
+                                     "AND lower(table_name) = lower(%1) ORDER BY ordinal_position");
+        FIndexesSql = QStringLiteral(
+            "SELECT ci.relname AS index_name, CASE WHEN ix.indisunique THEN 1 ELSE 0 END AS is_unique, "
+            "CASE WHEN ix.indisprimary THEN 1 ELSE 0 END AS is_primary, a.attname AS column_name "
+            "FROM pg_class ct JOIN pg_index ix ON ix.indrelid = ct.oid "
+            "JOIN pg_class ci ON ci.oid = ix.indexrelid "
+            "CROSS JOIN LATERAL unnest(ix.indkey) WITH ORDINALITY AS k(attnum, ord) "
+            "JOIN pg_attribute a ON a.attrelid = ct.oid AND a.attnum = k.attnum "
+            "WHERE ct.relnamespace = current_schema()::regnamespace AND lower(ct.relname) = lower(%1) "
+            "ORDER BY ci.relname, k.ord");
     }
-    QString driverName() const override { return QStringLiteral("PG"); }
-    QString joinedWithCR(const QStringList &parts) const override { return parts.join(QStringLiteral(" || chr(13) || ")); }
-    QString localNow() const override { return QStringLiteral("LOCALTIMESTAMP"); }
     QString tableName(const QString &name, bool temporary) const override
     {
         return temporary ? name.toUpper() : name.toLower();
-    }
-    QString createTableHead(const QString &fullName, bool temporary) const override
-    {
-        return (temporary ? QStringLiteral("Create local Temporary Table ") : QStringLiteral("Create Table "))
-               + fullName + u'(';
     }
     QString dropTable(const QString &fullName, bool) const override
     {
         return QStringLiteral("Drop Table If Exists ") + fullName + u';';
     }
     QStringList afterCreateTable(bool) const override { return {QStringLiteral(";")}; }
-    QString alterColumnHead(const QString &column, bool adding) const override
-    {
-        return column + (adding ? QStringLiteral(" ") : QStringLiteral(" TYPE "));
-    }
     QString alterIdentityType(bool adding) const override
     {
         return adding ? QStringLiteral("SERIAL") : ServerDialect::alterIdentityType(false);
-    }
-    QString dropIndex(const QString &index, const QString &) const override
-    {
-        return QStringLiteral("Drop Index ") + index;
-    }
-    QString tablesSql() const override
-    {
-        return QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
-                              "AND table_type = 'BASE TABLE' ORDER BY table_name");
-    }
-    QString columnsSql(const QString &table) const override
-    {
-        return QStringLiteral("SELECT column_name, data_type, character_maximum_length, is_nullable "
-                              "FROM information_schema.columns WHERE table_schema = current_schema() "
-                              "AND lower(table_name) = lower(%1) ORDER BY ordinal_position")
-            .arg(text(table));
-    }
-    QString indexesSql(const QString &table) const override
-    {
-        return QStringLiteral("SELECT ci.relname AS index_name, CASE WHEN ix.indisunique THEN 1 ELSE 0 END AS is_unique, "
-                              "CASE WHEN ix.indisprimary THEN 1 ELSE 0 END AS is_primary, a.attname AS column_name "
-                              "FROM pg_class ct JOIN pg_index ix ON ix.indrelid = ct.oid "
-                              "JOIN pg_class ci ON ci.oid = ix.indexrelid "
-                              "CROSS JOIN LATERAL unnest(ix.indkey) WITH ORDINALITY AS k(attnum, ord) "
-                              "JOIN pg_attribute a ON a.attrelid = ct.oid AND a.attnum = k.attnum "
-                              "WHERE ct.relnamespace = current_schema()::regnamespace AND lower(ct.relname) = lower(%1) "
-                              "ORDER BY ci.relname, k.ord")
-            .arg(text(table));
-    }
-    QString qtDriver() const override { return QStringLiteral("QPSQL"); }
-    QString connectOptions(int timeoutSeconds) const override
-    {
-        return QStringLiteral("connect_timeout=") + QString::number(timeoutSeconds);
-    }
-    // 'dd.mm.yyyy' literals read day first; the text literals leave
-    // backslashes plain, as standard strings read them.
-    QStringList sessionSetup() const override
-    {
-        return {QStringLiteral("SET DateStyle TO 'ISO, DMY'"), QStringLiteral("SET standard_conforming_strings TO on")};
     }
 
 protected:
@@ -534,18 +388,30 @@ public:
         FTypes.decimal = QStringLiteral("DECIMAL");
         FTypes.boolean = QStringLiteral("SMALLINT");
         FTypes.concat = QStringLiteral("||");
+        FDriverName = QStringLiteral("SQLite");
+        FQtDriver = QStringLiteral("QSQLITE");
+        FLocalNow = QStringLiteral("datetime('now', 'localtime')");
+        // Dates are text that only SQLite's date functions and ordering understand in ISO form.
+        FIsoDates = true;
+        FTempCreate = QStringLiteral("Create Temp Table ");
+        FKeyClause = false;
+        // SQLite cannot change a column; its types do not limit the values anyway.
+        FAlterWord.clear();
+        FTablesSql = QStringLiteral("SELECT name AS TABLE_NAME FROM sqlite_master WHERE type = 'table' "
+                                    "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
+        // pragma_table_info matches the table name without regard to case.
+        FColumnsSql = QStringLiteral("SELECT name AS COLUMN_NAME, type AS DATA_TYPE, NULL AS CHARACTER_MAXIMUM_LENGTH, "
+                                     "CASE WHEN \"notnull\" = 0 AND pk = 0 THEN 'YES' ELSE 'NO' END AS IS_NULLABLE "
+                                     "FROM pragma_table_info(%1) ORDER BY cid");
+        FIndexesSql = QStringLiteral("SELECT il.name AS INDEX_NAME, il.\"unique\" AS IS_UNIQUE, "
+                                     "CASE WHEN il.origin = 'pk' THEN 1 ELSE 0 END AS IS_PRIMARY, ii.name AS COLUMN_NAME "
+                                     "FROM pragma_index_list(%1) il, pragma_index_info(il.name) ii "
+                                     "ORDER BY il.name, ii.seqno");
     }
-    QString driverName() const override { return QStringLiteral("SQLite"); }
-    // Dates are text that only SQLite's date functions and ordering understand in ISO form.
-    QString date(const QDate &value) const override { return isoDate(value); }
-    QString dateTime(const QDateTime &value) const override { return isoDateTime(value); }
-    QString localNow() const override { return QStringLiteral("datetime('now', 'localtime')"); }
     QString nowDefault() const override { return QString(); } // SQLite columns get no current-time default
-    QString nowValue() const override { return isoDateTime(QDateTime::currentDateTime()); }
-    QString tableName(const QString &name, bool temporary) const override { return temporary ? name.toUpper() : name; }
-    QString createTableHead(const QString &fullName, bool temporary) const override
+    QString nowValue() const override
     {
-        return (temporary ? QStringLiteral("Create Temp Table ") : QStringLiteral("Create Table ")) + fullName + u'(';
+        return u'\'' + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\'';
     }
     QString dropTable(const QString &fullName, bool) const override
     {
@@ -555,40 +421,10 @@ public:
     {
         return QStringLiteral("Drop Table if Exists ") + tableName(name, true).toUpper() + u';';
     }
-    QString tableTail(const QString &) const override { return QStringLiteral(")"); }
-    // SQLite cannot change a column; its types do not limit the values anyway.
-    QString alterColumn(const QString &, const QString &) const override { return QString(); }
-    QString dropIndex(const QString &index, const QString &) const override
-    {
-        return QStringLiteral("Drop Index ") + index;
-    }
-    QString tablesSql() const override
-    {
-        return QStringLiteral("SELECT name AS TABLE_NAME FROM sqlite_master WHERE type = 'table' "
-                              "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
-    }
-    // pragma_table_info matches the table name without regard to case.
-    QString columnsSql(const QString &table) const override
-    {
-        return QStringLiteral("SELECT name AS COLUMN_NAME, type AS DATA_TYPE, NULL AS CHARACTER_MAXIMUM_LENGTH, "
-                              "CASE WHEN \"notnull\" = 0 AND pk = 0 THEN 'YES' ELSE 'NO' END AS IS_NULLABLE "
-                              "FROM pragma_table_info(%1) ORDER BY cid")
-            .arg(text(table));
-    }
-    QString indexesSql(const QString &table) const override
-    {
-        return QStringLiteral("SELECT il.name AS INDEX_NAME, il.\"unique\" AS IS_UNIQUE, "
-                              "CASE WHEN il.origin = 'pk' THEN 1 ELSE 0 END AS IS_PRIMARY, ii.name AS COLUMN_NAME "
-                              "FROM pragma_index_list(%1) il, pragma_index_info(il.name) ii "
-                              "ORDER BY il.name, ii.seqno")
-            .arg(text(table));
-    }
     int characterLength(const QString &typeName, const QVariant &) const override
     {
         return lengthFromDeclaredType(typeName);
     }
-    QString qtDriver() const override { return QStringLiteral("QSQLITE"); }
-    bool serverConnection() const override { return false; }
 
 protected:
     // SQLite numbers rows only through a column declared exactly INTEGER.
@@ -601,6 +437,11 @@ protected:
         return name + QStringLiteral(" INTEGER NOT NULL ") + types.autoInc;
     }
 };
+
+[[noreturn]] void noServer()
+{
+    throw KvConfigError(QStringLiteral("Sunucu türü belirsiz: katalog okunamaz"));
+}
 } // namespace
 
 SqlDialect SqlDialectFor(sserverType type)
@@ -686,32 +527,40 @@ QString ServerDialect::text(const QString &value) const
 
 QString ServerDialect::date(const QDate &value) const
 {
+    if (FIsoDates)
+        return u'\'' + value.toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
     return u'\'' + SqlFormat::date(value) + u'\'';
 }
 
 QString ServerDialect::dateTime(const QDateTime &value) const
 {
+    if (FIsoDates)
+        return u'\'' + value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\'';
     return u'\'' + SqlFormat::dateTime(value) + u'\'';
 }
 
 QString ServerDialect::quotedIdentifier(const QString &name) const
 {
-    return u'"' + SqlLiteral::identifier(name) + u'"';
+    return FQuoteOpen + SqlLiteral::identifier(name) + FQuoteClose;
 }
 
 QString ServerDialect::joinedWithCR(const QStringList &quotedParts) const
 {
-    return quotedParts.join(QStringLiteral(" || char(13) || "));
+    return quotedParts.join(FCrJoin);
 }
 
 QString ServerDialect::limitedSelect(const QString &sql, int recCount) const
 {
-    return sql + QStringLiteral(" Limit ") + QString::number(recCount);
-}
-
-QString ServerDialect::localNow() const
-{
-    return QStringLiteral("LOCALTIMESTAMP");
+    if (FLimitWord.isEmpty())
+        return sql + QStringLiteral(" Limit ") + QString::number(recCount);
+    // The clause goes in after the keyword and the one character that follows it.
+    const qsizetype pos = sql.toUpper().indexOf(QLatin1String("SELECT"));
+    if (pos < 0)
+        return sql;
+    QString result = sql;
+    result.insert(std::min<qsizetype>(pos + 7, result.size()),
+                  u' ' + FLimitWord + u' ' + QString::number(recCount) + u' ');
+    return result;
 }
 
 QString ServerDialect::withIsNull(const QString &expression, const QString &fallback) const
@@ -729,9 +578,9 @@ QString ServerDialect::tableName(const QString &name, bool temporary) const
     return temporary ? name.toUpper() : name;
 }
 
-QString ServerDialect::createTableHead(const QString &fullName, bool) const
+QString ServerDialect::createTableHead(const QString &fullName, bool temporary) const
 {
-    return QStringLiteral("Create Table ") + fullName + u'(';
+    return (temporary && !FTempCreate.isEmpty() ? FTempCreate : QStringLiteral("Create Table ")) + fullName + u'(';
 }
 
 QString ServerDialect::dropTemporaryTable(const QString &) const
@@ -851,7 +700,9 @@ QString ServerDialect::columnDefinition(const TBaseField &f, const ColumnTypes &
 
 QString ServerDialect::tableTail(const QString &keyName) const
 {
-    return (keyName.isEmpty() ? QString() : QStringLiteral(", Primary Key (") + keyName + u')') + u')';
+    if (keyName.isEmpty())
+        return QStringLiteral(")");
+    return (FKeyClause ? QStringLiteral(", Primary Key (") + keyName + u')' : QString()) + u')' + FTableSuffix;
 }
 
 QStringList ServerDialect::afterCreateTable(bool) const
@@ -859,9 +710,9 @@ QStringList ServerDialect::afterCreateTable(bool) const
     return {};
 }
 
-QString ServerDialect::alterColumnHead(const QString &column, bool) const
+QString ServerDialect::alterColumnHead(const QString &column, bool adding) const
 {
-    return column + u' ';
+    return column + (adding || FTypeWord.isEmpty() ? QStringLiteral(" ") : u' ' + FTypeWord + u' ');
 }
 
 QString ServerDialect::alterIdentityType(bool) const
@@ -871,17 +722,38 @@ QString ServerDialect::alterIdentityType(bool) const
 
 QString ServerDialect::alterColumn(const QString &table, const QString &columnText) const
 {
-    return QStringLiteral(" ALTER TABLE ") + table + QStringLiteral(" ALTER COLUMN ") + columnText;
+    return FAlterWord.isEmpty() ? QString() : QStringLiteral(" ALTER TABLE ") + table + FAlterWord + columnText;
 }
 
-QString ServerDialect::dropIndex(const QString &index, const QString &) const
+QString ServerDialect::dropIndex(const QString &index, const QString &table) const
 {
-    return QStringLiteral("Drop Index ") + index;
+    return QStringLiteral("Drop Index ") + index + (FIndexOnTable ? QStringLiteral(" ON ") + table : QString());
 }
 
 QString ServerDialect::indexExists(const QString &) const
 {
     return QString();
+}
+
+QString ServerDialect::tablesSql() const
+{
+    if (FTablesSql.isEmpty())
+        noServer();
+    return FTablesSql;
+}
+
+QString ServerDialect::columnsSql(const QString &table) const
+{
+    if (FColumnsSql.isEmpty())
+        noServer();
+    return FColumnsSql.arg(text(table));
+}
+
+QString ServerDialect::indexesSql(const QString &table) const
+{
+    if (FIndexesSql.isEmpty())
+        noServer();
+    return FIndexesSql.arg(text(table));
 }
 
 QString ServerDialect::columnTypeName(const std::function<QVariant(const char *)> &field) const
@@ -894,17 +766,24 @@ int ServerDialect::characterLength(const QString &, const QVariant &reported) co
     return reported.isNull() ? -1 : reported.toInt();
 }
 
+QString ServerDialect::qtDriver() const
+{
+    if (FQtDriver.isEmpty())
+        noServer();
+    return FQtDriver;
+}
+
 QString ServerDialect::host(const QString &configured) const
 {
     return configured.isEmpty() ? QStringLiteral("127.0.0.1") : configured;
 }
 
-QString ServerDialect::connectOptions(int) const
+QString ServerDialect::connectOptions(int timeoutSeconds) const
 {
-    return QString();
+    return FTimeoutOption.isEmpty() ? FFixedOptions : FTimeoutOption + QString::number(timeoutSeconds);
 }
 
-QString ServerDialect::endConnectionSql(qint64) const
+QString ServerDialect::endConnectionSql(qint64 id) const
 {
-    return QString();
+    return FEndConnectionSql.isEmpty() ? QString() : FEndConnectionSql.arg(SqlLiteral::integer(id));
 }

@@ -82,26 +82,26 @@ public:
     sserverType serverType() const { return FType; }
     SqlDialect dialect() const { return FDialect; }
     // "MSSQL", "FB", "SQLite", "PG", "MySQL": the names statements branch on; empty for none.
-    virtual QString driverName() const = 0;
+    QString driverName() const { return FDriverName; }
 
     // --- literals
     // Quoted text: ' doubled; N'…' on SQL Server; backslashes doubled on MySQL/MariaDB.
     virtual QString text(const QString &value) const;
     // Date and date-time literals this server reads (see SqlLiteral).
-    virtual QString date(const QDate &value) const;
-    virtual QString dateTime(const QDateTime &value) const;
+    QString date(const QDate &value) const;
+    QString dateTime(const QDateTime &value) const;
     // A checked identifier bracketed or quoted for the server.
-    virtual QString quotedIdentifier(const QString &name) const;
+    QString quotedIdentifier(const QString &name) const;
     // Quoted texts joined so that the server stores a carriage return between them.
     virtual QString joinedWithCR(const QStringList &quotedParts) const;
 
     // --- statements
     // At most recCount rows of a SELECT.
-    virtual QString limitedSelect(const QString &sql, int recCount) const;
+    QString limitedSelect(const QString &sql, int recCount) const;
     // The local current time as a value after SELECT (with selectTail()).
-    virtual QString localNow() const;
+    QString localNow() const { return FLocalNow; }
     // What follows the value list of "INSERT … SELECT <values>": Firebird selects from a table.
-    virtual QString selectTail() const { return QString(); }
+    QString selectTail() const { return FSelectTail; }
     // Expression with a default for NULL.
     virtual QString withIsNull(const QString &expression, const QString &fallback) const;
 
@@ -114,7 +114,7 @@ public:
     virtual QString defaultText(const QString &value) const;
     // The name a table is created under; a temporary one in capitals (and "#…" on SQL Server).
     virtual QString tableName(const QString &name, bool temporary) const;
-    virtual QString createTableHead(const QString &fullName, bool temporary) const;
+    QString createTableHead(const QString &fullName, bool temporary) const;
     virtual QString dropTable(const QString &fullName, bool temporary) const = 0;
     // What drops the temporary table `name` before it is created again; empty where nothing is needed.
     virtual QString dropTemporaryTable(const QString &name) const;
@@ -125,7 +125,7 @@ public:
     QString columnDefinition(const TBaseField &field, const ColumnTypes &types, bool withIdentity,
                              QString &keyName) const;
     // What closes the last column line: the key clause and the server's suffix.
-    virtual QString tableTail(const QString &keyName) const;
+    QString tableTail(const QString &keyName) const;
     // Lines after the CREATE TABLE.
     virtual QStringList afterCreateTable(bool temporary) const;
     // Whether INSERT writes a value into an identity column (drawn by newAutoInc).
@@ -133,27 +133,27 @@ public:
 
     // --- changing tables (the extra-table check)
     // "name TYPE" where the server changes a column's type with that word, else "name".
-    virtual QString alterColumnHead(const QString &column, bool adding) const;
+    QString alterColumnHead(const QString &column, bool adding) const;
     // The type of an identity column added or changed by the check.
     virtual QString alterIdentityType(bool adding) const;
     // Whether a created text or date column, and any added column, may carry
     // a DEFAULT, and whether the extra tables' text columns carry the collation.
-    virtual bool textDefaults() const { return true; }
-    virtual bool addedColumnDefaults() const { return true; }
-    virtual bool collateExtraTables() const { return true; }
+    bool textDefaults() const { return FPlainColumns == false; }
+    bool addedColumnDefaults() const { return FPlainColumns == false; }
+    bool collateExtraTables() const { return FPlainColumns == false; }
     // The statement that changes a column; empty where the server cannot.
-    virtual QString alterColumn(const QString &table, const QString &columnText) const;
+    QString alterColumn(const QString &table, const QString &columnText) const;
     // Dropping an index; indexExists is asked first where it is not empty.
-    virtual QString dropIndex(const QString &index, const QString &table) const;
+    QString dropIndex(const QString &index, const QString &table) const;
     virtual QString indexExists(const QString &index) const;
 
     // --- scripts
     const ScriptRules &scriptRules() const { return FRules; }
 
     // --- catalog (one query per kind, never QtSql's metadata: it reports bytes on some drivers)
-    virtual QString tablesSql() const = 0;
-    virtual QString columnsSql(const QString &table) const = 0;
-    virtual QString indexesSql(const QString &table) const = 0;
+    QString tablesSql() const;
+    QString columnsSql(const QString &table) const;
+    QString indexesSql(const QString &table) const;
     // A column's type name from a row of columnsSql, read through `field`.
     virtual QString columnTypeName(const std::function<QVariant(const char *)> &field) const;
     // A column's length in characters from its type name and the length the
@@ -163,22 +163,22 @@ public:
     // --- connections (QtDbSession)
     // The QtSql driver, the host connected to for the one configured and the
     // connect options.
-    virtual QString qtDriver() const = 0;
+    QString qtDriver() const;
     virtual QString host(const QString &configured) const;
-    virtual QString connectOptions(int timeoutSeconds) const;
+    QString connectOptions(int timeoutSeconds) const;
     // Whether the connection takes a host, port, user and password (not a file).
-    virtual bool serverConnection() const { return true; }
+    bool serverConnection() const { return FType != ssSQLite; }
     // Statements run once after connecting.
-    virtual QStringList sessionSetup() const { return {}; }
+    QStringList sessionSetup() const { return FSessionSetup; }
     // The server runs a statement outside a transaction in one the driver
     // leaves open when the statement fails: the session wraps each itself.
-    virtual bool ownStatementTransactions() const { return false; }
+    bool ownStatementTransactions() const { return !FConnectionIdSql.isEmpty(); }
     // The number of this connection, and the statement that ends another
     // connection by its number; empty where not needed.
-    virtual QString connectionIdSql() const { return QString(); }
-    virtual QString endConnectionSql(qint64 id) const;
+    QString connectionIdSql() const { return FConnectionIdSql; }
+    QString endConnectionSql(qint64 id) const;
     // A cheap query that tells whether the connection still answers.
-    virtual QString pingSql() const { return QStringLiteral("SELECT 1"); }
+    QString pingSql() const { return QStringLiteral("SELECT 1") + FSelectTail; }
 
 protected:
     ServerDialect(sserverType type, SqlDialect dialect) : FType(type), FDialect(dialect) {}
@@ -189,6 +189,26 @@ protected:
 
     ColumnTypes FTypes;
     ScriptRules FRules;
+    // What the dialects differ in as plain text, set by each one.
+    QString FDriverName, FQtDriver;
+    QString FTimeoutOption;  // followed by the login timeout in seconds
+    QString FFixedOptions;   // connect options without a timeout
+    QStringList FSessionSetup;
+    QString FLocalNow = QStringLiteral("LOCALTIMESTAMP");
+    QString FSelectTail;
+    QString FCrJoin = QStringLiteral(" || char(13) || ");
+    QChar FQuoteOpen = u'"', FQuoteClose = u'"';
+    bool FIsoDates = false;       // reads date literals year first
+    QString FLimitWord;           // "TOP", "FIRST": after SELECT; empty: " Limit n" at the end
+    QString FTempCreate;          // the head of a temporary table's CREATE
+    bool FKeyClause = true;       // ", Primary Key (…)" after the columns
+    QString FTableSuffix;         // after the closing parenthesis of a table with a key
+    bool FPlainColumns = false;   // no defaults on text, date and added columns, no collation
+    QString FTypeWord;            // "TYPE" where a column's type is changed with it
+    QString FAlterWord = QStringLiteral(" ALTER COLUMN "); // empty: columns cannot be changed
+    bool FIndexOnTable = false;   // "Drop Index ix ON table"
+    QString FTablesSql, FColumnsSql, FIndexesSql; // %1: the table name as a literal
+    QString FConnectionIdSql, FEndConnectionSql;  // %1: the connection's number
 
 private:
     sserverType FType;

@@ -81,8 +81,8 @@ TEST(Toolkit, ExportDriverPagesAboveTheKeyAndRewindsAsTold)
     EXPECT_EQ(page.ReadRecord<TEnvanterRec>().DEPOID, 0);
 
     TStream whole;
-    db->answers.insert(QStringLiteral("SELECT ALL"), rows());
-    EXPECT_EQ(ExportDriver(*e.dm).rows<TEnvanterRec>(QStringLiteral("SELECT ALL"), whole, Rewind::No, fill), 2);
+    db->answers.insert(QStringLiteral("SELECT * FROM T"), rows());
+    EXPECT_EQ(ExportDriver(*e.dm).rows<TEnvanterRec>(QStringLiteral("SELECT * FROM T"), whole, Rewind::No, fill), 2);
     EXPECT_EQ(whole.Position(), whole.Size()) << "left after the last record";
 
     // A key that is no integer builds no statement.
@@ -92,7 +92,7 @@ TEST(Toolkit, ExportDriverPagesAboveTheKeyAndRewindsAsTold)
                  KvHandheldKeyError);
     EXPECT_TRUE(db->statements.isEmpty());
     // A filler that fails ends the export; the query is freed all the same.
-    EXPECT_THROW(ExportDriver(*e.dm).rows<TEnvanterRec>(QStringLiteral("SELECT ALL"), none, Rewind::No,
+    EXPECT_THROW(ExportDriver(*e.dm).rows<TEnvanterRec>(QStringLiteral("SELECT * FROM T"), none, Rewind::No,
                                                         [](const ResultRow &row, TEnvanterRec &) { row.text("YOK"); }),
                  KvError);
 }
