@@ -319,7 +319,7 @@ void scriptInstallDbClasses(TScriptEngine &e, TScriptSessionProvider session)
     const struct {
         const char *name;
         TScriptVarType type;
-    } asProps[] = {{"AsString", TScriptVarType::String},   {"AsInteger", TScriptVarType::Integer},
+    } asProps[] = {{"AsString", TScriptVarType::String},   {"AsInteger", TScriptVarType::Int64},
                    {"AsFloat", TScriptVarType::Float},     {"AsCurrency", TScriptVarType::Float},
                    {"AsDateTime", TScriptVarType::Date},   {"AsBoolean", TScriptVarType::Boolean},
                    {"AsVariant", TScriptVarType::Variant}};
