@@ -292,4 +292,100 @@ TEST_F(ScriptDeclarations, DeclarationErrors)
     };
     expectErrors(cases, std::size(cases));
 }
+
+// A script as an office would write one: an invoice summary with a record
+// type, an enumeration, a typed constant array, a nested routine, `with` on
+// a record and on an object, and a case over the enumeration.
+TEST_F(ScriptDeclarations, AUserStyleScript)
+{
+    const ScriptOutcome o = runScript(QStringLiteral(R"(program FaturaOzeti;
+
+type
+  TKdvOrani = (kdvYok, kdvIndirimli, kdvGenel);
+  TSatir = record
+    StokKodu: String;
+    Miktar: Integer;
+    BirimFiyat: Double;
+    Kdv: TKdvOrani;
+  end;
+
+const
+  KdvYuzde: array[TKdvOrani] of Integer = (0, 10, 20);
+
+var
+  Satirlar: array of TSatir;
+  Rapor: TStringList;
+  R: String;
+  i: Integer;
+
+procedure SatirEkle(const Kod: String; Adet: Integer; Fiyat: Double; Kdv: TKdvOrani);
+var n: Integer;
+begin
+  n := Length(Satirlar);
+  SetLength(Satirlar, n + 1);
+  with Satirlar[n] do
+  begin
+    StokKodu := Kod;
+    Miktar := Adet;
+    BirimFiyat := Fiyat;
+  end;
+  // inside the with, Kdv would be the field itself
+  Satirlar[n].Kdv := Kdv;
+end;
+
+function KdvAdi(K: TKdvOrani): String;
+begin
+  case K of
+    kdvYok: Result := 'yok';
+    kdvIndirimli: Result := 'indirimli';
+  else
+    Result := 'genel';
+  end;
+end;
+
+function Ozet(const Baslik: String): String;
+var
+  Toplam, KdvToplam: Double;
+  Adet: Integer;
+
+  procedure Topla(const S: TSatir);
+  var Tutar: Double;
+  begin
+    Tutar := S.Miktar * S.BirimFiyat;
+    Toplam := Toplam + Tutar;
+    KdvToplam := KdvToplam + Tutar * KdvYuzde[S.Kdv] / 100;
+    Inc(Adet, S.Miktar);
+  end;
+
+var j: Integer;
+begin
+  for j := Low(Satirlar) to High(Satirlar) do
+    Topla(Satirlar[j]);
+  Result := Format('%s: %d adet, %.2f + KDV %.2f = %.2f', [Baslik, Adet, Toplam, KdvToplam, Toplam + KdvToplam]);
+end;
+
+begin
+  SatirEkle('A-100', 3, 12.5, kdvGenel);
+  SatirEkle('B-200', 10, 4, kdvIndirimli);
+  SatirEkle('C-300', 1, 99.9, kdvYok);
+  Rapor := TStringList.Create;
+  try
+    with Rapor do
+    begin
+      Add(Ozet('Fatura'));
+      for i := 0 to High(Satirlar) do
+        with Satirlar[i] do
+          Add(Format('%-6s%3d %s', [StokKodu, Miktar, KdvAdi(Kdv)]));
+      R := Text;
+    end;
+  finally
+    Rapor.Free;
+  end;
+end.)"));
+    EXPECT_EQ(o.Error, QString()) << o.Position;
+    EXPECT_EQ(o.Result, QStringLiteral("Fatura: 14 adet, 177.40 + KDV 11.50 = 188.90\r\n"
+                                       "A-100   3 genel\r\n"
+                                       "B-200  10 indirimli\r\n"
+                                       "C-300   1 yok\r\n"));
+}
 } // namespace
