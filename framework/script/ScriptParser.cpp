@@ -43,6 +43,17 @@ void TScriptParser::expectKw(const char *kw)
         fail(QStringLiteral("'%1' expected").arg(QString::fromLatin1(kw).toLower()));
 }
 
+std::vector<TScriptToken> TScriptParser::identList()
+{
+    std::vector<TScriptToken> names{cur()};
+    expectIdent();
+    while (acceptSym(",")) {
+        names.push_back(cur());
+        expectIdent();
+    }
+    return names;
+}
+
 QString TScriptParser::expectIdent()
 {
     if (cur().Kind != TTokKind::Ident || reserved().contains(cur().Upper))
@@ -214,12 +225,7 @@ TScriptValue TScriptParser::initialValue(const TScriptTypeRef &type)
 void TScriptParser::varSection()
 {
     while (cur().Kind == TTokKind::Ident && !reserved().contains(cur().Upper)) {
-        std::vector<TScriptToken> names{cur()};
-        expectIdent();
-        while (acceptSym(",")) {
-            names.push_back(cur());
-            expectIdent();
-        }
+        const std::vector<TScriptToken> names = identList();
         expectSym(":");
         QString typeName;
         const TScriptTypeRef type = typeSpec(&typeName);
@@ -236,15 +242,7 @@ void TScriptParser::varSection()
             // a variable the host added before compiling keeps its value
             if (TScriptItem *existing = E.FindLocal(n.Text); existing && existing->Kind == TScriptItemKind::Variable)
                 continue;
-            auto item = std::make_shared<TScriptItem>();
-            item->Kind = TScriptItemKind::Variable;
-            item->Name = n.Text;
-            item->TypeName = typeName;
-            item->VarType = type ? type->Var : TScriptVarType::Variant;
-            item->Info = type;
-            item->Value = init;
-            E.addItem(item);
-            E.FProgramNames << n.Upper;
+            addProgramItem(TScriptItemKind::Variable, n, init, type, typeName);
         }
     }
 }
@@ -258,8 +256,14 @@ void TScriptParser::declareConstant(const TScriptToken &n, const TScriptValue &v
         scope().Locals.insert(n.Upper, Local{-1 - newSlot(value), type});
         return;
     }
+    addProgramItem(TScriptItemKind::Constant, n, value, type, typeName);
+}
+
+void TScriptParser::addProgramItem(TScriptItemKind kind, const TScriptToken &n, const TScriptValue &value,
+                                   const TScriptTypeRef &type, const QString &typeName)
+{
     auto item = std::make_shared<TScriptItem>();
-    item->Kind = TScriptItemKind::Constant;
+    item->Kind = kind;
     item->Name = n.Text;
     item->TypeName = typeName;
     item->VarType = type ? type->Var : TScriptVarType::Variant;
@@ -313,12 +317,7 @@ void TScriptParser::routineParams(TScriptRoutine &routine, TScriptSignature &sig
             proto.IsConst = true;
             ++P;
         }
-        std::vector<TScriptToken> names{cur()};
-        expectIdent();
-        while (acceptSym(",")) {
-            names.push_back(cur());
-            expectIdent();
-        }
+        const std::vector<TScriptToken> names = identList();
         TScriptTypeRef type;
         if (acceptSym(":")) {
             if (isKw("ARRAY") && peek().Kind == TTokKind::Ident && peek().Upper == u"OF") {

@@ -61,6 +61,7 @@ private:
     void expectSym(const char *s);
     void expectKw(const char *kw);
     QString expectIdent();
+    std::vector<TScriptToken> identList(); // a, b, c
     [[noreturn]] void fail(const QString &msg) const;
     [[noreturn]] void failAt(const QString &msg, int line, int col) const;
     template <class N> std::unique_ptr<N> node(const TScriptToken &at);
@@ -77,6 +78,8 @@ private:
     void checkForwards(const Scope &s) const;
     void declareConstant(const TScriptToken &name, const TScriptValue &value, const TScriptTypeRef &type,
                          const QString &typeName);
+    void addProgramItem(TScriptItemKind kind, const TScriptToken &name, const TScriptValue &value,
+                        const TScriptTypeRef &type, const QString &typeName);
     TScriptValue constValue(TScriptExprPtr e);
     // A constant expression: no objects are made and no routine runs while compiling.
     TScriptValue constExpression(bool simple = false);

@@ -146,12 +146,7 @@ TScriptTypeRef TScriptParser::recordType(const TScriptToken &at, const QString &
     while (!isKw("END")) {
         if (isKw("CASE"))
             fail(QStringLiteral("Variant records are not supported"));
-        std::vector<TScriptToken> names{cur()};
-        expectIdent();
-        while (acceptSym(",")) {
-            names.push_back(cur());
-            expectIdent();
-        }
+        const std::vector<TScriptToken> names = identList();
         expectSym(":");
         const TScriptTypeRef ft = typeSpec();
         for (const TScriptToken &n : names) {

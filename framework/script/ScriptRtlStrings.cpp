@@ -141,6 +141,31 @@ TScriptValue changeFileExt(TScriptValueList &p)
     return TScriptValue(s.left(s.size() - ext.size()) + s0(p, 1));
 }
 
+// The position of a text in a list of texts (IndexStr, IndexText), -1 when it is not there.
+qint64 indexIn(const TScriptValueList &p, Qt::CaseSensitivity cs)
+{
+    const QString s = s0(p, 0);
+    const TScriptValueList &items = p.at(1).items();
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (items.at(i).toString().compare(s, cs) == 0)
+            return i;
+    return -1;
+}
+
+TScriptValue splitString(TScriptValueList &p)
+{
+    const QString s = s0(p, 0), delims = s0(p, 1);
+    TScriptValueList parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= s.size(); ++i) {
+        if (i == s.size() || delims.contains(s.at(i))) {
+            parts.append(TScriptValue(s.mid(start, i - start)));
+            start = i + 1;
+        }
+    }
+    return TScriptValue::array(std::move(parts), 0, scriptBuiltinType(QStringLiteral("String")));
+}
+
 TScriptValue replaceAll(TScriptValueList &p, Qt::CaseSensitivity cs)
 {
     QString s = s0(p, 0);
@@ -364,6 +389,28 @@ void scriptInstallRtlStrings(TScriptEngine &e)
               [](TScriptValueList &p) { return replaceAll(p, Qt::CaseInsensitive); });
     scriptRtl(e, "function AnsiReplaceText(AText, AFromText, AToText: String): String",
               [](TScriptValueList &p) { return replaceAll(p, Qt::CaseInsensitive); });
+    scriptRtl(e, "function IndexStr(AText: String; AValues: array of String): Integer",
+              [](TScriptValueList &p) { return TScriptValue(indexIn(p, Qt::CaseSensitive)); });
+    scriptRtl(e, "function AnsiIndexStr(AText: String; AValues: array of String): Integer",
+              [](TScriptValueList &p) { return TScriptValue(indexIn(p, Qt::CaseSensitive)); });
+    scriptRtl(e, "function IndexText(AText: String; AValues: array of String): Integer",
+              [](TScriptValueList &p) { return TScriptValue(indexIn(p, Qt::CaseInsensitive)); });
+    scriptRtl(e, "function AnsiIndexText(AText: String; AValues: array of String): Integer",
+              [](TScriptValueList &p) { return TScriptValue(indexIn(p, Qt::CaseInsensitive)); });
+    scriptRtl(e, "function MatchStr(AText: String; AValues: array of String): Boolean",
+              [](TScriptValueList &p) { return TScriptValue(indexIn(p, Qt::CaseSensitive) >= 0); });
+    scriptRtl(e, "function AnsiMatchStr(AText: String; AValues: array of String): Boolean",
+              [](TScriptValueList &p) { return TScriptValue(indexIn(p, Qt::CaseSensitive) >= 0); });
+    scriptRtl(e, "function MatchText(AText: String; AValues: array of String): Boolean",
+              [](TScriptValueList &p) { return TScriptValue(indexIn(p, Qt::CaseInsensitive) >= 0); });
+    scriptRtl(e, "function AnsiMatchText(AText: String; AValues: array of String): Boolean",
+              [](TScriptValueList &p) { return TScriptValue(indexIn(p, Qt::CaseInsensitive) >= 0); });
+    scriptRtl(e, "function SplitString(S, Delimiters: String): Variant", splitString);
+    scriptRtl(e, "function CharInSet(C: Char; CharSet: Variant): Boolean",
+              [](TScriptValueList &p) { return scriptBinary(TScriptOp::In, p.at(0), p.at(1)); });
+    // both values are computed before the choice, as in Pascal
+    scriptRtl(e, "function IfThen(AValue: Boolean; ATrue: Variant; AFalse: Variant = ''): Variant",
+              [](TScriptValueList &p) { return p.at(0).toBool() ? p.at(1) : p.at(2); });
     scriptRtl(e, "function LastDelimiter(Delimiters, S: String): Integer", lastDelimiter);
     scriptRtl(e, "function IsDelimiter(Delimiters, S: String; Index: Integer): Boolean", [](TScriptValueList &p) {
         const QString s = s0(p, 1);

@@ -4,22 +4,6 @@
 #include "ScriptTestSupport.h"
 
 namespace {
-struct Case {
-    const char *name;
-    const char *script;
-    const char *expected; // R as text
-};
-
-void expectResults(const Case *cases, size_t n)
-{
-    for (size_t i = 0; i < n; ++i) {
-        const Case &c = cases[i];
-        const ScriptOutcome o = runScript(QString::fromUtf8(c.script));
-        EXPECT_TRUE(o.Error.isEmpty()) << c.name << ": " << o.Error << " at " << o.Position;
-        EXPECT_EQ(o.Result, QString::fromUtf8(c.expected)) << c.name;
-    }
-}
-
 struct ErrCase {
     const char *name;
     const char *script;
@@ -47,7 +31,7 @@ protected:
 
 TEST_F(ScriptDeclarations, IntegerTypesKeepTheirRanges)
 {
-    const Case cases[] = {
+    const ScriptCase cases[] = {
         {"integer limits", "var R: String; i: Integer; begin i := 2147483647; R := IntToStr(i); i := -2147483648; R := R + ' ' + IntToStr(i); end.",
          "2147483647 -2147483648"},
         {"int64 holds wide values", "var R: Int64; begin R := 2147483647; R := R * 4; end.", "8589934588"},
@@ -64,7 +48,7 @@ TEST_F(ScriptDeclarations, IntegerTypesKeepTheirRanges)
         {"maxint", "var R: Integer; begin R := MaxInt; end.", "2147483647"},
         {"integer cast checks too", "var R: Int64; begin R := Integer('-12') + Int64(3000000000); end.", "2999999988"},
     };
-    expectResults(cases, std::size(cases));
+    expectScriptResults(cases, std::size(cases));
 }
 
 TEST_F(ScriptDeclarations, ValuesOutsideAnIntegerTypeAreRangeErrors)
@@ -98,7 +82,7 @@ TEST_F(ScriptDeclarations, ValuesOutsideAnIntegerTypeAreRangeErrors)
 
 TEST_F(ScriptDeclarations, Records)
 {
-    const Case cases[] = {
+    const ScriptCase cases[] = {
         {"fields read and written",
          "type TPoint = record X, Y: Integer; Name: String; end;\nvar R: String; p: TPoint;\n"
          "begin p.X := 3; p.Y := p.X * 2; p.Name := 'a'; R := p.Name + IntToStr(p.X + p.Y); end.",
@@ -137,12 +121,12 @@ TEST_F(ScriptDeclarations, Records)
         {"local record type", "var R: String;\nprocedure P; type TL = record S: String; end; var l: TL; begin l.S := 'in'; R := l.S; end;\nbegin P; end.",
          "in"},
     };
-    expectResults(cases, std::size(cases));
+    expectScriptResults(cases, std::size(cases));
 }
 
 TEST_F(ScriptDeclarations, EnumerationsAndOrdinalFunctions)
 {
-    const Case cases[] = {
+    const ScriptCase cases[] = {
         {"ord succ pred", "type TColor = (clRed, clGreen, clBlue); var R: String; c: TColor;\n"
          "begin c := clRed; c := Succ(c); R := IntToStr(Ord(c)) + IntToStr(Ord(Pred(clBlue))) + IntToStr(Ord(High(TColor))); end.",
          "112"},
@@ -158,12 +142,12 @@ TEST_F(ScriptDeclarations, EnumerationsAndOrdinalFunctions)
         {"chr and ord", "var R: String; begin R := Chr(Ord('A') + 2) + IntToStr(Ord(#305)); end.", "C305"},
         {"for over characters", "var R: String; c: Char; begin for c := 'a' to 'e' do R := R + c; end.", "abcde"},
     };
-    expectResults(cases, std::size(cases));
+    expectScriptResults(cases, std::size(cases));
 }
 
 TEST_F(ScriptDeclarations, Arrays)
 {
-    const Case cases[] = {
+    const ScriptCase cases[] = {
         {"typed array constant", "const Names: array[0..2] of String = ('Ocak', 'Şubat', 'Mart'); var R: String;\n"
          "begin R := Names[1] + IntToStr(Length(Names)) + IntToStr(High(Names)); end.",
          "Şubat32"},
@@ -179,12 +163,12 @@ TEST_F(ScriptDeclarations, Arrays)
          "02[x]"},
         {"string elements in place", "var R: String; begin R := 'abc'; R[2] := 'X'; end.", "aXc"},
     };
-    expectResults(cases, std::size(cases));
+    expectScriptResults(cases, std::size(cases));
 }
 
 TEST_F(ScriptDeclarations, NestedRoutines)
 {
-    const Case cases[] = {
+    const ScriptCase cases[] = {
         {"reads and writes the enclosing locals",
          "var R: String;\nprocedure Outer;\nvar Count: Integer; Log: String;\n"
          "  procedure Add(const S: String); begin Log := Log + S; Inc(Count); end;\n"
@@ -223,12 +207,12 @@ TEST_F(ScriptDeclarations, NestedRoutines)
          "begin Q; Q; R := n; end;\nbegin P; end.",
          "10"},
     };
-    expectResults(cases, std::size(cases));
+    expectScriptResults(cases, std::size(cases));
 }
 
 TEST_F(ScriptDeclarations, WithStatements)
 {
-    const Case cases[] = {
+    const ScriptCase cases[] = {
         {"record variable is changed in place",
          "type TP = record X, Y: Integer; end; var R: String; p: TP;\n"
          "begin with p do begin X := 1; Y := X + 1; end; R := IntToStr(p.X) + IntToStr(p.Y); end.",
@@ -260,7 +244,7 @@ TEST_F(ScriptDeclarations, WithStatements)
          "  procedure Fill; begin with p do X := 42; end;\nbegin Fill; R := p.X; end;\nbegin Outer; end.",
          "42"},
     };
-    expectResults(cases, std::size(cases));
+    expectScriptResults(cases, std::size(cases));
 }
 
 TEST_F(ScriptDeclarations, DeclarationErrors)

@@ -248,6 +248,11 @@ TEST(ScriptRtl, MoreTexts)
         {"ExtractFileExt('rapor.v2.fr3') + ExtractFileExt('/a.b/noext') + '|' + ChangeFileExt('/a/b.txt', '.csv') + '|' + ExtractFileDir('/a/b/c.txt') + '|' + ExtractFileDir('/c.txt')",
          ".fr3|/a/b.csv|/a/b|/"},
         {"IncludeTrailingPathDelimiter('/a') + '|' + IncludeTrailingPathDelimiter('C:\\x\\') + '|' + ExcludeTrailingPathDelimiter('/a/')", "/a/|C:\\x\\|/a"},
+        {"IntToStr(IndexStr('b', ['a', 'b'])) + IntToStr(IndexStr('B', ['a', 'b'])) + IntToStr(IndexText('B', ['a', 'b'])) + BoolToStr(MatchText('X', ['x']) and not MatchStr('X', ['x']), True)",
+         "1-11True"},
+        {"IfThen(1 > 2, 'yes', 'no') + IfThen(True, 'Y') + IfThen(False, 'n') + IntToStr(IfThen(True, 5, 6))", "noY5"},
+        {"BoolToStr(CharInSet('5', ['0'..'9']) and not CharInSet('a', ['0'..'9']), True)", "True"},
+        {"IntToStr(Length(SplitString('a;b,,c', ';,'))) + SplitString('a;b,,c', ';,')[3]", "4c"},
     };
     expectExpressions(cases, std::size(cases));
     const ScriptOutcome val = runScript(QStringLiteral(
