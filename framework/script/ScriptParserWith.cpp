@@ -90,14 +90,16 @@ TScriptExprPtr TScriptParser::nameInWith(int withLevel)
 TScriptExprPtr TScriptParser::withChoice(int w, const TScriptToken &at)
 {
     const WithScope &scopeOfName = Withs[static_cast<size_t>(w)];
+    if (!declaredOutsideWith(at, w))
+        return postfix(withMember(scopeOfName, at));
+    // the name means something outside too: compile it both ways and let the
+    // run decide. A budget keeps nested names from compiling twice over and
+    // over; past it a name keeps the meaning it has outside the with.
+    if (WithChoiceBudget <= 0)
+        return postfix(nameInWith(w));
+    --WithChoiceBudget;
     const qsizetype start = P;
     TScriptExprPtr member = postfix(withMember(scopeOfName, at));
-    if (!declaredOutsideWith(at, w) || WithChoiceBudget <= 0)
-        return member;
-    // the name means something outside too: compile it that way as well and
-    // let the run decide (a budget keeps nested names from compiling twice
-    // over and over)
-    --WithChoiceBudget;
     const qsizetype end = P;
     const size_t pending = PendingRefs.size();
     P = start;
