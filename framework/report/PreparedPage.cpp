@@ -26,19 +26,20 @@ void reportPaintPage(QPainter &painter, const PreparedPage &page, double dpiX, d
             painter.drawLine(pt(item.Box.left(), item.Box.top()), pt(item.Box.right(), item.Box.bottom()));
             break;
         case PreparedItem::Image:
-            painter.drawImage(rect(item.Box), item.Picture);
+            if (item.Picture)
+                painter.drawImage(rect(item.Box), *item.Picture);
             break;
         case PreparedItem::Text: {
-            QFont font(ReportFace::get(item.Font).family());
-            font.setBold(item.Font.Bold);
-            font.setItalic(item.Font.Italic);
-            font.setUnderline(item.Font.Underline);
+            QFont font(ReportFace::get(*item.Font).family());
+            font.setBold(item.Font->Bold);
+            font.setItalic(item.Font->Italic);
+            font.setUnderline(item.Font->Underline);
             font.setHintingPreference(QFont::PreferNoHinting);
             font.setKerning(false);
             // Points of the paper: the painter's device turns them into pixels.
-            font.setPointSizeF(item.Font.Size * dpiY / painter.device()->logicalDpiY());
+            font.setPointSizeF(item.Font->Size * dpiY / painter.device()->logicalDpiY());
             painter.setFont(font);
-            painter.setPen(item.Font.Color);
+            painter.setPen(item.Font->Color);
             if (item.Clip) {
                 painter.save();
                 painter.setClipRect(rect(item.Box), Qt::IntersectClip);

@@ -8,8 +8,12 @@
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
+#include <QVarLengthArray>
 
 #include <atomic>
+#include <memory>
+
+class ReportFace;
 
 struct PreparedLine {
     QString Text;
@@ -27,11 +31,12 @@ struct PreparedItem {
     QColor Color; // text colour, line colour or outline (invalid: no outline)
     QColor Fill;  // Rect: the fill (invalid: none)
     double LineWidth = 0;
-    ReportFont Font;
-    QList<PreparedLine> Lines;
+    const ReportFont *Font = nullptr; // Text: one of the fonts kept for the whole process
+    ReportFace *Face = nullptr;       // Text: the font's face, when known (faces live as long)
+    QVarLengthArray<PreparedLine, 1> Lines;
     QString FullText; // Text: the memo's whole text for the text-like exports
     bool Clip = false; // Text: some line is wider than the box
-    QImage Picture;
+    std::shared_ptr<const QImage> Picture;
 };
 
 // Counts the pages alive, so that a run can show that an export keeps at most

@@ -152,7 +152,8 @@ void ReportHtmlExport::page(const PreparedPage &page)
             QByteArray png;
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
-            item.Picture.save(&buffer, "PNG");
+            if (item.Picture)
+                item.Picture->save(&buffer, "PNG");
             FOut << "<image x=\"" << mm(b.left()) << "\" y=\"" << mm(b.top()) << "\" width=\"" << mm(b.width())
                  << "\" height=\"" << mm(b.height()) << "\" preserveAspectRatio=\"none\" href=\"data:image/png;base64,"
                  << QString::fromLatin1(png.toBase64()) << "\"/>\n";
@@ -165,10 +166,10 @@ void ReportHtmlExport::page(const PreparedPage &page)
                      << "\" width=\"" << mm(b.width()) << "\" height=\"" << mm(b.height()) << "\"/></clipPath>\n";
                 clipAttr = QStringLiteral(" clip-path=\"url(#c%1)\"").arg(clip);
             }
-            FOut << "<g font-family=\"" << xmlEscape(ReportFace::get(item.Font).family()) << "\" font-size=\""
-                 << mm(item.Font.Size * 25.4 / 72.0) << "\" fill=\"" << colorAttr(item.Font.Color) << '"'
-                 << (item.Font.Bold ? " font-weight=\"bold\"" : "") << (item.Font.Italic ? " font-style=\"italic\"" : "")
-                 << (item.Font.Underline ? " text-decoration=\"underline\"" : "") << clipAttr << ">\n";
+            FOut << "<g font-family=\"" << xmlEscape(ReportFace::get(*item.Font).family()) << "\" font-size=\""
+                 << mm(item.Font->Size * 25.4 / 72.0) << "\" fill=\"" << colorAttr(item.Font->Color) << '"'
+                 << (item.Font->Bold ? " font-weight=\"bold\"" : "") << (item.Font->Italic ? " font-style=\"italic\"" : "")
+                 << (item.Font->Underline ? " text-decoration=\"underline\"" : "") << clipAttr << ">\n";
             for (const PreparedLine &l : item.Lines)
                 if (!l.Text.isEmpty())
                     FOut << "<text x=\"" << mm(l.X) << "\" y=\"" << mm(l.Baseline) << "\" textLength=\"" << mm(l.Width)

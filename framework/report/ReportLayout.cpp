@@ -175,9 +175,11 @@ void ReportRun::startPage(PagePlan &p, bool first)
 {
     FPage = std::make_unique<PreparedPage>();
     FPage->Size = QSizeF(p.Page->PaperWidth, p.Page->PaperHeight);
+    FPage->Items.reserve(FItemsHint);
     ++FPageNo;
     FPageItem->Value = TScriptValue(FPageNo);
     FY = p.Page->TopMargin;
+    FBottom = bottomLimit(p);
     for (Aggregate &a : FAggregates)
         if (pageScoped(a.Scope))
             a.reset();
@@ -198,7 +200,7 @@ void ReportRun::startPage(PagePlan &p, bool first)
 
 void ReportRun::endPage(PagePlan &p)
 {
-    double y = bottomLimit(p);
+    double y = FBottom;
     for (BandRun *b : p.ColumnFooters + p.PageFooters) {
         if (!b->Band->Visible)
             continue;
@@ -206,6 +208,7 @@ void ReportRun::endPage(PagePlan &p)
         printBand(p, *b, Role::Bottom, y);
         y += h;
     }
+    FItemsHint = qMax(FItemsHint, int(FPage->Items.size()));
     if (FFinal && FSink)
         FSink->page(*FPage);
     FPage.reset();
@@ -220,14 +223,54 @@ void ReportRun::newPage(PagePlan &p)
 double ReportRun::memoHeight(ObjectRun &o, const QString &text)
 {
     const ReportObject &m = *o.Object;
-    ReportFace &face = ReportFace::get(m.Font);
+    if (!o.Face)
+        o.Face = &ReportFace::get(m.Font);
+    ReportFace &face = *o.Face;
     const auto lines = reportBreakLines(text, face, m.Font.Size, m.Width - 2 * m.GapX, m.WordWrap);
     return qMax(m.Height, lines.size() * face.lineHeightMm(m.Font.Size) + 2 * m.GapY);
+}
+
+void ReportRun::accumulate(BandRun &b)
+{
+    for (int k : std::as_const(b.Aggregates)) {
+        Aggregate &a = FAggregates[k];
+        if (a.Inner < 0) {
+            ++a.Count;
+            continue;
+        }
+        const TScriptValue v = eval(a.Inner);
+        if (v.isNull() || v.isEmpty())
+            continue;
+        double x = 0;
+        try {
+            x = v.toFloat();
+        } catch (const EScriptError &e) {
+            fail(FExpr[a.Inner].Owner, QStringLiteral("%1(%2): %3").arg(a.Func, FExpr[a.Inner].Source, e.message()));
+        }
+        a.Min = a.Count ? qMin(a.Min, x) : x;
+        a.Max = a.Count ? qMax(a.Max, x) : x;
+        a.Sum += x;
+        ++a.Count;
+    }
 }
 
 void ReportRun::printBand(PagePlan &p, BandRun &b, Role role, double top)
 {
     ReportBand &band = *b.Band;
+    if (!FFinal && b.Plain) {
+        // Counting pages: a band without events or growing memos only takes its height.
+        if (!band.Visible)
+            return;
+        if (role == Role::Flow && FFlowStarted && (band.StartNewPage || FY + band.Height > FBottom + kEpsilon))
+            newPage(p);
+        if (band.isData() && FLayoutReadsData)
+            accumulate(b);
+        if (role != Role::Bottom)
+            FY += band.Height;
+        if (role == Role::Flow)
+            FFlowStarted = true;
+        return;
+    }
     fire(band.OnBeforePrint, b.Handle, band.Name);
     if (!band.Visible)
         return;
@@ -235,8 +278,9 @@ void ReportRun::printBand(PagePlan &p, BandRun &b, Role role, double top)
         fire(o.Object->OnBeforePrint, o.Handle, o.Object->Name);
     // Growing memos decide the band's height, so their text comes first.
     double height = band.Height;
-    QList<QString> texts(b.Objects.size());
-    QList<bool> known(b.Objects.size(), false);
+    QVarLengthArray<QString, 16> texts(b.Objects.size());
+    QVarLengthArray<bool, 16> known(b.Objects.size());
+    std::fill(known.begin(), known.end(), false);
     for (int i = 0; i < b.Objects.size(); ++i) {
         ObjectRun &o = b.Objects[i];
         if (o.Object->Visible && o.Object->Kind == ReportObjectKind::Memo && o.Object->Stretch == ReportStretch::Grow) {
@@ -246,31 +290,11 @@ void ReportRun::printBand(PagePlan &p, BandRun &b, Role role, double top)
         }
     }
     if (role == Role::Flow && FFlowStarted
-        && (band.StartNewPage || FY + height > bottomLimit(p) + kEpsilon))
+        && (band.StartNewPage || FY + height > FBottom + kEpsilon))
         newPage(p);
     const double y = role == Role::Bottom ? top : FY;
-    if (band.isData()) {
-        for (int k : std::as_const(b.Aggregates)) {
-            Aggregate &a = FAggregates[k];
-            if (a.Inner < 0) {
-                ++a.Count;
-                continue;
-            }
-            const TScriptValue v = eval(a.Inner);
-            if (v.isNull() || v.isEmpty())
-                continue;
-            double x = 0;
-            try {
-                x = v.toFloat();
-            } catch (const EScriptError &e) {
-                fail(FExpr[a.Inner].Owner, QStringLiteral("%1(%2): %3").arg(a.Func, FExpr[a.Inner].Source, e.message()));
-            }
-            a.Min = a.Count ? qMin(a.Min, x) : x;
-            a.Max = a.Count ? qMax(a.Max, x) : x;
-            a.Sum += x;
-            ++a.Count;
-        }
-    }
+    if (band.isData())
+        accumulate(b);
     if (FFinal) {
         for (int i = 0; i < b.Objects.size(); ++i)
             if (b.Objects[i].Object->Visible)
@@ -297,7 +321,11 @@ void ReportRun::emitObject(BandRun &b, ObjectRun &o, double x, double y, double 
             box.setHeight(memoHeight(o, t));
         else if (obj.Stretch == ReportStretch::BandHeight)
             box.setHeight(qMax(obj.Height, bandHeight - obj.Top));
-        emitMemo(obj, t, box);
+        if (!o.Face) {
+            o.Face = &ReportFace::get(obj.Font);
+            o.Font = reportSharedFont(obj.Font);
+        }
+        emitMemo(obj, o.Font, *o.Face, t, box);
         break;
     }
     case ReportObjectKind::Line: {
@@ -306,7 +334,7 @@ void ReportRun::emitObject(BandRun &b, ObjectRun &o, double x, double y, double 
         item.Box = QRectF(QPointF(x, y), QPointF(x + obj.Width, y + obj.Height));
         item.Color = obj.LineColor;
         item.LineWidth = obj.LineWidth;
-        FPage->Items << item;
+        FPage->Items << std::move(item);
         break;
     }
     case ReportObjectKind::Shape: {
@@ -316,32 +344,34 @@ void ReportRun::emitObject(BandRun &b, ObjectRun &o, double x, double y, double 
         item.Color = obj.LineWidth > 0 ? obj.LineColor : QColor();
         item.LineWidth = obj.LineWidth;
         item.Fill = obj.Fill;
-        FPage->Items << item;
+        FPage->Items << std::move(item);
         break;
     }
     case ReportObjectKind::Picture: {
-        if (o.Picture.isNull() && !obj.Image.isNull())
-            o.Picture = obj.Image;
-        if (o.Picture.isNull() && !obj.File.isEmpty()) {
+        if (!o.Image && !obj.Image.isNull())
+            o.Image = std::make_shared<const QImage>(obj.Image);
+        if (!o.Image && !obj.File.isEmpty()) {
             const QString base = FReport.FileName.isEmpty() ? FileResolver::inProgramFolder(QString())
                                                             : QFileInfo(FReport.FileName).absolutePath();
             const QString path = QFileInfo(obj.File).isAbsolute() ? obj.File : FileResolver::resolve(base, obj.File);
-            if (!o.Picture.load(path))
+            QImage image;
+            if (!image.load(path))
                 fail(obj.Name, QStringLiteral("Resim okunamadı: %1").arg(path));
+            o.Image = std::make_shared<const QImage>(image);
         }
-        if (o.Picture.isNull())
+        if (!o.Image)
             break;
         QRectF area = box;
         if (obj.KeepAspect) {
-            QSizeF size = QSizeF(o.Picture.size()).scaled(box.size(), Qt::KeepAspectRatio);
+            QSizeF size = QSizeF(o.Image->size()).scaled(box.size(), Qt::KeepAspectRatio);
             area = QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(),
                           size.height());
         }
         PreparedItem item;
         item.kind = PreparedItem::Image;
         item.Box = area;
-        item.Picture = o.Picture;
-        FPage->Items << item;
+        item.Picture = o.Image;
+        FPage->Items << std::move(item);
         break;
     }
     case ReportObjectKind::Barcode:
@@ -350,24 +380,25 @@ void ReportRun::emitObject(BandRun &b, ObjectRun &o, double x, double y, double 
     }
 }
 
-void ReportRun::emitMemo(const ReportObject &m, const QString &text, const QRectF &box)
+void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, ReportFace &face, const QString &text,
+                         const QRectF &box)
 {
     if (m.Fill.isValid()) {
         PreparedItem fill;
         fill.kind = PreparedItem::Rect;
         fill.Box = box;
         fill.Fill = m.Fill;
-        FPage->Items << fill;
+        FPage->Items << std::move(fill);
     }
     if (!text.isEmpty()) {
-        ReportFace &face = ReportFace::get(m.Font);
         const double inner = box.width() - 2 * m.GapX;
         PreparedItem item;
         item.kind = PreparedItem::Text;
         item.Box = box;
-        item.Font = m.Font;
+        item.Font = font;
+        item.Face = &face;
         item.FullText = text;
-        const QList<ReportTextLine> lines = reportBreakLines(text, face, m.Font.Size, inner, m.WordWrap);
+        const ReportTextLines lines = reportBreakLines(text, face, m.Font.Size, inner, m.WordWrap);
         const double lineHeight = face.lineHeightMm(m.Font.Size), ascent = face.ascentMm(m.Font.Size);
         const double avail = box.height() - 2 * m.GapY, total = lines.size() * lineHeight;
         double top = box.top() + m.GapY;
@@ -387,7 +418,7 @@ void ReportRun::emitMemo(const ReportObject &m, const QString &text, const QRect
             item.Clip |= l.Width > inner + 0.01;
             item.Lines.append({l.Text, x, top + i * lineHeight + ascent, l.Width});
         }
-        FPage->Items << item;
+        FPage->Items << std::move(item);
     }
     if (m.Frame.any()) {
         auto side = [&](QPointF a, QPointF b) {
@@ -396,7 +427,7 @@ void ReportRun::emitMemo(const ReportObject &m, const QString &text, const QRect
             line.Box = QRectF(a, b);
             line.Color = m.Frame.Color;
             line.LineWidth = m.Frame.Width;
-            FPage->Items << line;
+            FPage->Items << std::move(line);
         };
         if (m.Frame.Top)
             side(box.topLeft(), box.topRight());
@@ -423,7 +454,7 @@ void ReportRun::emitBarcode(ObjectRun &o, const QRectF &box)
         notice.Font.Size = qMin(obj.Font.Size, 8.0);
         notice.Frame = ReportFrame();
         notice.Fill = QColor();
-        emitMemo(notice, e.message(), box);
+        emitMemo(notice, reportSharedFont(notice.Font), ReportFace::get(notice.Font), e.message(), box);
         return;
     }
     const bool ean8 = obj.BarType == ReportBarcodeType::EAN8;
@@ -449,7 +480,7 @@ void ReportRun::emitBarcode(ObjectRun &o, const QRectF &box)
         bar.Box = QRectF(QPointF(x0 + i * module, box.top()),
                          QPointF(x0 + j * module, symbol.Guards[i] == u'1' && obj.ShowText ? guardBottom : barBottom));
         bar.Fill = obj.LineColor;
-        FPage->Items << bar;
+        FPage->Items << std::move(bar);
         i = j;
     }
     if (!obj.ShowText)
@@ -457,9 +488,11 @@ void ReportRun::emitBarcode(ObjectRun &o, const QRectF &box)
     PreparedItem digits;
     digits.kind = PreparedItem::Text;
     digits.Box = box;
-    digits.Font = obj.Font;
-    digits.Font.Bold = digits.Font.Italic = digits.Font.Underline = false;
-    digits.Font.Size = digitSize;
+    ReportFont digitFont = obj.Font;
+    digitFont.Bold = digitFont.Italic = digitFont.Underline = false;
+    digitFont.Size = digitSize;
+    digits.Font = reportSharedFont(digitFont);
+    digits.Face = &face;
     digits.FullText = symbol.Digits;
     const double baseline = box.bottom() - face.lineHeightMm(digitSize) + face.ascentMm(digitSize);
     auto group = [&](const QString &text, double left, double width) {
@@ -474,5 +507,5 @@ void ReportRun::emitBarcode(ObjectRun &o, const QRectF &box)
         group(symbol.Digits.mid(1, 6), x0 + 3 * module, 42 * module);
         group(symbol.Digits.mid(7, 6), x0 + 50 * module, 42 * module);
     }
-    FPage->Items << digits;
+    FPage->Items << std::move(digits);
 }

@@ -38,7 +38,7 @@ struct ReportFont {
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
-    QColor Color = QColor(Qt::black);
+    QColor Color = QColor(0, 0, 0); // black, without a colour lookup
     bool operator==(const ReportFont &) const = default;
 };
 
@@ -48,7 +48,7 @@ struct ReportFrame {
     bool Right = false;
     bool Bottom = false;
     double Width = 0.2;
-    QColor Color = QColor(Qt::black);
+    QColor Color = QColor(0, 0, 0); // black, without a colour lookup
     bool any() const { return Left || Top || Right || Bottom; }
     bool operator==(const ReportFrame &) const = default;
 };
@@ -81,7 +81,7 @@ struct ReportObject {
 
     // Line (from Left,Top to Left+Width,Top+Height) and shape outline.
     double LineWidth = 0.2;
-    QColor LineColor = QColor(Qt::black);
+    QColor LineColor = QColor(0, 0, 0); // black, without a colour lookup
 
     // Picture: an embedded image, or a file read when the report runs.
     QImage Image;

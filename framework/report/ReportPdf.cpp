@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 constexpr double kPtPerMm = 72.0 / 25.4;
@@ -45,18 +46,6 @@ QByteArray num(double v)
     return b;
 }
 
-void color(QByteArray &out, const QColor &c, const char *op)
-{
-    num(out, c.redF());
-    out += ' ';
-    num(out, c.greenF());
-    out += ' ';
-    num(out, c.blueF());
-    out += ' ';
-    out += op;
-    out += '\n';
-}
-
 void hex4(QByteArray &out, quint32 v)
 {
     static const char digits[] = "0123456789ABCDEF";
@@ -76,12 +65,125 @@ QByteArray textString(const QString &s)
     return out;
 }
 
-QByteArray deflate(const QByteArray &data)
+QByteArray deflate(const QByteArray &data, int level = 6)
 {
     // qCompress gives a zlib stream behind a 4-byte length: FlateDecode reads the stream.
-    return qCompress(data, 6).mid(4);
+    return qCompress(data, level).mid(4);
 }
 
+} // namespace
+
+// A page's drawing as it is written: a growing buffer written through a
+// pointer, since a page holds some ten thousand small pieces.
+class PdfContent {
+public:
+    PdfContent() { grow(1 << 16); }
+    void need(qsizetype n)
+    {
+        if (FLen + n > FData.size())
+            grow(qMax(FData.size() * 2, FLen + n));
+    }
+    void put(char c)
+    {
+        need(1);
+        FBuf[FLen++] = c;
+    }
+    void put(const char *s, qsizetype n)
+    {
+        need(n);
+        std::memcpy(FBuf + FLen, s, size_t(n));
+        FLen += n;
+    }
+    template <size_t N>
+    void put(const char (&s)[N])
+    {
+        put(s, qsizetype(N - 1));
+    }
+    void put(const char *s) { put(s, qsizetype(std::strlen(s))); }
+    void integer(qint64 v)
+    {
+        const QByteArray b = QByteArray::number(v);
+        put(b.constData(), b.size());
+    }
+    // Two decimals of a point, without the locale.
+    void num(double v)
+    {
+        need(24);
+        qint64 n = qint64(std::llround(v * 100));
+        if (n < 0) {
+            FBuf[FLen++] = '-';
+            n = -n;
+        }
+        char digits[24];
+        int len = 0;
+        qint64 whole = n / 100;
+        const int frac = int(n % 100);
+        do {
+            digits[len++] = char('0' + whole % 10);
+            whole /= 10;
+        } while (whole);
+        while (len)
+            FBuf[FLen++] = digits[--len];
+        if (frac) {
+            FBuf[FLen++] = '.';
+            FBuf[FLen++] = char('0' + frac / 10);
+            if (frac % 10)
+                FBuf[FLen++] = char('0' + frac % 10);
+        }
+    }
+    // A glyph number as the two bytes of a string, escaped where a string
+    // would read them otherwise: half the size of hexadecimal.
+    void glyph(quint32 g)
+    {
+        need(4);
+        for (const char b : {char(g >> 8), char(g & 0xFF)}) {
+            switch (b) {
+            case '(': case ')': case '\\':
+                FBuf[FLen++] = '\\';
+                FBuf[FLen++] = b;
+                break;
+            case '\r':
+                FBuf[FLen++] = '\\';
+                FBuf[FLen++] = 'r';
+                break;
+            case '\n':
+                FBuf[FLen++] = '\\';
+                FBuf[FLen++] = 'n';
+                break;
+            default:
+                FBuf[FLen++] = b;
+            }
+        }
+    }
+    void color(const QColor &c, const char *op)
+    {
+        num(c.redF());
+        put(' ');
+        num(c.greenF());
+        put(' ');
+        num(c.blueF());
+        put(' ');
+        put(op);
+        put('\n');
+    }
+    QByteArray take()
+    {
+        FData.resize(FLen);
+        return std::move(FData);
+    }
+
+private:
+    void grow(qsizetype size)
+    {
+        FData.resize(size);
+        FBuf = FData.data();
+    }
+    QByteArray FData;
+    char *FBuf = nullptr;
+    qsizetype FLen = 0;
+};
+
+namespace {
 quint16 u16(const QByteArray &b, int at)
 {
     return at + 2 <= b.size() ? qFromBigEndian<quint16>(b.constData() + at) : 0;
@@ -323,42 +425,77 @@ int ReportPdfExport::imageObject(const QImage &image)
     return number;
 }
 
-void ReportPdfExport::text(QByteArray &out, const PreparedItem &item, double pageHeight, QSet<int> &fonts)
+void ReportPdfExport::endText(PdfContent &out)
 {
-    ReportFace &face = ReportFace::get(item.Font);
-    FontUse &use = FFonts[face.id()];
-    if (!use.Face) {
-        use.Face = &face;
-        use.Object = reserve();
-        use.Glyphs.assign(qMax(1, int(u16(face.raw().fontTable("maxp"), 4))), 0);
+    if (FInText) {
+        out.put("ET\n");
+        FInText = false;
     }
-    fonts.insert(face.id());
+}
+
+void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pageHeight, QSet<int> &fonts)
+{
+    ReportFace &face = item.Face ? *item.Face : ReportFace::get(*item.Font);
+    if (&face != FLastFace) {
+        FontUse &use = FFonts[face.id()];
+        if (!use.Face) {
+            use.Face = &face;
+            use.Object = reserve();
+            use.Glyphs.assign(qMax(1, int(u16(face.raw().fontTable("maxp"), 4))), 0);
+        }
+        fonts.insert(face.id());
+        FLastFace = &face;
+        FLastUse = &use;
+    }
+    FontUse &use = *FLastUse;
+    const bool own = item.Clip || item.Font->Underline;
+    if (own)
+        endText(out);
     if (item.Clip) {
-        out += "q ";
-        num(out, item.Box.left() * kPtPerMm);
-        out += ' ';
-        num(out, pageHeight - item.Box.bottom() * kPtPerMm);
-        out += ' ';
-        num(out, item.Box.width() * kPtPerMm);
-        out += ' ';
-        num(out, item.Box.height() * kPtPerMm);
-        out += " re W n\n";
+        // The clip ends with Q, which also forgets colour and font.
+        out.put("q ");
+        out.num(item.Box.left() * kPtPerMm);
+        out.put(' ');
+        out.num(pageHeight - item.Box.bottom() * kPtPerMm);
+        out.put(' ');
+        out.num(item.Box.width() * kPtPerMm);
+        out.put(' ');
+        out.num(item.Box.height() * kPtPerMm);
+        out.put(" re W n\n");
     }
-    color(out, item.Font.Color, "rg");
-    out += "BT /F";
-    out += QByteArray::number(face.id());
-    out += ' ';
-    num(out, item.Font.Size);
-    out += " Tf\n";
+    // Texts that follow one another share one text object; colour and font
+    // stay set between them, lines move relative to the one before.
+    if (!FInText) {
+        out.put("BT\n");
+        FInText = true;
+        FLineX = FLineY = 0;
+    }
+    if (FTextColor != item.Font->Color) {
+        out.color(item.Font->Color, "rg");
+        FTextColor = item.Font->Color;
+    }
+    if (FTextFace != face.id() || FTextSize != item.Font->Size) {
+        out.put("/F");
+        out.integer(face.id());
+        out.put(' ');
+        out.num(item.Font->Size);
+        out.put(" Tf\n");
+        FTextFace = face.id();
+        FTextSize = item.Font->Size;
+    }
     for (const PreparedLine &line : item.Lines) {
         if (line.Text.isEmpty())
             continue;
-        out += "1 0 0 1 ";
-        num(out, line.X * kPtPerMm);
-        out += ' ';
-        num(out, pageHeight - line.Baseline * kPtPerMm);
-        out += " Tm <";
+        const double x = std::round(line.X * kPtPerMm * 100) / 100;
+        const double y = std::round((pageHeight - line.Baseline * kPtPerMm) * 100) / 100;
+        out.num(x - FLineX);
+        out.put(' ');
+        out.num(y - FLineY);
+        out.put(" Td(");
+        FLineX = x;
+        FLineY = y;
         const QString &t = line.Text;
+        out.need(t.size() * 4 + 8);
         for (qsizetype i = 0; i < t.size(); ++i) {
             char32_t c = t[i].unicode();
             if (QChar::isHighSurrogate(c) && i + 1 < t.size() && t[i + 1].isLowSurrogate()) {
@@ -366,93 +503,114 @@ void ReportPdfExport::text(QByteArray &out, const PreparedItem &item, double pag
                 ++i;
             }
             const quint32 g = face.glyph(c).Index;
-            hex4(out, g);
+            out.glyph(g);
             if (g < use.Glyphs.size() && !use.Glyphs[g])
                 use.Glyphs[g] = c;
         }
-        out += "> Tj\n";
+        out.put(")Tj\n");
     }
-    out += "ET\n";
-    if (item.Font.Underline) {
-        const double width = qMax(0.5, item.Font.Size / 18.0);
-        color(out, item.Font.Color, "RG");
-        num(out, width);
-        out += " w\n";
+    if (!own)
+        return;
+    endText(out);
+    if (item.Font->Underline) {
+        out.color(item.Font->Color, "RG");
+        out.num(qMax(0.5, item.Font->Size / 18.0));
+        out.put(" w\n");
         for (const PreparedLine &line : item.Lines) {
-            const double y = pageHeight - line.Baseline * kPtPerMm + item.Font.Size * 0.12;
-            num(out, line.X * kPtPerMm);
-            out += ' ';
-            num(out, y - item.Font.Size * 0.2);
-            out += " m ";
-            num(out, (line.X + line.Width) * kPtPerMm);
-            out += ' ';
-            num(out, y - item.Font.Size * 0.2);
-            out += " l S\n";
+            const double y = pageHeight - line.Baseline * kPtPerMm - item.Font->Size * 0.08;
+            out.num(line.X * kPtPerMm);
+            out.put(' ');
+            out.num(y);
+            out.put(" m ");
+            out.num((line.X + line.Width) * kPtPerMm);
+            out.put(' ');
+            out.num(y);
+            out.put(" l S\n");
         }
     }
-    if (item.Clip)
-        out += "Q\n";
+    if (item.Clip) {
+        out.put("Q\n");
+        FTextColor = QColor();
+        FTextFace = -1;
+    }
+}
+
+void ReportPdfExport::flushPending()
+{
+    if (!FPending.valid())
+        return;
+    writeStream(FPendingObject, QByteArray(), FPending.get());
 }
 
 void ReportPdfExport::page(const PreparedPage &page)
 {
     const double w = page.Size.width() * kPtPerMm, h = page.Size.height() * kPtPerMm;
-    QByteArray out;
-    out.reserve(64 * 1024);
+    PdfContent out;
+    FTextColor = QColor();
+    FTextFace = -1;
+    FTextSize = -1;
+    FInText = false;
+    FLastFace = nullptr; // the page's font resources start empty
     QSet<int> fonts;
     QMap<int, int> images; // resource number -> object
     for (const PreparedItem &item : page.Items) {
         const QRectF &b = item.Box;
+        if (item.kind != PreparedItem::Text)
+            endText(out);
         switch (item.kind) {
         case PreparedItem::Rect: {
             const bool stroke = item.Color.isValid(), fill = item.Fill.isValid();
             if (!stroke && !fill)
                 break;
-            if (fill)
-                color(out, item.Fill, "rg");
-            if (stroke) {
-                color(out, item.Color, "RG");
-                num(out, item.LineWidth * kPtPerMm);
-                out += " w\n";
+            if (fill) {
+                out.color(item.Fill, "rg");
+                FTextColor = QColor();
             }
-            num(out, b.left() * kPtPerMm);
-            out += ' ';
-            num(out, h - b.bottom() * kPtPerMm);
-            out += ' ';
-            num(out, b.width() * kPtPerMm);
-            out += ' ';
-            num(out, b.height() * kPtPerMm);
-            out += fill && stroke ? " re B\n" : fill ? " re f\n" : " re S\n";
+            if (stroke) {
+                out.color(item.Color, "RG");
+                out.num(item.LineWidth * kPtPerMm);
+                out.put(" w\n");
+            }
+            out.num(b.left() * kPtPerMm);
+            out.put(' ');
+            out.num(h - b.bottom() * kPtPerMm);
+            out.put(' ');
+            out.num(b.width() * kPtPerMm);
+            out.put(' ');
+            out.num(b.height() * kPtPerMm);
+            out.put(fill && stroke ? " re B\n" : fill ? " re f\n" : " re S\n");
             break;
         }
         case PreparedItem::Line:
-            color(out, item.Color, "RG");
-            num(out, item.LineWidth * kPtPerMm);
-            out += " w 0 J\n";
-            num(out, b.left() * kPtPerMm);
-            out += ' ';
-            num(out, h - b.top() * kPtPerMm);
-            out += " m ";
-            num(out, b.right() * kPtPerMm);
-            out += ' ';
-            num(out, h - b.bottom() * kPtPerMm);
-            out += " l S\n";
+            out.color(item.Color, "RG");
+            out.num(item.LineWidth * kPtPerMm);
+            out.put(" w 0 J\n");
+            out.num(b.left() * kPtPerMm);
+            out.put(' ');
+            out.num(h - b.top() * kPtPerMm);
+            out.put(" m ");
+            out.num(b.right() * kPtPerMm);
+            out.put(' ');
+            out.num(h - b.bottom() * kPtPerMm);
+            out.put(" l S\n");
             break;
         case PreparedItem::Image: {
-            if (item.Picture.isNull())
+            if (!item.Picture || item.Picture->isNull())
                 break;
-            const int object = imageObject(item.Picture);
+            const int object = imageObject(*item.Picture);
             const int resource = int(images.size());
             images.insert(resource, object);
-            out += "q ";
-            num(out, b.width() * kPtPerMm);
-            out += " 0 0 ";
-            num(out, b.height() * kPtPerMm);
-            out += ' ';
-            num(out, b.left() * kPtPerMm);
-            out += ' ';
-            num(out, h - b.bottom() * kPtPerMm);
-            out += " cm /Im" + QByteArray::number(resource) + " Do Q\n";
+            out.put("q ");
+            out.num(b.width() * kPtPerMm);
+            out.put(" 0 0 ");
+            out.num(b.height() * kPtPerMm);
+            out.put(' ');
+            out.num(b.left() * kPtPerMm);
+            out.put(' ');
+            out.num(h - b.bottom() * kPtPerMm);
+            out.put(" cm /Im");
+            out.integer(resource);
+            out.put(" Do Q\n");
             break;
         }
         case PreparedItem::Text:
@@ -460,8 +618,13 @@ void ReportPdfExport::page(const PreparedPage &page)
             break;
         }
     }
+    endText(out);
     const int content = reserve();
-    writeStream(content, QByteArray(), deflate(out));
+    // The page's drawing is compressed while the next page is laid out; the
+    // fastest level already shrinks it about fourfold.
+    flushPending();
+    FPendingObject = content;
+    FPending = std::async(std::launch::async, [bytes = out.take()] { return deflate(bytes, 1); });
     QByteArray resources = "<< /ProcSet [/PDF /Text /ImageC]";
     if (!fonts.isEmpty()) {
         resources += " /Font <<";
@@ -625,10 +788,12 @@ int ReportPdfExport::writeOutline(const QList<ReportOutlineEntry> &outline, cons
 
 void ReportPdfExport::end(const QList<ReportOutlineEntry> &outline)
 {
+    flushPending();
     if (FPageObjects.isEmpty()) {
         // A report without pages is still a valid document: one empty A4 page.
         PreparedPage blank;
         page(blank);
+        flushPending();
     }
     for (FontUse &use : FFonts)
         writeFont(use);

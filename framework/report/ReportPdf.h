@@ -9,10 +9,12 @@
 #include <QHash>
 #include <QMap>
 
+#include <future>
 #include <memory>
 #include <vector>
 
 class ReportFace;
+class PdfContent;
 
 class ReportPdfExport : public ReportPageSink {
 public:
@@ -38,7 +40,9 @@ private:
     void writeObject(int number, const QByteArray &body);
     void writeStream(int number, const QByteArray &dict, const QByteArray &data, qint64 length1 = -1);
     int imageObject(const QImage &image);
-    void text(QByteArray &out, const PreparedItem &item, double pageHeight, QSet<int> &fonts);
+    void text(PdfContent &out, const PreparedItem &item, double pageHeight, QSet<int> &fonts);
+    void endText(PdfContent &out);
+    void flushPending();
     void writeFont(FontUse &use);
     int writeOutline(const QList<ReportOutlineEntry> &outline, const QList<double> &pageHeights);
     void check();
@@ -51,4 +55,15 @@ private:
     QHash<int, FontUse> FFonts; // by face id
     QHash<qint64, int> FImages; // by image cache key
     QString FTitle;
+    // The text state of the page being written.
+    QColor FTextColor;
+    int FTextFace = -1;
+    double FTextSize = -1;
+    bool FInText = false;
+    ReportFace *FLastFace = nullptr;
+    FontUse *FLastUse = nullptr;
+    double FLineX = 0, FLineY = 0;
+    // The drawing of the page before, being compressed.
+    std::future<QByteArray> FPending;
+    int FPendingObject = 0;
 };

@@ -268,27 +268,42 @@ int ReportRun::compileInner(const QString &translated, const QString &source, co
         e.Index = int(FFunctionText.size());
         FFunctionText << QStringLiteral("function __E%1: Variant;\nbegin\n  Result := %2\nend;").arg(e.Index).arg(t);
         FFunctionExpr << int(FExpr.size());
+        if (FCompiled) {
+            // A text the script set while the report runs.
+            auto engine = std::make_unique<TScriptEngine>(&FScript);
+            engine->Lines = (FFunctionText.last() + QStringLiteral("\nbegin\nend.")).split(u'\n');
+            if (!engine->Compile())
+                fail(owner, QStringLiteral("[%1] ifadesinde hata: %2").arg(source, engine->ErrorMsg()));
+            e.Engine = engine.get();
+            FLateEngines.push_back(std::move(engine));
+        }
     }
     FExpr << e;
     return int(FExpr.size()) - 1;
 }
 
+QList<ReportRun::Part> ReportRun::parts(const QString &text, const QString &owner, const ReportBand *band)
+{
+    QList<Part> out;
+    for (const ReportTextPart &part : reportSplitMemo(text)) {
+        Part p;
+        if (part.Expression)
+            p.Expr = compile(part.Text, owner, band);
+        else
+            p.Literal = part.Text;
+        out << p;
+    }
+    return out;
+}
+
 void ReportRun::compileParts(ObjectRun &o, const ReportBand *band)
 {
     ReportObject &obj = *o.Object;
-    if (obj.Kind == ReportObjectKind::Barcode) {
+    if (obj.Kind == ReportObjectKind::Barcode)
         o.Value = compile(obj.Expression, obj.Name, band);
-        return;
-    }
-    if (obj.Kind != ReportObjectKind::Memo)
-        return;
-    for (const ReportTextPart &part : reportSplitMemo(obj.Text)) {
-        Part p;
-        if (part.Expression)
-            p.Expr = compile(part.Text, obj.Name, band);
-        else
-            p.Literal = part.Text;
-        o.Parts << p;
+    else if (obj.Kind == ReportObjectKind::Memo) {
+        o.Parts = parts(obj.Text, obj.Name, band);
+        o.PartsOf = obj.Text;
     }
 }
 
@@ -611,7 +626,7 @@ TScriptValue ReportRun::eval(int k)
         case Expr::TotalPages: return TScriptValue(FTotalPages);
         case Expr::Line: return TScriptValue(FLine);
         case Expr::Variable: return FScript.Variable(e.Name);
-        case Expr::Script: return FExprs.CallFunction(QStringLiteral("__E%1").arg(e.Index));
+        case Expr::Script: return (e.Engine ? *e.Engine : FExprs).CallFunction(QStringLiteral("__E%1").arg(e.Index));
         }
     } catch (const EScriptError &err) {
         fail(e.Owner, QStringLiteral("[%1]: %2").arg(e.Source, err.message()));
@@ -646,8 +661,18 @@ QString ReportRun::display(const TScriptValue &v, const ReportObject &o, const E
 QString ReportRun::text(ObjectRun &o)
 {
     const ReportObject &obj = *o.Object;
-    if (o.Parts.size() == 1 && o.Parts[0].Expr < 0)
-        return o.Parts[0].Literal;
+    // Unless the script set another text, both share one string.
+    if ((obj.Text.constData() != o.PartsOf.constData() || obj.Text.size() != o.PartsOf.size()) && obj.Text != o.PartsOf) {
+        auto late = FLateParts.find(obj.Text);
+        if (late == FLateParts.end())
+            late = FLateParts.insert(obj.Text, parts(obj.Text, obj.Name, nullptr));
+        o.Parts = late.value();
+        o.PartsOf = obj.Text;
+    }
+    if (o.Parts.isEmpty())
+        return QString();
+    if (o.Parts.size() == 1 && o.Parts.constFirst().Expr < 0)
+        return o.Parts.constFirst().Literal;
     QString out;
     for (const Part &p : std::as_const(o.Parts)) {
         if (p.Expr < 0)
@@ -701,6 +726,11 @@ int ReportRun::run(ReportPageSink &sink)
         for (ObjectRun &o : b->Objects)
             compileParts(o, &band);
         b->RowDependent = b->Data && !b->Data->ParamExprs.isEmpty();
+        b->Plain = band.OnBeforePrint.isEmpty();
+        for (const ObjectRun &o : std::as_const(b->Objects))
+            b->Plain &= o.Object->OnBeforePrint.isEmpty()
+                        && !(o.Object->Kind == ReportObjectKind::Memo && o.Object->Stretch == ReportStretch::Grow);
+        FLayoutReadsData |= !b->Plain;
     }
     // Aggregates of a group footer start again with its group.
     for (int k = 0; k < FAggregates.size(); ++k)
@@ -710,6 +740,7 @@ int ReportRun::run(ReportPageSink &sink)
                     if (u.Footers[g] && u.Footers[g]->Band == FAggregates[k].Scope)
                         u.Headers[g]->Resets << k;
     compileScriptFunctions();
+    FCompiled = true;
     try {
         FScript.Execute();
     } catch (const EScriptError &e) {

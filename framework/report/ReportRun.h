@@ -12,6 +12,7 @@
 #include <vector>
 
 struct TScriptItem;
+class ReportFace;
 
 class ReportRun {
 public:
@@ -53,7 +54,7 @@ private:
         Kind kind = Empty;
         int Index = -1; // field, aggregate or script function number
         QString Name;   // variable
-        TScriptItem *Item = nullptr;
+        TScriptEngine *Engine = nullptr; // an expression compiled after the others
         QString Source;
         QString Owner;  // the object or band it belongs to, for messages
     };
@@ -73,9 +74,12 @@ private:
     struct ObjectRun {
         ReportObject *Object = nullptr;
         QList<Part> Parts;
+        QString PartsOf; // the text Parts were made from (the script may set another)
         int Value = -1; // barcode
+        ReportFace *Face = nullptr;           // memo
+        const ReportFont *Font = nullptr;     // memo, shared
+        std::shared_ptr<const QImage> Image;  // picture, once read
         qint64 Handle = 0;
-        QImage Picture;
     };
     struct BandRun {
         ReportBand *Band = nullptr;
@@ -87,6 +91,7 @@ private:
         QList<int> Aggregates; // accumulated for each row of this band
         QList<int> Resets;     // reset when this band (a group header) opens
         bool RowDependent = false; // its query takes parameters from expressions
+        bool Plain = false;        // no events and no growing memo: its height is its own
     };
     struct Detail {
         BandRun *Band = nullptr;
@@ -113,6 +118,7 @@ private:
     ReportExprNames exprNames();
     int compile(const QString &source, const QString &owner, const ReportBand *band);
     int compileInner(const QString &translated, const QString &source, const QString &owner);
+    QList<Part> parts(const QString &text, const QString &owner, const ReportBand *band);
     void compileParts(ObjectRun &o, const ReportBand *band);
     void compileScriptFunctions();
     void registerObjects();
@@ -136,10 +142,11 @@ private:
     void startPage(PagePlan &p, bool first);
     void endPage(PagePlan &p);
     void newPage(PagePlan &p);
+    void accumulate(BandRun &b);
     void printBand(PagePlan &p, BandRun &b, Role role, double top = -1);
     double memoHeight(ObjectRun &o, const QString &text);
     void emitObject(BandRun &b, ObjectRun &o, double x, double y, double bandHeight, const QString *memoText);
-    void emitMemo(const ReportObject &m, const QString &text, const QRectF &box);
+    void emitMemo(const ReportObject &m, const ReportFont *font, ReportFace &face, const QString &text, const QRectF &box);
     void emitBarcode(ObjectRun &o, const QRectF &box);
     double bottomLimit(PagePlan &p) const;
 
@@ -158,6 +165,11 @@ private:
     QList<qint64> FHandles;
     TScriptItem *FPageItem = nullptr, *FTotalItem = nullptr, *FLineItem = nullptr;
     bool FUsesTotalPages = false;
+    bool FLayoutReadsData = false; // some event or growing memo may read aggregates
+    double FBottom = 0;            // where the flow of the page ends
+    bool FCompiled = false; // the expression functions are compiled; later ones get engines of their own
+    std::vector<std::unique_ptr<TScriptEngine>> FLateEngines;
+    QHash<QString, QList<Part>> FLateParts; // by memo text
 
     // the pass under way
     ReportPageSink *FSink = nullptr;
@@ -166,6 +178,7 @@ private:
     int FPageNo = 0;
     int FLine = 0;
     std::unique_ptr<PreparedPage> FPage;
+    int FItemsHint = 16;
     double FY = 0;
     bool FFlowStarted = false;
     bool FInFixed = false;

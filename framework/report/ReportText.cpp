@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QHash>
 
+#include <deque>
 #include <memory>
 
 namespace {
@@ -31,7 +32,7 @@ QRawFont rawFont(const QString &family, bool bold, bool italic)
 } // namespace
 
 ReportFace::ReportFace(const QString &family, bool bold, bool italic, int id)
-    : FBold(bold), FItalic(italic), FId(id), FLow(kLowLimit), FLowKnown(kLowLimit, false)
+    : FBold(bold), FItalic(italic), FId(id), FLow(kLowLimit, Glyph{kUnknown, 0})
 {
     FRaw = rawFont(family, bold, italic);
     // The PDF embeds TrueType outlines; a face drawn otherwise is replaced
@@ -76,15 +77,10 @@ ReportFace::Glyph ReportFace::lookup(char32_t c)
     return g;
 }
 
-ReportFace::Glyph ReportFace::glyph(char32_t c)
+ReportFace::Glyph ReportFace::slowGlyph(char32_t c)
 {
-    if (c < kLowLimit) {
-        if (!FLowKnown[c]) {
-            FLow[c] = lookup(c);
-            FLowKnown[c] = true;
-        }
-        return FLow[c];
-    }
+    if (c < kLowLimit)
+        return FLow[c] = lookup(c);
     auto it = FHigh.constFind(c);
     if (it != FHigh.constEnd())
         return it.value();
@@ -106,11 +102,19 @@ double ReportFace::width(QStringView text)
     return w;
 }
 
-QList<ReportTextLine> reportBreakLines(const QString &text, ReportFace &face, double sizePt, double width, bool wrap)
+ReportTextLines reportBreakLines(const QString &text, ReportFace &face, double sizePt, double width, bool wrap)
 {
-    QList<ReportTextLine> lines;
+    ReportTextLines lines;
     const double toMm = sizePt / 1000.0 * 25.4 / 72.0;
     const double limit = width / toMm; // thousandths of an em
+    // One line that fits: the text itself, shared.
+    if (!text.contains(u'\n') && !text.contains(u'\r')) {
+        const double w = face.width(text);
+        if (!wrap || w <= limit) {
+            lines.append({text, w * toMm});
+            return lines;
+        }
+    }
     qsizetype start = 0;
     const qsizetype n = text.size();
     while (start <= n) {
@@ -162,4 +166,15 @@ QList<ReportTextLine> reportBreakLines(const QString &text, ReportFace &face, do
         start = end + (text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n' ? 2 : 1);
     }
     return lines;
+}
+
+const ReportFont *reportSharedFont(const ReportFont &font)
+{
+    // Reports use a handful of fonts; a deque never moves what it holds.
+    static std::deque<ReportFont> fonts;
+    for (const ReportFont &f : fonts)
+        if (f == font)
+            return &f;
+    fonts.push_back(font);
+    return &fonts.back();
 }
