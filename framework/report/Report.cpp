@@ -99,6 +99,14 @@ QStringList Report::DataSetNames() const
     return names;
 }
 
+QStringList Report::OutsideDataSetNames() const
+{
+    QStringList names;
+    for (const OutsideData &d : FOutside)
+        names << d.Name;
+    return names;
+}
+
 QStringList Report::FieldNames(const QString &dataSet)
 {
     ReportRun run(*this);

@@ -55,6 +55,7 @@ public:
     void AddDataSet(const QString &name, DbQuery *query, std::function<void(DbQuery &)> open = {});
     // The template's queries, then the outside datasets.
     QStringList DataSetNames() const;
+    QStringList OutsideDataSetNames() const;
     // The field names of a dataset, opening it when needed (the designer's
     // data tree). Throws KvError when it cannot be opened.
     QStringList FieldNames(const QString &dataSet);

@@ -73,7 +73,12 @@ QString valueText(const QVariant &v)
 
 class Writer {
 public:
-    explicit Writer(QIODevice *d) : w(d) { w.setAutoFormatting(true); w.setAutoFormattingIndent(2); }
+    // all: every attribute, defaults included (the designer's properties).
+    explicit Writer(QIODevice *d, bool all = false) : w(d), FAll(all)
+    {
+        w.setAutoFormatting(!all);
+        w.setAutoFormattingIndent(2);
+    }
 
     void report(const ReportTemplate &r)
     {
@@ -111,36 +116,7 @@ public:
         w.writeEndDocument();
     }
 
-private:
-    void text(const QString &name, const QString &v, const QString &def = QString())
-    {
-        if (v != def)
-            w.writeAttribute(name, v);
-    }
-    void number(const QString &name, double v, double def)
-    {
-        if (num(v) != num(def))
-            w.writeAttribute(name, num(v));
-    }
-    void flag(const QString &name, bool v, bool def)
-    {
-        if (v != def)
-            w.writeAttribute(name, v ? QStringLiteral("true") : QStringLiteral("false"));
-    }
-    void color(const QString &name, const QColor &v, const QColor &def)
-    {
-        if (v != def)
-            w.writeAttribute(name, colorText(v));
-    }
-    void value(const QVariant &v)
-    {
-        if (!v.isValid())
-            return;
-        w.writeAttribute(QStringLiteral("Type"), valueType(v));
-        w.writeAttribute(QStringLiteral("Value"), valueText(v));
-    }
-
-    void page(const ReportPage &p)
+    void page(const ReportPage &p, bool withBands = true)
     {
         const ReportPage d;
         w.writeStartElement(QStringLiteral("Page"));
@@ -151,12 +127,13 @@ private:
         number(QStringLiteral("TopMargin"), p.TopMargin, d.TopMargin);
         number(QStringLiteral("RightMargin"), p.RightMargin, d.RightMargin);
         number(QStringLiteral("BottomMargin"), p.BottomMargin, d.BottomMargin);
-        for (const ReportBand &b : p.Bands)
-            band(b);
+        if (withBands)
+            for (const ReportBand &b : p.Bands)
+                band(b);
         w.writeEndElement();
     }
 
-    void band(const ReportBand &b)
+    void band(const ReportBand &b, bool withObjects = true)
     {
         const ReportBand d;
         w.writeStartElement(QStringLiteral("Band"));
@@ -167,7 +144,7 @@ private:
         text(QStringLiteral("OnBeforePrint"), b.OnBeforePrint);
         text(QStringLiteral("OutlineText"), b.OutlineText);
         text(QStringLiteral("DataSet"), b.DataSet);
-        if (b.RowCount != d.RowCount)
+        if (b.RowCount != d.RowCount || FAll)
             w.writeAttribute(QStringLiteral("RowCount"), QString::number(b.RowCount));
         text(QStringLiteral("Filter"), b.Filter);
         text(QStringLiteral("Master"), b.Master);
@@ -176,8 +153,9 @@ private:
         flag(QStringLiteral("ReprintOnNewPage"), b.ReprintOnNewPage, d.ReprintOnNewPage);
         flag(QStringLiteral("StartNewPage"), b.StartNewPage, d.StartNewPage);
         flag(QStringLiteral("PrintOnFirstPage"), b.PrintOnFirstPage, d.PrintOnFirstPage);
-        for (const ReportObject &o : b.Objects)
-            object(o);
+        if (withObjects)
+            for (const ReportObject &o : b.Objects)
+                object(o);
         w.writeEndElement();
     }
 
@@ -220,7 +198,7 @@ private:
         case ReportObjectKind::Picture:
             text(QStringLiteral("File"), o.File);
             flag(QStringLiteral("KeepAspect"), o.KeepAspect, d.KeepAspect);
-            if (!o.Image.isNull()) {
+            if (!o.Image.isNull() && !FAll) {
                 QByteArray png;
                 QBuffer buffer(&png);
                 buffer.open(QIODevice::WriteOnly);
@@ -238,6 +216,35 @@ private:
             break;
         }
         w.writeEndElement();
+    }
+
+private:
+    void text(const QString &name, const QString &v, const QString &def = QString())
+    {
+        if (v != def || FAll)
+            w.writeAttribute(name, v);
+    }
+    void number(const QString &name, double v, double def)
+    {
+        if (num(v) != num(def) || FAll)
+            w.writeAttribute(name, num(v));
+    }
+    void flag(const QString &name, bool v, bool def)
+    {
+        if (v != def || FAll)
+            w.writeAttribute(name, v ? QStringLiteral("true") : QStringLiteral("false"));
+    }
+    void color(const QString &name, const QColor &v, const QColor &def)
+    {
+        if (v != def || FAll)
+            w.writeAttribute(name, colorText(v));
+    }
+    void value(const QVariant &v)
+    {
+        if (!v.isValid())
+            return;
+        w.writeAttribute(QStringLiteral("Type"), valueType(v));
+        w.writeAttribute(QStringLiteral("Value"), valueText(v));
     }
 
     void font(const ReportFont &f, const ReportFont &d)
@@ -272,11 +279,21 @@ private:
     }
 
     QXmlStreamWriter w;
+    bool FAll = false;
 };
 
 class Reader {
 public:
     explicit Reader(const QByteArray &xml) : r(xml) {}
+
+    // One element alone (the designer's property changes).
+    template <class T, class F>
+    T single(F read)
+    {
+        if (!r.readNextStartElement())
+            fail(r.errorString());
+        return (this->*read)();
+    }
 
     ReportTemplate report()
     {
@@ -442,6 +459,7 @@ private:
         return q;
     }
 
+public:
     ReportPage page()
     {
         ReportPage p;
@@ -562,6 +580,7 @@ private:
         return o;
     }
 
+private:
     ReportFont font(const ReportFont &d)
     {
         ReportFont f = d;
@@ -610,7 +629,101 @@ private:
 
     QXmlStreamReader r;
 };
+
+// An element written with every attribute, as name and value pairs (a memo's
+// text as "Text").
+template <class T, class W>
+QList<QPair<QString, QString>> attributesOf(const T &item, W write)
+{
+    QByteArray xml;
+    QBuffer buffer(&xml);
+    buffer.open(QIODevice::WriteOnly);
+    Writer writer(&buffer, true);
+    write(writer, item);
+    buffer.close();
+    QXmlStreamReader r(xml);
+    QList<QPair<QString, QString>> out;
+    if (!r.readNextStartElement())
+        return out;
+    for (const QXmlStreamAttribute &a : r.attributes())
+        out.append({a.name().toString(), a.value().toString()});
+    if (r.name() == QLatin1String("Memo"))
+        out.append({QStringLiteral("Text"), r.readElementText(QXmlStreamReader::IncludeChildElements)});
+    return out;
+}
+
+// The element again with one attribute changed.
+QByteArray withAttribute(const QString &element, QList<QPair<QString, QString>> attributes, const QString &name,
+                         const QString &value)
+{
+    bool found = false;
+    QString text;
+    for (auto &a : attributes) {
+        if (a.first.compare(name, Qt::CaseInsensitive) == 0) {
+            a.second = value;
+            found = true;
+        }
+    }
+    if (!found)
+        throw KvReportError(QStringLiteral("Bilinmeyen özellik \"%1\"").arg(name));
+    QByteArray xml;
+    QBuffer buffer(&xml);
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter w(&buffer);
+    w.writeStartElement(element);
+    for (const auto &a : std::as_const(attributes)) {
+        if (a.first == QLatin1String("Text") && element == QLatin1String("Memo"))
+            text = a.second;
+        else
+            w.writeAttribute(a.first, a.second);
+    }
+    if (!text.isEmpty())
+        w.writeCharacters(text);
+    w.writeEndElement();
+    return xml;
+}
 } // namespace
+
+QList<QPair<QString, QString>> reportAttributes(const ReportObject &o)
+{
+    return attributesOf(o, [](Writer &w, const ReportObject &x) { w.object(x); });
+}
+
+QList<QPair<QString, QString>> reportAttributes(const ReportBand &b)
+{
+    return attributesOf(b, [](Writer &w, const ReportBand &x) { w.band(x, false); });
+}
+
+QList<QPair<QString, QString>> reportAttributes(const ReportPage &p)
+{
+    return attributesOf(p, [](Writer &w, const ReportPage &x) { w.page(x, false); });
+}
+
+ReportObject reportWithAttribute(const ReportObject &o, const QString &name, const QString &value)
+{
+    Reader reader(withAttribute(reportObjectKindName(o.Kind), reportAttributes(o), name, value));
+    ReportObject out = reader.single<ReportObject>(&Reader::object);
+    out.Image = o.Image;
+    return out;
+}
+
+ReportBand reportWithAttribute(const ReportBand &b, const QString &name, const QString &value)
+{
+    if (name.compare(QLatin1String("Kind"), Qt::CaseInsensitive) == 0)
+        throw KvReportError(QStringLiteral("Bant türü değiştirilemez"));
+    Reader reader(withAttribute(QStringLiteral("Band"), reportAttributes(b), name, value));
+    ReportBand out = reader.single<ReportBand>(&Reader::band);
+    out.Objects = b.Objects;
+    return out;
+}
+
+ReportPage reportWithAttribute(const ReportPage &p, const QString &name, const QString &value)
+{
+    Reader reader(withAttribute(QStringLiteral("Page"), reportAttributes(p), name, value));
+    ReportPage out = reader.single<ReportPage>(&Reader::page);
+    out.Bands = p.Bands;
+    return out;
+}
 
 ReportTemplate reportFromXml(const QByteArray &xml)
 {
