@@ -20,6 +20,7 @@ void Report::Clear()
 {
     Template = ReportTemplate();
     FileName.clear();
+    OutlineVisible = false;
     FScript = std::make_unique<TScriptEngine>();
 }
 

@@ -84,5 +84,9 @@ private:
     std::shared_ptr<ReportRun *> FCurrentRun;
 };
 
+// The query of the report script's object `handle` while the report runs;
+// EScriptError when the handle names no report query.
+ReportQuery &reportQueryOfHandle(qint64 handle);
+
 // A writer for the export formats that need no grid (PDF, CSV, HTML, text).
 std::unique_ptr<ReportPageSink> reportExportSink(ReportExportFormat format, const QString &fileName);

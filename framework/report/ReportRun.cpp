@@ -106,6 +106,14 @@ void installClasses(TScriptEngine &e)
 }
 } // namespace
 
+ReportQuery &reportQueryOfHandle(qint64 handle)
+{
+    auto *c = dynamic_cast<ScriptComponent *>(TScriptObjects::get(handle));
+    if (!c || !c->Query)
+        throw EScriptError(QStringLiteral("Bir rapor sorgusu değil"), QStringLiteral("EInvalidCast"));
+    return *c->Query;
+}
+
 const DbResult &ReportRun::DataSet::rows() const
 {
     static const DbResult none;
