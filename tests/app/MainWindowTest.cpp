@@ -84,8 +84,10 @@ TEST(MainWindow, RibbonTabGroupsAndTheFourteenActionsInOrder)
         EXPECT_FALSE(action->icon().isNull()) << a.name;
         EXPECT_EQ(a.bar->BeginsGroup(action), a.beginGroup) << a.name;
         EXPECT_TRUE(action->isVisible()) << a.name;
-        // Their forms and input dialogs come with later changes.
-        EXPECT_FALSE(action->isEnabled()) << a.name;
+        // The two settings actions work through the input dialogs; the
+        // forms of the others come with later changes.
+        const bool works = action == form.cmdFiyatAdi || action == form.cmdPrimAyar;
+        EXPECT_EQ(action->isEnabled(), works) << a.name;
         (a.bar == form.barPrim ? onPrim : onBar1) << action;
     }
     EXPECT_EQ(form.barManagerBar1->Actions(), onBar1);
@@ -111,6 +113,8 @@ TEST(MainWindow, ValuesSetAtCreation)
     EXPECT_EQ(s.WebImageIndex, 0);
     EXPECT_EQ(s.InfoImageIndex, 65);
     EXPECT_EQ(form.tbLarge.Count(), 16) << "the action pictures the window holds itself";
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FALSE(form.tbLarge.Image(i).isNull()) << i;
     EXPECT_EQ(form.DataMod(), nullptr) << "the data module comes with the first showing";
 }
 
@@ -131,8 +135,10 @@ TEST(MainWindow, ShowSequenceLoadsTheBundleAndTheSavedSkin)
     EXPECT_EQ(form.ReportsDir, home.file(QStringLiteral("Reports")));
     EXPECT_EQ(form.DLLName, QStringLiteral("Korvane.DLL"));
 
-    EXPECT_EQ(form.tbLarge.Count(), 16 + 5) << "the bundle's pictures follow the window's own";
-    EXPECT_EQ(form.tbSmall.Count(), 5);
+    EXPECT_EQ(form.tbLarge.Count(), 256) << "the bundle's pictures follow the window's own sixteen";
+    EXPECT_EQ(form.tbSmall.Count(), 256);
+    EXPECT_EQ(form.tbLarge.Image(255).size(), QSize(32, 32));
+    EXPECT_EQ(form.tbSmall.Image(0).size(), QSize(16, 16));
     EXPECT_EQ(form.Skinimg16.Count(), Skins::Count);
     EXPECT_EQ(form.Skinimg48.Count(), Skins::Count);
     EXPECT_EQ(form.Skinimg48.Size(), QSize(48, 48));
