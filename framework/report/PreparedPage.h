@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QVarLengthArray>
+#include <QVariant>
 
 #include <atomic>
 #include <memory>
@@ -35,6 +36,7 @@ struct PreparedItem {
     ReportFace *Face = nullptr;       // Text: the font's face, when known (faces live as long)
     QVarLengthArray<PreparedLine, 1> Lines;
     QString FullText; // Text: the memo's whole text for the text-like exports
+    QVariant Value;   // Text: the number or date a memo of one expression shows (spreadsheets keep it)
     bool Clip = false; // Text: some line is wider than the box
     std::shared_ptr<const QImage> Picture;
 };

@@ -147,6 +147,7 @@ std::unique_ptr<ReportPageSink> reportExportSink(ReportExportFormat format, cons
     case ReportExportFormat::Csv: return std::make_unique<ReportCsvExport>(fileName);
     case ReportExportFormat::Html: return std::make_unique<ReportHtmlExport>(fileName);
     case ReportExportFormat::Text: return std::make_unique<ReportTextExport>(fileName);
+    case ReportExportFormat::Xlsx: return std::make_unique<ReportXlsxExport>(fileName);
     }
     throw KvReportError(QStringLiteral("Bilinmeyen dışa aktarma biçimi"));
 }

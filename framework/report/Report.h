@@ -16,7 +16,7 @@
 class TScriptEngine;
 class ReportRun;
 
-enum class ReportExportFormat { Pdf, Csv, Html, Text };
+enum class ReportExportFormat { Pdf, Csv, Html, Text, Xlsx };
 
 class Report {
 public:
@@ -88,5 +88,5 @@ private:
 // EScriptError when the handle names no report query.
 ReportQuery &reportQueryOfHandle(qint64 handle);
 
-// A writer for the export formats that need no grid (PDF, CSV, HTML, text).
+// The writer of an export format.
 std::unique_ptr<ReportPageSink> reportExportSink(ReportExportFormat format, const QString &fileName);

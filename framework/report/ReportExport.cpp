@@ -2,6 +2,7 @@
 
 #include "KvError.h"
 #include "ReportText.h"
+#include "TableExport.h"
 
 #include <QBuffer>
 
@@ -62,7 +63,9 @@ void ReportCsvExport::begin(const QString &)
     FOut.setGenerateByteOrderMark(true);
 }
 
-void ReportCsvExport::page(const PreparedPage &page)
+namespace {
+// The texts of a page in rows (their boxes start at the same height), each row from the left.
+QList<QList<const PreparedItem *>> pageRows(const PreparedPage &page)
 {
     QList<const PreparedItem *> texts;
     for (const PreparedItem &item : page.Items)
@@ -71,6 +74,7 @@ void ReportCsvExport::page(const PreparedPage &page)
     std::stable_sort(texts.begin(), texts.end(), [](const PreparedItem *a, const PreparedItem *b) {
         return a->Box.top() < b->Box.top();
     });
+    QList<QList<const PreparedItem *>> rows;
     for (qsizetype i = 0; i < texts.size();) {
         qsizetype j = i;
         while (j < texts.size() && texts[j]->Box.top() - texts[i]->Box.top() < kRowTolerance)
@@ -79,12 +83,56 @@ void ReportCsvExport::page(const PreparedPage &page)
         std::stable_sort(row.begin(), row.end(), [](const PreparedItem *a, const PreparedItem *b) {
             return a->Box.left() < b->Box.left();
         });
-        QStringList cells;
-        for (const PreparedItem *t : std::as_const(row))
-            cells << csvCell(t->FullText);
-        FOut << cells.join(u';') << '\n';
+        rows << row;
         i = j;
     }
+    return rows;
+}
+} // namespace
+
+void ReportCsvExport::page(const PreparedPage &page)
+{
+    for (const QList<const PreparedItem *> &row : pageRows(page)) {
+        QStringList cells;
+        for (const PreparedItem *t : row)
+            cells << csvCell(t->FullText);
+        FOut << cells.join(u';') << '\n';
+    }
+}
+
+void ReportXlsxExport::page(const PreparedPage &page)
+{
+    for (const QList<const PreparedItem *> &row : pageRows(page)) {
+        QList<Cell> cells;
+        for (const PreparedItem *t : row)
+            cells.append({t->Box.left(), t->Value.isValid() ? t->Value : QVariant(t->FullText)});
+        FRows << cells;
+    }
+}
+
+void ReportXlsxExport::end(const QList<ReportOutlineEntry> &)
+{
+    // A column for every left edge (to the millimetre) a text starts at.
+    QList<long> lefts;
+    for (const QList<Cell> &row : std::as_const(FRows))
+        for (const Cell &c : row)
+            if (!lefts.contains(std::lround(c.Left)))
+                lefts << std::lround(c.Left);
+    std::sort(lefts.begin(), lefts.end());
+    QList<QVariantList> rows;
+    for (const QList<Cell> &row : std::as_const(FRows)) {
+        QVariantList values(lefts.size());
+        for (const Cell &c : row) {
+            QVariant &at = values[lefts.indexOf(std::lround(c.Left))];
+            at = at.isValid() ? QVariant(at.toString() + u' ' + c.Value.toString()) : c.Value;
+        }
+        rows << values;
+    }
+    QStringList headers;
+    if (!rows.isEmpty())
+        for (const QVariant &v : rows.takeFirst())
+            headers << v.toString();
+    TableExport::WriteXlsx(FFileName, headers, rows, FTitle);
 }
 
 void ReportTextExport::page(const PreparedPage &page)

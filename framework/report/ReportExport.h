@@ -5,7 +5,10 @@
 //   text  the lines of every page on a grid of characters, pages separated
 //         by a form feed;
 //   HTML  every page as a drawing (SVG) of its texts, lines, boxes and
-//         images, so the page looks as printed and its text can be found.
+//         images, so the page looks as printed and its text can be found;
+//   xlsx  the rows as CSV has them in one sheet, a column for every left
+//         edge texts start at, numbers and dates as such; the first row
+//         heads the columns. The rows are kept (as values) until the end.
 #include "PreparedPage.h"
 
 #include <QFile>
@@ -44,4 +47,21 @@ public:
     void begin(const QString &title) override;
     void page(const PreparedPage &page) override;
     void end(const QList<ReportOutlineEntry> &outline) override;
+};
+
+class ReportXlsxExport : public ReportPageSink {
+public:
+    explicit ReportXlsxExport(const QString &fileName) : FFileName(fileName) {}
+    void begin(const QString &title) override { FTitle = title; }
+    void page(const PreparedPage &page) override;
+    // Throws KvIOError when the workbook cannot be written.
+    void end(const QList<ReportOutlineEntry> &outline) override;
+
+private:
+    struct Cell {
+        double Left;
+        QVariant Value;
+    };
+    QString FFileName, FTitle;
+    QList<QList<Cell>> FRows;
 };

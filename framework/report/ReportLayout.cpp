@@ -5,6 +5,7 @@
 #include "ReportError.h"
 #include "ReportRun.h"
 #include "ReportText.h"
+#include "ScriptDb.h"
 #include "ScriptItems.h"
 
 #include <QFileInfo>
@@ -325,7 +326,7 @@ void ReportRun::emitObject(BandRun &b, ObjectRun &o, double x, double y, double 
             o.Face = &ReportFace::get(obj.Font);
             o.Font = reportSharedFont(obj.Font);
         }
-        emitMemo(obj, o.Font, *o.Face, t, box);
+        emitMemo(obj, o.Font, *o.Face, t, box, o.Last);
         break;
     }
     case ReportObjectKind::Line: {
@@ -381,7 +382,7 @@ void ReportRun::emitObject(BandRun &b, ObjectRun &o, double x, double y, double 
 }
 
 void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, ReportFace &face, const QString &text,
-                         const QRectF &box)
+                         const QRectF &box, const TScriptValue &value)
 {
     if (m.Fill.isValid()) {
         PreparedItem fill;
@@ -398,6 +399,8 @@ void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, ReportFa
         item.Font = font;
         item.Face = &face;
         item.FullText = text;
+        if (value.isNumeric())
+            item.Value = scriptValueToVariant(value);
         const ReportTextLines lines = reportBreakLines(text, face, m.Font.Size, inner, m.WordWrap);
         const double lineHeight = face.lineHeightMm(m.Font.Size), ascent = face.ascentMm(m.Font.Size);
         const double avail = box.height() - 2 * m.GapY, total = lines.size() * lineHeight;

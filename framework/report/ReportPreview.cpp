@@ -30,6 +30,7 @@ const ExportKind kExports[] = {
     {ReportExportFormat::Csv, "CSV Dosyası", "CSV Dosyası (*.csv)"},
     {ReportExportFormat::Html, "HTML Dosyası", "HTML Dosyası (*.html *.htm)"},
     {ReportExportFormat::Text, "Metin Dosyası", "Metin Dosyası (*.txt)"},
+    {ReportExportFormat::Xlsx, "Excel Dosyası", "Excel Dosyası (*.xlsx)"},
 };
 } // namespace
 

@@ -677,10 +677,16 @@ QString ReportRun::text(ObjectRun &o)
         o.Parts = late.value();
         o.PartsOf = obj.Text;
     }
+    o.Last = TScriptValue();
     if (o.Parts.isEmpty())
         return QString();
-    if (o.Parts.size() == 1 && o.Parts.constFirst().Expr < 0)
-        return o.Parts.constFirst().Literal;
+    if (o.Parts.size() == 1) {
+        const Part &p = o.Parts.constFirst();
+        if (p.Expr < 0)
+            return p.Literal;
+        o.Last = eval(p.Expr);
+        return display(o.Last, obj, FExpr[p.Expr]);
+    }
     QString out;
     for (const Part &p : std::as_const(o.Parts)) {
         if (p.Expr < 0)

@@ -76,6 +76,7 @@ private:
         QList<Part> Parts;
         QString PartsOf; // the text Parts were made from (the script may set another)
         int Value = -1; // barcode
+        TScriptValue Last;                    // memo of one expression: the value it shows
         ReportFace *Face = nullptr;           // memo
         const ReportFont *Font = nullptr;     // memo, shared
         std::shared_ptr<const QImage> Image;  // picture, once read
@@ -146,7 +147,8 @@ private:
     void printBand(PagePlan &p, BandRun &b, Role role, double top = -1);
     double memoHeight(ObjectRun &o, const QString &text);
     void emitObject(BandRun &b, ObjectRun &o, double x, double y, double bandHeight, const QString *memoText);
-    void emitMemo(const ReportObject &m, const ReportFont *font, ReportFace &face, const QString &text, const QRectF &box);
+    void emitMemo(const ReportObject &m, const ReportFont *font, ReportFace &face, const QString &text, const QRectF &box,
+                  const TScriptValue &value = TScriptValue());
     void emitBarcode(ObjectRun &o, const QRectF &box);
     double bottomLimit(PagePlan &p) const;
 

@@ -5,6 +5,7 @@
 #include "FormatSettings.h"
 #include "ReportError.h"
 #include "ReportTestSupport.h"
+#include "XlsxReader.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -408,6 +409,18 @@ TEST_F(ReportEngine, TextLikeExportsWriteWhatThePagesShow)
     const QString text = read(txt);
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\n +1\\. Çay +10,50\n")))) << text;
     EXPECT_TRUE(text.contains(QStringLiteral("Sayfa 1 / 1")));
+    // The workbook: a column for each left edge, the first row as headings,
+    // numbers as numbers (the sheet shows them unformatted).
+    const QString xlsx = FDb.path(QStringLiteral("satis.xlsx"));
+    FReport.Export(xlsx, ReportExportFormat::Xlsx);
+    const QList<QStringList> sheet = XlsxReader::readSheet(xlsx);
+    ASSERT_GT(sheet.size(), 5);
+    EXPECT_EQ(sheet[0].value(0), QStringLiteral("Satış Raporu"));
+    QStringList all;
+    for (const QStringList &r : sheet)
+        all << r.join(u'|');
+    EXPECT_TRUE(all.contains(QStringLiteral("1. Çay||10.5"))) << all.join(u'\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("|- satır 4"))) << "the detail's own column";
     const QString page = read(html);
     EXPECT_TRUE(page.startsWith(QStringLiteral("<!DOCTYPE html>")));
     EXPECT_EQ(page.count(QStringLiteral("<svg class=\"page\"")), 1);
