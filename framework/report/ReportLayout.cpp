@@ -466,7 +466,7 @@ void ReportRun::emitBarcode(ObjectRun &o, const QRectF &box)
     const double module = box.width() / (quietLeft + modules + quietRight);
     ReportFace &face = ReportFace::get(obj.Font.Family, false, false);
     // Digits about as wide as the seven modules under which each one stands.
-    const double digitSize = 7 * module / qMax(1.0, face.widthMm(u"0", 1.0)) * 0.85;
+    const double digitSize = 7 * module / qMax(0.01, face.widthMm(u"0", 1.0)) * 0.85;
     const double textHeight = obj.ShowText ? face.lineHeightMm(digitSize) : 0;
     const double barBottom = box.bottom() - textHeight, guardBottom = box.bottom() - textHeight / 2;
     const double x0 = box.left() + quietLeft * module;

@@ -79,7 +79,8 @@ void Print(const PreparedReport &report, QPrinter &printer)
     QPainter painter(&printer);
     for (qsizetype i = 0; i < report.Pages.size(); ++i) {
         if (i > 0) {
-            SetPrinterPage(printer, report.Pages[i]);
+            // A printer keeps its paper while printing: pages of another size
+            // go onto the paper of the first (the PDF export keeps each size).
             printer.newPage();
         }
         reportPaintPage(painter, report.Pages[i], printer.resolution(), printer.resolution());
