@@ -8,6 +8,7 @@
 //
 //   source /tmp/ci-db/env.sh; build/bench/report_bench [rows] [rounds] [pdf to keep]
 // Figures mean something only from an optimised build (Release).
+#include "BenchServers.h"
 #include "QtDbSession.h"
 #include "Report.h"
 #include "ReportXml.h"
@@ -83,12 +84,6 @@ QByteArray reportTemplate()
 </Report>)";
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 long peakRssKb()
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -126,7 +121,7 @@ bool run(const char *label, QtDbSession &session, int rows, int rounds, const QS
         render.push_back(timer.nsecsElapsed() / 1e6);
         mostPages = std::max(mostPages, PreparedPage::MostAlive());
     }
-    const double f = median(fetch), r = median(render);
+    const double f = benchMedian(fetch), r = benchMedian(render);
     std::printf("%-10s %d rows on %d pages, %d rounds: median fetch %7.1f ms, render to PDF %7.1f ms, ratio %.2f"
                 " (target <= 3); fastest ratio %.2f\n",
                 label, rows, (rows + kRowsPerPage - 1) / kRowsPerPage, rounds, f, r, r / f,
@@ -146,33 +141,10 @@ int main(int argc, char **argv)
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50000;
     const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
     const QString keep = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
-    bool ok = true;
-    try {
-        QTemporaryDir dir;
-        DbConnectionSettings lite;
-        lite.serverType = ssSQLite;
-        lite.database = dir.filePath(QStringLiteral("bench.sqlite"));
-        QtDbSession sqlite;
-        sqlite.open(lite);
-        ok = run("SQLite", sqlite, rows, rounds, keep) && ok;
-
-        DbConnectionSettings pg;
-        pg.serverType = ssPostgre;
-        pg.server = qEnvironmentVariable("PG_HOST");
-        pg.port = qEnvironmentVariableIntValue("PG_PORT");
-        pg.database = qEnvironmentVariable("PG_DB");
-        pg.user = qEnvironmentVariable("PG_USER");
-        pg.password = qEnvironmentVariable("PG_PASS");
-        if (pg.server.isEmpty() || pg.database.isEmpty()) {
-            std::fprintf(stderr, "PostgreSQL: PG_HOST/PG_PORT/PG_DB/PG_USER/PG_PASS not set (source /tmp/ci-db/env.sh)\n");
-            return 2;
-        }
-        QtDbSession postgres;
-        postgres.open(pg);
-        ok = run("PostgreSQL", postgres, rows, rounds, QString()) && ok;
-    } catch (const KvError &e) {
-        std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
-        return 1;
-    }
-    return ok ? 0 : 1;
+    bool first = true; // the PDF kept is SQLite's
+    return benchOnServers([&](const char *label, QtDbSession &session) {
+        const bool ok = run(label, session, rows, rounds, first ? keep : QString());
+        first = false;
+        return ok;
+    });
 }

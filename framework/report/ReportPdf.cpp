@@ -13,39 +13,6 @@
 namespace {
 constexpr double kPtPerMm = 72.0 / 25.4;
 
-// Numbers of the drawing, two decimals of a point, without the locale.
-void num(QByteArray &out, double v)
-{
-    qint64 n = qint64(std::llround(v * 100));
-    if (n < 0) {
-        out += '-';
-        n = -n;
-    }
-    char buf[32];
-    int len = 0;
-    qint64 whole = n / 100;
-    const int frac = int(n % 100);
-    do {
-        buf[len++] = char('0' + whole % 10);
-        whole /= 10;
-    } while (whole);
-    while (len)
-        out += buf[--len];
-    if (frac) {
-        out += '.';
-        out += char('0' + frac / 10);
-        if (frac % 10)
-            out += char('0' + frac % 10);
-    }
-}
-
-QByteArray num(double v)
-{
-    QByteArray b;
-    num(b, v);
-    return b;
-}
-
 void hex4(QByteArray &out, quint32 v)
 {
     static const char digits[] = "0123456789ABCDEF";
@@ -77,7 +44,7 @@ QByteArray deflate(const QByteArray &data, int level = 6)
 // pointer, since a page holds some ten thousand small pieces.
 class PdfContent {
 public:
-    PdfContent() { grow(1 << 16); }
+    explicit PdfContent(qsizetype capacity = 64) { grow(capacity); }
     void need(qsizetype n)
     {
         if (FLen + n > FData.size())
@@ -184,6 +151,13 @@ private:
 };
 
 namespace {
+QByteArray num(double v)
+{
+    PdfContent c;
+    c.num(v);
+    return c.take();
+}
+
 quint16 u16(const QByteArray &b, int at)
 {
     return at + 2 <= b.size() ? qFromBigEndian<quint16>(b.constData() + at) : 0;
@@ -545,7 +519,7 @@ void ReportPdfExport::flushPending()
 void ReportPdfExport::page(const PreparedPage &page)
 {
     const double w = page.Size.width() * kPtPerMm, h = page.Size.height() * kPtPerMm;
-    PdfContent out;
+    PdfContent out(1 << 16);
     FTextColor = QColor();
     FTextFace = -1;
     FTextSize = -1;
