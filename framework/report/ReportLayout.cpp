@@ -401,7 +401,7 @@ void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, ReportFa
         item.FullText = text;
         if (value.isNumeric())
             item.Value = scriptValueToVariant(value);
-        const ReportTextLines lines = reportBreakLines(text, face, m.Font.Size, inner, m.WordWrap);
+        ReportTextLines lines = reportBreakLines(text, face, m.Font.Size, inner, m.WordWrap);
         const double lineHeight = face.lineHeightMm(m.Font.Size), ascent = face.ascentMm(m.Font.Size);
         const double avail = box.height() - 2 * m.GapY, total = lines.size() * lineHeight;
         double top = box.top() + m.GapY;
@@ -412,14 +412,14 @@ void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, ReportFa
         item.Clip = total > avail + 0.01 || top < box.top();
         item.Lines.reserve(lines.size());
         for (int i = 0; i < lines.size(); ++i) {
-            const ReportTextLine &l = lines[i];
+            ReportTextLine &l = lines[i];
             double x = box.left() + m.GapX;
             if (m.HAlign == ReportHAlign::Center)
                 x += (inner - l.Width) / 2;
             else if (m.HAlign == ReportHAlign::Right)
                 x += inner - l.Width;
             item.Clip |= l.Width > inner + 0.01;
-            item.Lines.append({l.Text, x, top + i * lineHeight + ascent, l.Width});
+            item.Lines.append({std::move(l.Text), x, top + i * lineHeight + ascent, l.Width});
         }
         FPage->Items << std::move(item);
     }

@@ -73,10 +73,10 @@ public:
         put(b.constData(), b.size());
     }
     // Two decimals of a point, without the locale.
-    void num(double v)
+    void num(double v) { hundredths(std::llround(v * 100)); }
+    void hundredths(qint64 n)
     {
         need(24);
-        qint64 n = qint64(std::llround(v * 100));
         if (n < 0) {
             FBuf[FLen++] = '-';
             n = -n;
@@ -100,26 +100,29 @@ public:
     }
     // A glyph number as the two bytes of a string, escaped where a string
     // would read them otherwise: half the size of hexadecimal.
+    // The caller has made room for four bytes.
     void glyph(quint32 g)
     {
-        need(4);
-        for (const char b : {char(g >> 8), char(g & 0xFF)}) {
-            switch (b) {
-            case '(': case ')': case '\\':
-                FBuf[FLen++] = '\\';
-                FBuf[FLen++] = b;
-                break;
-            case '\r':
-                FBuf[FLen++] = '\\';
-                FBuf[FLen++] = 'r';
-                break;
-            case '\n':
-                FBuf[FLen++] = '\\';
-                FBuf[FLen++] = 'n';
-                break;
-            default:
-                FBuf[FLen++] = b;
-            }
+        byte(char(g >> 8));
+        byte(char(g & 0xFF));
+    }
+    void byte(char b)
+    {
+        switch (b) {
+        case '(': case ')': case '\\':
+            FBuf[FLen++] = '\\';
+            FBuf[FLen++] = b;
+            break;
+        case '\r':
+            FBuf[FLen++] = '\\';
+            FBuf[FLen++] = 'r';
+            break;
+        case '\n':
+            FBuf[FLen++] = '\\';
+            FBuf[FLen++] = 'n';
+            break;
+        default:
+            FBuf[FLen++] = b;
         }
     }
     void color(const QColor &c, const char *op)
@@ -460,20 +463,23 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
     for (const PreparedLine &line : item.Lines) {
         if (line.Text.isEmpty())
             continue;
-        const double x = std::round(line.X * kPtPerMm * 100) / 100;
-        const double y = std::round((pageHeight - line.Baseline * kPtPerMm) * 100) / 100;
-        out.num(x - FLineX);
+        // Positions in hundredths of a point, each line relative to the one before.
+        const qint64 x = std::llround(line.X * kPtPerMm * 100);
+        const qint64 y = std::llround((pageHeight - line.Baseline * kPtPerMm) * 100);
+        out.hundredths(x - FLineX);
         out.put(' ');
-        out.num(y - FLineY);
+        out.hundredths(y - FLineY);
         out.put(" Td(");
         FLineX = x;
         FLineY = y;
         const QString &t = line.Text;
-        out.need(t.size() * 4 + 8);
-        for (qsizetype i = 0; i < t.size(); ++i) {
-            char32_t c = t[i].unicode();
-            if (QChar::isHighSurrogate(c) && i + 1 < t.size() && t[i + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(t[i].unicode(), t[i + 1].unicode());
+        const qsizetype n = t.size();
+        const QChar *chars = t.constData();
+        out.need(n * 4 + 8);
+        for (qsizetype i = 0; i < n; ++i) {
+            char32_t c = chars[i].unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < n && chars[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(chars[i].unicode(), chars[i + 1].unicode());
                 ++i;
             }
             const quint32 g = face.glyph(c).Index;

@@ -62,7 +62,7 @@ private:
     bool FInText = false;
     ReportFace *FLastFace = nullptr;
     FontUse *FLastUse = nullptr;
-    double FLineX = 0, FLineY = 0;
+    qint64 FLineX = 0, FLineY = 0; // hundredths of a point
     // The drawing of the page before, being compressed.
     std::future<QByteArray> FPending;
     int FPendingObject = 0;
