@@ -172,10 +172,10 @@ ReportExprNames ReportRun::exprNames()
     names.Field = [this](const QString &set, const QString &field) {
         for (auto &d : FSets)
             if (same(d->Name, set)) {
-                for (int k = 0; k < FFields.size(); ++k)
+                for (size_t k = 0; k < FFields.size(); ++k)
                     if (FFields[k].Set == d.get() && same(FFields[k].Name, field))
-                        return k;
-                FFields.append({d.get(), field});
+                        return int(k);
+                FFields.push_back({d.get(), field});
                 return int(FFields.size()) - 1;
             }
         return -1;
@@ -191,7 +191,7 @@ int ReportRun::compile(const QString &source, const QString &owner, const Report
     e.Owner = owner;
     const QString s = source.trimmed();
     if (s.isEmpty()) {
-        FExpr << e;
+        FExpr.push_back(e);
         return int(FExpr.size()) - 1;
     }
     const ReportExprNames names = exprNames();
@@ -231,7 +231,7 @@ int ReportRun::compile(const QString &source, const QString &owner, const Report
             a.Scope = band;
             if (!inner.isEmpty())
                 a.Inner = compile(inner, owner, band);
-            FAggregates << a;
+            FAggregates.push_back(a);
             const int k = int(FAggregates.size()) - 1;
             data->Aggregates << k;
             return ReportSystemNames::Aggregate + u'(' + QString::number(k) + u')';
@@ -274,6 +274,7 @@ int ReportRun::compileInner(const QString &translated, const QString &source, co
             FUsesTotalPages = true;
         e.kind = Expr::Script;
         e.Index = int(FFunctionText.size());
+        e.Name = QStringLiteral("__E%1").arg(e.Index);
         FFunctionText << QStringLiteral("function __E%1: Variant;\nbegin\n  Result := %2\nend;").arg(e.Index).arg(t);
         FFunctionExpr << int(FExpr.size());
         if (FCompiled) {
@@ -286,7 +287,7 @@ int ReportRun::compileInner(const QString &translated, const QString &source, co
             FLateEngines.push_back(std::move(engine));
         }
     }
-    FExpr << e;
+    FExpr.push_back(e);
     return int(FExpr.size()) - 1;
 }
 
@@ -584,7 +585,7 @@ void ReportRun::open(DataSet &d)
 
 TScriptValue ReportRun::fieldValue(int k)
 {
-    if (k < 0 || k >= FFields.size())
+    if (k < 0 || k >= int(FFields.size()))
         throw EScriptError(QStringLiteral("Geçersiz alan numarası"));
     Field &f = FFields[k];
     DataSet &d = *f.Set;
@@ -606,7 +607,7 @@ TScriptValue ReportRun::fieldValue(int k)
 
 TScriptValue ReportRun::aggregateValue(int k)
 {
-    if (k < 0 || k >= FAggregates.size())
+    if (k < 0 || k >= int(FAggregates.size()))
         throw EScriptError(QStringLiteral("Geçersiz toplam numarası"));
     const Aggregate &a = FAggregates[k];
     if (a.Func == QLatin1String("COUNT"))
@@ -634,7 +635,7 @@ TScriptValue ReportRun::eval(int k)
         case Expr::TotalPages: return TScriptValue(FTotalPages);
         case Expr::Line: return TScriptValue(FLine);
         case Expr::Variable: return FScript.Variable(e.Name);
-        case Expr::Script: return (e.Engine ? *e.Engine : FExprs).CallFunction(QStringLiteral("__E%1").arg(e.Index));
+        case Expr::Script: return (e.Engine ? *e.Engine : FExprs).CallFunction(e.Name);
         }
     } catch (const EScriptError &err) {
         fail(e.Owner, QStringLiteral("[%1]: %2").arg(e.Source, err.message()));
@@ -747,7 +748,7 @@ int ReportRun::run(ReportPageSink &sink)
         FLayoutReadsData |= !b->Plain;
     }
     // Aggregates of a group footer start again with its group.
-    for (int k = 0; k < FAggregates.size(); ++k)
+    for (int k = 0; k < int(FAggregates.size()); ++k)
         for (PagePlan &p : FPlans)
             for (Unit &u : p.Units)
                 for (int g = 0; g < u.Footers.size(); ++g)

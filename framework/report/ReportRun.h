@@ -53,7 +53,7 @@ private:
         enum Kind { Empty, Field, Variable, Page, TotalPages, Line, Aggregate, Script };
         Kind kind = Empty;
         int Index = -1; // field, aggregate or script function number
-        QString Name;   // variable
+        QString Name;   // variable; the function of a script expression
         TScriptEngine *Engine = nullptr; // an expression compiled after the others
         QString Source;
         QString Owner;  // the object or band it belongs to, for messages
@@ -159,11 +159,11 @@ private:
     std::vector<std::unique_ptr<DataSet>> FSets;
     std::vector<std::unique_ptr<BandRun>> FBands;
     QList<PagePlan> FPlans;
-    QList<Field> FFields;
-    QList<Expr> FExpr;
+    std::vector<Field> FFields;
+    std::vector<Expr> FExpr;
     QList<QString> FFunctionText; // by script function number
     QList<int> FFunctionExpr;     // the expression of each function
-    QList<Aggregate> FAggregates;
+    std::vector<Aggregate> FAggregates;
     QList<qint64> FHandles;
     TScriptItem *FPageItem = nullptr, *FTotalItem = nullptr, *FLineItem = nullptr;
     bool FUsesTotalPages = false;
