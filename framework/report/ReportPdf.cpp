@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace {
 constexpr double kPtPerMm = 72.0 / 25.4;
@@ -322,8 +325,6 @@ ReportPdfExport::ReportPdfExport(const QString &fileName) : FFile(fileName)
     FOffsets << 0 << -1 << -1; // object 0 is the free list head; 1 catalog, 2 page tree
 }
 
-ReportPdfExport::~ReportPdfExport() = default;
-
 int ReportPdfExport::reserve()
 {
     FOffsets << -1;
@@ -515,11 +516,70 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
     }
 }
 
+// Compresses one page's drawing at a time while the next page is laid out.
+class ReportPdfExport::Deflater {
+public:
+    Deflater() : FThread([this] { loop(); }) {}
+    ~Deflater()
+    {
+        {
+            std::lock_guard lock(FMutex);
+            FStop = true;
+        }
+        FWake.notify_all();
+        FThread.join();
+    }
+    void submit(QByteArray data)
+    {
+        {
+            std::lock_guard lock(FMutex);
+            FInput = std::move(data);
+            FHasInput = true;
+        }
+        FWake.notify_all();
+    }
+    QByteArray take()
+    {
+        std::unique_lock lock(FMutex);
+        FWake.wait(lock, [this] { return FHasOutput; });
+        FHasOutput = false;
+        return std::move(FOutput);
+    }
+
+private:
+    void loop()
+    {
+        std::unique_lock lock(FMutex);
+        for (;;) {
+            FWake.wait(lock, [this] { return FHasInput || FStop; });
+            if (!FHasInput)
+                return;
+            QByteArray input = std::move(FInput);
+            FHasInput = false;
+            lock.unlock();
+            QByteArray output = deflate(input, 1);
+            lock.lock();
+            FOutput = std::move(output);
+            FHasOutput = true;
+            FWake.notify_all();
+        }
+    }
+
+    std::mutex FMutex;
+    std::condition_variable FWake;
+    QByteArray FInput, FOutput;
+    bool FHasInput = false, FHasOutput = false, FStop = false;
+    std::thread FThread;
+};
+
+ReportPdfExport::~ReportPdfExport() = default;
+
 void ReportPdfExport::flushPending()
 {
-    if (!FPending.valid())
+    if (!FPendingObject)
         return;
-    writeStream(FPendingObject, QByteArray(), FPending.get());
+    writeStream(FPendingObject, QByteArray(), FDeflater->take());
+    FPendingObject = 0;
 }
 
 void ReportPdfExport::page(const PreparedPage &page)
@@ -603,8 +663,10 @@ void ReportPdfExport::page(const PreparedPage &page)
     // The page's drawing is compressed while the next page is laid out; the
     // fastest level already shrinks it about fourfold.
     flushPending();
+    if (!FDeflater)
+        FDeflater = std::make_unique<Deflater>();
     FPendingObject = content;
-    FPending = std::async(std::launch::async, [bytes = out.take()] { return deflate(bytes, 1); });
+    FDeflater->submit(out.take());
     QByteArray resources = "<< /ProcSet [/PDF /Text /ImageC]";
     if (!fonts.isEmpty()) {
         resources += " /Font <<";

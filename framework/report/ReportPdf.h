@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QMap>
 
-#include <future>
 #include <memory>
 #include <vector>
 
@@ -63,7 +62,8 @@ private:
     ReportFace *FLastFace = nullptr;
     FontUse *FLastUse = nullptr;
     qint64 FLineX = 0, FLineY = 0; // hundredths of a point
-    // The drawing of the page before, being compressed.
-    std::future<QByteArray> FPending;
-    int FPendingObject = 0;
+    // The drawing of the page before, being compressed on a thread of its own.
+    class Deflater;
+    std::unique_ptr<Deflater> FDeflater;
+    int FPendingObject = 0; // 0: nothing pending
 };
