@@ -10,7 +10,7 @@
 #include "QtDbSession.h"
 #include "ReportDesigner.h"
 #include "ReportError.h"
-#include "ReportFunctions.h"
+#include "ReportScriptFunctions.h"
 #include "ReportPreview.h"
 #include "ReportUi.h"
 #include "ReportXml.h"
@@ -145,7 +145,7 @@ TEST_F(ReportOps, PreviewReportShowsTheReportInEitherWay)
     };
     // As the base form's report menu asks, then a script after SetRaporOutLine, then directly.
     FModule.PreviewReport(false, true, QStringLiteral("Liste"));
-    TReportFunctions functions([this] { return &FModule; });
+    ReportScriptFunctions functions([this] { return &FModule; });
     functions.SetRaporOutLine(true);
     functions.ShowReport();
     FModule.PreviewReport(false, false, QString());
@@ -205,7 +205,7 @@ TEST_F(ReportOps, TheScriptLibrarysReportFunctions)
 {
     write(QStringLiteral("Reports/liste.fr3"), listOf(QStringLiteral("SELECT AD FROM KART ORDER BY ID")));
     FModule.sReportdir = FHome.file(QStringLiteral("Reports"));
-    TReportFunctions functions([this] { return &FModule; });
+    ReportScriptFunctions functions([this] { return &FModule; });
     ASSERT_TRUE(functions.LoadReport(QStringLiteral("liste")));
     EXPECT_FALSE(functions.LoadReport(QStringLiteral("yok")));
     ASSERT_TRUE(functions.LoadReport(QStringLiteral("liste")));
@@ -245,7 +245,7 @@ TEST_F(ReportOps, TheScriptLibrarysReportFunctions)
     FModule.report.Template.Script = QStringLiteral("begin LoadAll(mBaslik); end.");
     EXPECT_THROW(texts(FModule.report), KvReportError);
 
-    TReportFunctions none([] { return nullptr; });
+    ReportScriptFunctions none([] { return nullptr; });
     EXPECT_THROW(none.ShowReport(), KvError);
 }
 

@@ -11,11 +11,11 @@
 
 class TBaseDataModule;
 
-class TReportFunctions {
+class ReportScriptFunctions {
 public:
     // The data module of the moment (the main window's); none makes every
     // call a KvError, since scripts run only once the main window exists.
-    explicit TReportFunctions(std::function<TBaseDataModule *()> dataModule);
+    explicit ReportScriptFunctions(std::function<TBaseDataModule *()> dataModule);
 
     bool LoadReport(const QString &FN);
     // Shows the report loaded in the preview (the in-form preview of old
