@@ -2,6 +2,7 @@
 
 #include "DialogMessageSink.h"
 #include "LogFile.h"
+#include "ReportUi.h"
 #include "TerminationSignals.h"
 #include "cxStrs.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Korvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("KORVANE"));
     DialogMessageSink::makeDefault();
+    ReportUi::InstallWindows();
     LogFile::setDiagnosticSink([](const QString &text) {
         try {
             LogFile::append(LogFile::defaultPath(), LogFile::engineLine(QDateTime::currentDateTime(), text));
