@@ -1,7 +1,7 @@
 // The paged export driver against a bare fetch of the same pages, on SQLite:
 // 100,000 customers exported page by page into customer records (the engine's
-// query, the row adapter, the record filler and the stream) and the same page
-// statements fetched by the session alone. Prints both times and their ratio;
+// query, the row adapter, the 4M1A connector's customer filler and the
+// stream) and the same page statements fetched by the session alone. Prints both times and their ratio;
 // the driver should cost at most 1.15 times the bare fetch. The Firebird
 // figure is fourm1a_bench's, on the 4M1A connector's own export.
 //
@@ -11,6 +11,7 @@
 #include "FixedText.h"
 #include "ProgramFolder.h"
 #include "QtDbSession.h"
+#include "kv4m1ADM.h"
 #include "kvUniDM.h"
 
 #include <QCoreApplication>
@@ -35,40 +36,6 @@ QString pageSql(int pageSize, const QString &afterKey)
                "VADEGUNSAYISI AS OPSIYONGUN, ADRESI AS ADRES, IL AS SEHIR, ILCE, FIYATGRUBU, KAYITTARIHI FROM FIRMALAR "
                "WHERE IDFIRMALAR > ")
            + afterKey + QStringLiteral(" ORDER BY IDFIRMALAR LIMIT ") + QString::number(pageSize);
-}
-
-// The fill of a customer page as the connectors write it.
-void fillCari(const ResultRow &row, TCariRec &rec)
-{
-    rec.KARTNO = row.integer("KARTNO");
-    row.textInto("FIRMAKODU", rec.FIRMAKODU);
-    row.textInto("FIRMAADI", rec.FIRMAADI);
-    row.textInto("FIRMAUNVANI", rec.FIRMAUNVANI);
-    row.textInto("YETKILI", rec.YETKILI);
-    rec.FIRMATIPI = 2;
-    rec.KAYITTARIHI = row.dateTime("KAYITTARIHI");
-    rec.BAKIYE = row.number("BAKIYE");
-    rec.TLBAKIYE = row.number("TLBAKIYE");
-    row.textInto("VERGIDAIRESI", rec.VERGIDAIRESI);
-    row.textInto("VERGINO", rec.VERGINO);
-    row.textInto("KOD1", rec.KOD1);
-    row.textInto("KOD2", rec.KOD2);
-    row.textInto("KOD3", rec.KOD3);
-    row.textInto("KOD4", rec.KOD4);
-    row.textInto("EMAIL", rec.EMAIL);
-    row.textInto("URL", rec.URL);
-    row.textInto("TELEFON1", rec.TELEFON1);
-    row.textInto("TELEFON2", rec.TELEFON2);
-    row.textInto("TELEFON3", rec.TELEFON3);
-    row.textInto("FAKS", rec.FAKS);
-    rec.RISKLIMITI = row.number("RISKLIMITI");
-    row.textInto("SATISISKONTO", rec.SATISISKONTO);
-    row.textInto("ALISISKONTO", rec.ALISISKONTO);
-    rec.OPSIYONGUN = row.integer("OPSIYONGUN");
-    row.textInto("ADRES", rec.ADRES);
-    row.textInto("SEHIR", rec.SEHIR);
-    row.textInto("ILCE", rec.ILCE);
-    rec.FIYATGRUBU = row.integer("FIYATGRUBU");
 }
 
 void fill(QtDbSession &db, int customers)
@@ -123,7 +90,7 @@ int main(int argc, char **argv)
             QString key = QStringLiteral("0");
             for (;;) {
                 TStream page;
-                const int n = ExportDriver(*dm).page<TCariRec>(key, pageSql, page, fillCari);
+                const int n = ExportDriver(*dm).page<TCariRec>(key, pageSql, page, Tkv4m1ADM::fillCari);
                 if (n == 0)
                     break;
                 exported += n;

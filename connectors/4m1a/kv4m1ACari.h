@@ -7,6 +7,20 @@
 namespace fourm1a {
 
 struct CariHareket {
+    // A document's account row: the bonus column when there is one, the
+    // customer, the document number and the salesman.
+    static CariHareket of(const QString &primColumn, const QString &primValue, int firma, const QString &belgeNo,
+                          int plasiyer)
+    {
+        CariHareket c;
+        c.primColumn = primColumn;
+        c.primValue = primValue;
+        c.firma = i(firma);
+        c.belgeNo = q(belgeNo);
+        c.plasiyer = i(plasiyer);
+        return c;
+    }
+
     QString primColumn, primValue; // the optional bonus column, in front
     QString id = QStringLiteral("GEN_ID(CARIHAREKETLER_GEN, 1)");
     QString firma, belgeNo, islem, alacak, borc, ozelkod1, ozelkod2, aciklama;

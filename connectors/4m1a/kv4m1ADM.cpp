@@ -152,38 +152,41 @@ void Tkv4m1ADM::StartSend(TStream &S)
 
 void Tkv4m1ADM::CreateCariStream(TStream &S, const QString &uS)
 {
-    ExportDriver(*this).page<TCariRec>(uS, cariSql, S, [](const ResultRow &row, TCariRec &rec) {
-        rec.KARTNO = row.integer("KARTNO");
-        row.textInto("FIRMAKODU", rec.FIRMAKODU);
-        row.textInto("FIRMAADI", rec.FIRMAADI);
-        row.textInto("FIRMAUNVANI", rec.FIRMAUNVANI);
-        row.textInto("YETKILI", rec.YETKILI);
-        rec.FIRMATIPI = 2;
-        rec.KAYITTARIHI = row.dateTime("KAYITTARIHI");
-        rec.BAKIYE = row.number("BAKIYE");
-        rec.TLBAKIYE = row.number("TLBAKIYE");
-        row.textInto("VERGIDAIRESI", rec.VERGIDAIRESI);
-        row.textInto("VERGINO", rec.VERGINO);
-        row.textInto("KOD1", rec.KOD1);
-        row.textInto("KOD2", rec.KOD2);
-        row.textInto("KOD3", rec.KOD3);
-        row.textInto("KOD4", rec.KOD4);
-        row.textInto("EMAIL", rec.EMAIL);
-        row.textInto("URL", rec.URL);
-        row.textInto("TELEFON1", rec.TELEFON1);
-        row.textInto("TELEFON2", rec.TELEFON2);
-        row.textInto("TELEFON3", rec.TELEFON3);
-        row.textInto("FAKS", rec.FAKS);
-        rec.RISKLIMITI = row.number("RISKLIMITI");
-        row.textInto("SATISISKONTO", rec.SATISISKONTO);
-        row.textInto("ALISISKONTO", rec.ALISISKONTO);
-        rec.OPSIYONGUN = row.integer("OPSIYONGUN");
-        row.textInto("ADRES", rec.ADRES);
-        row.textInto("SEHIR", rec.SEHIR);
-        row.textInto("ILCE", rec.ILCE);
-        rec.FIYATGRUBU = row.integer("FIYATGRUBU");
-        rec.EFATURACARI = 0;
-    });
+    ExportDriver(*this).page<TCariRec>(uS, cariSql, S, fillCari);
+}
+
+void Tkv4m1ADM::fillCari(const ResultRow &row, TCariRec &rec)
+{
+    rec.KARTNO = row.integer("KARTNO");
+    row.textInto("FIRMAKODU", rec.FIRMAKODU);
+    row.textInto("FIRMAADI", rec.FIRMAADI);
+    row.textInto("FIRMAUNVANI", rec.FIRMAUNVANI);
+    row.textInto("YETKILI", rec.YETKILI);
+    rec.FIRMATIPI = 2;
+    rec.KAYITTARIHI = row.dateTime("KAYITTARIHI");
+    rec.BAKIYE = row.number("BAKIYE");
+    rec.TLBAKIYE = row.number("TLBAKIYE");
+    row.textInto("VERGIDAIRESI", rec.VERGIDAIRESI);
+    row.textInto("VERGINO", rec.VERGINO);
+    row.textInto("KOD1", rec.KOD1);
+    row.textInto("KOD2", rec.KOD2);
+    row.textInto("KOD3", rec.KOD3);
+    row.textInto("KOD4", rec.KOD4);
+    row.textInto("EMAIL", rec.EMAIL);
+    row.textInto("URL", rec.URL);
+    row.textInto("TELEFON1", rec.TELEFON1);
+    row.textInto("TELEFON2", rec.TELEFON2);
+    row.textInto("TELEFON3", rec.TELEFON3);
+    row.textInto("FAKS", rec.FAKS);
+    rec.RISKLIMITI = row.number("RISKLIMITI");
+    row.textInto("SATISISKONTO", rec.SATISISKONTO);
+    row.textInto("ALISISKONTO", rec.ALISISKONTO);
+    rec.OPSIYONGUN = row.integer("OPSIYONGUN");
+    row.textInto("ADRES", rec.ADRES);
+    row.textInto("SEHIR", rec.SEHIR);
+    row.textInto("ILCE", rec.ILCE);
+    rec.FIYATGRUBU = row.integer("FIYATGRUBU");
+    rec.EFATURACARI = 0;
 }
 
 void Tkv4m1ADM::CreateStokStream(TStream &S, const QString &uS)

@@ -4,6 +4,8 @@
 // imported document goes in as single-row statements that run in one
 // transaction together with its duplicate-log row.
 #include "ImportRunner.h"
+#include "OutgoingRecords.h"
+#include "ResultRow.h"
 #include "kvUniDM.h"
 
 class Tkv4m1ADM : public TkvUniversalDataMod {
@@ -74,8 +76,10 @@ public:
     };
     std::vector<qint64> nextKeys(const std::vector<KeyDraw> &draws);
 
-    // The statement of one page of the customer export.
+    // The statement of one page of the customer export, and the record of one
+    // of its rows.
     static QString cariPageSql(int pageSize, const QString &afterKey);
+    static void fillCari(const ResultRow &row, TCariRec &rec);
 
 private:
     // The bonus column and its value for a movement of salesman P with
@@ -88,6 +92,8 @@ private:
     // all in one transaction with the duplicate-log row; a failure filed with
     // the statement that failed and not passed on.
     static ImportPolicy statementByStatement(ImportPolicy policy);
+    // "Adı Soyadı" of a salesman, as the account rows carry it.
+    QString salesmanName(int personel);
     // The statements of one invoice, its keys drawn and its prices looked up.
     void buildFatura(TFaturaTip tip, const TFaturaBaslikRec &h, const PrimColumn &prim, TStream &S,
                      QStringList &statements);

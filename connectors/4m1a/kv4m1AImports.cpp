@@ -80,6 +80,13 @@ ImportPolicy Tkv4m1ADM::statementByStatement(ImportPolicy policy)
     return policy;
 }
 
+QString Tkv4m1ADM::salesmanName(int personel)
+{
+    return GetDBValue(QStringLiteral("Select ADI || ' ' || SOYADI From KULLANICILAR WHERE IDKUL = ") + i(personel),
+                      QString())
+        .toString();
+}
+
 std::vector<qint64> Tkv4m1ADM::nextKeys(const std::vector<KeyDraw> &draws)
 {
     QStringList columns;
@@ -174,11 +181,7 @@ void Tkv4m1ADM::buildFatura(TFaturaTip tip, const TFaturaBaslikRec &h, const Pri
         "SIPARISPAKET", i(0));
     statements << fromRdb(a);
 
-    CariHareket c;
-    c.primColumn = prim.column;
-    c.primValue = prim.value;
-    c.firma = i(h.CARIID);
-    c.belgeNo = q(belgeNo);
+    CariHareket c = CariHareket::of(prim.column, prim.value, h.CARIID, belgeNo, h.PERSONELID);
     c.islem = i(k.islem);
     c.alacak = n4(k.side == FaturaKind::Alacak ? h.TUTARI : 0);
     c.borc = n4(k.side == FaturaKind::Borc ? h.TUTARI : 0);
@@ -188,7 +191,6 @@ void Tkv4m1ADM::buildFatura(TFaturaTip tip, const TFaturaBaslikRec &h, const Pri
     c.tarih = tarih;
     c.vadeTarihi = tarih;
     c.idAlisSatis = i(doc);
-    c.plasiyer = i(h.PERSONELID);
     c.ozelkod3 = q(wide(h.OZELKOD3));
     c.ozelkod4 = q(wide(h.OZELKOD4));
     c.ozelkod5 = ozelkod5;
@@ -271,10 +273,8 @@ void Tkv4m1ADM::ReadCariIslem(int, TStream &S)
         return;
     const QString belgeNo = wide(h.BELGENO);
     const ImportPolicy policy = statementByStatement(ImportPresets::collection(h));
-    ImportRunner(*this).run(policy, [&](QStringList &statements) {        const QString name =
-            GetDBValue(QStringLiteral("Select ADI || ' ' || SOYADI From KULLANICILAR WHERE IDKUL = ") + i(h.PERSONELID),
-                       QString())
-                .toString();
+    ImportRunner(*this).run(policy, [&](QStringList &statements) {
+        const QString name = salesmanName(h.PERSONELID);
         const bool wantPrim = FPrimType == 1 || FPrimType == 2;
         const PrimColumn prim = wantPrim ? primColumn(true, h.PERSONELID, h.CARIID) : PrimColumn();
 
@@ -284,18 +284,13 @@ void Tkv4m1ADM::ReadCariIslem(int, TStream &S)
         const QString ozelkod2 = q(wide(h.OZELKOD2)), ozelkod3 = q(wide(h.OZELKOD3)), ozelkod4 = q(wide(h.OZELKOD4)),
                       ozelkod5 = q(wide(h.ISLEMOZELKOD));
         const auto account = [&] {
-            CariHareket c;
-            c.primColumn = prim.column;
-            c.primValue = prim.value;
-            c.firma = i(h.CARIID);
-            c.belgeNo = q(belgeNo);
+            CariHareket c = CariHareket::of(prim.column, prim.value, h.CARIID, belgeNo, h.PERSONELID);
             c.borc = n4(0);
             c.ozelkod1 = q(name);
             c.ozelkod2 = ozelkod2;
             c.aciklama = aciklama;
             c.tarih = tarih;
             c.vadeTarihi = tarih;
-            c.plasiyer = i(h.PERSONELID);
             c.ozelkod3 = ozelkod3;
             c.ozelkod4 = ozelkod4;
             c.ozelkod5 = q(QStringLiteral("KORVANE TAHSİLAT"));
@@ -426,10 +421,7 @@ void Tkv4m1ADM::ReadGelenHavale(TStream &S)
                    1)
             .toLongLong();
     const QString belgeNo = QStringLiteral("B") + zeroPadText(QString::number(number), 8);
-    const QString name =
-        GetDBValue(QStringLiteral("Select ADI || ' ' || SOYADI from KULLANICILAR WHERE IDKUL = ") + i(t.PERSONELID),
-                   QString())
-            .toString();
+    const QString name = salesmanName(t.PERSONELID);
     const qint64 b = nextKey(QStringLiteral("BANKAHAREKETLERI_GEN"));
     const QString tarih = qDate(t.TARIH, "TARIH");
     const QString aciklama = WideArrayToStr(t.ACIKLAMA);
@@ -443,11 +435,7 @@ void Tkv4m1ADM::ReadGelenHavale(TStream &S)
         "OZELKOD3", q(QString()))("OZELKOD4", q(QString()))("IDKREDIKARTITAHSILAT", i(-1))("OZELKOD5", kNull)(
         "IDYURUYEN", i(0))("YURUYENMALIYET", i(1))("IDKASA", i(1))("IDPLASIYER", i(t.PERSONELID));
 
-    CariHareket c;
-    c.primColumn = prim.column;
-    c.primValue = prim.value;
-    c.firma = i(t.CARIID);
-    c.belgeNo = q(belgeNo);
+    CariHareket c = CariHareket::of(prim.column, prim.value, t.CARIID, belgeNo, t.PERSONELID);
     c.islem = i(10);
     c.alacak = n4(t.TUTAR);
     c.borc = n4(0);
@@ -457,7 +445,6 @@ void Tkv4m1ADM::ReadGelenHavale(TStream &S)
     c.tarih = tarih;
     c.vadeTarihi = tarih;
     c.idBankaHareket = i(b);
-    c.plasiyer = i(t.PERSONELID);
     c.ozelkod3 = q(QString());
     c.ozelkod4 = q(QString());
     c.ozelkod5 = q(QStringLiteral("BANKA"));
