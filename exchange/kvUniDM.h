@@ -107,6 +107,10 @@ public:
     // "BAYRAKKOD.TXT" in the program folder, 3 (the built-in ones) without it.
     int bayrakKodCount();
     bool ReadDepoKasa(int PID, int &DepoID, int &KasaID);
+    // The card commission percentage of the settings (KREDIKARTKOMISYONYUZDESI)
+    // as the send summary carries it; either decimal separator is read, an
+    // empty text is 0 and anything else raises KvConfigError.
+    double KrediKartKomisyonOrani() const;
 
     // --- connector contract: the operations every connector may override, in
     //     their declaration order. The base gives real work, an empty hook, a
@@ -372,6 +376,14 @@ public:
 
 protected:
     explicit TkvUniversalDataMod(QObject *owner = nullptr);
+
+    // The stock-count folder "SAYIMLAR" below the program folder, created
+    // when missing.
+    QString sayimFolder();
+    // A stock count's lines as a new file in that folder, named after the
+    // count (Adi, one safe file-name component) and the current minute; a
+    // name already taken gets a number instead of being overwritten.
+    void writeSayimFile(const QString &Adi, const QString &text);
 
 private:
     bool FUseAracYukleme = false;

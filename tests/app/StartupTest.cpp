@@ -81,20 +81,20 @@ TEST(Startup, KindsAndTheirConnectorClasses)
 TEST(Startup, FailedConnectionIsShownAndTheWindowStillOpens)
 {
     TempProgramFolder home;
-    home.write(QStringLiteral("KORVANE.DAT"), "[GENEL]\nERPTIPI=logo\n");
+    home.write(QStringLiteral("KORVANE.DAT"), "[GENEL]\nERPTIPI=mikro\n");
     RecordingMessages messages;
     {
         TmainForm form;
         EXPECT_EQ(form.windowTitle(), QStringLiteral("KORVANE"));
         EXPECT_TRUE(form.HasConnectorKind());
         ASSERT_NE(kvUniversalDataMod, nullptr);
-        EXPECT_STREQ(kvUniversalDataMod->metaObject()->className(), "TkvLOGODataMod");
+        EXPECT_STREQ(kvUniversalDataMod->metaObject()->className(), "TkvMikroDataMod");
         EXPECT_EQ(kvUniversalDataMod->parent(), &form);
         EXPECT_EQ(form.GetIniFileName(), home.file(QStringLiteral("KORVANE.DAT")));
         ASSERT_EQ(messages.sink.errors.size(), 1);
-        EXPECT_TRUE(messages.sink.errors[0].contains(QLatin1String("LOGO")));
+        EXPECT_TRUE(messages.sink.errors[0].contains(QLatin1String("Mikro")));
         // The log is named like the program: here the test executable.
-        EXPECT_TRUE(QString::fromUtf8(home.read(QStringLiteral("app_tests.log"))).contains(QStringLiteral("]Error>Hata: >LOGO")));
+        EXPECT_TRUE(QString::fromUtf8(home.read(QStringLiteral("app_tests.log"))).contains(QStringLiteral("]Error>Hata: >Mikro")));
     }
     EXPECT_EQ(kvUniversalDataMod, nullptr) << "the window owns the connector";
 }
@@ -129,13 +129,13 @@ TEST(Startup, ProgramEndsAtOnceWithoutAValidKind)
 TEST(Startup, ProgramCreatesTheConfiguredConnector)
 {
     TempProgramFolder home;
-    home.write(QStringLiteral("korvane.dat"), "[genel]\nerptipi=logo\n");
+    home.write(QStringLiteral("korvane.dat"), "[genel]\nerptipi=mikro\n");
     const ProgramRun run = runProgram(home, {QStringLiteral("-U")}, QStringLiteral("bağlantısı"));
     EXPECT_FALSE(run.finished) << "the window stays open after a failed connection: " << run.errors;
-    EXPECT_TRUE(run.errors.contains(QStringLiteral("LOGO ERP bağlantısı"))) << run.errors;
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("Mikro ERP bağlantısı"))) << run.errors;
     // The error also reached the program's log.
     const QString log = QString::fromUtf8(home.read(QStringLiteral("korvane.log")));
-    EXPECT_TRUE(log.contains(QStringLiteral("]Error>Hata: >LOGO ERP bağlantısı"))) << log;
+    EXPECT_TRUE(log.contains(QStringLiteral("]Error>Hata: >Mikro ERP bağlantısı"))) << log;
 }
 
 TEST(Startup, StopSignalKeepsTheSettingsAndEndsNormally)

@@ -34,14 +34,34 @@ QString TsqlSchema::key(const QString &table)
     return parts.join(u'.');
 }
 
+TsqlSchema &TsqlSchema::tablePrefixes(const QString &pattern)
+{
+    FPrefixPattern = pattern;
+    return *this;
+}
+
+QHash<QString, QSet<QString>>::const_iterator TsqlSchema::find(const QString &table) const
+{
+    const QString k = key(table);
+    auto it = FTables.constFind(k);
+    if (it == FTables.cend() && !FPrefixPattern.isEmpty()) {
+        const QRegularExpression prefix(QStringLiteral("^(?:") + FPrefixPattern + u')',
+                                        QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = prefix.match(k);
+        if (m.hasMatch() && m.capturedLength() < k.size())
+            it = FTables.constFind(k.mid(m.capturedLength()));
+    }
+    return it;
+}
+
 bool TsqlSchema::hasTable(const QString &table) const
 {
-    return FTables.contains(key(table));
+    return find(table) != FTables.cend();
 }
 
 bool TsqlSchema::hasColumn(const QString &table, const QString &column) const
 {
-    const auto it = FTables.constFind(key(table));
+    const auto it = find(table);
     return it != FTables.cend() && it->contains(column.toUpper().remove(u'[').remove(u']'));
 }
 
@@ -354,6 +374,74 @@ void checkInserts(const std::vector<Token> &t, const TsqlSchema *schema, QString
         }
     }
 }
+// Words that end a table reference: after them no alias follows.
+bool clauseWord(const Token &t)
+{
+    static const char *const words[] = {"WHERE", "LEFT", "RIGHT", "INNER", "OUTER", "FULL", "CROSS", "JOIN", "ON",
+                                        "GROUP", "ORDER", "WITH", "UNION", "HAVING", "SET", "SELECT", "INSERT",
+                                        "UPDATE", "DELETE", "IF", "BEGIN", "END", "ELSE", "DECLARE", "EXEC", "OPTION",
+                                        "AND", "OR", "VALUES"};
+    for (const char *w : words)
+        if (t.is(w))
+            return true;
+    return false;
+}
+
+// Every table after FROM or JOIN is in the schema, and every Alias.COLUMN
+// whose alias names one table of the script is one of its columns.
+void checkReads(const std::vector<Token> &t, const TsqlSchema &schema, QStringList &problems)
+{
+    QHash<QString, QString> aliases; // upper-case alias -> table; empty when it names two tables
+    std::vector<bool> inName(t.size(), false);
+    const auto remember = [&](const QString &alias, const QString &table) {
+        const QString a = alias.toUpper();
+        const auto it = aliases.constFind(a);
+        if (it == aliases.cend())
+            aliases.insert(a, table);
+        else if (TsqlSchema::key(*it) != TsqlSchema::key(table))
+            aliases[a].clear();
+    };
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].is("FROM") && !t[i].is("JOIN"))
+            continue;
+        std::size_t j = i + 1;
+        while (j < t.size() && t[j].kind == Kind::Word && !clauseWord(t[j])) {
+            QString table;
+            QString last;
+            while (j < t.size() && (t[j].kind == Kind::Word || t[j].punct('.'))) {
+                inName[j] = true;
+                table += t[j].text;
+                if (t[j].kind == Kind::Word)
+                    last = t[j].text;
+                ++j;
+            }
+            if (j < t.size() && t[j].punct('(')) // a function, not a table
+                break;
+            if (!schema.hasTable(table))
+                problems << QStringLiteral("line %1: table %2 is not in the schema").arg(t[i].line).arg(table);
+            remember(last, table);
+            if (j < t.size() && t[j].is("AS"))
+                ++j;
+            if (j < t.size() && t[j].kind == Kind::Word && !clauseWord(t[j]))
+                remember(t[j++].text, table);
+            if (j < t.size() && t[j].punct(',')) // FROM A X, B Y
+                ++j;
+            else
+                break;
+        }
+    }
+    for (std::size_t i = 0; i + 2 < t.size(); ++i) {
+        if (inName[i] || t[i].kind != Kind::Word || !t[i + 1].punct('.') || t[i + 2].kind != Kind::Word)
+            continue;
+        if (i + 3 < t.size() && t[i + 3].punct('.'))
+            continue; // a three-part name
+        const auto it = aliases.constFind(t[i].text.toUpper());
+        if (it == aliases.cend() || it->isEmpty())
+            continue;
+        if (!schema.hasColumn(*it, t[i + 2].text))
+            problems << QStringLiteral("line %1: column %2.%3 is not in the schema").arg(t[i].line).arg(*it, t[i + 2].text);
+    }
+}
 } // namespace
 
 QStringList TsqlStructure::problems(const QString &script, const TsqlSchema *schema)
@@ -365,5 +453,7 @@ QStringList TsqlStructure::problems(const QString &script, const TsqlSchema *sch
     checkBalance(tokens, found);
     checkVariables(tokens, found);
     checkInserts(tokens, schema, found);
+    if (schema && schema->checksReads())
+        checkReads(tokens, *schema, found);
     return found;
 }

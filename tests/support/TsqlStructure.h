@@ -8,7 +8,9 @@
 //    case-sensitive or Turkish);
 //  - every INSERT with as many values as columns, in every VALUES row and
 //    every SELECT of a UNION;
-//  - with a schema: every table and column an INSERT writes exists in it.
+//  - with a schema: every table and column an INSERT writes exists in it;
+//    with a schema that checks reads, also every table a FROM or JOIN names
+//    and every column read through such a table's alias (Alias.COLUMN).
 #include "ColumnCatalogue.h"
 
 #include <QHash>
@@ -31,10 +33,25 @@ public:
     bool hasTable(const QString &table) const;
     bool hasColumn(const QString &table, const QString &column) const;
     static QString key(const QString &table);
+    // Tables whose names begin with a match of `pattern` (the firm and period
+    // of an ERP that puts them in every name, "F0001D0001TBLCARI") are looked
+    // up without it as well.
+    TsqlSchema &tablePrefixes(const QString &pattern);
+    // Whether FROM and JOIN are checked too (off unless asked for: a schema
+    // fixture may list only what the connector writes).
+    TsqlSchema &checkingReads(bool on = true)
+    {
+        FReads = on;
+        return *this;
+    }
+    bool checksReads() const { return FReads; }
     int tableCount() const { return int(FTables.size()); }
 
 private:
+    QHash<QString, QSet<QString>>::const_iterator find(const QString &table) const;
     QHash<QString, QSet<QString>> FTables;
+    QString FPrefixPattern;
+    bool FReads = false;
 };
 
 namespace TsqlStructure {
