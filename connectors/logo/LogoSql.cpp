@@ -27,15 +27,15 @@ QString andFilter(const QString &alias, const QString &filter)
 // over instead of failing the whole export.
 QString lastNumber(const LogoNames &n, const QString &table)
 {
-    const QString prefix = QStringLiteral("ISNULL(PH2.BELGEBASLIK, 'B')");
-    const QString tail = QStringLiteral("SUBSTRING(B.FICHENO, LEN(") + prefix + QStringLiteral(") + 1, LEN(B.FICHENO) - LEN(")
-                         + prefix + QStringLiteral("))");
-    return QStringLiteral("ISNULL((Select    MAX(CASE WHEN ") + tail + QStringLiteral(" NOT LIKE '%[^0-9]%' AND LEN(") + tail
-           + QStringLiteral(") BETWEEN 1 AND 9 THEN CAST(") + tail + QStringLiteral(" AS INT) END))  FROM ")
-           + n.extra(table) + QStringLiteral(" B ") + QStringLiteral(" INNER JOIN ") + n.extra(QStringLiteral("TBLPERSONELHELPER"))
-           + QStringLiteral(" PH2 ON PH2.ID = PH.ID ") + QStringLiteral(" WHERE CHARINDEX(") + prefix
-           + QStringLiteral(", B.FICHENO) = 1 AND ") + QStringLiteral("LEN(B.FICHENO) >= LEN(") + prefix + QStringLiteral(")")
-           + QStringLiteral(" AND ") + QStringLiteral("ISNUMERIC(") + tail + QStringLiteral(") = 1), 0)");
+    const QString tail = QStringLiteral(
+        "SUBSTRING(B.FICHENO, LEN(PH2.BELGEBASLIK) + 1, LEN(B.FICHENO) - LEN(PH2.BELGEBASLIK))");
+    return QStringLiteral("ISNULL((Select    MAX(CASE WHEN ") + tail + QStringLiteral(" NOT LIKE '%[^0-9]%' AND LEN(")
+           + tail + QStringLiteral(") BETWEEN 1 AND 9 THEN CAST(") + tail + QStringLiteral(" AS INT) END)  FROM ")
+           + n.extra(table) + QStringLiteral(" B ") + QStringLiteral(" INNER JOIN ")
+           + n.extra(QStringLiteral("TBLPERSONELHELPER")) + QStringLiteral(" PH2 ON PH2.ID = PH.ID ")
+           + QStringLiteral(" WHERE CHARINDEX(ISNULL(PH2.BELGEBASLIK, 'B'), B.FICHENO) = 1 AND ")
+           + QStringLiteral("LEN(B.FICHENO) >= LEN(PH2.BELGEBASLIK)") + QStringLiteral(" AND ") + QStringLiteral("ISNUMERIC(")
+           + tail + QStringLiteral(") = 1), 0)");
 }
 
 // The account-line kinds of the statement: (MODULENR * 100) + TRCODE, its

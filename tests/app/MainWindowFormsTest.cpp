@@ -102,7 +102,7 @@ TEST(MainWindowStartup, DataModuleIsConnectedToTheConnectorsServer)
 TEST(MainWindowStartup, WithoutAnErpConnectionTheDataModuleStaysUnconnected)
 {
     TempProgramFolder home;
-    home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\nERPTIPI=LOGO\n");
+    home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\nERPTIPI=MIKRO\n");
     RecordingMessages messages;
     TmainForm form;
     form.show();

@@ -398,7 +398,7 @@ void checkReads(const std::vector<Token> &t, const TsqlSchema &schema, QStringLi
         const auto it = aliases.constFind(a);
         if (it == aliases.cend())
             aliases.insert(a, table);
-        else if (TsqlSchema::key(*it) != TsqlSchema::key(table))
+        else if (table.isEmpty() || TsqlSchema::key(*it) != TsqlSchema::key(table))
             aliases[a].clear();
     };
     for (std::size_t i = 0; i < t.size(); ++i) {
@@ -408,22 +408,26 @@ void checkReads(const std::vector<Token> &t, const TsqlSchema &schema, QStringLi
         while (j < t.size() && t[j].kind == Kind::Word && !clauseWord(t[j])) {
             QString table;
             QString last;
-            while (j < t.size() && (t[j].kind == Kind::Word || t[j].punct('.'))) {
-                inName[j] = true;
-                table += t[j].text;
-                if (t[j].kind == Kind::Word)
-                    last = t[j].text;
-                ++j;
+            // Word(.Word)*: a name of up to three parts.
+            inName[j] = true;
+            table = last = t[j++].text;
+            while (j + 1 < t.size() && t[j].punct('.') && t[j + 1].kind == Kind::Word) {
+                inName[j] = inName[j + 1] = true;
+                table += u'.' + t[j + 1].text;
+                last = t[j + 1].text;
+                j += 2;
             }
             if (j < t.size() && t[j].punct('(')) // a function, not a table
                 break;
-            if (!schema.hasTable(table))
+            // An unknown table is reported once, not again for each column read through it.
+            const bool known = schema.hasTable(table);
+            if (!known)
                 problems << QStringLiteral("line %1: table %2 is not in the schema").arg(t[i].line).arg(table);
-            remember(last, table);
+            remember(last, known ? table : QString());
             if (j < t.size() && t[j].is("AS"))
                 ++j;
             if (j < t.size() && t[j].kind == Kind::Word && !clauseWord(t[j]))
-                remember(t[j++].text, table);
+                remember(t[j++].text, known ? table : QString());
             if (j < t.size() && t[j].punct(',')) // FROM A X, B Y
                 ++j;
             else
