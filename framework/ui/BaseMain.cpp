@@ -379,7 +379,7 @@ void TBaseMainForm::ShowDialogModal(int mdlID, TFormClass FormClass, bool FIsLis
     if (headerImageIndex >= 0 && form->inherits("TminiDialog"))
         form->setProperty("HeaderImageIndex", headerImageIndex);
     if (auto *dialog = qobject_cast<QDialog *>(form.get())) {
-        dialog->exec();
+        Tools::ExecModal(dialog);
         return;
     }
     throw KvError(QStringLiteral("%1 bir pencere formu değil").arg(QLatin1String(form->metaObject()->className())));

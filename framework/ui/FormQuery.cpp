@@ -3,6 +3,7 @@
 #include "DbRecord.h"
 #include "Grid.h"
 #include "KvError.h"
+#include "SqlLiteral.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,9 +26,95 @@ void TFormQuery::SetConnection(DbSession *session)
 
 void TFormQuery::Open()
 {
+    const QString sql = SqlWithParams();
+    if (Opener) {
+        OpenWith(std::make_shared<DbResult>(Opener(sql)));
+        return;
+    }
     if (!FSession)
-        throw KvDatabaseError(QStringLiteral("Veritabanına bağlı değil."), SQL);
-    OpenWith(std::make_shared<DbResult>(FSession->select(SQL)));
+        throw KvDatabaseError(QStringLiteral("Veritabanına bağlı değil."), sql);
+    OpenWith(std::make_shared<DbResult>(FSession->select(sql)));
+}
+
+void TFormQuery::SetMasterSource(TFormQuery *master)
+{
+    if (FMaster)
+        disconnect(FMaster, nullptr, this, nullptr);
+    FMaster = master;
+    if (!master)
+        return;
+    // Only a detail that is open follows; errors of the new statement reach
+    // the one who moved the master.
+    connect(master, &TFormQuery::currentChanged, this, [this] {
+        if (!FActive)
+            return;
+        Close();
+        Open();
+    });
+}
+
+namespace {
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+} // namespace
+
+QString TFormQuery::SqlWithParams() const
+{
+    if (!FMaster)
+        return SQL;
+    const SqlDialect dialect = FSession ? FSession->dialect()
+                               : FMaster->Connection() ? FMaster->Connection()->dialect()
+                                                       : SqlDialect::Ansi;
+    const bool hasRecord = FMaster->RecNo() >= 0;
+    QString out;
+    out.reserve(SQL.size() + 16);
+    const qsizetype n = SQL.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = SQL[i];
+        // Quoted texts and names, and comments, keep their colons.
+        if (c == u'\'' || c == u'"') {
+            qsizetype j = i + 1;
+            while (j < n && !(SQL[j] == c && (j + 1 >= n || SQL[j + 1] != c)))
+                j += SQL[j] == c ? 2 : 1;
+            out += SQL.mid(i, j + 1 - i);
+            i = j + 1;
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && SQL[i + 1] == u'-') {
+            qsizetype j = SQL.indexOf(u'\n', i);
+            j = j < 0 ? n : j;
+            out += SQL.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && SQL[i + 1] == u'*') {
+            qsizetype j = SQL.indexOf(QStringLiteral("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            out += SQL.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == u':' && i + 1 < n && SQL[i + 1] == u':') { // a PostgreSQL cast
+            out += QStringLiteral("::");
+            i += 2;
+            continue;
+        }
+        if (c == u':' && i + 1 < n && (SQL[i + 1].isLetter() || SQL[i + 1] == u'_')
+            && (i == 0 || !isNameChar(SQL[i - 1]))) {
+            qsizetype j = i + 1;
+            while (j < n && isNameChar(SQL[j]))
+                ++j;
+            const QString name = SQL.mid(i + 1, j - i - 1);
+            out += SqlLiteral::value(dialect, hasRecord ? FMaster->FieldValue(name) : QVariant());
+            i = j;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
 }
 
 void TFormQuery::OpenWith(std::shared_ptr<DbResult> rows)
@@ -151,11 +238,100 @@ TDataRecord TFormQuery::CurrentRecord() const
     return DataRecordOf(*FRows, RecNo());
 }
 
+void TFormQuery::SetUpdateTable(const QString &table, const QString &keyField)
+{
+    FUpdateTable = SqlLiteral::identifier(table);
+    FKeyField = SqlLiteral::identifier(keyField);
+    connectView();
+}
+
+void TFormQuery::connectView()
+{
+    if (!FView || FUpdateTable.isEmpty())
+        return;
+    FView->GridModel()->OnPostRow = [this](TGridRowChange &change) { PostRow(change); };
+    FView->GridModel()->OnNewRow = [this](QVariantMap &values) {
+        if (OnNewRecord)
+            OnNewRecord(values);
+    };
+}
+
+namespace {
+// The statement that answers the key the server gave the last row this
+// session inserted; empty where the INSERT itself returns it.
+QString lastKeySql(sserverType type)
+{
+    switch (type) {
+    case ssSQLite: return QStringLiteral("SELECT last_insert_rowid()");
+    case ssMYSQL: return QStringLiteral("SELECT LAST_INSERT_ID()");
+    case ssPostgre: return QStringLiteral("SELECT lastval()");
+    case ssMSSQL: return QStringLiteral("SELECT @@IDENTITY");
+    case ssFirebird:
+    case ssNone: break;
+    }
+    return QString();
+}
+} // namespace
+
+void TFormQuery::PostRow(TGridRowChange &change)
+{
+    FLastPost.clear();
+    if (FUpdateTable.isEmpty() || change.Values.isEmpty())
+        return;
+    if (!FSession)
+        throw KvDatabaseError(QStringLiteral("Veritabanına bağlı değil."));
+    const SqlDialect dialect = FSession->dialect();
+    // A cleared cell is written as NULL, not as an empty text or a zero.
+    QStringList columns, values;
+    QVariant key;
+    for (auto it = change.Values.cbegin(); it != change.Values.cend(); ++it) {
+        columns << SqlLiteral::identifier(it.key());
+        values << SqlLiteral::value(dialect, *it);
+        if (it.key().compare(FKeyField, Qt::CaseInsensitive) == 0)
+            key = *it;
+    }
+    if (change.IsNew) {
+        QString sql = QStringLiteral("INSERT INTO ") + FUpdateTable + u'(' + columns.join(QStringLiteral(", "))
+                      + QStringLiteral(") VALUES(") + values.join(QStringLiteral(", ")) + u')';
+        if (!key.isNull()) {
+            FLastPost << sql;
+            FSession->execute(sql);
+            return;
+        }
+        const QString lastKey = lastKeySql(FSession->serverType());
+        DbResult r;
+        if (lastKey.isEmpty()) {
+            sql += QStringLiteral(" RETURNING ") + FKeyField;
+            FLastPost << sql;
+            r = FSession->select(sql);
+        } else {
+            FLastPost << sql << lastKey;
+            FSession->execute(sql);
+            r = FSession->select(lastKey);
+        }
+        if (r.rowCount() > 0 && r.columnCount() > 0 && !r.isNull(0, 0))
+            change.Values.insert(FKeyField, r.value(0, 0).toLongLong());
+        return;
+    }
+    const QVariant oldKey = change.OldValue(FKeyField);
+    if (oldKey.isNull())
+        throw KvDatabaseError(QStringLiteral("Kaydın %1 değeri yok: satır yazılamadı").arg(FKeyField));
+    QStringList assignments;
+    for (int i = 0; i < columns.size(); ++i)
+        assignments << columns[i] + QStringLiteral(" = ") + values[i];
+    const QString sql = QStringLiteral("UPDATE ") + FUpdateTable + QStringLiteral(" SET ")
+                        + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + FKeyField
+                        + QStringLiteral(" = ") + SqlLiteral::value(dialect, oldKey);
+    FLastPost << sql;
+    FSession->execute(sql);
+}
+
 void TFormQuery::BindView(TGridView *view)
 {
     FView = view;
     if (!view)
         return;
+    connectView();
     if (FActive)
         view->SetResult(FRows);
     connect(view, &TGridView::FocusedRecordChanged, this, [this](int record) {

@@ -152,14 +152,19 @@ QWidget *TGridComboDelegate::makeEditor(QWidget *parent, const QStyleOptionViewI
 void TGridComboDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     auto *combo = static_cast<QComboBox *>(editor);
-    combo->setCurrentIndex(combo->findText(index.data(TGridModel::RawValueRole).toString()));
+    const TGridColumn *c = columnOf(index);
+    combo->setCurrentIndex(c ? GridComboIndex(*c, index.data(TGridModel::RawValueRole)) : -1);
 }
 
 void TGridComboDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     auto *combo = static_cast<QComboBox *>(editor);
-    if (combo->currentIndex() >= 0)
-        model->setData(index, combo->currentText(), Qt::EditRole);
+    const TGridColumn *c = columnOf(index);
+    const int item = combo->currentIndex();
+    if (item < 0 || !c)
+        return;
+    model->setData(index, c->ComboValues.isEmpty() ? QVariant(combo->currentText()) : c->ComboValues.value(item),
+                   Qt::EditRole);
 }
 
 // ----------------------------------------------------------------- lookup
