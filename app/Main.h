@@ -57,6 +57,8 @@ public:
     // Whether "Bölge Kontrol" opens its form now (GENEL/BOLGEKONTROL = 1).
     bool BolgeKontrolEnabled();
     void cmdBolgeKontrolExecute();
+    // Opens a feature form modally for one use (no rights check).
+    void OpenForm(const QMetaObject *form);
 
 protected:
     void FormCreate() override;

@@ -16,6 +16,7 @@
 #include "sqliteDataMod.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <cmath>
 
@@ -487,6 +488,19 @@ void TkvUniversalDataMod::ExecQuery(const QString &SQLStr, bool openExecute, Tkv
         }
     }
     waitOpenTransaction();
+}
+
+double TkvUniversalDataMod::KrediKartKomisyonOrani() const
+{
+    QString rate = FKrediKartKomisyon.trimmed();
+    if (rate.isEmpty())
+        return 0;
+    rate.replace(u',', u'.');
+    bool ok = false;
+    const double value = QLocale::c().toDouble(rate, &ok);
+    if (!ok || !std::isfinite(value))
+        throw KvConfigError(QStringLiteral("Kredi kartı komisyon oranı bir sayı değil: '%1'").arg(FKrediKartKomisyon));
+    return value;
 }
 
 QString TkvUniversalDataMod::getSaveFileName(const QString &prefix, bool Err)

@@ -332,6 +332,10 @@ public:
                                   bool useSQLServer, const QString &uDateFormat);
     QString checkKVDataSQL(int modul, int personel, int Cari, TDateTime Tarih, double Tutar, bool useSQLServer,
                            const QString &uDateFormat);
+    // The card commission percentage of the settings as a number. The
+    // settings form keeps it as typed, so "2,5" and "2.5" read alike; empty
+    // is 0, anything else that is no number raises KvConfigError.
+    double KrediKartKomisyonOrani() const;
     // The dialect of the connected server (throws when not connected).
     SqlDialect dialect() const { return connection().dialect(); }
     bool isMSSQL() const { return DriverName().compare(QLatin1String("MSSQL"), Qt::CaseInsensitive) == 0; }

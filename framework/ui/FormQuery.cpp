@@ -1,6 +1,7 @@
 #include "FormQuery.h"
 
 #include "DbRecord.h"
+#include "FloatFormat.h"
 #include "Grid.h"
 #include "KvError.h"
 #include "SqlLiteral.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -343,9 +345,11 @@ void TFormQuery::BindView(TGridView *view)
     });
 }
 
-void TFormQuery::BindEditor(QWidget *editor, const QString &field)
+void TFormQuery::BindEditor(QWidget *editor, const QString &field, const QString &displayFormat)
 {
     FEditors << qMakePair(QPointer<QWidget>(editor), field);
+    if (!displayFormat.isEmpty())
+        FDisplayFormats.insert(editor, displayFormat);
     auto changed = [this, editor] { editorChanged(editor); };
     if (auto *e = qobject_cast<QLineEdit *>(editor))
         connect(e, &QLineEdit::textEdited, this, changed);
@@ -364,6 +368,39 @@ void TFormQuery::BindEditor(QWidget *editor, const QString &field)
     LoadEditors();
 }
 
+namespace {
+// A value as a bound label shows it: by the label's pattern when it has one,
+// else dates and times in the forms' formats.
+QString displayText(const QVariant &v, const QString &format)
+{
+    if (!format.isEmpty() && !v.isNull()) {
+        switch (v.typeId()) {
+        case QMetaType::QTime:
+            return TBaseTable::FormatDatePattern(format, QDateTime(QDate(1899, 12, 30), v.toTime()));
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+            return TBaseTable::FormatDatePattern(format, v.toDateTime());
+        default: {
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (ok && v.typeId() != QMetaType::QString)
+                return FloatFormat::formatPattern(format, d);
+        }
+        }
+    }
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    default:
+        return v.toString();
+    }
+}
+} // namespace
+
 void TFormQuery::LoadEditors()
 {
     FLoading = true;
@@ -373,7 +410,9 @@ void TFormQuery::LoadEditors()
             continue;
         const QVariant v = FieldValue(pair.second);
         const QSignalBlocker block(w);
-        if (auto *e = qobject_cast<QLineEdit *>(w))
+        if (auto *l = qobject_cast<QLabel *>(w))
+            l->setText(displayText(v, FDisplayFormats.value(w)));
+        else if (auto *e = qobject_cast<QLineEdit *>(w))
             e->setText(v.toString());
         else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
             p->setPlainText(v.toString());

@@ -97,8 +97,10 @@ public:
     void BindView(TGridView *view);
     TGridView *View() const { return FView; }
     // An editor showing a field of the current record and writing into it:
-    // line edits, plain text edits, check boxes, spin boxes, date edits, combo boxes.
-    void BindEditor(QWidget *editor, const QString &field);
+    // line edits, plain text edits, check boxes, spin boxes, date edits, combo
+    // boxes; a label only shows it, dates and numbers by `displayFormat`
+    // ("hh:nn:ss", "#,#0.#0") when one is given.
+    void BindEditor(QWidget *editor, const QString &field, const QString &displayFormat = QString());
     // Loads the bound editors from the current record.
     void LoadEditors();
 
@@ -123,5 +125,6 @@ private:
     int FRow = -1;
     QPointer<TGridView> FView;
     QList<QPair<QPointer<QWidget>, QString>> FEditors;
+    QHash<QWidget *, QString> FDisplayFormats;
     bool FLoading = false;
 };

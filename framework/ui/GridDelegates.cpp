@@ -174,6 +174,26 @@ TLookupComboBox::TLookupComboBox(const TGridLookup &lookup, QWidget *parent) : Q
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     FItems = new QStandardItemModel(this);
+    FFilter = new QSortFilterProxyModel(this);
+    FFilter->setSourceModel(FItems);
+    FFilter->setFilterKeyColumn(-1); // every list column, joined with OR
+    FFilter->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    setModel(FFilter);
+    auto *popup = new QTableView(this);
+    popup->horizontalHeader()->hide();
+    popup->verticalHeader()->hide();
+    popup->setSelectionBehavior(QAbstractItemView::SelectRows);
+    popup->horizontalHeader()->setStretchLastSection(true);
+    setView(popup);
+    setCompleter(nullptr); // the list itself filters; no second completion list
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) { FilterList(text); });
+    SetLookup(lookup);
+}
+
+void TLookupComboBox::SetLookup(const TGridLookup &lookup)
+{
+    FFilter->setFilterFixedString(QString());
+    FItems->clear();
     const int columns = int(lookup.ListFields.size());
     FItems->setColumnCount(qMax(columns, 1));
     if (lookup.ListSource) {
@@ -192,21 +212,9 @@ TLookupComboBox::TLookupComboBox(const TGridLookup &lookup, QWidget *parent) : Q
             FItems->appendRow(row);
         }
     }
-    FFilter = new QSortFilterProxyModel(this);
-    FFilter->setSourceModel(FItems);
-    FFilter->setFilterKeyColumn(-1); // every list column, joined with OR
-    FFilter->setFilterCaseSensitivity(Qt::CaseInsensitive);
-    setModel(FFilter);
-    auto *popup = new QTableView(this);
-    popup->horizontalHeader()->hide();
-    popup->verticalHeader()->hide();
-    popup->setSelectionBehavior(QAbstractItemView::SelectRows);
-    popup->horizontalHeader()->setStretchLastSection(true);
-    setView(popup);
     if (lookup.DropDownWidth > 0)
-        popup->setMinimumWidth(lookup.DropDownWidth);
-    setCompleter(nullptr); // the list itself filters; no second completion list
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) { FilterList(text); });
+        view()->setMinimumWidth(lookup.DropDownWidth);
+    setCurrentIndex(-1);
 }
 
 void TLookupComboBox::FilterList(const QString &text)

@@ -84,10 +84,7 @@ TEST(MainWindow, RibbonTabGroupsAndTheFourteenActionsInOrder)
         EXPECT_FALSE(action->icon().isNull()) << a.name;
         EXPECT_EQ(a.bar->BeginsGroup(action), a.beginGroup) << a.name;
         EXPECT_TRUE(action->isVisible()) << a.name;
-        // The two settings actions work through the input dialogs; the
-        // forms of the others come with later changes.
-        const bool works = action == form.cmdFiyatAdi || action == form.cmdPrimAyar;
-        EXPECT_EQ(action->isEnabled(), works) << a.name;
+        EXPECT_TRUE(action->isEnabled()) << a.name;
         (a.bar == form.barPrim ? onPrim : onBar1) << action;
     }
     EXPECT_EQ(form.barManagerBar1->Actions(), onBar1);
