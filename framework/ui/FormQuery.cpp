@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSpinBox>
 
 TFormQuery::TFormQuery(QObject *parent, const QString &name) : QObject(parent)
@@ -303,14 +304,32 @@ void TFormQuery::PostRow(TGridRowChange &change)
         const QString lastKey = lastKeySql(FSession->serverType());
         DbResult r;
         if (lastKey.isEmpty()) {
-            sql += QStringLiteral(" RETURNING ") + FKeyField;
+            // Firebird answers no "last key": the key is drawn from the
+            // identity column's own generator first and written with the row.
+            const DbResult gen = FSession->select(
+                QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ")
+                + SqlLiteral::text(dialect, FUpdateTable.toUpper()) + QStringLiteral(" AND RDB$FIELD_NAME = ")
+                + SqlLiteral::text(dialect, FKeyField.toUpper()));
+            const QString generator = gen.rowCount() > 0 ? gen.value(0, 0).toString().trimmed() : QString();
+            // The server's own names ("RDB$12") carry a "$".
+            static const QRegularExpression systemName(QStringLiteral("^[A-Za-z0-9_$]+$"));
+            if (!generator.isEmpty() && systemName.match(generator).hasMatch()) {
+                const DbResult next = FSession->select(QStringLiteral("SELECT GEN_ID(\"") + generator
+                                                       + QStringLiteral("\", 1) FROM RDB$DATABASE"));
+                key = next.value(0, 0).toLongLong();
+                change.Values.insert(FKeyField, key);
+                columns.prepend(FKeyField);
+                values.prepend(SqlLiteral::value(dialect, key));
+                sql = QStringLiteral("INSERT INTO ") + FUpdateTable + u'(' + columns.join(QStringLiteral(", "))
+                      + QStringLiteral(") VALUES(") + values.join(QStringLiteral(", ")) + u')';
+            }
             FLastPost << sql;
-            r = FSession->select(sql);
-        } else {
-            FLastPost << sql << lastKey;
             FSession->execute(sql);
-            r = FSession->select(lastKey);
+            return;
         }
+        FLastPost << sql << lastKey;
+        FSession->execute(sql);
+        r = FSession->select(lastKey);
         if (r.rowCount() > 0 && r.columnCount() > 0 && !r.isNull(0, 0))
             change.Values.insert(FKeyField, r.value(0, 0).toLongLong());
         return;
