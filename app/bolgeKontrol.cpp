@@ -264,7 +264,7 @@ void TbolgeKontrolFrm::cxButton1Click()
         FormatSettings &f = FormatSettings::global();
         f.ThousandSeparator = u'.';
         f.DecimalSeparator = u',';
-        cxGrid1->View()->viewport()->update();
+        cxGrid1->View()->RefreshDisplay();
     } catch (const KvError &e) {
         ShowError(this, e.message());
     }

@@ -29,6 +29,10 @@ void TFormQuery::SetConnection(DbSession *session)
 
 void TFormQuery::Open()
 {
+    if (FMaster) {
+        FMasterOpening = FMaster->FOpenings;
+        FMasterRow = FMaster->RecNo();
+    }
     const QString sql = SqlWithParams();
     if (Opener) {
         OpenWith(std::make_shared<DbResult>(Opener(sql)));
@@ -49,7 +53,7 @@ void TFormQuery::SetMasterSource(TFormQuery *master)
     // Only a detail that is open follows; errors of the new statement reach
     // the one who moved the master.
     connect(master, &TFormQuery::currentChanged, this, [this] {
-        if (!FActive)
+        if (!FActive || (FMaster->FOpenings == FMasterOpening && FMaster->RecNo() == FMasterRow))
             return;
         Close();
         Open();
@@ -122,6 +126,7 @@ QString TFormQuery::SqlWithParams() const
 
 void TFormQuery::OpenWith(std::shared_ptr<DbResult> rows)
 {
+    ++FOpenings;
     FRows = std::move(rows);
     FActive = true;
     FRow = FRows->rowCount() > 0 ? 0 : -1;

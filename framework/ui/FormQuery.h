@@ -117,6 +117,11 @@ private:
 
     DbSession *FSession = nullptr;
     QPointer<TFormQuery> FMaster;
+    // The master record the detail was opened for: a refresh of the master
+    // that lands on the same record opens it once, not once per signal.
+    quint64 FMasterOpening = 0;
+    int FMasterRow = -1;
+    quint64 FOpenings = 0; // how often this query opened
     QString FUpdateTable;
     QString FKeyField;
     QStringList FLastPost;

@@ -401,6 +401,12 @@ QString TGridView::FooterText(int column) const
     return FFooterTexts.value(column);
 }
 
+void TGridView::RefreshDisplay()
+{
+    updateFooter();
+    viewport()->update();
+}
+
 void TGridView::SetShowGroupFooters(bool value)
 {
     FGroup->SetShowGroupFooters(value);

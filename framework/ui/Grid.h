@@ -81,6 +81,8 @@ public:
     // A summary over some records; NaN-free: an empty set sums to 0.
     QString SummaryText(int column, const std::vector<int> &records) const;
     void SetShowGroupFooters(bool value);
+    // Writes the cells and the footer again (after the display separators changed).
+    void RefreshDisplay();
 
     // --- filtering and searching (client-side)
     void SetFilterRowVisible(bool visible);

@@ -6,10 +6,12 @@
 #include "Main.h"
 #include "MessageSink.h"
 #include "TestSupport.h"
+#include "UiTools.h"
 #include "kvComp.h"
 #include "kvUniDM.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 
 namespace {
@@ -116,4 +118,36 @@ TEST(MainWindowStartup, WithoutAnErpConnectionTheDataModuleStaysUnconnected)
     EXPECT_EQ(form.DataMod()->conn(), nullptr);
     EXPECT_EQ(messages.sink.errors.size(), 1) << "only the connector's own failure is reported";
     form.hide();
+}
+
+TEST(MainWindowActions, EveryActionOpensItsFormAndAMissingOperationShowsTheConnectorsError)
+{
+    TempProgramFolder home;
+    home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\nERPTIPI=LOGO\nBOLGEKONTROL=1\n");
+    RecordingMessages messages;
+    TmainForm form;
+    messages.sink.errors.clear(); // the connector's own connection failure
+    QStringList opened;
+    bool primStayedOpen = true;
+    Tools::ScopedModalAnswer answer([&](QDialog *d) {
+        opened << QString::fromLatin1(d->metaObject()->className());
+        d->show();
+        QCoreApplication::processEvents();
+        if (opened.last() == QLatin1String("TprimListForm"))
+            primStayedOpen = d->isVisible();
+        d->reject();
+        return d->result();
+    });
+    for (QAction *a : form.Actions())
+        a->trigger();
+    EXPECT_EQ(opened, (QStringList{"TaracKapasiteFrm", "TziyaretForm", "TtaleplerFrm", "TGPSDataForm", "TlogForm",
+                                   "TbolgeKontrolFrm", "TkrediKartForm", "TodemeKomisyonFrm", "TBorcVadesiForm",
+                                   "TinputTextDlg", "TurunKisitlamaForm", "TgenelAyarlarFrm", "TprimListForm",
+                                   "TinputRadioBoxDlg"}));
+    EXPECT_FALSE(primStayedOpen) << "without its salesmen the bonus list does not open";
+    EXPECT_TRUE(messages.sink.errors.contains(QStringLiteral("Abstract operation called: SelectPersonelPrimSQL")))
+        << messages.sink.errors.join(u'\n');
+    // A second press makes a fresh form.
+    form.cmdTalep->trigger();
+    EXPECT_EQ(opened.last(), QStringLiteral("TtaleplerFrm"));
 }
