@@ -76,7 +76,7 @@ TaracKapasiteFrm::TaracKapasiteFrm(QWidget *owner) : TminiDialog(owner)
     cxGrid1 = ruleGrid(this);
     TGridView *v = cxGrid1->View();
     v->AddColumn(QStringLiteral("PERSONEL"), QStringLiteral("Plasiyer"));
-    v->AddColumn(QStringLiteral("KAPASITE"), QStringLiteral("Kapasite"));
+    v->AddColumn(QStringLiteral("KAPASITE"), QStringLiteral("Kapasite"), TGridColumnKind::Number);
     v->AddColumn(QStringLiteral("SUBE"), QStringLiteral("Şube"));
     v->AddColumn(QStringLiteral("FATURAKASA"), QStringLiteral("Fatura Kasa"));
     v->AddColumn(QStringLiteral("FINANSMANKASA"), QStringLiteral("Finansman Kasa"));
@@ -84,8 +84,8 @@ TaracKapasiteFrm::TaracKapasiteFrm(QWidget *owner) : TminiDialog(owner)
     v->AddColumn(QStringLiteral("BELGEBASLIK"), QStringLiteral("Belge Başlık"));
     v->AddColumn(QStringLiteral("EARSIVBELGEBASLIK"), QStringLiteral("E.A.Başlık"));
     v->AddColumn(QStringLiteral("EIRSALIYEBELGEBASLIK"), QStringLiteral("İrs. Başlık"));
-    v->AddColumn(QStringLiteral("MAXISKONTO"), QStringLiteral("Max. İskonto"));
-    v->AddColumn(QStringLiteral("SATISLIMITI"), QStringLiteral("Satış Limti"));
+    v->AddColumn(QStringLiteral("MAXISKONTO"), QStringLiteral("Max. İskonto"), TGridColumnKind::Number);
+    v->AddColumn(QStringLiteral("SATISLIMITI"), QStringLiteral("Satış Limti"), TGridColumnKind::Number);
     // 1 checked, 0 unchecked; an empty value shows unchecked.
     v->AddColumn(QStringLiteral("KKKOMISYONKULLAN"), QStringLiteral("KK Komisyon"), TGridColumnKind::Check);
     v->AddColumn(QStringLiteral("FIYATAKKKOMISYONEKLE"), QStringLiteral("Fiata KK Komisyon"), TGridColumnKind::Check);
