@@ -5,8 +5,10 @@
 #include "GridDelegates.h"
 #include "TestSupport.h"
 #include "bolgeKontrol.h"
+#include "activityLists.h"
 #include "helperGrids.h"
 #include "settingsForms.h"
+#include "talepler.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -155,6 +157,11 @@ public:
     }
     QString SelectKasaSQL() override { return QStringLiteral("SELECT 1 AS IND, 'K01' AS SUBEADI, 'Merkez Kasa' AS KASAADI"); }
     QString SelectDepoSQL() override { return QStringLiteral("SELECT 1 AS IND, 'MERKEZ' AS DEPOKODU, 'Merkez Depo' AS DEPOADI"); }
+    // Requests; the conversion is the contract's, which makes no transfer.
+    QString talepBaslikSQL() override { return QStringLiteral("SELECT ID, SENDSERVER, TARIH, 'Ali' AS ADSOYAD FROM TBLTALEPBASLIK"); }
+    QString talepDetaySQL() override { return QStringLiteral("SELECT MIKTAR, 'Çay' AS CINSI, 'KOLİ' AS BIRIMADI FROM TBLTALEPDETAY"); }
+    // A visit list that does not select the visit's ID.
+    QString ziyaretSQL() override { return QStringLiteral("SELECT PERSONEL AS ADSOYAD, ACIKLAMA, TARIH FROM TBLKVZIYARET"); }
 };
 
 struct SqliteForms : ::testing::Test {
@@ -211,4 +218,36 @@ TEST_F(SqliteForms, RegionControlSaysOnceThatItNeedsSqlServer)
     EXPECT_TRUE(messages.sink.errors[0].contains(QStringLiteral("SQL Server")));
     EXPECT_FALSE(form.cxButton1->isEnabled());
     form.close();
+}
+
+TEST_F(SqliteForms, AConnectorWithoutATransferMarksTheRequestSent)
+{
+    DbSession &db = *dm->conn();
+    db.execute(QStringLiteral("INSERT INTO TBLTALEPBASLIK (PLASIYER, SENDSERVER) VALUES (5, 0)"));
+    db.execute(QStringLiteral("INSERT INTO TBLTALEPDETAY (BASLIKID, MIKTAR) VALUES (1, 3)"));
+    TtaleplerFrm form;
+    form.show();
+    QAbstractItemModel *m = form.cxGrid1->View()->model();
+    EXPECT_EQ(m->index(0, 2).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    form.cxButton1->click();
+    EXPECT_EQ(db.select(QStringLiteral("SELECT SENDSERVER FROM TBLTALEPBASLIK")).value(0, 0).toInt(), 1);
+    EXPECT_EQ(m->index(0, 2).data(Qt::CheckStateRole).toInt(), Qt::Checked) << "\"Depo H.\" shows it";
+    form.cxButton3->click();
+    EXPECT_EQ(db.select(QStringLiteral("SELECT COUNT(*) FROM TBLTALEPDETAY")).value(0, 0).toInt(), 0);
+    EXPECT_EQ(db.select(QStringLiteral("SELECT COUNT(*) FROM TBLTALEPBASLIK")).value(0, 0).toInt(), 0);
+    EXPECT_TRUE(messages.sink.errors.isEmpty()) << messages.sink.errors.join(u'\n');
+}
+
+TEST_F(SqliteForms, AVisitListWithoutIdsDeletesNothing)
+{
+    DbSession &db = *dm->conn();
+    db.execute(QStringLiteral("INSERT INTO TBLKVZIYARET (PERSONEL, CARIID, ACIKLAMA) VALUES (5, 1, 'a'), (6, 2, 'b')"));
+    TziyaretForm form;
+    form.show();
+    ASSERT_EQ(form.cxGrid1->View()->RecordCount(), 2);
+    form.cxButton2->click();
+    ASSERT_EQ(messages.sink.errors.size(), 1);
+    EXPECT_TRUE(messages.sink.errors[0].contains(QStringLiteral("ID"))) << messages.sink.errors[0];
+    EXPECT_EQ(db.select(QStringLiteral("SELECT COUNT(*) FROM TBLKVZIYARET")).value(0, 0).toInt(), 2)
+        << "no statement ran";
 }
