@@ -45,6 +45,19 @@ QPushButton *TactivityListForm::AddButton(const char *name, const QString &capti
     return b;
 }
 
+void TactivityListForm::AddCommonColumns(bool withOperation)
+{
+    TGridView *v = cxGrid1->View();
+    v->AddColumn(QStringLiteral("ADSOYAD"), QStringLiteral("Plasiyer"));
+    if (withOperation)
+        v->AddColumn(QStringLiteral("ISLEMADI"), QStringLiteral("İşlem"));
+    v->AddColumn(QStringLiteral("TARIH"), QStringLiteral("Tarih"), TGridColumnKind::Date);
+    v->AddColumn(QStringLiteral("SAAT"), QStringLiteral("Saat"), TGridColumnKind::DateTime, kTime);
+    v->AddColumn(QStringLiteral("FIRMAADI"), QStringLiteral("Müşteri"));
+    v->SetColumnsFitWidth(true);
+    SetFooterSummary(v, QStringLiteral("ADSOYAD"), skCount);
+}
+
 void TactivityListForm::FormShow()
 {
     TminiDialog::FormShow();
@@ -58,10 +71,10 @@ void TactivityListForm::FormShow()
     }
 }
 
-void TactivityListForm::ExecAndRefresh(const QString &sql)
+void TactivityListForm::ExecAndRefresh(const std::function<QString()> &sql)
 {
     try {
-        Connector().ExecQuery(sql, false);
+        Connector().ExecQuery(sql(), false);
         if (!mainQ->SQL.isEmpty())
             mainQ->Refresh();
     } catch (const KvError &e) {
@@ -73,18 +86,11 @@ void TactivityListForm::ExecAndRefresh(const QString &sql)
 
 TziyaretForm::TziyaretForm(QWidget *owner) : TactivityListForm(owner, QStringLiteral("ziyaretForm"))
 {
-    setWindowTitle(QStringLiteral("Müşteri Ziyaretleri"));
-    myPanel->SetHeader(QStringLiteral("Müşteri Ziyaretleri"));
-    myPanel->SetRemark(QStringLiteral("Plasiyer Müşteri Ziyaretleri Listesi"));
-    SetHeaderImageIndex(9);
+    SetHeaderTexts(QStringLiteral("Müşteri Ziyaretleri"), QStringLiteral("Müşteri Ziyaretleri"),
+                   QStringLiteral("Plasiyer Müşteri Ziyaretleri Listesi"), 9);
 
+    AddCommonColumns(false);
     TGridView *v = cxGrid1->View();
-    v->AddColumn(QStringLiteral("ADSOYAD"), QStringLiteral("Plasiyer"));
-    v->AddColumn(QStringLiteral("TARIH"), QStringLiteral("Tarih"), TGridColumnKind::Date);
-    v->AddColumn(QStringLiteral("SAAT"), QStringLiteral("Saat"), TGridColumnKind::DateTime, kTime);
-    v->AddColumn(QStringLiteral("FIRMAADI"), QStringLiteral("Müşteri"));
-    v->SetColumnsFitWidth(true);
-    SetFooterSummary(v, QStringLiteral("ADSOYAD"), skCount);
     v->SetColumnSummary(v->ColumnOfField(QStringLiteral("ADSOYAD")), skCount, QStringLiteral("#,#0 Ziyaret"));
 
     // The current visit beside the grid: its labels and its note.
@@ -144,28 +150,16 @@ void TziyaretForm::OnButtonClick(int tag)
         }
         condition = QStringLiteral(" WHERE ID = ") + SqlLiteral::integer(key);
     }
-    try {
-        ExecAndRefresh(QStringLiteral("Delete From ") + TablePrefix() + QStringLiteral("TBLKVZIYARET ") + condition);
-    } catch (const KvError &e) {
-        ShowError(this, e.message());
-    }
+    ExecAndRefresh([condition] { return QStringLiteral("Delete From ") + TablePrefix() + QStringLiteral("TBLKVZIYARET ") + condition; });
 }
 
 // -------------------------------------------------------------------- GPS
 
 TGPSDataForm::TGPSDataForm(QWidget *owner) : TactivityListForm(owner, QStringLiteral("GPSDataForm"))
 {
-    setWindowTitle(QStringLiteral("GPS Bilgileri"));
-    myPanel->SetHeader(QStringLiteral("GPS Bilgileri"));
-    myPanel->SetRemark(QStringLiteral("Plasiyer GPS Konum Bilgileri"));
-    SetHeaderImageIndex(11);
-    TGridView *v = cxGrid1->View();
-    v->AddColumn(QStringLiteral("ADSOYAD"), QStringLiteral("Plasiyer"));
-    v->AddColumn(QStringLiteral("TARIH"), QStringLiteral("Tarih"), TGridColumnKind::Date);
-    v->AddColumn(QStringLiteral("SAAT"), QStringLiteral("Saat"), TGridColumnKind::DateTime, kTime);
-    v->AddColumn(QStringLiteral("FIRMAADI"), QStringLiteral("Müşteri"));
-    v->SetColumnsFitWidth(true);
-    SetFooterSummary(v, QStringLiteral("ADSOYAD"), skCount);
+    SetHeaderTexts(QStringLiteral("GPS Bilgileri"), QStringLiteral("GPS Bilgileri"),
+                   QStringLiteral("Plasiyer GPS Konum Bilgileri"), 11);
+    AddCommonColumns(false);
     cxButton1 = AddButton("cxButton1", QStringLiteral("Haritada Göster"));
     connect(cxButton1, &QPushButton::clicked, this, &TGPSDataForm::cxButton1Click);
 }
@@ -184,22 +178,13 @@ void TGPSDataForm::cxButton1Click()
 
 TlogForm::TlogForm(QWidget *owner) : TactivityListForm(owner, QStringLiteral("logForm"))
 {
-    setWindowTitle(QStringLiteral("İşlemler"));
-    myPanel->SetHeader(QStringLiteral("İşlemler Geçmişi"));
-    myPanel->SetRemark(QString());
-    SetHeaderImageIndex(12);
+    SetHeaderTexts(QStringLiteral("İşlemler"), QStringLiteral("İşlemler Geçmişi"), QString(), 12);
     resize(960, 560);
+    AddCommonColumns(true);
     TGridView *v = cxGrid1->View();
-    v->AddColumn(QStringLiteral("ADSOYAD"), QStringLiteral("Plasiyer"));
-    v->AddColumn(QStringLiteral("ISLEMADI"), QStringLiteral("İşlem"));
-    v->AddColumn(QStringLiteral("TARIH"), QStringLiteral("Tarih"), TGridColumnKind::Date);
-    v->AddColumn(QStringLiteral("SAAT"), QStringLiteral("Saat"), TGridColumnKind::DateTime, kTime);
-    v->AddColumn(QStringLiteral("FIRMAADI"), QStringLiteral("Müşteri"));
     v->AddColumn(QStringLiteral("ISLEMTUTARI"), QStringLiteral("Tutar"), TGridColumnKind::Number,
                  QStringLiteral("#,#0.#0"));
     v->AddColumn(QStringLiteral("TOPLAMMIKTAR"), QStringLiteral("T. Miktar"), TGridColumnKind::Number);
-    v->SetColumnsFitWidth(true);
-    SetFooterSummary(v, QStringLiteral("ADSOYAD"), skCount);
     SetFooterSummary(v, QStringLiteral("ISLEMTUTARI"), skSum);
     cxButton1 = AddButton("cxButton1", QStringLiteral("Haritada Göster"));
     cxButton2 = AddButton("cxButton2", QStringLiteral("Temizle"));
@@ -227,9 +212,5 @@ void TlogForm::cxButton1Click()
 
 void TlogForm::cxButton2Click()
 {
-    try {
-        ExecAndRefresh(QStringLiteral("DELETE FROM ") + TablePrefix() + QStringLiteral("TBLLOG"));
-    } catch (const KvError &e) {
-        ShowError(this, e.message());
-    }
+    ExecAndRefresh([] { return QStringLiteral("DELETE FROM ") + TablePrefix() + QStringLiteral("TBLLOG"); });
 }

@@ -5,6 +5,8 @@
 // lists can be emptied, the GPS and history lists show a position on a map.
 #include "MiniDialog.h"
 
+#include <functional>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -25,9 +27,13 @@ protected:
     void FormShow() override;
     // The connector's query of this list.
     virtual QString ListSQL() = 0;
-    // Runs a statement of the list's table and refreshes the list.
-    void ExecAndRefresh(const QString &sql);
+    // Runs a statement of the list's table and refreshes the list; an error
+    // (also one building the statement) is shown.
+    void ExecAndRefresh(const std::function<QString()> &sql);
     QPushButton *AddButton(const char *name, const QString &caption);
+    // "Plasiyer", the operation when the list has one, "Tarih", "Saat",
+    // "Müşteri", with the count of rows under "Plasiyer".
+    void AddCommonColumns(bool withOperation);
 
     QVBoxLayout *FLayout = nullptr;
     QHBoxLayout *FButtons = nullptr;

@@ -50,10 +50,8 @@ private:
 TbolgeKontrolFrm::TbolgeKontrolFrm(QWidget *owner) : TminiDialog(owner)
 {
     setObjectName(QStringLiteral("bolgeKontrolFrm"));
-    setWindowTitle(QStringLiteral("Bölge Kontrol"));
-    myPanel->SetHeader(QStringLiteral("Bölge Kontrol"));
-    myPanel->SetRemark(QStringLiteral("Bölge tanımlarındaki Müşterileri Satış/Tahsilat/Ziyaret Kontrolu"));
-    SetHeaderImageIndex(14);
+    SetHeaderTexts(QStringLiteral("Bölge Kontrol"), QStringLiteral("Bölge Kontrol"),
+                   QStringLiteral("Bölge tanımlarındaki Müşterileri Satış/Tahsilat/Ziyaret Kontrolu"), 14);
     cmdOK->setText(QStringLiteral("Kapat"));
     cancelButton->hide();
     resize(900, 560);

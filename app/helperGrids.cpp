@@ -63,10 +63,8 @@ void openTable(TFormQuery *q, const QString &table)
 TaracKapasiteFrm::TaracKapasiteFrm(QWidget *owner) : TminiDialog(owner)
 {
     setObjectName(QStringLiteral("aracKapasiteFrm"));
-    setWindowTitle(QStringLiteral("Araç Kapasiteleri"));
-    myPanel->SetHeader(QStringLiteral("Araç Kapasiteleri"));
-    myPanel->SetRemark(QStringLiteral("Araç Kapasitelerini Girin. Bu değerler  Android Üzerinde Kullanılacaktır"));
-    SetHeaderImageIndex(2);
+    SetHeaderTexts(QStringLiteral("Araç Kapasiteleri"), QStringLiteral("Araç Kapasiteleri"),
+                   QStringLiteral("Araç Kapasitelerini Girin. Bu değerler  Android Üzerinde Kullanılacaktır"), 2);
     cancelButton->hide();
     resize(1100, 520);
     perQ = new TFormQuery(this, QStringLiteral("perQ"));
@@ -138,10 +136,8 @@ void TaracKapasiteFrm::helperQNewRecord(QVariantMap &values)
 TodemeKomisyonFrm::TodemeKomisyonFrm(QWidget *owner) : TminiDialog(owner)
 {
     setObjectName(QStringLiteral("odemeKomisyonFrm"));
-    setWindowTitle(QStringLiteral("Ödeme Komisyonları"));
-    myPanel->SetHeader(QStringLiteral("Ödeme Komisyonları"));
-    myPanel->SetRemark(QStringLiteral("Ödeme Türüne Göre Fiyatlara Uygulanacak Komisyon Oranları"));
-    SetHeaderImageIndex(0);
+    SetHeaderTexts(QStringLiteral("Ödeme Komisyonları"), QStringLiteral("Ödeme Komisyonları"),
+                   QStringLiteral("Ödeme Türüne Göre Fiyatlara Uygulanacak Komisyon Oranları"), 0);
     cmdOK->setVisible(false);
     cancelButton->setText(QStringLiteral("KAPAT"));
     resize(720, 480);
@@ -181,10 +177,8 @@ void TodemeKomisyonFrm::baslikQNewRecord(QVariantMap &values)
 TurunKisitlamaForm::TurunKisitlamaForm(QWidget *owner) : TminiDialog(owner)
 {
     setObjectName(QStringLiteral("urunKisitlamaForm"));
-    setWindowTitle(QStringLiteral("Ürün Kısıtlamaları"));
-    myPanel->SetHeader(QStringLiteral("Ürün Kısıtlamaları"));
-    myPanel->SetRemark(QStringLiteral("Cihaz Üzerinde Satıalabilecek Maximum Ürün Miktarları"));
-    SetHeaderImageIndex(13);
+    SetHeaderTexts(QStringLiteral("Ürün Kısıtlamaları"), QStringLiteral("Ürün Kısıtlamaları"),
+                   QStringLiteral("Cihaz Üzerinde Satıalabilecek Maximum Ürün Miktarları"), 13);
     cmdOK->setText(QStringLiteral("Kapat"));
     cancelButton->hide();
     resize(720, 480);

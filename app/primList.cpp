@@ -28,10 +28,7 @@ QStringList PrimAylari()
 TprimListForm::TprimListForm(QWidget *owner) : TminiDialog(owner)
 {
     setObjectName(QStringLiteral("primListForm"));
-    setWindowTitle(QStringLiteral("Personel Primleri"));
-    myPanel->SetHeader(QStringLiteral("Personel Primleri"));
-    myPanel->SetRemark(QString());
-    SetHeaderImageIndex(7);
+    SetHeaderTexts(QStringLiteral("Personel Primleri"), QStringLiteral("Personel Primleri"), QString(), 7);
     resize(980, 600);
 
     baslikQ = new TFormQuery(this, QStringLiteral("baslikQ"));

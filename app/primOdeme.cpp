@@ -21,10 +21,8 @@ using namespace ConnectorForms;
 TprimOdemeForm::TprimOdemeForm(QWidget *owner) : TminiDialog(owner)
 {
     setObjectName(QStringLiteral("primOdemeForm"));
-    setWindowTitle(QStringLiteral("Prim Ödemesi"));
-    myPanel->SetHeader(QStringLiteral("Prim Ödemesi"));
-    myPanel->SetRemark(QStringLiteral("Plasiyer Prim Ödemesi"));
-    SetHeaderImageIndex(7);
+    SetHeaderTexts(QStringLiteral("Prim Ödemesi"), QStringLiteral("Prim Ödemesi"),
+                   QStringLiteral("Plasiyer Prim Ödemesi"), 7);
     resize(460, 330);
 
     auto *form = new QFormLayout(Client());

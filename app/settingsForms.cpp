@@ -43,10 +43,8 @@ bool save(QWidget *form, const std::function<void()> &write)
 TgenelAyarlarFrm::TgenelAyarlarFrm(QWidget *owner) : TminiDialog(owner)
 {
     setObjectName(QStringLiteral("genelAyarlarFrm"));
-    setWindowTitle(QStringLiteral("Genel Ayarlar"));
-    myPanel->SetHeader(QStringLiteral("Genel Ayarlar"));
-    myPanel->SetRemark(QStringLiteral("Program Çalışma Ayarları"));
-    SetHeaderImageIndex(10);
+    SetHeaderTexts(QStringLiteral("Genel Ayarlar"), QStringLiteral("Genel Ayarlar"),
+                   QStringLiteral("Program Çalışma Ayarları"), 10);
     resize(620, 330);
 
     auto *grid = new QGridLayout(Client());
@@ -147,10 +145,8 @@ void TgenelAyarlarFrm::OnOK()
 TkrediKartForm::TkrediKartForm(QWidget *owner) : TminiDialog(owner)
 {
     setObjectName(QStringLiteral("krediKartForm"));
-    setWindowTitle(QStringLiteral("Kredi Kart Ayarları"));
-    myPanel->SetHeader(QStringLiteral("Kredi Kart Ayarları"));
-    myPanel->SetRemark(QStringLiteral("Cihazda Kullanılacak Kredi Kartı Ayarları"));
-    SetHeaderImageIndex(4);
+    SetHeaderTexts(QStringLiteral("Kredi Kart Ayarları"), QStringLiteral("Kredi Kart Ayarları"),
+                   QStringLiteral("Cihazda Kullanılacak Kredi Kartı Ayarları"), 4);
     resize(520, 290);
 
     auto *form = new QFormLayout(Client());
@@ -199,10 +195,8 @@ void TkrediKartForm::OnOK()
 TBorcVadesiForm::TBorcVadesiForm(QWidget *owner) : TminiDialog(owner)
 {
     setObjectName(QStringLiteral("BorcVadesiForm"));
-    setWindowTitle(QStringLiteral("Borç Vadesi Ayarları"));
-    myPanel->SetHeader(QStringLiteral("Vadeli Borç Ayarları"));
-    myPanel->SetRemark(QStringLiteral("Vadeli Borçlar İçin Satış Ayarları"));
-    SetHeaderImageIndex(4);
+    SetHeaderTexts(QStringLiteral("Borç Vadesi Ayarları"), QStringLiteral("Vadeli Borç Ayarları"),
+                   QStringLiteral("Vadeli Borçlar İçin Satış Ayarları"), 4);
     resize(500, 280);
 
     auto *grid = new QGridLayout(Client());

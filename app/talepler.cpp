@@ -18,10 +18,8 @@ using namespace ConnectorForms;
 TtaleplerFrm::TtaleplerFrm(QWidget *owner) : TminiDialog(owner)
 {
     setObjectName(QStringLiteral("taleplerFrm"));
-    setWindowTitle(QStringLiteral("Plasiyer Talepleri"));
-    myPanel->SetHeader(QStringLiteral("Plasiyer Talepleri"));
-    myPanel->SetRemark(QStringLiteral("Plasiyer Talepleri"));
-    SetHeaderImageIndex(3);
+    SetHeaderTexts(QStringLiteral("Plasiyer Talepleri"), QStringLiteral("Plasiyer Talepleri"),
+                   QStringLiteral("Plasiyer Talepleri"), 3);
     cmdOK->setText(QStringLiteral("Kapat"));
     cancelButton->hide();
     resize(760, 560);
