@@ -336,6 +336,11 @@ public:
     // settings form keeps it as typed, so "2,5" and "2.5" read alike; empty
     // is 0, anything else that is no number raises KvConfigError.
     double KrediKartKomisyonOrani() const;
+    // Whether the extra tables' text columns carry the server dialect's
+    // collation clause; a connector whose ERP database refuses it (LOGO)
+    // answers false.
+    virtual bool ExtraTablesWithCollation() const { return true; }
+
     // The dialect of the connected server (throws when not connected).
     SqlDialect dialect() const { return connection().dialect(); }
     bool isMSSQL() const { return DriverName().compare(QLatin1String("MSSQL"), Qt::CaseInsensitive) == 0; }

@@ -4,6 +4,8 @@
 #include "FloatFormat.h"
 #include "Grid.h"
 #include "KvError.h"
+#include "ServerDialect.h"
+#include "SqlInsert.h"
 #include "SqlLiteral.h"
 
 #include <QCheckBox>
@@ -264,23 +266,6 @@ void TFormQuery::connectView()
     };
 }
 
-namespace {
-// The statement that answers the key the server gave the last row this
-// session inserted; empty where the INSERT itself returns it.
-QString lastKeySql(sserverType type)
-{
-    switch (type) {
-    case ssSQLite: return QStringLiteral("SELECT last_insert_rowid()");
-    case ssMYSQL: return QStringLiteral("SELECT LAST_INSERT_ID()");
-    case ssPostgre: return QStringLiteral("SELECT lastval()");
-    case ssMSSQL: return QStringLiteral("SELECT @@IDENTITY");
-    case ssFirebird:
-    case ssNone: break;
-    }
-    return QString();
-}
-} // namespace
-
 void TFormQuery::PostRow(TGridRowChange &change)
 {
     FLastPost.clear();
@@ -293,22 +278,19 @@ void TFormQuery::PostRow(TGridRowChange &change)
     QStringList columns, values;
     QVariant key;
     for (auto it = change.Values.cbegin(); it != change.Values.cend(); ++it) {
+        if (it.key().compare(FKeyField, Qt::CaseInsensitive) == 0) {
+            key = *it;
+            if (key.isNull())
+                continue; // the server draws it
+        }
         columns << SqlLiteral::identifier(it.key());
         values << SqlLiteral::value(dialect, *it);
-        if (it.key().compare(FKeyField, Qt::CaseInsensitive) == 0)
-            key = *it;
     }
     if (change.IsNew) {
-        QString sql = QStringLiteral("INSERT INTO ") + FUpdateTable + u'(' + columns.join(QStringLiteral(", "))
-                      + QStringLiteral(") VALUES(") + values.join(QStringLiteral(", ")) + u')';
-        if (!key.isNull()) {
-            FLastPost << sql;
-            FSession->execute(sql);
-            return;
-        }
-        const QString lastKey = lastKeySql(FSession->serverType());
-        DbResult r;
-        if (lastKey.isEmpty()) {
+        const ServerDialect &server = ServerDialect::of(FSession->serverType());
+        SqlInsert insert(FUpdateTable);
+        QString lastKey = server.lastInsertKeySql();
+        if (key.isNull() && lastKey.isEmpty()) {
             // Firebird answers no "last key": the key is drawn from the
             // identity column's own generator first and written with the row.
             const DbResult gen = FSession->select(
@@ -319,22 +301,25 @@ void TFormQuery::PostRow(TGridRowChange &change)
             // The server's own names ("RDB$12") carry a "$".
             static const QRegularExpression systemName(QStringLiteral("^[A-Za-z0-9_$]+$"));
             if (!generator.isEmpty() && systemName.match(generator).hasMatch()) {
-                const DbResult next = FSession->select(QStringLiteral("SELECT GEN_ID(\"") + generator
-                                                       + QStringLiteral("\", 1) FROM RDB$DATABASE"));
-                key = next.value(0, 0).toLongLong();
+                key = FSession->select(QStringLiteral("SELECT GEN_ID(\"") + generator
+                                       + QStringLiteral("\", 1) FROM RDB$DATABASE"))
+                          .value(0, 0)
+                          .toLongLong();
                 change.Values.insert(FKeyField, key);
-                columns.prepend(FKeyField);
-                values.prepend(SqlLiteral::value(dialect, key));
-                sql = QStringLiteral("INSERT INTO ") + FUpdateTable + u'(' + columns.join(QStringLiteral(", "))
-                      + QStringLiteral(") VALUES(") + values.join(QStringLiteral(", ")) + u')';
+                insert.add(FKeyField, SqlLiteral::value(dialect, key));
             }
-            FLastPost << sql;
-            FSession->execute(sql);
-            return;
         }
-        FLastPost << sql << lastKey;
+        if (!key.isNull())
+            lastKey.clear(); // the row carries its key
+        for (int i = 0; i < columns.size(); ++i)
+            insert.add(columns[i], values[i]);
+        const QString sql = insert.values();
+        FLastPost << sql;
         FSession->execute(sql);
-        r = FSession->select(lastKey);
+        if (lastKey.isEmpty())
+            return;
+        FLastPost << lastKey;
+        const DbResult r = FSession->select(lastKey);
         if (r.rowCount() > 0 && r.columnCount() > 0 && !r.isNull(0, 0))
             change.Values.insert(FKeyField, r.value(0, 0).toLongLong());
         return;

@@ -48,7 +48,7 @@ protected:
         Connected4m1A::TearDown();
     }
     RecordingMessages messages;
-    KeptSeparators separators;
+    DisplaySeparators separators;
     std::unique_ptr<ProgramConnector> program;
 };
 

@@ -31,7 +31,7 @@ const QString kTransferLines = QStringLiteral("Select T.*, StokId AS STOKID2  fr
 
 struct CodesForms : ::testing::Test {
     RecordingMessages messages;
-    KeptSeparators separators;
+    DisplaySeparators separators;
     Codes k;
     std::unique_ptr<ProgramConnector> program;
     void SetUp() override

@@ -6,6 +6,7 @@
 #include "FormatSettings.h"
 #include "Grid.h"
 #include "MessageSink.h"
+#include "TestSupport.h"
 #include "kvUniDM.h"
 
 #include <QCoreApplication>
@@ -15,18 +16,6 @@ class ProgramConnector {
 public:
     explicit ProgramConnector(TkvUniversalDataMod *dm) { kvUniversalDataMod = dm; }
     ~ProgramConnector() { kvUniversalDataMod = nullptr; }
-};
-
-struct RecordingMessages {
-    RecordingMessageSink sink;
-    RecordingMessages() { MessageSink::install(&sink); }
-    ~RecordingMessages() { MessageSink::install(nullptr); }
-};
-
-// The process-wide display separators, put back after the test.
-struct KeptSeparators {
-    FormatSettings saved = FormatSettings::global();
-    ~KeptSeparators() { FormatSettings::global() = saved; }
 };
 
 // A main window for the forms that read the settings file.

@@ -31,16 +31,6 @@ struct Engine {
         dm.reset(TkvUniversalDataMod::Create<TestConnector>());
     }
 };
-
-struct DisplaySeparators {
-    FormatSettings saved = FormatSettings::global();
-    DisplaySeparators(QChar dec, QChar thousands)
-    {
-        FormatSettings::global().DecimalSeparator = dec;
-        FormatSettings::global().ThousandSeparator = thousands;
-    }
-    ~DisplaySeparators() { FormatSettings::global() = saved; }
-};
 } // namespace
 
 TEST(UniversalDataMod, DefaultsWithoutASettingsFile)

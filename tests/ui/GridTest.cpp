@@ -21,17 +21,6 @@
 
 namespace {
 
-// Display separators as the main window sets them.
-struct TurkishSeparators {
-    FormatSettings saved = FormatSettings::global();
-    TurkishSeparators()
-    {
-        FormatSettings::global().DecimalSeparator = u',';
-        FormatSettings::global().ThousandSeparator = u'.';
-    }
-    ~TurkishSeparators() { FormatSettings::global() = saved; }
-};
-
 struct RecordingSink {
     RecordingMessageSink sink;
     RecordingSink() { MessageSink::install(&sink); }
@@ -51,7 +40,7 @@ std::shared_ptr<DbResult> sample()
 }
 
 struct GridFixture {
-    TurkishSeparators separators;
+    DisplaySeparators separators{u',', u'.'}; // as the main window sets them
     TGrid grid{nullptr, QStringLiteral("listGrid")};
     TGridView *view = grid.View();
     std::shared_ptr<DbResult> rows = sample();
