@@ -251,3 +251,19 @@ TEST_F(SqliteForms, AVisitListWithoutIdsDeletesNothing)
     EXPECT_EQ(db.select(QStringLiteral("SELECT COUNT(*) FROM TBLKVZIYARET")).value(0, 0).toInt(), 2)
         << "no statement ran";
 }
+
+TEST_F(SqliteForms, ARequestsLinesAndHeaderGoTogetherOrNotAtAll)
+{
+    DbSession &db = *dm->conn();
+    db.execute(QStringLiteral("INSERT INTO TBLTALEPBASLIK (PLASIYER, SENDSERVER) VALUES (5, 0)"));
+    db.execute(QStringLiteral("INSERT INTO TBLTALEPDETAY (BASLIKID, MIKTAR) VALUES (1, 3)"));
+    // The header cannot be deleted: its lines must survive too.
+    db.execute(QStringLiteral("CREATE TRIGGER KEEP_HEADER BEFORE DELETE ON TBLTALEPBASLIK BEGIN "
+                              "SELECT RAISE(ABORT, 'başlık silinemez'); END"));
+    TtaleplerFrm form;
+    form.show();
+    form.cxButton2->click();
+    ASSERT_EQ(messages.sink.errors.size(), 1);
+    EXPECT_TRUE(messages.sink.errors[0].contains(QStringLiteral("başlık silinemez")));
+    EXPECT_EQ(db.select(QStringLiteral("SELECT COUNT(*) FROM TBLTALEPDETAY")).value(0, 0).toInt(), 1);
+}

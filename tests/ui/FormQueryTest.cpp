@@ -4,6 +4,7 @@
 #include "FormQuery.h"
 #include "FormsTestSupport.h"
 #include "Grid.h"
+#include "RecordingSession.h"
 #include "SettingsBinder.h"
 
 #include <QCheckBox>
@@ -157,4 +158,31 @@ TEST(SettingsBinder, LoadsDefaultsAndWritesEveryEditorBack)
     EXPECT_EQ(rw.ReadInteger(QStringLiteral("S"), QStringLiteral("OP"), -9), 0);
     EXPECT_EQ(rw.ReadInteger(QStringLiteral("S"), QStringLiteral("GRUP"), -9), 2);
     EXPECT_EQ(rw.ReadInteger(QStringLiteral("S"), QStringLiteral("CHECK"), -9), 0);
+}
+
+TEST(FormQueries, SqlServerRowsAsTextThenTheSessionsLastKey)
+{
+    RecordingSession db(ssMSSQL);
+    db.answer(QStringLiteral("SELECT @@IDENTITY"), {"ID"}, {{QVariant(41.0)}});
+    TGrid grid(nullptr, QStringLiteral("cxGrid1"));
+    TGridView *v = grid.View();
+    v->AddColumn(QStringLiteral("URUNGRUBU"), QStringLiteral("Alan Değeri"));
+    v->SetEditable(true);
+    TFormQuery q(nullptr, QStringLiteral("baslikQ"));
+    q.SetConnection(&db);
+    q.BindView(v);
+    q.SetUpdateTable(QStringLiteral("TBLODEMEKOMISYON"), QStringLiteral("ID"));
+    auto rows = std::make_shared<DbResult>(QStringList{"ID", "URUNGRUBU"});
+    rows->appendRow({7, QStringLiteral("GIDA")});
+    q.OpenWith(rows);
+    QAbstractItemModel *m = v->model();
+    ASSERT_TRUE(m->setData(m->index(0, 0), QStringLiteral("ÇAY'LAR")));
+    ASSERT_TRUE(v->PostEditedRow());
+    EXPECT_EQ(q.LastPostStatements(), QStringList{"UPDATE TBLODEMEKOMISYON SET URUNGRUBU = N'ÇAY''LAR' WHERE ID = 7"});
+    v->AppendRecord();
+    ASSERT_TRUE(m->setData(m->index(1, 0), QStringLiteral("SÜT")));
+    ASSERT_TRUE(v->PostEditedRow());
+    EXPECT_EQ(q.LastPostStatements(),
+              (QStringList{"INSERT INTO TBLODEMEKOMISYON(URUNGRUBU)\r\nVALUES(N'SÜT')", "SELECT @@IDENTITY"}));
+    EXPECT_EQ(q.Value(1, QStringLiteral("ID")).toLongLong(), 41);
 }
