@@ -110,6 +110,7 @@ void TTablolarDatabase::CheckTables(DbSession &Conn, TBaseTable &DBBaseTable)
     FTableNames = Conn.tables();
     for (const SchemaTable &table : Tables())
         CheckTable(Conn, DBBaseTable, table);
+    CreateGenerators(Conn);
     CreateView(Conn);
     CreateIndex(Conn);
     FTableNames.clear();
@@ -293,6 +294,29 @@ void TFireBirdTables::DropDatabase(DbSession &, const QString &DBName)
 {
     if (QFile::exists(DBName))
         QFile::remove(DBName);
+}
+
+void TFireBirdTables::CreateGenerators(DbSession &Conn)
+{
+    for (const SchemaGenerator &g : ExtraTableGenerators()) {
+        const QString name = FTablePrefix + g.name;
+        const DbResult found = Conn.select(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ")
+                                           + SqlLiteral::text(SqlDialect::Firebird, name.toUpper()));
+        if (found.value(0, 0).toLongLong() > 0)
+            continue;
+        Message(name + QStringLiteral(" Oluşturuluyor..."));
+        const qint64 largest =
+            Conn.select(QStringLiteral("SELECT COALESCE(MAX(") + g.key + QStringLiteral("), 0) FROM ") + FTablePrefix
+                        + g.table)
+                .value(0, 0)
+                .toLongLong();
+        Conn.execute(QStringLiteral("CREATE SEQUENCE ") + name);
+        // A new generator stands at 0 on every server version: adding the
+        // largest key leaves the next GEN_ID(…, 1) one past it.
+        if (largest > 0)
+            Conn.select(QStringLiteral("SELECT GEN_ID(") + name + QStringLiteral(", ") + SqlLiteral::integer(largest)
+                        + QStringLiteral(") FROM RDB$DATABASE"));
+    }
 }
 
 // --- PostgreSQL, MariaDB, SQLite

@@ -60,7 +60,16 @@ protected:
                 }
             }
         }
+        if (GetParam().type == ssFirebird) {
+            for (const SchemaGenerator &g : ExtraTableGenerators()) {
+                try {
+                    db().execute(QStringLiteral("DROP SEQUENCE ") + g.name);
+                } catch (const KvError &) {
+                }
+            }
+        }
     }
+    qint64 value(const QString &sql) { return db().select(sql).value(0, 0).toLongLong(); }
     DbSession &db() { return *dm->conn(); }
     QStringList tablesWith(const QString &prefix)
     {
@@ -161,6 +170,39 @@ TEST_P(ExtraTableServers, CreatedWidenedAndIndexedByTheStartupSwitch)
 INSTANTIATE_TEST_SUITE_P(Servers, ExtraTableServers,
                          ::testing::Values(ServerCase{ssSQLite, "SQLite"}, ServerCase{ssPostgre, "PostgreSQL"},
                                            ServerCase{ssMYSQL, "MariaDB"}, ServerCase{ssFirebird, "Firebird"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+using FirebirdGenerators = ExtraTableServers;
+
+TEST_P(FirebirdGenerators, MissingOnesAreCreatedPastTheLargestKey)
+{
+    // An older installation: GPS points up to key 7 and no generator; the
+    // activity log's generator is there already and further along.
+    db().execute(QStringLiteral("CREATE TABLE TBLGPSDATA (ID INTEGER NOT NULL PRIMARY KEY, TARIH TIMESTAMP)"));
+    for (int id : {3, 7})
+        db().execute(QStringLiteral("INSERT INTO TBLGPSDATA (ID) VALUES (%1)").arg(id));
+    db().execute(QStringLiteral("CREATE SEQUENCE TBLLOG_ID"));
+    db().execute(QStringLiteral("SELECT GEN_ID(TBLLOG_ID, 40) FROM RDB$DATABASE"));
+
+    dm->setCommandLineArguments({QStringLiteral("-U")});
+    dm->checkExtraTable();
+
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME IN "
+                                   "('TBLGPSDATA_GEN', 'TBLPRIMODEME_GEN', 'TBLLOG_ID')")),
+              3);
+    EXPECT_EQ(value(QStringLiteral("SELECT GEN_ID(TBLGPSDATA_GEN, 1) FROM RDB$DATABASE")), 8);
+    EXPECT_EQ(value(QStringLiteral("SELECT GEN_ID(TBLPRIMODEME_GEN, 1) FROM RDB$DATABASE")), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT GEN_ID(TBLLOG_ID, 1) FROM RDB$DATABASE")), 41) << "an existing one is kept";
+
+    // The inserts of the GPS import and the bonus payment now find theirs.
+    db().execute(QStringLiteral("INSERT INTO TBLPRIMODEME(ID, TARIH, PLASIYER, AY, YIL, ODEME) SELECT "
+                                "GEN_ID(TBLPRIMODEME_GEN, 1), cast('Now' as timestamp), 5, 12, 2026, 10 FROM rdb$database"));
+    dm->checkExtraTable();
+    EXPECT_EQ(value(QStringLiteral("SELECT GEN_ID(TBLPRIMODEME_GEN, 1) FROM RDB$DATABASE")), 3)
+        << "a second check leaves the generators alone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, FirebirdGenerators, ::testing::Values(ServerCase{ssFirebird, "Firebird"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ExtraTablesCheck, NeedsAConnection)
