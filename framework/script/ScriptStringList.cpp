@@ -1,6 +1,6 @@
 #include "ScriptStringList.h"
 
-#include "IniFile.h"
+#include "OfficeText.h"
 #include "ScriptEngine.h"
 #include "ScriptRtl.h"
 
@@ -275,7 +275,7 @@ void scriptInstallStringList(TScriptEngine &e)
         QFile f(p.at(0).toString());
         if (!f.open(QIODevice::ReadOnly))
             throw EScriptError(QStringLiteral("Cannot open file \"%1\"").arg(f.fileName()), QStringLiteral("EFOpenError"));
-        self(o)->SetText(TIniFile::decode(f.readAll()));
+        self(o)->SetText(OfficeText::decode(f.readAll()));
         return TScriptValue();
     });
     cls->addMethod(QStringLiteral("procedure SaveToFile(FileName: String)"), [](O *o, C *, const N &, P &p) {
