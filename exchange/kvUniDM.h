@@ -71,8 +71,11 @@ public:
     // The [DATABASE] section's server, port, database, user and password for
     // a server of `type`; a port that is no number is the driver's default.
     DbConnectionSettings databaseSettings(sserverType type) const;
-    // Opens a session with `s` and makes it the connection.
+    // Opens a session with `s` and makes it the connection. A failure names
+    // the ERP kind, server, database and user above the driver's text; never
+    // the password.
     void openConnection(const DbConnectionSettings &s);
+    QString connectionFailureText(const DbConnectionSettings &s) const;
     // The driver name statements branch on: "MSSQL", "FB", "SQLite", "PG", "MySQL".
     QString DriverName() const { return FConn ? FConn->driverName() : QString(); }
     // Throws KvDatabaseError when the connector has not connected.

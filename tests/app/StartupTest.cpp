@@ -144,6 +144,30 @@ TEST(Startup, ProgramCreatesTheConfiguredConnector)
     EXPECT_TRUE(log.contains(QStringLiteral("]Error>Hata: >LOGO ERP bağlantısı"))) << log;
 }
 
+TEST(Startup, AFailedConnectionSaysWhatFailedToConnect)
+{
+    // Nothing listens on port 1: both drivers give up at once.
+    struct Case {
+        const char *kind, *database, *driverText;
+    };
+    const Case cases[] = {{"CODES", "KORVANE", "Adaptive Server"}, {"4M1A", "/srv/erp/demo.fdb", "network request"}};
+    for (const Case &c : cases) {
+        TempProgramFolder home;
+        home.write(QStringLiteral("Korvane.Dat"), QByteArray("[GENEL]\r\nERPTIPI=") + c.kind
+                                                      + "\r\n[DATABASE]\r\nSERVER=127.0.0.1\r\nPORT=1\r\nDATABASE="
+                                                      + c.database + "\r\nUSER=sa\r\nPASSWORD=gizli-123\r\n");
+        const ProgramRun run = runProgram(home, {}, QString::fromLatin1(c.driverText));
+        const QString expected = QStringLiteral("%1 ERP veritabanına bağlanılamadı (sunucu 127.0.0.1:1, veritabanı %2, "
+                                                "kullanıcı sa).\n")
+                                     .arg(QLatin1String(c.kind), QLatin1String(c.database));
+        const qsizetype head = run.errors.indexOf(expected);
+        EXPECT_GE(head, 0) << run.errors;
+        EXPECT_GT(run.errors.indexOf(QLatin1String(c.driverText)), head) << "the driver's text comes below";
+        EXPECT_FALSE(run.errors.contains(QLatin1String("gizli-123"))) << run.errors;
+        EXPECT_FALSE(QString::fromUtf8(home.read(QStringLiteral("korvane.log"))).contains(QLatin1String("gizli-123")));
+    }
+}
+
 TEST(Startup, StopSignalKeepsTheSettingsAndEndsNormally)
 {
     TempProgramFolder home;
