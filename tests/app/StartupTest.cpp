@@ -1,6 +1,9 @@
 #include "ConnectorFactory.h"
+#include "FixtureDatabase.h"
 #include "Main.h"
 #include "MessageSink.h"
+#include "QtDbSession.h"
+#include "TableSchemas.h"
 #include "TestSupport.h"
 #include "kvUniDM.h"
 
@@ -24,11 +27,14 @@ struct ProgramRun {
 // Starts the real program in `home`; waits until it ends or until its
 // standard error holds `waitFor`, then ends it.
 // The real program in `home`, headless, its messages on standard error.
-bool startProgram(QProcess &p, const TempProgramFolder &home, const QStringList &args)
+// With `dialogs` its messages are the real boxes, drawn offscreen; they stay
+// open until something ends them.
+bool startProgram(QProcess &p, const TempProgramFolder &home, const QStringList &args, bool dialogs = false)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KORVANE_HOME"), home.path());
-    env.insert(QStringLiteral("KORVANE_MESSAGES"), QStringLiteral("stderr"));
+    if (!dialogs)
+        env.insert(QStringLiteral("KORVANE_MESSAGES"), QStringLiteral("stderr"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(KORVANE_EXE), args);
@@ -194,4 +200,67 @@ TEST(Startup, StopSignalKeepsTheSettingsAndEndsNormally)
     EXPECT_TRUE(settings.contains(QStringLiteral("PASSWORD=ENC1:"))) << settings;
     EXPECT_FALSE(QString::fromUtf8(err + p.readAllStandardError()).contains(QStringLiteral("Program Sonlanacaktır")))
         << "no question on the way out";
+}
+
+TEST(Startup, StopSignalWhileAStartupErrorBoxIsOpenEndsTheProgram)
+{
+    TempProgramFolder home;
+    home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\r\nERPTIPI=LOGO\r\n[SERVER]\r\nPASSWORD=açık\r\n");
+    QProcess p;
+    ASSERT_TRUE(startProgram(p, home, {}, true));
+    // The error line is logged just before its box opens.
+    QElapsedTimer timer;
+    timer.start();
+    while (!home.read(QStringLiteral("korvane.log")).contains("]Error>Hata: >LOGO") && timer.elapsed() < 20000
+           && p.state() == QProcess::Running)
+        p.waitForFinished(50);
+    ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().constData();
+    p.waitForFinished(300); // the box is up
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(10000)) << "the stop must end the program, not only its box";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(home.read(QStringLiteral("Korvane.Dat")).contains("PASSWORD=ENC1:")) << "what a close saves was saved";
+}
+
+TEST(Startup, StopSignalDuringTheTableCheckEndsItBetweenStatements)
+{
+    fourm1atest::FixtureDatabase fixture;
+    ASSERT_TRUE(fixture.create());
+    const DbConnectionSettings &fb = fixture.settings();
+    TempProgramFolder home;
+    home.write(QStringLiteral("Korvane.Dat"),
+               "[GENEL]\r\nERPTIPI=4M1A\r\n[DATABASE]\r\nSERVER=" + fb.server.toUtf8() + "\r\nPORT="
+                   + QByteArray::number(fb.port) + "\r\nDATABASE=" + fixture.path().toUtf8() + "\r\nUSER="
+                   + fb.user.toUtf8() + "\r\nPASSWORD=" + fb.password.toUtf8() + "\r\n");
+    DbConnectionSettings watchSettings = fb;
+    watchSettings.database = fixture.path();
+    QtDbSession watch;
+    watch.open(watchSettings);
+    const QString ours = QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'TBL'");
+
+    QProcess p;
+    ASSERT_TRUE(startProgram(p, home, {QStringLiteral("-U")}));
+    // Stopped once the check has created its first tables.
+    QElapsedTimer timer;
+    timer.start();
+    qint64 created = 0;
+    while (p.state() == QProcess::Running && timer.elapsed() < 30000) {
+        created = watch.select(ours).value(0, 0).toLongLong();
+        if (created >= 3)
+            break;
+        p.waitForFinished(10);
+    }
+    ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().constData();
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString errors = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(p.exitCode(), 0) << "a check that did not finish is no success: " << errors;
+    EXPECT_FALSE(errors.contains(QLatin1String("shutdown"), Qt::CaseInsensitive)) << errors;
+    const QString log = QString::fromUtf8(home.read(QStringLiteral("korvane.log")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Eksik tablo kontrolü tamamlanmadı"))) << log;
+    const qint64 atTheEnd = watch.select(ours).value(0, 0).toLongLong();
+    EXPECT_LT(atTheEnd, qint64(ExtraTables().size())) << "the check ended half way";
+    watch.close();
 }

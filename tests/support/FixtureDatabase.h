@@ -1,7 +1,8 @@
 #pragma once
 // A fresh 4M1A database from the fixture script, made through the running
 // Firebird server with isql-fb and dropped again at the end. Each test process
-// gets a database file of its own next to the server's test database.
+// gets a database file of its own next to the server's test database. The
+// target defines KV_4M1A_FIXTURE as the path of the fixture script.
 #include "DbTestSupport.h"
 
 #include <QCoreApplication>
