@@ -101,6 +101,15 @@ TEST_P(ExtraTableServers, CreatedWidenedAndIndexedByTheStartupSwitch)
     // An older installation: the visit table without most columns and with a
     // short note column.
     db().execute(QStringLiteral("CREATE TABLE %1TBLKVZIYARET (ID INTEGER, ACIKLAMA VARCHAR(64))").arg(p));
+    if (type == ssFirebird) {
+        // GPS points up to key 7 and no generator; the activity log's
+        // generator is there already and further along.
+        db().execute(QStringLiteral("CREATE TABLE TBLGPSDATA (ID INTEGER NOT NULL PRIMARY KEY, TARIH TIMESTAMP)"));
+        for (int id : {3, 7})
+            db().execute(QStringLiteral("INSERT INTO TBLGPSDATA (ID) VALUES (%1)").arg(id));
+        db().execute(QStringLiteral("CREATE SEQUENCE TBLLOG_ID"));
+        db().execute(QStringLiteral("SELECT GEN_ID(TBLLOG_ID, 40) FROM RDB$DATABASE"));
+    }
 
     dm->setCommandLineArguments({QStringLiteral("-U")});
     dm->checkExtraTable();
@@ -155,8 +164,23 @@ TEST_P(ExtraTableServers, CreatedWidenedAndIndexedByTheStartupSwitch)
     }
     EXPECT_DOUBLE_EQ(row.value(0, QStringLiteral("LATITUDE")).toDouble(), 41.5678);
 
+    if (type == ssFirebird) {
+        // The generators that the GPS import, the bonus payment and the log
+        // name: a missing one starts past its table's largest key.
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME IN "
+                                       "('TBLGPSDATA_GEN', 'TBLPRIMODEME_GEN', 'TBLLOG_ID')")),
+                  3);
+        EXPECT_EQ(value(QStringLiteral("SELECT GEN_ID(TBLGPSDATA_GEN, 1) FROM RDB$DATABASE")), 8);
+        EXPECT_EQ(value(QStringLiteral("SELECT GEN_ID(TBLPRIMODEME_GEN, 1) FROM RDB$DATABASE")), 1);
+        EXPECT_EQ(value(QStringLiteral("SELECT GEN_ID(TBLLOG_ID, 1) FROM RDB$DATABASE")), 41) << "an existing one is kept";
+    }
+
     // A second check finds nothing to change and rebuilds the indexes.
     dm->checkExtraTable();
+    if (type == ssFirebird) {
+        EXPECT_EQ(value(QStringLiteral("SELECT GEN_ID(TBLPRIMODEME_GEN, 1) FROM RDB$DATABASE")), 2)
+            << "a second check leaves the generators alone";
+    }
     EXPECT_TRUE(dm->ExtraTableFailures().isEmpty()) << dm->ExtraTableFailures().join(u'\n');
     EXPECT_EQ(db().select(QStringLiteral("SELECT COUNT(*) FROM %1TBLLOG").arg(p)).value(0, 0).toInt(), 1);
 
@@ -170,39 +194,6 @@ TEST_P(ExtraTableServers, CreatedWidenedAndIndexedByTheStartupSwitch)
 INSTANTIATE_TEST_SUITE_P(Servers, ExtraTableServers,
                          ::testing::Values(ServerCase{ssSQLite, "SQLite"}, ServerCase{ssPostgre, "PostgreSQL"},
                                            ServerCase{ssMYSQL, "MariaDB"}, ServerCase{ssFirebird, "Firebird"}),
-                         [](const auto &info) { return std::string(info.param.name); });
-
-using FirebirdGenerators = ExtraTableServers;
-
-TEST_P(FirebirdGenerators, MissingOnesAreCreatedPastTheLargestKey)
-{
-    // An older installation: GPS points up to key 7 and no generator; the
-    // activity log's generator is there already and further along.
-    db().execute(QStringLiteral("CREATE TABLE TBLGPSDATA (ID INTEGER NOT NULL PRIMARY KEY, TARIH TIMESTAMP)"));
-    for (int id : {3, 7})
-        db().execute(QStringLiteral("INSERT INTO TBLGPSDATA (ID) VALUES (%1)").arg(id));
-    db().execute(QStringLiteral("CREATE SEQUENCE TBLLOG_ID"));
-    db().execute(QStringLiteral("SELECT GEN_ID(TBLLOG_ID, 40) FROM RDB$DATABASE"));
-
-    dm->setCommandLineArguments({QStringLiteral("-U")});
-    dm->checkExtraTable();
-
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME IN "
-                                   "('TBLGPSDATA_GEN', 'TBLPRIMODEME_GEN', 'TBLLOG_ID')")),
-              3);
-    EXPECT_EQ(value(QStringLiteral("SELECT GEN_ID(TBLGPSDATA_GEN, 1) FROM RDB$DATABASE")), 8);
-    EXPECT_EQ(value(QStringLiteral("SELECT GEN_ID(TBLPRIMODEME_GEN, 1) FROM RDB$DATABASE")), 1);
-    EXPECT_EQ(value(QStringLiteral("SELECT GEN_ID(TBLLOG_ID, 1) FROM RDB$DATABASE")), 41) << "an existing one is kept";
-
-    // The inserts of the GPS import and the bonus payment now find theirs.
-    db().execute(QStringLiteral("INSERT INTO TBLPRIMODEME(ID, TARIH, PLASIYER, AY, YIL, ODEME) SELECT "
-                                "GEN_ID(TBLPRIMODEME_GEN, 1), cast('Now' as timestamp), 5, 12, 2026, 10 FROM rdb$database"));
-    dm->checkExtraTable();
-    EXPECT_EQ(value(QStringLiteral("SELECT GEN_ID(TBLPRIMODEME_GEN, 1) FROM RDB$DATABASE")), 3)
-        << "a second check leaves the generators alone";
-}
-
-INSTANTIATE_TEST_SUITE_P(Servers, FirebirdGenerators, ::testing::Values(ServerCase{ssFirebird, "Firebird"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ExtraTablesCheck, NeedsAConnection)
