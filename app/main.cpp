@@ -59,6 +59,6 @@ int main(int argc, char *argv[])
         }
         return 0;
     }
-    mainForm.showMaximized();
+    mainForm.ShowMainWindow();
     return app.exec();
 }

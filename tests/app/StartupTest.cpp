@@ -7,9 +7,11 @@
 #include "TestSupport.h"
 #include "kvUniDM.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 struct RecordingMessages {
@@ -29,13 +31,15 @@ struct ProgramRun {
 // The real program in `home`, headless, its messages on standard error.
 // With `dialogs` its messages are the real boxes, drawn offscreen; they stay
 // open until something ends them.
-bool startProgram(QProcess &p, const TempProgramFolder &home, const QStringList &args, bool dialogs = false)
+// `platform` "xcb" puts its window on the X server that DISPLAY names.
+bool startProgram(QProcess &p, const TempProgramFolder &home, const QStringList &args, bool dialogs = false,
+                  const QString &platform = QStringLiteral("offscreen"))
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KORVANE_HOME"), home.path());
     if (!dialogs)
         env.insert(QStringLiteral("KORVANE_MESSAGES"), QStringLiteral("stderr"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(KORVANE_EXE), args);
     return p.waitForStarted(10000);
@@ -263,4 +267,66 @@ TEST(Startup, StopSignalDuringTheTableCheckEndsItBetweenStatements)
     const qint64 atTheEnd = watch.select(ours).value(0, 0).toLongLong();
     EXPECT_LT(atTheEnd, qint64(ExtraTables().size())) << "the check ended half way";
     watch.close();
+}
+
+namespace {
+// Place and size of an X window as xwininfo reports them; invalid when
+// there is none.
+QRect xWindow(const QStringList &which)
+{
+    QProcess x;
+    x.start(QStringLiteral("xwininfo"), which);
+    if (!x.waitForFinished(5000) || x.exitCode() != 0)
+        return QRect();
+    int values[4] = {-1, -1, -1, -1};
+    const char *keys[4] = {"Absolute upper-left X:", "Absolute upper-left Y:", "Width:", "Height:"};
+    for (const QString &line : QString::fromLocal8Bit(x.readAllStandardOutput()).split(u'\n'))
+        for (int i = 0; i < 4; ++i)
+            if (line.trimmed().startsWith(QLatin1String(keys[i])))
+                values[i] = line.section(u':', 1).trimmed().toInt();
+    return QRect(values[0], values[1], values[2], values[3]);
+}
+} // namespace
+
+TEST(Startup, WithoutAWindowManagerTheWindowFillsTheScreenOrTakesItsSavedPlace)
+{
+    // The virtual screen of the test run, which has no window manager.
+    const QRect screen = xWindow({QStringLiteral("-root")});
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || !screen.isValid())
+        GTEST_SKIP() << "no X server (DISPLAY) or no xwininfo";
+    const QString registry = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                             + QStringLiteral("/Software/Korvane/TELVASTRA.ini");
+    QFile::remove(registry);
+    const QRect saved(60, 40, 900, 640);
+    for (const QRect &expected : {screen, saved}) {
+        TempProgramFolder home;
+        home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\r\nERPTIPI=LOGO\r\n");
+        QProcess p;
+        ASSERT_TRUE(startProgram(p, home, {}, false, QStringLiteral("xcb")));
+        QRect shown;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 20000 && p.state() == QProcess::Running) {
+            shown = xWindow({QStringLiteral("-name"), QStringLiteral("KORVANE")});
+            if (shown.isValid() && shown.width() > 1)
+                break;
+            p.waitForFinished(100);
+        }
+        p.waitForFinished(500); // settled
+        shown = xWindow({QStringLiteral("-name"), QStringLiteral("KORVANE")});
+        p.terminate();
+        ASSERT_TRUE(p.waitForFinished(10000));
+        const auto text = [](const QRect &r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
+        EXPECT_EQ(text(shown), text(expected)) << p.readAllStandardError().constData();
+        if (expected == screen) {
+            // The place is kept when the program ends; the next start takes
+            // the one written here.
+            EXPECT_TRUE(QFile::exists(registry));
+            QFile::remove(registry);
+            QDir().mkpath(QFileInfo(registry).absolutePath());
+            QFile f(registry);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[Placement]\r\nmainForm=60,40,900,640\r\n");
+        }
+    }
 }
