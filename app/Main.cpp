@@ -45,7 +45,8 @@ const ActionDef kActions[] = {
 };
 
 // The sixteen pictures the window itself holds in front of tbLarge: one
-// coloured tile with a short mark per picture.
+// coloured tile with a short mark per picture. The first three stand in for
+// the bundle's message glyphs only when the bundle is missing.
 QPixmap ActionPicture(int index)
 {
     static const char *const marks[16] = {"%", "?", "×", "Tl", "KK", "₺", "Pl", "Pr",
@@ -76,8 +77,13 @@ TmainForm::TmainForm(QWidget *parent) : TBaseMainForm(parent)
 {
     setObjectName(QStringLiteral("mainForm"));
     setWindowTitle(QStringLiteral("KORVANE"));
+    // The message boxes ask for pictures 0, 1 and 2 (question, error,
+    // information): the bundle's own glyphs, taken now because a start-up
+    // error is shown before the window loads its image lists.
+    TImageList glyphs(QSize(32, 32));
+    TDLLHelper(FileResolver::inProgramFolder(QStringLiteral("Korvane.DLL"))).LoadImageListFromIcon(glyphs, QStringLiteral("TBLARGE"));
     for (int i = 0; i < 16; ++i)
-        tbLarge.Add(ActionPicture(i));
+        tbLarge.Add(i < 3 && i < glyphs.Count() ? glyphs.Image(i) : ActionPicture(i));
     BuildRibbon();
     FormCreate();
 }
@@ -157,6 +163,8 @@ void TmainForm::FormCreate()
     TBaseMainForm::FormCreate();
     FAskImageIndex = 0;
     FErrorImageIndex = 1;
+    // The inherited 65 lies beyond the large images this bundle holds.
+    FInfoImageIndex = 2;
     FWebImageIndex = 0;
     UpdateMessageSettings();
     AppName = QStringLiteral("Telvastra");

@@ -2,6 +2,8 @@
 // creation, the show sequence with the resource bundle and the saved skin,
 // and the region control setting.
 #include "BaseDataMod.h"
+#include "DLLHelper.h"
+#include "ImageList.h"
 #include "Main.h"
 #include "MessageSink.h"
 #include "Ribbon.h"
@@ -252,6 +254,37 @@ QColor background(const QImage &image, const QRect &rect)
     return QColor::fromRgb(best);
 }
 } // namespace
+
+TEST(MainWindow, MessageBoxesShowTheBundlesGlyphsFromTheStart)
+{
+    TempProgramFolder home;
+    copyBundle(home);
+    RecordingMessages messages;
+    TImageList bundle(QSize(32, 32)), bundleSmall(QSize(16, 16));
+    TDLLHelper helper(home.file(QStringLiteral("Korvane.DLL")));
+    helper.LoadImageListFromIcon(bundle, QStringLiteral("TBLARGE"));
+    helper.LoadImageListFromIcon(bundleSmall, QStringLiteral("TBSMALL"));
+    ASSERT_GE(bundle.Count(), 3);
+    TmainForm form;
+    // As a start-up error box finds them, before the window shows, and after.
+    for (const bool shown : {false, true}) {
+        if (shown) {
+            form.show();
+            QApplication::processEvents();
+        }
+        const MessageSettings &s = MessageSink::settings();
+        ASSERT_EQ(s.LargeImages, &form.tbLarge);
+        const struct {
+            int index, bundleIndex;
+            const char *what;
+        } glyphs[] = {{s.AskImageIndex, 0, "question"}, {s.ErrorImageIndex, 1, "error"}, {s.InfoImageIndex, 2, "information"}};
+        for (const auto &g : glyphs)
+            EXPECT_EQ(s.LargeImages->Image(g.index).toImage(), bundle.Image(g.bundleIndex).toImage())
+                << g.what << (shown ? " after showing" : " at creation");
+        if (shown)
+            EXPECT_EQ(s.SmallImages->Image(s.WebImageIndex).toImage(), bundleSmall.Image(0).toImage()) << "web";
+    }
+}
 
 TEST(MainWindow, EverySkinKeepsEveryCaptionWholeAndReadable)
 {
