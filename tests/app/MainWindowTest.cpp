@@ -117,7 +117,7 @@ TEST(MainWindow, ValuesSetAtCreation)
     EXPECT_EQ(s.AskImageIndex, 0);
     EXPECT_EQ(s.ErrorImageIndex, 1);
     EXPECT_EQ(s.WebImageIndex, 0);
-    EXPECT_EQ(s.InfoImageIndex, 65);
+    EXPECT_EQ(s.InfoImageIndex, 2) << "the window's own picture, the bundle's information glyph";
     EXPECT_EQ(form.tbLarge.Count(), 16) << "the action pictures the window holds itself";
     EXPECT_EQ(form.DataMod(), nullptr) << "the data module comes with the first showing";
 }
