@@ -2,6 +2,8 @@
 
 #include "BaseDataMod.h"
 #include "ConnectorFactory.h"
+#include "DBTools.h"
+#include "InputDialogs.h"
 #include "DLLHelper.h"
 #include "FileResolver.h"
 #include "KvError.h"
@@ -13,8 +15,6 @@
 #include "kvUniDM.h"
 
 #include <QAction>
-#include <QPainter>
-#include <QPainterPath>
 
 namespace {
 struct ActionDef {
@@ -44,46 +44,27 @@ const ActionDef kActions[] = {
     {"cmdPrimAyar", "Prim Ayarları", 8, true, true},
 };
 
-// The sixteen pictures the window itself holds in front of tbLarge: one
-// coloured tile with a short mark per picture. The first three stand in for
-// the bundle's message glyphs only when the bundle is missing.
+// The sixteen pictures the window itself holds in front of tbLarge, compiled
+// into the program from the icon theme.
 QPixmap ActionPicture(int index)
 {
-    static const char *const marks[16] = {"%", "?", "×", "Tl", "KK", "₺", "Pl", "Pr",
-                                          "⚙P", "Zn", "⚙", "GPS", "Log", "Ür", "Bö", "Vd"};
-    static const QColor colours[16] = {
-        QColor("#2e7d32"), QColor("#2f6db5"), QColor("#c62828"), QColor("#6a1b9a"), QColor("#00838f"),
-        QColor("#ef6c00"), QColor("#1565c0"), QColor("#ad1457"), QColor("#5d4037"), QColor("#558b2f"),
-        QColor("#455a64"), QColor("#0277bd"), QColor("#4e342e"), QColor("#d84315"), QColor("#283593"),
-        QColor("#00695c")};
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath tile;
-    tile.addRoundedRect(QRectF(1.5, 1.5, 29, 29), 6, 6);
-    p.fillPath(tile, colours[index]);
-    p.setPen(Qt::white);
-    QFont font = p.font();
-    font.setBold(true);
-    font.setPixelSize(QString::fromUtf8(marks[index]).size() > 2 ? 10 : 14);
-    p.setFont(font);
-    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QString::fromUtf8(marks[index]));
-    return pixmap;
+    return QPixmap(QStringLiteral(":/mainform/action%1.png").arg(index));
 }
 } // namespace
 
+// The resources of a static library are registered by name, outside any namespace.
+static void initActionIcons()
+{
+    Q_INIT_RESOURCE(ActionIcons);
+}
+
 TmainForm::TmainForm(QWidget *parent) : TBaseMainForm(parent)
 {
+    initActionIcons();
     setObjectName(QStringLiteral("mainForm"));
     setWindowTitle(QStringLiteral("KORVANE"));
-    // The message boxes ask for pictures 0, 1 and 2 (question, error,
-    // information): the bundle's own glyphs, taken now because a start-up
-    // error is shown before the window loads its image lists.
-    TImageList glyphs(QSize(32, 32));
-    TDLLHelper(FileResolver::inProgramFolder(QStringLiteral("Korvane.DLL"))).LoadImageListFromIcon(glyphs, QStringLiteral("TBLARGE"));
     for (int i = 0; i < 16; ++i)
-        tbLarge.Add(i < 3 && i < glyphs.Count() ? glyphs.Image(i) : ActionPicture(i));
+        tbLarge.Add(ActionPicture(i));
     BuildRibbon();
     FormCreate();
 }
@@ -119,6 +100,11 @@ void TmainForm::BuildRibbon()
     cmdPrim = Action(QStringLiteral("cmdPrim"));
     cmdPrimAyar = Action(QStringLiteral("cmdPrimAyar"));
     connect(cmdBolgeKontrol, &QAction::triggered, this, [this] { cmdBolgeKontrolExecute(); });
+    // The two settings actions need no form of their own: they work now.
+    for (QAction *a : {cmdFiyatAdi, cmdPrimAyar})
+        a->setEnabled(true);
+    connect(cmdFiyatAdi, &QAction::triggered, this, [this] { cmdFiyatAdiExecute(); });
+    connect(cmdPrimAyar, &QAction::triggered, this, [this] { cmdPrimAyarExecute(); });
 
     bnSkins = new TSkinGallery(barManagerBar2);
     bnSkins->setObjectName(QStringLiteral("bnSkins"));
@@ -163,8 +149,6 @@ void TmainForm::FormCreate()
     TBaseMainForm::FormCreate();
     FAskImageIndex = 0;
     FErrorImageIndex = 1;
-    // The inherited 65 lies beyond the large images this bundle holds.
-    FInfoImageIndex = 2;
     FWebImageIndex = 0;
     UpdateMessageSettings();
     AppName = QStringLiteral("Telvastra");
@@ -203,6 +187,7 @@ void TmainForm::FormShow()
 {
     TBaseMainForm::FormShow();
     SetDataMod(new TDataMod(this));
+    ConnectDataMod();
     ReportsDir = ProgramFolder::path() + QStringLiteral("Reports");
     DLLName = QStringLiteral("Korvane.DLL");
     LoadImageLists();
@@ -234,6 +219,50 @@ void TmainForm::LoadImageLists()
     DBNavigatorImageListNormal32 = &DBNavNormal;
     DBNavigatorImageListHot32 = &DBNAVHot;
     DBNavigatorImageListDisabled32 = &DBNavDisabled;
+}
+
+void TmainForm::ConnectDataMod()
+{
+    // Without an ERP connection the window still opens; the data module
+    // stays unconnected (the connection's failure was reported already).
+    if (!kvUniversalDataMod || !DataMod())
+        return;
+    try {
+        std::unique_ptr<DbSession> session = kvUniversalDataMod->openSecondSession();
+        if (!session)
+            return;
+        const sserverType type = session->serverType();
+        DataMod()->setConn(std::move(session));
+        DataMod()->setServerType(type);
+    } catch (const KvError &e) {
+        Error(QStringLiteral("Veritabanı Bağlantısı"), e.message());
+    }
+}
+
+std::unique_ptr<TBaseTable> TmainForm::CreateDBToolsTable()
+{
+    if (DataMod() && DataMod()->conn() && DataMod()->conn()->isOpen())
+        return ::CreateDBToolsTable(DataMod()->conn()->serverType());
+    return TBaseMainForm::CreateDBToolsTable();
+}
+
+void TmainForm::cmdFiyatAdiExecute()
+{
+    TBaseReaderWriter &rw = Options().ReaderWriter();
+    const QString current = rw.ReadString(QStringLiteral("DATABASE"), QStringLiteral("FIYATADI"), QString());
+    QString entered;
+    if (InputText(current, QStringLiteral("Fiyat Adı"), QStringLiteral("Uygulanacak Fiyat Tanımı"),
+                  QStringLiteral("Fiyat Adı"), entered))
+        rw.WriteString(QStringLiteral("DATABASE"), QStringLiteral("FIYATADI"), entered);
+}
+
+void TmainForm::cmdPrimAyarExecute()
+{
+    TBaseReaderWriter &rw = Options().ReaderWriter();
+    int item = rw.ReadInteger(QStringLiteral("GENEL"), QStringLiteral("PRIMTIPI"), -1) + 1;
+    if (InputRadio(QStringLiteral("Prim Kullanılmıyor;Satıştan Prim;Tahsilattan Prim;Satış + Tahsilattan Prim"),
+                   QStringLiteral("Prim Ayarları"), QStringLiteral("Prim Ayarları"), QStringLiteral("Prim Tipi"), item, 117))
+        rw.WriteInteger(QStringLiteral("GENEL"), QStringLiteral("PRIMTIPI"), item - 1);
 }
 
 bool TmainForm::BolgeKontrolEnabled()

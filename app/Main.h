@@ -50,6 +50,13 @@ public:
     QAction *cmdPrim = nullptr;
     QAction *cmdPrimAyar = nullptr;
 
+    // The dialect of the report data module's server once it is connected.
+    std::unique_ptr<TBaseTable> CreateDBToolsTable() override;
+
+    // "Kullanılan Fiyat" and "Prim Ayarları": DATABASE/FIYATADI and GENEL/PRIMTIPI.
+    void cmdFiyatAdiExecute();
+    void cmdPrimAyarExecute();
+
     // Whether "Bölge Kontrol" opens its form now (GENEL/BOLGEKONTROL = 1).
     bool BolgeKontrolEnabled();
     void cmdBolgeKontrolExecute();
@@ -63,6 +70,8 @@ private:
     void BuildRibbon();
     void LoadImageLists();
     void CreateERPConnector();
+    // Connects the report data module to the connector's server.
+    void ConnectDataMod();
 
     QList<QAction *> FActions;
     bool FHasConnectorKind = false;

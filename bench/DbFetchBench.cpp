@@ -5,6 +5,7 @@
 //
 //   source /tmp/ci-db/env.sh; build/bench/db_fetch_bench [rows] [rounds]
 // Figures mean something only from an optimised build (Release).
+#include "BenchTable.h"
 #include "QtDbSession.h"
 
 #include <QCoreApplication>
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace {
-constexpr int kTexts = 14;
-constexpr int kNumbers = 16;
 
 QString tableName()
 {
@@ -29,17 +28,9 @@ QString tableName()
 void createAndFill(QtDbSession &session, int rows)
 {
     const QString table = tableName();
-    QStringList columns{QStringLiteral("K INTEGER NOT NULL PRIMARY KEY")};
-    QStringList values{QStringLiteral("g")};
-    for (int i = 1; i <= kTexts; ++i) {
-        columns << QStringLiteral("T%1 VARCHAR(40)").arg(i);
-        values << QStringLiteral("'Metin %1 Çağrı ' || CAST(g AS VARCHAR(12))").arg(i);
-    }
-    for (int i = 1; i <= kNumbers; ++i) {
-        columns << QStringLiteral("N%1 %2").arg(i).arg(i % 2 ? QStringLiteral("DOUBLE PRECISION")
-                                                             : QStringLiteral("NUMERIC(15,2)"));
-        values << QStringLiteral("g * %1.25").arg(i);
-    }
+    const BenchTable t = benchTable();
+    const QStringList &columns = t.Columns;
+    const QStringList &values = t.Values;
     try {
         session.execute(QStringLiteral("DROP TABLE ") + table);
     } catch (const KvError &) {
@@ -112,7 +103,7 @@ bool run(const char *label, QtDbSession &session, int rows, int rounds)
     createAndFill(session, rows);
     const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY K").arg(tableName());
     // warm the caches once each
-    const qint64 expected = qint64(rows) * (1 + kTexts + kNumbers);
+    const qint64 expected = qint64(rows) * (1 + BenchTable::Texts + BenchTable::Numbers);
     if (bareFetch(session.database(), sql) != expected || sessionFetch(session, sql) != expected) {
         std::fprintf(stderr, "%s: unexpected row count\n", label);
         return false;

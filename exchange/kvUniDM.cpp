@@ -272,8 +272,21 @@ DbConnectionSettings TkvUniversalDataMod::databaseSettings(sserverType type) con
     return s;
 }
 
+std::unique_ptr<DbSession> TkvUniversalDataMod::openSecondSession() const
+{
+    if (!FConnected || !FConn || !FConn->isOpen())
+        return nullptr;
+    if (FOpener)
+        return FOpener(FConnectionSettings);
+    auto session = std::make_unique<QtDbSession>();
+    session->open(FConnectionSettings);
+    return session;
+}
+
 void TkvUniversalDataMod::openConnection(const DbConnectionSettings &s)
 {
+    FConnectionSettings = s;
+    FConnected = true;
     try {
         if (FOpener) {
             setConn(FOpener(s));

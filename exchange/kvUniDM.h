@@ -76,6 +76,9 @@ public:
     // the password.
     void openConnection(const DbConnectionSettings &s);
     QString connectionFailureText(const DbConnectionSettings &s) const;
+    // A second session to the same server with the same settings and session
+    // rules (the report data module's); null when the connector has not connected.
+    std::unique_ptr<DbSession> openSecondSession() const;
     // The driver name statements branch on: "MSSQL", "FB", "SQLite", "PG", "MySQL".
     QString DriverName() const { return FConn ? FConn->driverName() : QString(); }
     // Throws KvDatabaseError when the connector has not connected.
@@ -425,6 +428,8 @@ private:
     QDateTime now() const;
     std::unique_ptr<DbSession> FConn;
     SessionOpener FOpener;
+    DbConnectionSettings FConnectionSettings;
+    bool FConnected = false;
     std::function<QDateTime()> FClock;
     std::function<void(int)> FSleep;
     QStringList FExtraTableFailures;

@@ -40,3 +40,24 @@ void DbResult::appendRow(const QVariantList &row)
     for (const QVariant &v : row)
         append(QVariant(v));
 }
+
+void DbResult::setValue(int row, int column, const QVariant &value)
+{
+    const_cast<QVariant &>(this->value(row, column)) = value;
+}
+
+void DbResult::removeRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        throw KvError(QStringLiteral("Sonuçta böyle bir satır yok: %1").arg(row));
+    // The rows after it move up one place; the last row's cells fall away.
+    const size_t columns = size_t(FColumns);
+    for (size_t i = size_t(row) * columns; i + columns < FCount; ++i)
+        FBlocks[i / BlockSize][i % BlockSize] = std::move(FBlocks[(i + columns) / BlockSize][(i + columns) % BlockSize]);
+    for (size_t n = 0; n < columns; ++n) {
+        FBlocks.back().pop_back();
+        --FCount;
+        if (FBlocks.back().empty())
+            FBlocks.pop_back();
+    }
+}

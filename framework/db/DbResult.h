@@ -26,6 +26,10 @@ public:
     // so that a caller can give the empty value of that kind when there is no row.
     QMetaType fieldType(int column) const { return FTypes.value(column); }
     void setFieldTypes(const QList<QMetaType> &types) { FTypes = types; }
+    // The column's length as the driver reports it (characters or bytes,
+    // depending on the driver); -1 when unknown.
+    int fieldLength(int column) const { return FLengths.value(column, -1); }
+    void setFieldLengths(const QList<int> &lengths) { FLengths = lengths; }
     // Field names are matched without regard to case: Firebird answers in upper
     // case, PostgreSQL in lower, the statements are written in either. -1 when absent.
     int fieldIndex(const QString &name) const;
@@ -50,12 +54,17 @@ public:
         ++FCount;
     }
     void appendRow(const QVariantList &row);
+    // Editing in place (the grids post an edited row here once the database
+    // took it); throws KvError for a cell or row outside the result.
+    void setValue(int row, int column, const QVariant &value);
+    void removeRow(int row);
 
 private:
     static QString key(const QString &name) { return name.toCaseFolded(); }
 
     QStringList FNames;
     QList<QMetaType> FTypes;
+    QList<int> FLengths;
     QHash<QString, int> FIndex;
     int FColumns = 0;
     // Values row after row, in fixed blocks: a large result never moves

@@ -319,14 +319,17 @@ bool QtDbSession::fetchAll(const QString &sql, DbResult &result, QSqlError &erro
     const QSqlRecord record = query.record();
     QStringList names;
     QList<QMetaType> types;
+    QList<int> lengths;
     names.reserve(record.count());
     types.reserve(record.count());
     for (int i = 0; i < record.count(); ++i) {
         names << record.fieldName(i);
         types << record.field(i).metaType();
+        lengths << record.field(i).length();
     }
     result = DbResult(names);
     result.setFieldTypes(types);
+    result.setFieldLengths(lengths);
     const int columns = int(names.size());
     while (query.next()) {
         for (int i = 0; i < columns; ++i)

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QWindow>
 
 namespace Tools {
 
@@ -56,13 +57,46 @@ bool ShowOnScreenKeyboard()
     return QProcess::startDetached(onboard, {});
 }
 
+namespace {
+// Swallows the key events meant for one window while pending events are
+// delivered: the window system's key presses are not posted events, so they
+// can only be dropped on their way in.
+class KeyDropper : public QObject {
+public:
+    explicit KeyDropper(QWidget *window) : FWindow(window), FHandle(window->windowHandle()) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+            break;
+        default:
+            return false;
+        }
+        if (FHandle && watched == FHandle)
+            return true;
+        if (!watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        return w == FWindow || FWindow->isAncestorOf(w);
+    }
+
+private:
+    QWidget *FWindow;
+    QObject *FHandle;
+};
+} // namespace
+
 void FlushKeyboardMessages(QWidget *window)
 {
     if (!window)
         return;
-    QCoreApplication::removePostedEvents(window, QEvent::KeyPress);
-    QCoreApplication::removePostedEvents(window, QEvent::KeyRelease);
-    QCoreApplication::removePostedEvents(window, QEvent::ShortcutOverride);
+    window = window->window();
+    KeyDropper dropper(window);
+    qApp->installEventFilter(&dropper);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    qApp->removeEventFilter(&dropper);
 }
 
 QWidget *ApplicationMainWindow()

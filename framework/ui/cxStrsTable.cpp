@@ -619,6 +619,8 @@ const UnlistedEntry Unlisted[] = {
     {u"SUM", u"TPL"},
     {u"COUNT", u"SYÇ"},
     {u"Export to XML document (*.xml)", u"XML olarak ihraç (*.xml)"},
+    {u"Find", u"Bul"},
+    {u"Enter text to search...", u"Aranacak metni girin..."},
 };
 
 const int UnlistedCount = sizeof(Unlisted) / sizeof(Unlisted[0]);

@@ -197,75 +197,6 @@ QImage skinPicture(const Skin &s, int size)
     return img;
 }
 
-QImage roundGlyph(int size, const QColor &colour, const QString &mark)
-{
-    QImage img = canvas(size);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawEllipse(QRectF(1, 1, size - 2, size - 2));
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setBold(true);
-    f.setPixelSize(size * 2 / 3);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, mark);
-    return img;
-}
-
-QImage crossGlyph(int size, const QColor &colour)
-{
-    QImage img = canvas(size);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawEllipse(QRectF(1, 1, size - 2, size - 2));
-    p.setPen(QPen(Qt::white, size / 8.0, Qt::SolidLine, Qt::RoundCap));
-    const qreal a = size * 0.32, b = size * 0.68;
-    p.drawLine(QPointF(a, a), QPointF(b, b));
-    p.drawLine(QPointF(b, a), QPointF(a, b));
-    return img;
-}
-
-QImage warningGlyph(int size)
-{
-    QImage img = canvas(size);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPolygonF tri;
-    tri << QPointF(size / 2.0, 1) << QPointF(size - 1, size - 2) << QPointF(1, size - 2);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor("#f2b01e"));
-    p.drawPolygon(tri);
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setBold(true);
-    f.setPixelSize(size / 2);
-    p.setFont(f);
-    p.setPen(QColor("#3a2a00"));
-    p.drawText(QRect(0, size / 5, size, size * 4 / 5), Qt::AlignCenter, QStringLiteral("!"));
-    return img;
-}
-
-QImage globeGlyph(int size)
-{
-    QImage img = canvas(size);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(1, 1, size - 2, size - 2);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor("#2e86de"));
-    p.drawEllipse(r);
-    p.setPen(QPen(Qt::white, qMax(1.0, size / 16.0)));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(r.adjusted(size * 0.3, 1, -size * 0.3, -1));
-    p.drawLine(QPointF(1, size / 2.0), QPointF(size - 1, size / 2.0));
-    p.drawLine(QPointF(size / 2.0, 1), QPointF(size / 2.0, size - 1));
-    return img;
-}
-
-// Navigator glyphs: first, prior, next, last, insert, delete, edit, post, cancel, refresh.
 QImage navigatorGlyph(int which, const QColor &colour)
 {
     const int size = 32;
@@ -354,20 +285,7 @@ int main(int argc, char **argv)
         files << rel;
         ++index;
     }
-    // The message glyphs: question, error, information, warning, web.
-    const QColor blue("#2f6db5"), red("#c62828"), info("#1e88e5");
-    int n = 0;
-    for (int size : {32, 16}) {
-        const QString group = size == 32 ? QStringLiteral("TBLARGE") : QStringLiteral("TBSMALL");
-        const QList<QImage> pictures = size == 32
-            ? QList<QImage>{roundGlyph(32, blue, QStringLiteral("?")), crossGlyph(32, red),
-                            roundGlyph(32, info, QStringLiteral("i")), warningGlyph(32), globeGlyph(32)}
-            : QList<QImage>{globeGlyph(16), roundGlyph(16, blue, QStringLiteral("?")), crossGlyph(16, red),
-                            roundGlyph(16, info, QStringLiteral("i")), warningGlyph(16)};
-        n = 0;
-        for (const QImage &img : pictures)
-            ok &= save(img, dir, group + QString::number(n++), files);
-    }
+    // The image lists' icons come from the icon theme at build time (icons/catalogue.txt).
     const struct {
         const char *group;
         QColor colour;

@@ -2,8 +2,6 @@
 // creation, the show sequence with the resource bundle and the saved skin,
 // and the region control setting.
 #include "BaseDataMod.h"
-#include "DLLHelper.h"
-#include "ImageList.h"
 #include "Main.h"
 #include "MessageSink.h"
 #include "Ribbon.h"
@@ -92,8 +90,10 @@ TEST(MainWindow, RibbonTabGroupsAndTheFourteenActionsInOrder)
         EXPECT_FALSE(action->icon().isNull()) << a.name;
         EXPECT_EQ(a.bar->BeginsGroup(action), a.beginGroup) << a.name;
         EXPECT_TRUE(action->isVisible()) << a.name;
-        // Their forms and input dialogs come with later changes.
-        EXPECT_FALSE(action->isEnabled()) << a.name;
+        // The two settings actions work through the input dialogs; the
+        // forms of the others come with later changes.
+        const bool works = action == form.cmdFiyatAdi || action == form.cmdPrimAyar;
+        EXPECT_EQ(action->isEnabled(), works) << a.name;
         (a.bar == form.barPrim ? onPrim : onBar1) << action;
     }
     EXPECT_EQ(form.barManagerBar1->Actions(), onBar1);
@@ -117,8 +117,10 @@ TEST(MainWindow, ValuesSetAtCreation)
     EXPECT_EQ(s.AskImageIndex, 0);
     EXPECT_EQ(s.ErrorImageIndex, 1);
     EXPECT_EQ(s.WebImageIndex, 0);
-    EXPECT_EQ(s.InfoImageIndex, 2) << "the window's own picture, the bundle's information glyph";
+    EXPECT_EQ(s.InfoImageIndex, 65);
     EXPECT_EQ(form.tbLarge.Count(), 16) << "the action pictures the window holds itself";
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FALSE(form.tbLarge.Image(i).isNull()) << i;
     EXPECT_EQ(form.DataMod(), nullptr) << "the data module comes with the first showing";
 }
 
@@ -139,8 +141,10 @@ TEST(MainWindow, ShowSequenceLoadsTheBundleAndTheSavedSkin)
     EXPECT_EQ(form.ReportsDir, home.file(QStringLiteral("Reports")));
     EXPECT_EQ(form.DLLName, QStringLiteral("Korvane.DLL"));
 
-    EXPECT_EQ(form.tbLarge.Count(), 16 + 5) << "the bundle's pictures follow the window's own";
-    EXPECT_EQ(form.tbSmall.Count(), 5);
+    EXPECT_EQ(form.tbLarge.Count(), 256) << "the bundle's pictures follow the window's own sixteen";
+    EXPECT_EQ(form.tbSmall.Count(), 256);
+    EXPECT_EQ(form.tbLarge.Image(255).size(), QSize(32, 32));
+    EXPECT_EQ(form.tbSmall.Image(0).size(), QSize(16, 16));
     EXPECT_EQ(form.Skinimg16.Count(), Skins::Count);
     EXPECT_EQ(form.Skinimg48.Count(), Skins::Count);
     EXPECT_EQ(form.Skinimg48.Size(), QSize(48, 48));
@@ -255,35 +259,25 @@ QColor background(const QImage &image, const QRect &rect)
 }
 } // namespace
 
-TEST(MainWindow, MessageBoxesShowTheBundlesGlyphsFromTheStart)
+TEST(MainWindow, EveryGlyphTheMessageBoxesAskForExists)
 {
     TempProgramFolder home;
     copyBundle(home);
     RecordingMessages messages;
-    TImageList bundle(QSize(32, 32)), bundleSmall(QSize(16, 16));
-    TDLLHelper helper(home.file(QStringLiteral("Korvane.DLL")));
-    helper.LoadImageListFromIcon(bundle, QStringLiteral("TBLARGE"));
-    helper.LoadImageListFromIcon(bundleSmall, QStringLiteral("TBSMALL"));
-    ASSERT_GE(bundle.Count(), 3);
     TmainForm form;
-    // As a start-up error box finds them, before the window shows, and after.
-    for (const bool shown : {false, true}) {
-        if (shown) {
-            form.show();
-            QApplication::processEvents();
-        }
-        const MessageSettings &s = MessageSink::settings();
-        ASSERT_EQ(s.LargeImages, &form.tbLarge);
-        const struct {
-            int index, bundleIndex;
-            const char *what;
-        } glyphs[] = {{s.AskImageIndex, 0, "question"}, {s.ErrorImageIndex, 1, "error"}, {s.InfoImageIndex, 2, "information"}};
-        for (const auto &g : glyphs)
-            EXPECT_EQ(s.LargeImages->Image(g.index).toImage(), bundle.Image(g.bundleIndex).toImage())
-                << g.what << (shown ? " after showing" : " at creation");
-        if (shown)
-            EXPECT_EQ(s.SmallImages->Image(s.WebImageIndex).toImage(), bundleSmall.Image(0).toImage()) << "web";
-    }
+    const MessageSettings &s = MessageSink::settings();
+    ASSERT_EQ(s.LargeImages, &form.tbLarge);
+    // A start-up error box opens before the window has loaded the bundle.
+    EXPECT_FALSE(s.LargeImages->Image(s.ErrorImageIndex).isNull()) << "error glyph at creation";
+    form.show();
+    QApplication::processEvents();
+    for (const int index : {s.AskImageIndex, s.ErrorImageIndex, s.InfoImageIndex})
+        EXPECT_FALSE(s.LargeImages->Image(index).isNull()) << index;
+    EXPECT_FALSE(s.SmallImages->Image(s.WebImageIndex).isNull()) << "web";
+    // The error box shows the error picture and the information box the
+    // information picture: the same icons as the base window's own indices.
+    EXPECT_EQ(s.LargeImages->Image(s.ErrorImageIndex).toImage(), s.LargeImages->Image(144).toImage());
+    EXPECT_EQ(s.LargeImages->Image(s.InfoImageIndex).toImage(), s.LargeImages->Image(2).toImage());
 }
 
 TEST(MainWindow, EverySkinKeepsEveryCaptionWholeAndReadable)

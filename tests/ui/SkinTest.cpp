@@ -204,8 +204,8 @@ TEST(Skins, ProgramBundleHoldsEverySkinAndIconGroup)
         const char *name;
         int size, minimum;
     };
-    for (const Group &g : {Group{"SKIN16", 16, 56}, Group{"SKIN48", 48, 56}, Group{"TBSMALL", 16, 4},
-                           Group{"TBLARGE", 32, 4}, Group{"DBNAVNORMAL", 32, 10}, Group{"DBNAVHOT", 32, 10},
+    for (const Group &g : {Group{"SKIN16", 16, 56}, Group{"SKIN48", 48, 56}, Group{"TBSMALL", 16, 256},
+                           Group{"TBLARGE", 32, 240}, Group{"DBNAVNORMAL", 32, 10}, Group{"DBNAVHOT", 32, 10},
                            Group{"DBNAVDISABLED", 32, 10}}) {
         TImageList list(QSize(g.size, g.size));
         helper.LoadImageListFromIcon(list, QString::fromLatin1(g.name));

@@ -110,9 +110,15 @@ TEST(ToolsForms, FlushKeyboardMessagesDropsWaitingKeys)
     QCoreApplication::processEvents();
     EXPECT_EQ(edit.text(), QStringLiteral("a")) << "a waiting key reaches the window";
     postKey();
+    QLineEdit other;
+    QCoreApplication::postEvent(&other, new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b")));
+    bool delivered = false;
+    QTimer::singleShot(0, &edit, [&delivered] { delivered = true; });
     Tools::FlushKeyboardMessages(&edit);
     QCoreApplication::processEvents();
     EXPECT_EQ(edit.text(), QStringLiteral("a")) << "a flushed key does not";
+    EXPECT_EQ(other.text(), QStringLiteral("b")) << "another window's keys stay";
+    EXPECT_TRUE(delivered) << "events other than keys are delivered";
 }
 
 #include "ToolsUiTest.moc"

@@ -1,0 +1,216 @@
+#include "FloatFormat.h"
+
+#include "FormatSettings.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+QChar decimalSep() { return FormatSettings::global().DecimalSeparator; }
+QChar thousandSep() { return FormatSettings::global().ThousandSeparator; }
+} // namespace
+
+namespace FloatFormat {
+
+// Digits of |value| rounded half away from zero to `decimals` places.
+void roundedDigits(double value, int decimals, QString &intPart, QString &fracPart)
+{
+    const double a = std::fabs(value);
+    const double scale = std::pow(10.0, decimals);
+    if (a * scale < 9.0e15) {
+        const qint64 n = static_cast<qint64>(std::round(a * scale));
+        QString digits = QString::number(n).rightJustified(decimals + 1, u'0');
+        intPart = digits.left(digits.size() - decimals);
+        fracPart = digits.right(decimals);
+    } else {
+        const QString s = QString::number(a, 'f', decimals);
+        const qsizetype dot = s.indexOf(u'.');
+        intPart = dot < 0 ? s : s.left(dot);
+        fracPart = dot < 0 ? QString() : s.mid(dot + 1);
+    }
+}
+
+QString groupDigits(const QString &digits, QChar sep)
+{
+    if (sep.isNull())
+        return digits;
+    QString out;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        out += digits.at(i);
+        const qsizetype rest = digits.size() - 1 - i;
+        if (rest > 0 && rest % 3 == 0)
+            out += sep;
+    }
+    return out;
+}
+
+static QStringList splitSections(const QString &fmt)
+{
+    QStringList out{QString()};
+    QChar quote;
+    for (QChar c : fmt) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u';') {
+            out << QString();
+            continue;
+        }
+        out.last() += c;
+    }
+    return out;
+}
+
+static QString formatSection(const QString &fmt, double value)
+{
+    // first pass: placeholders and flags
+    int intPh = 0, firstZero = -1, fracPh = 0, lastFracZero = 0, expDigits = 0, zerosAfterLastComma = 0;
+    bool seenDot = false, grouping = false, sci = false;
+    QString expSign;
+    for (qsizetype i = 0; i < fmt.size(); ++i) {
+        const QChar c = fmt.at(i);
+        if (c == u'\'' || c == u'"') {
+            const qsizetype end = fmt.indexOf(c, i + 1);
+            i = end < 0 ? fmt.size() : end;
+        } else if ((c == u'E' || c == u'e') && i + 1 < fmt.size() && (fmt.at(i + 1) == u'+' || fmt.at(i + 1) == u'-')
+                   && !sci) {
+            sci = true;
+            expSign = fmt.at(i + 1);
+            i += 2;
+            while (i < fmt.size() && fmt.at(i) == u'0') {
+                ++expDigits;
+                ++i;
+            }
+            --i;
+        } else if (sci) {
+        } else if (c == u'0' || c == u'#') {
+            if (seenDot) {
+                ++fracPh;
+                if (c == u'0')
+                    lastFracZero = fracPh;
+            } else {
+                if (c == u'0' && firstZero < 0)
+                    firstZero = intPh;
+                ++intPh;
+            }
+        } else if (c == u'.' && !seenDot) {
+            seenDot = true;
+        } else if (c == u',') {
+            grouping = true;
+            if (!seenDot)
+                zerosAfterLastComma = 0;
+        }
+        if (!seenDot && !sci && c == u'0')
+            ++zerosAfterLastComma;
+    }
+    int exponent = 0;
+    double v = std::fabs(value);
+    if (sci && v != 0) {
+        const int lead = qMax(intPh, 1);
+        exponent = static_cast<int>(std::floor(std::log10(v))) - (lead - 1);
+        v /= std::pow(10.0, exponent);
+        if (std::round(v * std::pow(10.0, fracPh)) >= std::pow(10.0, lead + fracPh)) {
+            v /= 10;
+            ++exponent;
+        }
+    }
+    QString ip, fp;
+    roundedDigits(v, fracPh, ip, fp);
+    if (ip == u"0")
+        ip.clear();
+    int minInt = firstZero < 0 ? 0 : intPh - firstZero;
+    if (grouping)
+        minInt = qMin(minInt, zerosAfterLastComma); // "0,0" writes zero as "0": the comma marks grouping only
+    if (ip.size() < minInt)
+        ip = ip.rightJustified(minInt, u'0');
+    while (fp.size() > lastFracZero && fp.endsWith(u'0'))
+        fp.chop(1);
+    const QChar sep = grouping ? thousandSep() : QChar();
+
+    QString out;
+    const qsizetype L = ip.size();
+    int k = 0, j = 0;
+    bool dotDone = false;
+    auto emitInt = [&](qsizetype i) {
+        out += ip.at(i);
+        const qsizetype rest = L - 1 - i;
+        if (!sep.isNull() && rest > 0 && rest % 3 == 0)
+            out += sep;
+    };
+    bool sciDone = false;
+    for (qsizetype i = 0; i < fmt.size(); ++i) {
+        const QChar c = fmt.at(i);
+        if (c == u'\'' || c == u'"') {
+            const qsizetype end = fmt.indexOf(c, i + 1);
+            out += fmt.mid(i + 1, (end < 0 ? fmt.size() : end) - i - 1);
+            i = end < 0 ? fmt.size() : end;
+        } else if (sci && !sciDone && (c == u'E' || c == u'e') && i + 1 < fmt.size()
+                   && (fmt.at(i + 1) == u'+' || fmt.at(i + 1) == u'-')) {
+            sciDone = true;
+            out += c;
+            if (exponent < 0)
+                out += u'-';
+            else if (expSign == u"+")
+                out += u'+';
+            out += QString::number(std::abs(exponent)).rightJustified(expDigits, u'0');
+            i += 2;
+            while (i < fmt.size() && fmt.at(i) == u'0')
+                ++i;
+            --i;
+        } else if ((c == u'0' || c == u'#') && !dotDone) {
+            if (k == 0)
+                for (qsizetype x = 0; x < L - intPh; ++x)
+                    emitInt(x);
+            const qsizetype idx = L - intPh + k;
+            if (idx >= 0)
+                emitInt(idx);
+            ++k;
+        } else if ((c == u'0' || c == u'#') && dotDone) {
+            if (j < fp.size())
+                out += fp.at(j);
+            ++j;
+        } else if (c == u'.' && !dotDone) {
+            dotDone = true;
+            if (k == 0) // ".00": the integer digits have no placeholder
+                for (qsizetype x = 0; x < L; ++x)
+                    emitInt(x);
+            if (!fp.isEmpty())
+                out += decimalSep();
+        } else if (c == u',') {
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString formatPattern(const QString &format, double value)
+{
+    const QStringList sections = splitSections(format);
+    QString sec = sections.at(0);
+    bool minus = false;
+    if (value < 0) {
+        if (sections.size() > 1 && !sections.at(1).isEmpty())
+            sec = sections.at(1);
+        else
+            minus = true;
+    }
+    if (value == 0 && sections.size() > 2 && !sections.at(2).isEmpty())
+        sec = sections.at(2);
+    QString out = formatSection(sec, value);
+    if (minus) {
+        // "-0" is not written when the value rounds to zero
+        bool anyNonZero = false;
+        for (QChar c : out)
+            if (c.isDigit() && c != u'0')
+                anyNonZero = true;
+        if (anyNonZero)
+            out.prepend(u'-');
+    }
+    return out;
+}
+
+} // namespace FloatFormat

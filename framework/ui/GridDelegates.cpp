@@ -1,0 +1,261 @@
+#include "GridDelegates.h"
+
+#include "FormatSettings.h"
+#include "Grid.h"
+#include "GridModel.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTableView>
+
+TGridDelegate::TGridDelegate(TGridView *view) : QStyledItemDelegate(view), FView(view) {}
+
+const TGridColumn *TGridDelegate::columnOf(const QModelIndex &index) const
+{
+    TGridModel *m = FView->GridModel();
+    return m && index.column() < m->ColumnCount() ? &m->Column(index.column()) : nullptr;
+}
+
+QWidget *TGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QWidget *editor = makeEditor(parent, option, index);
+    FView->EditorOpened(editor);
+    return editor;
+}
+
+QWidget *TGridDelegate::makeEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+// ----------------------------------------------------------------- number
+
+QWidget *TGridNumberDelegate::makeEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setAlignment(Qt::AlignRight);
+    return edit;
+}
+
+void TGridNumberDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *edit = static_cast<QLineEdit *>(editor);
+    const QVariant v = index.data(TGridModel::RawValueRole);
+    if (v.isNull()) {
+        edit->clear();
+        return;
+    }
+    QString text = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString();
+    text.replace(u'.', FormatSettings::global().DecimalSeparator);
+    edit->setText(text);
+}
+
+void TGridNumberDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    const QString text = static_cast<QLineEdit *>(editor)->text().trimmed();
+    if (text.isEmpty()) {
+        model->setData(index, QVariant(), Qt::EditRole);
+        return;
+    }
+    double value = 0;
+    bool ok = FormatSettings::global().tryParseFloat(text, value);
+    if (!ok)
+        value = text.toDouble(&ok);
+    if (!ok)
+        return; // not a number: the cell keeps its value
+    const QVariant old = index.data(TGridModel::RawValueRole);
+    const bool integral = old.typeId() == QMetaType::Int || old.typeId() == QMetaType::LongLong;
+    model->setData(index, integral && value == qint64(value) ? QVariant(qint64(value)) : QVariant(value), Qt::EditRole);
+}
+
+// ------------------------------------------------------------------- date
+
+QWidget *TGridDateDelegate::makeEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    const TGridColumn *c = columnOf(index);
+    auto *edit = new QDateTimeEdit(parent);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(c && c->Kind == TGridColumnKind::DateTime ? QStringLiteral("dd.MM.yyyy HH:mm")
+                                                                     : QStringLiteral("dd.MM.yyyy"));
+    return edit;
+}
+
+void TGridDateDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    const QVariant v = index.data(TGridModel::RawValueRole);
+    auto *edit = static_cast<QDateTimeEdit *>(editor);
+    edit->setDateTime(v.isNull() ? QDateTime(QDate::currentDate(), QTime(0, 0)) : v.toDateTime());
+}
+
+void TGridDateDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    const TGridColumn *c = columnOf(index);
+    auto *edit = static_cast<QDateTimeEdit *>(editor);
+    if (c && c->Kind == TGridColumnKind::DateTime)
+        model->setData(index, edit->dateTime(), Qt::EditRole);
+    else
+        model->setData(index, edit->date(), Qt::EditRole);
+}
+
+// ------------------------------------------------------------------ check
+
+void TGridCheckDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.text.clear();
+    opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    const QVariant state = index.data(Qt::CheckStateRole);
+    if (!state.isValid())
+        return;
+    QStyleOptionButton box;
+    const int size = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, opt.widget);
+    box.rect = QRect(option.rect.center().x() - size / 2, option.rect.center().y() - size / 2, size, size);
+    box.state = QStyle::State_Enabled | (state.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, opt.widget);
+}
+
+bool TGridCheckDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &,
+                                     const QModelIndex &index)
+{
+    if (!(index.flags() & Qt::ItemIsUserCheckable))
+        return false;
+    bool toggle = false;
+    if (event->type() == QEvent::MouseButtonRelease)
+        toggle = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    else if (event->type() == QEvent::KeyPress)
+        toggle = static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space;
+    if (!toggle)
+        return event->type() == QEvent::MouseButtonDblClick;
+    const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
+
+// ------------------------------------------------------------------ combo
+
+QWidget *TGridComboDelegate::makeEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    auto *combo = new QComboBox(parent);
+    if (const TGridColumn *c = columnOf(index))
+        combo->addItems(c->ComboItems);
+    return combo;
+}
+
+void TGridComboDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *combo = static_cast<QComboBox *>(editor);
+    combo->setCurrentIndex(combo->findText(index.data(TGridModel::RawValueRole).toString()));
+}
+
+void TGridComboDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    auto *combo = static_cast<QComboBox *>(editor);
+    if (combo->currentIndex() >= 0)
+        model->setData(index, combo->currentText(), Qt::EditRole);
+}
+
+// ----------------------------------------------------------------- lookup
+
+TLookupComboBox::TLookupComboBox(const TGridLookup &lookup, QWidget *parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    FItems = new QStandardItemModel(this);
+    const int columns = int(lookup.ListFields.size());
+    FItems->setColumnCount(qMax(columns, 1));
+    if (lookup.ListSource) {
+        const DbResult &list = *lookup.ListSource;
+        const int key = list.fieldIndex(lookup.KeyField);
+        QList<int> fields;
+        for (const QString &f : lookup.ListFields)
+            fields << list.fieldIndex(f);
+        for (int r = 0; r < list.rowCount(); ++r) {
+            QList<QStandardItem *> row;
+            for (int f : fields)
+                row << new QStandardItem(f >= 0 ? list.value(r, f).toString() : QString());
+            if (row.isEmpty())
+                row << new QStandardItem();
+            row[0]->setData(key >= 0 ? list.value(r, key) : QVariant(), Qt::UserRole);
+            FItems->appendRow(row);
+        }
+    }
+    FFilter = new QSortFilterProxyModel(this);
+    FFilter->setSourceModel(FItems);
+    FFilter->setFilterKeyColumn(-1); // every list column, joined with OR
+    FFilter->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    setModel(FFilter);
+    auto *popup = new QTableView(this);
+    popup->horizontalHeader()->hide();
+    popup->verticalHeader()->hide();
+    popup->setSelectionBehavior(QAbstractItemView::SelectRows);
+    popup->horizontalHeader()->setStretchLastSection(true);
+    setView(popup);
+    if (lookup.DropDownWidth > 0)
+        popup->setMinimumWidth(lookup.DropDownWidth);
+    setCompleter(nullptr); // the list itself filters; no second completion list
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) { FilterList(text); });
+}
+
+void TLookupComboBox::FilterList(const QString &text)
+{
+    const QString typed = text;
+    FFilter->setFilterFixedString(typed);
+    if (FFilter->rowCount() > 0) {
+        const QSignalBlocker block(this);
+        setCurrentIndex(0);
+    }
+    // Choosing a row writes its text into the box; the user's text stays.
+    if (lineEdit()->text() != typed)
+        lineEdit()->setText(typed);
+}
+
+int TLookupComboBox::VisibleCount() const
+{
+    return FFilter->rowCount();
+}
+
+QVariant TLookupComboBox::Key() const
+{
+    const int row = currentIndex();
+    if (row < 0)
+        return QVariant();
+    return FFilter->index(row, 0).data(Qt::UserRole);
+}
+
+void TLookupComboBox::SetKey(const QVariant &key)
+{
+    FFilter->setFilterFixedString(QString());
+    for (int r = 0; r < FFilter->rowCount(); ++r)
+        if (!key.isNull() && FFilter->index(r, 0).data(Qt::UserRole).toString() == key.toString()) {
+            setCurrentIndex(r);
+            return;
+        }
+    setCurrentIndex(-1);
+}
+
+QWidget *TGridLookupDelegate::makeEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    const TGridColumn *c = columnOf(index);
+    return new TLookupComboBox(c ? c->Lookup : TGridLookup(), parent);
+}
+
+void TGridLookupDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    static_cast<TLookupComboBox *>(editor)->SetKey(index.data(TGridModel::RawValueRole));
+}
+
+void TGridLookupDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    auto *combo = static_cast<TLookupComboBox *>(editor);
+    const QVariant key = combo->Key();
+    if (combo->currentIndex() >= 0 || combo->currentText().isEmpty())
+        model->setData(index, key, Qt::EditRole);
+}

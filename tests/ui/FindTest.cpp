@@ -1,0 +1,180 @@
+// The find form: its conditions per dialect as exact text, and a search on
+// each real server in both modes.
+#include "FindFrm.h"
+#include "FormsTestSupport.h"
+#include "KvError.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+TEST(FindConditions, RowsPerDialectAsExactText)
+{
+    struct Case {
+        SqlDialect dialect;
+        const char *like;
+        TFieldType type;
+        TFindOperator op;
+        const char *value;
+        const char *expected;
+    };
+    using Op = TFindOperator;
+    const Case cases[] = {
+        {SqlDialect::MSSQL, "LIKE", ftString, Op::BeginsWith, "Ank", "ADI LIKE N'Ank%'"},
+        {SqlDialect::PostgreSQL, "ILIKE", ftString, Op::Contains, "O'Brien", "ADI ILIKE '%O''Brien%'"},
+        {SqlDialect::MySQL, "LIKE", ftMemo, Op::EndsWith, "a\\b", "ADI LIKE '%a\\\\b'"},
+        {SqlDialect::Firebird, "LIKE", ftString, Op::NotContains, "x", "ADI Not LIKE '%x%'"},
+        {SqlDialect::SQLite, "LIKE", ftDate, Op::Greater, "01.02.2024", "ADI > '01.02.2024'"},
+        {SqlDialect::SQLite, "LIKE", ftString, Op::NotEqual, "b", "ADI <> 'b'"},
+        {SqlDialect::SQLite, "LIKE", ftString, Op::Contains, "", ""},
+        {SqlDialect::SQLite, "LIKE", ftString, Op::IsNull, "", "ADI IS NULL"},
+        {SqlDialect::SQLite, "LIKE", ftInteger, Op::IsNotNull, "5", "ADI IS NOT NULL"},
+        {SqlDialect::SQLite, "LIKE", ftInteger, Op::BeginsWith, "5", "ADI < 5"},
+        {SqlDialect::SQLite, "LIKE", ftFloat, Op::EndsWith, "1.250,5", "ADI > 1250.5"},
+        {SqlDialect::SQLite, "LIKE", ftFloat, Op::Contains, "-2.5", "ADI = -2.5"},
+        {SqlDialect::SQLite, "LIKE", ftBoolean, Op::Equal, "Tamam", "ADI = 1"},
+        {SqlDialect::SQLite, "LIKE", ftBoolean, Op::Equal, "tamam", "ADI = 1"},
+        {SqlDialect::SQLite, "LIKE", ftBoolean, Op::Equal, "0", "ADI = 0"},
+        {SqlDialect::SQLite, "LIKE", ftBlob, Op::Equal, "x", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FindCondition::Row(c.dialect, QLatin1String(c.like), QStringLiteral("ADI"), c.type, c.op,
+                                     QString::fromUtf8(c.value)),
+                  QString::fromUtf8(c.expected))
+            << c.value;
+    EXPECT_THROW(FindCondition::Row(SqlDialect::SQLite, QStringLiteral("LIKE"), QStringLiteral("TUTAR"), ftInteger,
+                                    Op::Equal, QStringLiteral("5 OR 1=1")),
+                 KvConfigError);
+    // Operators are stored as codes and shown by their captions.
+    EXPECT_EQ(FindCondition::FromCode(FindCondition::Code(Op::NotContains)), Op::NotContains);
+    EXPECT_EQ(FindCondition::Caption(Op::BeginsWith), QStringLiteral("Başlar"));
+}
+
+TEST(FindConditions, ParameterLinesAreValidated)
+{
+    const QString like = QStringLiteral("LIKE");
+    EXPECT_EQ(FindCondition::Parameter(SqlDialect::SQLite, like, ftString, QStringLiteral("ab'c")), QStringLiteral("LIKE '%ab''c%'"));
+    EXPECT_EQ(FindCondition::Parameter(SqlDialect::SQLite, like, ftInteger, QStringLiteral(" >= 12 ")), QStringLiteral(">= 12"));
+    EXPECT_EQ(FindCondition::Parameter(SqlDialect::SQLite, like, ftFloat, QStringLiteral("3,5")), QStringLiteral("= 3.5"));
+    EXPECT_EQ(FindCondition::Parameter(SqlDialect::SQLite, like, ftBoolean, QStringLiteral(" t")), QStringLiteral(" = 1"));
+    EXPECT_EQ(FindCondition::Parameter(SqlDialect::SQLite, like, ftBlob, QStringLiteral("x")), QString());
+    for (const char *bad : {"5; DELETE FROM X", "> ", "1 OR 1=1", "=="})
+        EXPECT_THROW(FindCondition::Parameter(SqlDialect::SQLite, like, ftInteger, QString::fromLatin1(bad)), KvConfigError)
+            << bad;
+}
+
+namespace {
+class FindFormTest : public ::testing::TestWithParam<FormsTarget> {};
+
+class PickingFindForm : public TFindForm {
+public:
+    using TFindForm::TFindForm;
+    int ShowSelection(TselectForm *) override
+    {
+        ++shown;
+        return QDialog::Rejected;
+    }
+    int shown = 0;
+};
+} // namespace
+
+TEST_P(FindFormTest, FilterAndAdvancedConditionsSearchTheServer)
+{
+    FormsEnvironment env(GetParam().type);
+    ASSERT_NE(env.conn(), nullptr);
+    const QString table = env.table("fnd", QStringLiteral("KARTNO INTEGER, ADI VARCHAR(30), TUTAR INTEGER"));
+    const QString like = GetParam().type == ssPostgre ? QStringLiteral("ILIKE") : QStringLiteral("LIKE");
+    int no = 0;
+    for (const char *name : {"Anadolu Gıda", "Ankara Büfe", "Bakkal", "Market anı"}) {
+        ++no;
+        env.conn()->execute(QStringLiteral("INSERT INTO %1 (KARTNO, ADI, TUTAR) VALUES (%2, %3, %4)")
+                                .arg(table)
+                                .arg(no)
+                                .arg(env.text(QString::fromUtf8(name)))
+                                .arg(no * 10));
+    }
+    QString filterTable;
+    {
+        PickingFindForm form(env.main.get());
+        form.FindType = ftWhere;
+        form.TableName = table;
+        form.FilteredFields = QStringLiteral("ADI;TUTAR");
+        form.FilteredCaptions = QStringLiteral("Adı;Tutar");
+        form.SelectListFields = QStringLiteral("ADI");
+        form.IndexField = QStringLiteral("KARTNO");
+        form.show();
+        ASSERT_TRUE(env.sink.errors.isEmpty()) << env.sink.errors.join(u'\n').toStdString();
+        filterTable = form.FilterTableName();
+        EXPECT_FALSE(form.optionsPage->isTabVisible(2)) << "no SQL tab when only the condition is asked for";
+        EXPECT_EQ(form.filterGrid->View()->RecordCount(), 2);
+        EXPECT_EQ(form.BuildStatement(), form.SearchStatement()) << "every row starts as İçerir with no value";
+        EXPECT_EQ(form.GeneratedSQL(), QString());
+
+        form.SetFilterValue(QStringLiteral("ADI"), TFindOperator::BeginsWith, QStringLiteral("An"));
+        form.SetFilterValue(QStringLiteral("TUTAR"), TFindOperator::Greater, QStringLiteral("10"));
+        const QString statement = form.BuildStatement();
+        EXPECT_EQ(form.GeneratedSQL(), QStringLiteral("(ADI %1 'An%') AND (TUTAR > 10)").arg(like));
+        EXPECT_EQ(statement, QStringLiteral("Select * from (Select ADI, TUTAR From %1) AS FINDDB Where ").arg(table)
+                                 + form.GeneratedSQL());
+        const DbResult found = env.conn()->select(statement);
+        ASSERT_EQ(found.rowCount(), 1);
+        EXPECT_EQ(found.value(0, QStringLiteral("ADI")).toString(), QStringLiteral("Ankara Büfe"));
+
+        form.fopCombo->setCurrentIndex(1);
+        form.BuildStatement();
+        EXPECT_EQ(form.GeneratedSQL(), QStringLiteral("(ADI %1 'An%') OR (TUTAR > 10)").arg(like));
+
+        form.SetFilterValue(QStringLiteral("TUTAR"), TFindOperator::Equal, QStringLiteral("on"));
+        form.RunOK();
+        EXPECT_TRUE(form.isVisible()) << "a number column refuses text";
+        ASSERT_EQ(env.sink.errors.size(), 1);
+
+        form.optionsPage->setCurrentIndex(1);
+        form.paramMemo->setPlainText(QStringLiteral("bak\n\nmarket"));
+        form.BuildStatement();
+        // The search statement's own field names: PostgreSQL answers in lower case.
+        const QString adi = GetParam().type == ssPostgre ? QStringLiteral("adi") : QStringLiteral("ADI");
+        EXPECT_EQ(form.GeneratedSQL(), QStringLiteral("((%2 %1 '%bak%') OR (%2 %1 '%market%'))").arg(like, adi));
+        form.RunOK();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    EXPECT_THROW(env.conn()->select(QStringLiteral("Select * From ") + filterTable), KvDatabaseError)
+        << "the filter table is dropped";
+}
+
+TEST_P(FindFormTest, SearchAndPickARecord)
+{
+    FormsEnvironment env(GetParam().type);
+    ASSERT_NE(env.conn(), nullptr);
+    const QString table = env.table("fpk", QStringLiteral("KARTNO INTEGER, ADI VARCHAR(30)"));
+    env.conn()->execute(QStringLiteral("INSERT INTO %1 (KARTNO, ADI) VALUES (7, 'Yedi')").arg(table));
+    env.conn()->execute(QStringLiteral("INSERT INTO %1 (KARTNO, ADI) VALUES (8, 'Sekiz')").arg(table));
+    PickingFindForm form(env.main.get());
+    form.SelectSQL = QStringLiteral("Select KARTNO, ADI From %1").arg(table);
+    form.FilteredFields = QStringLiteral("ADI");
+    form.FilteredCaptions = QStringLiteral("Adı");
+    form.SelectListFields = QStringLiteral("KARTNO;ADI");
+    form.SelectListCaptions = QStringLiteral("No;Adı");
+    form.IndexField = QStringLiteral("KARTNO");
+    form.show();
+    EXPECT_TRUE(form.optionsPage->isTabVisible(2));
+    EXPECT_EQ(form.SqlText(), form.SelectSQL);
+
+    form.SetFilterValue(QStringLiteral("ADI"), TFindOperator::Equal, QStringLiteral("Yok"));
+    form.RunOK();
+    ASSERT_EQ(env.sink.messages.size(), 1);
+    EXPECT_EQ(env.sink.messages[0].Content, QStringLiteral("Kriterlere Uygun Kayıt Bulunamadı\r\n\r\nTekrar Deneyin"));
+    EXPECT_TRUE(form.isVisible());
+
+    form.SetFilterValue(QStringLiteral("ADI"), TFindOperator::Contains, QString());
+    form.RunOK();
+    EXPECT_EQ(form.shown, 1) << "two records: the selection form is shown";
+    EXPECT_TRUE(form.isVisible()) << "and cancelled there, the find form stays";
+
+    form.SetFilterValue(QStringLiteral("ADI"), TFindOperator::Equal, QStringLiteral("Sekiz"));
+    form.RunOK();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.Result().toInt(), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, FindFormTest, ::testing::ValuesIn(kFormsTargets), formsTargetName);

@@ -1,0 +1,565 @@
+// The base form, the dialogs, the list form and the selection form against
+// the real servers: the statements they run, the results they give and the
+// rules of their buttons, menus and stored settings.
+#include "BaseEdit.h"
+#include "BaseMainList.h"
+#include "FormsTestSupport.h"
+#include "KvError.h"
+#include "MiniDialog.h"
+#include "SelectFrm.h"
+#include "kvComp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+class DocumentNumbers : public ::testing::TestWithParam<FormsTarget> {};
+
+// A form with two edits and a memo, for the movement rules.
+class EntryForm : public TminiForm {
+public:
+    explicit EntryForm(QWidget *owner) : TminiForm(owner)
+    {
+        setObjectName(QStringLiteral("entryForm"));
+        setWindowTitle(QStringLiteral("Giriş"));
+        auto *l = new QVBoxLayout(this);
+        first = new QLineEdit(this);
+        second = new QLineEdit(this);
+        memo = new QPlainTextEdit(this);
+        l->addWidget(first);
+        l->addWidget(second);
+        l->addWidget(memo);
+        FinishCreate();
+    }
+    QLineEdit *first;
+    QLineEdit *second;
+    QPlainTextEdit *memo;
+};
+
+} // namespace
+
+TEST_P(DocumentNumbers, NextNumberIsTheLargerOfReservedAndUsedPlusOne)
+{
+    FormsEnvironment env(GetParam().type);
+    ASSERT_NE(env.conn(), nullptr);
+    const QString reserve = env.table("rsv", QStringLiteral("ISLEMNO INTEGER, MODULID INTEGER, BELGENO VARCHAR(20)"));
+    const QString docs = env.table("doc", QStringLiteral("ISLEMNO INTEGER"));
+    TminiForm form(env.main.get());
+    EXPECT_EQ(form.NextDocumentNumber(docs, QStringLiteral("ISLEMNO"), reserve, 9), 1);
+    ASSERT_TRUE(form.ReserveDocumentNumber(9, QStringLiteral("ISLEMNO"), QStringLiteral("MODULID"), reserve, 15,
+                                           env.text(QStringLiteral("A-15"))));
+    env.conn()->execute(QStringLiteral("INSERT INTO %1 (ISLEMNO) VALUES (12)").arg(docs));
+    EXPECT_EQ(form.NextDocumentNumber(docs, QStringLiteral("ISLEMNO"), reserve, 9), 16);
+    EXPECT_EQ(form.NextDocumentNumber(docs, QStringLiteral("ISLEMNO"), reserve, 12), 13) << "another module's reservations do not count";
+    ASSERT_TRUE(form.ReleaseDocumentNumber(15, 9, QStringLiteral("ISLEMNO"), QStringLiteral("MODULID"), reserve));
+    EXPECT_EQ(form.NextDocumentNumber(docs, QStringLiteral("ISLEMNO"), reserve, 9), 13);
+    EXPECT_TRUE(env.sink.errors.isEmpty()) << env.sink.errors.join(u'\n');
+
+    // A failed reservation tells its caller.
+    EXPECT_FALSE(form.ReserveDocumentNumber(9, QStringLiteral("ISLEMNO"), QStringLiteral("MODULID"),
+                                            reserve + QStringLiteral("_YOK"), 16, env.text(QStringLiteral("X"))));
+    ASSERT_EQ(env.sink.errors.size(), 1);
+    EXPECT_TRUE(env.sink.errors[0].startsWith(QStringLiteral("İşlem Nosu Reserve Edilemedi\r\n")));
+    EXPECT_FALSE(form.ReleaseDocumentNumber(16, 9, QStringLiteral("ISLEMNO"), QStringLiteral("MODULID"),
+                                            reserve + QStringLiteral("_YOK")));
+    EXPECT_EQ(env.sink.errors.value(1), QStringLiteral("Reserve Edilen İşlem Nosu Silinemedi"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DocumentNumbers, ::testing::ValuesIn(kFormsTargets), formsTargetName);
+
+TEST(MiniForm, FindDataChangesComparesFieldsByName)
+{
+    FormsEnvironment env(ssSQLite);
+    TminiForm form(env.main.get());
+    TFormQuery before(&form), after(&form);
+    auto a = std::make_shared<DbResult>(QStringList{"KARTNO", "ADI", "TUTAR"});
+    a->appendRow({1, "Ali", 10.5});
+    auto b = std::make_shared<DbResult>(QStringList{"TUTAR", "YENI", "adi", "KARTNO"});
+    b->appendRow({12.5, "x", "Veli", 1});
+    before.OpenWith(a);
+    after.OpenWith(b);
+    EXPECT_EQ(form.findDataChanges(before, after), QStringLiteral("ADI=Ali->Veli\r\nTUTAR=10.5->12.5"));
+    after.OpenWith(a);
+    EXPECT_EQ(form.findDataChanges(before, after), QString());
+    after.Close();
+    EXPECT_EQ(form.findDataChanges(before, after), QString()) << "a closed dataset reports nothing";
+}
+
+TEST(MiniForm, AddGridColumnsFlagsForceAndCaptions)
+{
+    FormsEnvironment env(ssSQLite);
+    TminiForm form(env.main.get());
+    TGrid grid(&form, QStringLiteral("g"));
+    TGridView *v = grid.View();
+    form.AddGridColumns(v, QStringLiteral("KARTNO:0;ADI;TUTAR:1"), false, QStringLiteral("No;Müşteri\\nAdı;Tutar"));
+    ASSERT_EQ(v->ColumnCount(), 3);
+    EXPECT_FALSE(v->Column(0).Visible);
+    EXPECT_TRUE(v->Column(1).Visible);
+    EXPECT_TRUE(v->Column(2).Visible);
+    EXPECT_EQ(v->Column(1).Caption, QStringLiteral("Müşteri\nAdı"));
+    form.AddGridColumns(v, QStringLiteral("ADI"), false, QStringLiteral("Ad"));
+    EXPECT_EQ(v->ColumnCount(), 3) << "no second column without Force";
+    form.AddGridColumns(v, QStringLiteral("ADI"), true, QStringLiteral("Ad"));
+    EXPECT_EQ(v->ColumnCount(), 4);
+    EXPECT_THROW(form.AddGridColumns(v, QStringLiteral("A;B"), true, QStringLiteral("a")), KvConfigError);
+
+    form.SetFooterSummary(v, QStringLiteral("TUTAR"), skCount);
+    EXPECT_TRUE(v->FooterVisible());
+    EXPECT_EQ(v->Column(2).FooterFormat, QStringLiteral("#,#0"));
+    form.SetColumnReadOnly(v, QStringLiteral("ADI"));
+    EXPECT_TRUE(v->Column(1).ReadOnly);
+}
+
+TEST(MiniForm, ReportVariablesComeFromTheRecordSourceOrAreOne)
+{
+    FormsEnvironment env(ssSQLite);
+    TminiForm form(env.main.get());
+    for (int kind = 0; kind < 4; ++kind) {
+        QVariant v;
+        form.GetReportVariable(kind, v);
+        EXPECT_EQ(v.toInt(), 1) << kind;
+    }
+    TFormQuery q(&form), d(&form);
+    auto rows = std::make_shared<DbResult>(QStringList{"ID", "CARIID", "TARIH"});
+    rows->appendRow({44, 7, QDate(2024, 5, 1)});
+    q.OpenWith(rows);
+    form.FRaporMenuQ = &q;
+    QVariant v;
+    form.GetReportVariable(0, v);
+    EXPECT_EQ(v.toInt(), 44) << "ID when there is no KARTNO";
+    form.GetReportVariable(1, v);
+    EXPECT_EQ(v.toInt(), 7);
+    form.GetReportVariable(3, v);
+    EXPECT_EQ(v.toInt(), 1) << "no detail source";
+}
+
+TEST(MiniForm, ShortcutsAndPositionGoToTheSettingsFile)
+{
+    FormsEnvironment env(ssSQLite);
+    TBaseReaderWriter &rw = env.main->Options().ReaderWriter();
+    rw.WriteString(QStringLiteral("entryForm_SHORTCUTS"), QStringLiteral("cmdShowLog"), QStringLiteral("Ctrl+J"));
+    rw.WriteString(QStringLiteral("entryForm_SHORTCUTS"), QStringLiteral("cmdHelp"), QStringLiteral("   "));
+    rw.WriteInteger(QStringLiteral("entryForm_POSDATA"), QStringLiteral("WIDTH"), 432);
+    {
+        EntryForm form(env.main.get());
+        EXPECT_EQ(form.cmdShowLog->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
+        EXPECT_EQ(form.cmdHelp->shortcut(), QKeySequence(Qt::Key_F1)) << "a blank value keeps the designed key";
+        form.show();
+        form.RestoreFormLayout();
+        EXPECT_EQ(form.width(), 432);
+        form.resize(500, 300);
+        form.cmdEditRaporList->setShortcut(QKeySequence());
+        form.reject();
+    }
+    EXPECT_EQ(rw.ReadInteger(QStringLiteral("entryForm_POSDATA"), QStringLiteral("WIDTH"), 0), 500);
+    EXPECT_EQ(rw.ReadString(QStringLiteral("entryForm_SHORTCUTS"), QStringLiteral("cmdOnceki"), QString()),
+              QStringLiteral("Shift+Return"));
+
+    // A dialog's border is not sizeable: its position is neither saved nor restored.
+    TminiDialog dialog(env.main.get());
+    dialog.setObjectName(QStringLiteral("fixedDialog"));
+    dialog.show();
+    dialog.accept();
+    EXPECT_EQ(rw.ReadInteger(QStringLiteral("fixedDialog_POSDATA"), QStringLiteral("WIDTH"), -1), -1);
+}
+
+TEST(MiniForm, ReportMenuFromTheSettingsFile)
+{
+    FormsEnvironment env(ssSQLite);
+    EntryForm form(env.main.get());
+    form.FUseRaporMenu = true;
+    form.BuildReportMenu();
+    EXPECT_TRUE(form.printMenu->actions().isEmpty()) << "a section without COUNT adds nothing";
+    TBaseReaderWriter &rw = env.main->Options().ReaderWriter();
+    rw.WriteInteger(QStringLiteral("RAPORGiriş"), QStringLiteral("COUNT"), 2);
+    rw.WriteString(QStringLiteral("RAPORGiriş"), QStringLiteral("CAPTION0"), QStringLiteral("Fatura"));
+    rw.WriteString(QStringLiteral("RAPORGiriş"), QStringLiteral("FILENAME0"), QStringLiteral("fatura.fr3"));
+    rw.WriteString(QStringLiteral("RAPORGiriş"), QStringLiteral("CAPTION1"), QStringLiteral("İrsaliye"));
+    form.BuildReportMenu();
+    form.BuildReportMenu(); // built again: the items of before are replaced
+    ASSERT_EQ(form.printMenu->actions().size(), 2);
+    EXPECT_EQ(form.printMenu->actions()[0]->text(), QStringLiteral("Fatura"));
+    EXPECT_EQ(form.printMenu->actions()[0]->toolTip(), QStringLiteral("fatura.fr3"));
+    QString ran;
+    TminiForm::hooks().RunReport = [&ran](TminiForm *, const QString &f) { ran = f; };
+    form.printMenu->actions()[0]->trigger();
+    TminiForm::hooks().RunReport = nullptr;
+    EXPECT_EQ(ran, QStringLiteral("fatura.fr3"));
+}
+
+TEST(MiniForm, EnterMovesToTheNextControlAndBreaksLinesInAMemo)
+{
+    FormsEnvironment env(ssSQLite);
+    EntryForm form(env.main.get());
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.first->setFocus();
+    form.NextControl();
+    EXPECT_TRUE(form.second->hasFocus());
+    form.memo->setFocus();
+    form.memo->setPlainText(QStringLiteral("a"));
+    form.memo->moveCursor(QTextCursor::End);
+    form.NextControl();
+    EXPECT_EQ(form.memo->toPlainText(), QStringLiteral("a\n"));
+    EXPECT_TRUE(form.memo->hasFocus());
+    form.PreviousControl();
+    EXPECT_TRUE(form.second->hasFocus());
+}
+
+TEST(MiniForm, GridMenusGetTheFormsCommandsLayoutsAndExports)
+{
+    FormsEnvironment env(ssSQLite);
+    TminiForm form(env.main.get());
+    form.setObjectName(QStringLiteral("gridForm"));
+    auto *grid = new TGrid(&form, QStringLiteral("liste"));
+    auto rows = std::make_shared<DbResult>(QStringList{"KARTNO", "ADI"});
+    rows->appendRow({1, "Ali"});
+    rows->appendRow({2, "Ayşe"});
+    grid->View()->SetResult(rows);
+    grid->View()->CreateColumnsFromResult();
+    form.FinishCreate();
+    std::unique_ptr<QMenu> menu(grid->View()->CreateHeaderMenu(1));
+    QStringList captions;
+    QMenu *save = nullptr;
+    for (QAction *a : menu->actions()) {
+        captions << a->text();
+        if (a->menu() && a->text() == QStringLiteral("... Olarak Kaydet"))
+            save = a->menu();
+    }
+    for (const char *item : {"Filtrele", "Arama Kutusu", "Kolonları Ekrana Sığdır", "Görünümü Kaydet", "Yazdır"})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(item))) << item;
+    ASSERT_NE(save, nullptr);
+    ASSERT_EQ(save->actions().size(), 4);
+    EXPECT_EQ(save->actions()[0]->text(), QStringLiteral("Excel Dosyası Olarak Kaydet"));
+
+    for (QAction *a : menu->actions())
+        if (a->text() == QStringLiteral("Arama Kutusu"))
+            a->trigger();
+    EXPECT_TRUE(grid->FindPanelVisible());
+    for (QAction *a : menu->actions())
+        if (a->text() == QStringLiteral("Görünümü Kaydet"))
+            a->trigger();
+    QSettings stored(env.main->RegistryFileName(), QSettings::IniFormat);
+    EXPECT_TRUE(stored.childGroups().contains(QStringLiteral("Software")));
+    EXPECT_EQ(form.GridLayoutKey(grid), QStringLiteral("Software\\Korvane\\GRID\\gridForm\\liste"));
+    TGrid again(nullptr, QStringLiteral("liste"));
+    again.View()->SetResult(rows);
+    again.View()->CreateColumnsFromResult();
+    EXPECT_TRUE(again.View()->RestoreLayout(stored, form.GridLayoutKey(grid)));
+    EXPECT_TRUE(again.FindPanelVisible());
+
+    QTemporaryDir dir;
+    TminiForm::hooks().SelectSaveFile = [&dir](QString &name, const QString &ext, const QString &filter) {
+        EXPECT_EQ(ext, QStringLiteral("xlsx"));
+        EXPECT_EQ(filter, QStringLiteral("XLS"));
+        name = dir.filePath(QStringLiteral("liste"));
+        return true;
+    };
+    save->actions()[0]->trigger();
+    TminiForm::hooks().SelectSaveFile = nullptr;
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("liste.xlsx"))));
+}
+
+TEST(MiniDialog, ButtonsArePlacedByTheFormulasAndEscapeConfirms)
+{
+    FormsEnvironment env(ssSQLite);
+    TminiDialog d(env.main.get());
+    d.resize(500, 300);
+    d.show();
+    const int strip = d.myPanel->ButtonPanelHeight();
+    EXPECT_EQ(d.cancelButton->x(), 500 - d.cancelButton->width() - 32);
+    EXPECT_EQ(d.okButton->x(), 500 - d.okButton->width() - d.cancelButton->width() - 64);
+    EXPECT_EQ(d.okButton->y(), 300 + (strip - d.okButton->height()) / 2 - strip);
+    d.cancelButton->hide();
+    d.PlaceButtons();
+    EXPECT_EQ(d.okButton->x(), 500 - d.okButton->width() - 32);
+    EXPECT_TRUE(d.cmdOK->shortcuts().contains(QKeySequence(Qt::Key_Escape)));
+    QApplication::setActiveWindow(&d);
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_EQ(d.result(), QDialog::Accepted) << "Escape runs Tamam";
+}
+
+// ------------------------------------------------------------ record dialog
+
+namespace {
+class EditDialogTest : public ::testing::TestWithParam<FormsTarget> {};
+} // namespace
+
+TEST_P(EditDialogTest, SavesTheRecordAndKeepsTheDialogOpenWhenTheSaveFails)
+{
+    FormsEnvironment env(GetParam().type);
+    ASSERT_NE(env.conn(), nullptr);
+    const QString table = env.table("edt", QStringLiteral("KARTNO INTEGER, KOD VARCHAR(10), ADI VARCHAR(30)"));
+    env.conn()->execute(QStringLiteral("INSERT INTO %1 (KARTNO, KOD, ADI) VALUES (5, %2, %3)")
+                            .arg(table, env.text(QStringLiteral("O'B")), env.text(QStringLiteral("Eski"))));
+    {
+        TbaseEditDialog d(env.main.get());
+        d.SetTableName(table);
+        d.SetModulID(-1);
+        d.mainQ->SQL = QStringLiteral("Select * From %1 Where KARTNO = 5").arg(table);
+        d.SetEditType(edEdit);
+        d.SetIndexField(QStringLiteral("KOD"));
+        d.SetIndexValue(QStringLiteral("O'B"));
+        d.show();
+        ASSERT_TRUE(d.mainQ->Active());
+        ASSERT_EQ(d.TempTableNames().size(), 1) << env.sink.errors.join(u'\n').toStdString();
+        EXPECT_TRUE(d.TempTableNames()[0].contains(QStringLiteral("EDITTEMPTABLE"), Qt::CaseInsensitive));
+        d.mainQ->SetFieldValue(QStringLiteral("ADI"), QStringLiteral("Yeni"));
+        ASSERT_TRUE(d.SaveAndClose()) << env.sink.errors.join(u'\n').toStdString();
+        EXPECT_TRUE(d.LastSaveSQL().contains(QStringLiteral("Where KOD = ") + env.text(QStringLiteral("O'B"))))
+            << d.LastSaveSQL().toStdString();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(env.conn()->select(QStringLiteral("Select ADI From %1 Where KARTNO = 5").arg(table)).value(0, 0).toString(),
+              QStringLiteral("Yeni"));
+
+    // A numeric key is written as a number; a refused save rolls back, says so and stays open.
+    TbaseEditDialog d(env.main.get());
+    d.SetTableName(table + QStringLiteral("_YOK"));
+    d.mainQ->SQL = QStringLiteral("Select * From %1").arg(table);
+    d.SetEditType(edEdit);
+    d.SetIndexValue(5);
+    d.show();
+    env.sink.errors.clear();
+    EXPECT_FALSE(d.SaveAndClose());
+    EXPECT_TRUE(d.LastSaveSQL().endsWith(QStringLiteral("Where KARTNO = 5\r\n"))) << d.LastSaveSQL().toStdString();
+    ASSERT_EQ(env.sink.errors.size(), 1);
+    EXPECT_TRUE(env.sink.errors[0].startsWith(QStringLiteral("Kayıt Saklanamadı\r\n")));
+    EXPECT_FALSE(env.conn()->inTransaction());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_NE(d.result(), QDialog::Accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, EditDialogTest, ::testing::ValuesIn(kFormsTargets), formsTargetName);
+
+TEST(EditDialog, ViewHidesTheSaveButtonsAndButtonsAreAligned)
+{
+    FormsEnvironment env(ssSQLite);
+    TbaseEditDialog d(env.main.get());
+    d.SetNewRecordButtonEnable(true);
+    d.SetEditType(edAdd);
+    d.resize(600, 400);
+    d.show();
+    EXPECT_TRUE(d.cmdKaydetYeni->isVisible());
+    EXPECT_EQ(d.cancelButton->text(), QStringLiteral("Kapat"));
+    EXPECT_EQ(d.cancelButton->x(), 600 - d.cancelButton->width() - 25);
+    EXPECT_EQ(d.okButton->x(), d.cancelButton->x() - 15 - d.okButton->width());
+    EXPECT_EQ(d.saveAndNewBtn->x(), d.okButton->x() - 15 - d.saveAndNewBtn->width());
+    d.SetEditType(edView);
+    EXPECT_FALSE(d.cmdOK->isVisible());
+    EXPECT_FALSE(d.cmdKaydetYeni->isVisible());
+    EXPECT_EQ(d.cancelButton->text(), QStringLiteral("Kapat"));
+}
+
+TEST(EditDialog, NewDocumentAndUserFieldRowsBelongToTheRecord)
+{
+    FormsEnvironment env(ssSQLite);
+    TbaseEditDialog d(env.main.get());
+    d.SetModulID(12);
+    d.SetKartNo(77);
+    auto rows = [] { return std::make_shared<DbResult>(QStringList{"MODULID", "KARTNO", "ACIKLAMA"}); };
+    d.belgeQ->OpenWith(rows());
+    d.userTableQ->OpenWith(rows());
+    d.belgeQ->Append();
+    d.userTableQ->Append();
+    EXPECT_EQ(d.belgeQ->FieldValue(QStringLiteral("MODULID")).toInt(), 12);
+    EXPECT_EQ(d.belgeQ->FieldValue(QStringLiteral("KARTNO")).toInt(), 77);
+    EXPECT_TRUE(d.userTableQ->FieldValue(QStringLiteral("MODULID")).isNull()) << "user tables get the record only";
+    EXPECT_EQ(d.userTableQ->FieldValue(QStringLiteral("KARTNO")).toInt(), 77);
+}
+
+TEST(EditDialog, NestedDialogsGetTheirOwnTemporaryTables)
+{
+    FormsEnvironment env(ssSQLite);
+    const QString table = env.table("nst", QStringLiteral("KARTNO INTEGER, ADI VARCHAR(30)"));
+    TbaseEditDialog outer(env.main.get());
+    outer.mainQ->SQL = QStringLiteral("Select * From %1").arg(table);
+    outer.show();
+    TbaseEditDialog inner(&outer);
+    inner.mainQ->SQL = QStringLiteral("Select * From %1").arg(table);
+    inner.show();
+    ASSERT_EQ(outer.TempTableNames().size(), 1);
+    ASSERT_EQ(inner.TempTableNames().size(), 1);
+    EXPECT_NE(outer.TempTableNames()[0], inner.TempTableNames()[0]);
+    const QString innerName = inner.TempTableNames()[0];
+    inner.reject();
+    EXPECT_TRUE(inner.TempTableNames().isEmpty());
+    EXPECT_NO_THROW(env.conn()->select(QStringLiteral("Select * From ") + outer.TempTableNames()[0]))
+        << "the outer dialog's table outlives the inner one";
+    EXPECT_THROW(env.conn()->select(QStringLiteral("Select * From ") + innerName), KvDatabaseError);
+}
+
+// ---------------------------------------------------------------- list form
+
+namespace {
+class RightsDataMod : public TDataMod {
+public:
+    using TDataMod::TDataMod;
+    int ReadModulRight(int) override { return Right; }
+    int Right = 15;
+};
+
+class RecordDialog : public TbaseEditDialog {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit RecordDialog(QWidget *owner) : TbaseEditDialog(owner) {}
+    int exec() override
+    {
+        ++opened;
+        lastKind = EditType();
+        lastKey = IndexValue();
+        return QDialog::Rejected;
+    }
+    static inline int opened = 0;
+    static inline int lastKind = -1;
+    static inline QVariant lastKey;
+};
+} // namespace
+
+TEST(ListForm, CaptionsRightsAndTheEditDialog)
+{
+    FormsEnvironment env(ssSQLite);
+    auto *dm = new RightsDataMod(env.main.get());
+    auto session = std::make_unique<QtDbSession>();
+    QTemporaryDir dir;
+    DbConnectionSettings s;
+    s.serverType = ssSQLite;
+    s.database = dir.filePath(QStringLiteral("l.sqlite"));
+    session->open(s);
+    session->execute(QStringLiteral("CREATE TABLE CARI (KARTNO INTEGER, ADI VARCHAR(20))"));
+    session->execute(QStringLiteral("INSERT INTO CARI VALUES (3, 'Ali')"));
+    dm->setConn(std::move(session));
+    dm->Right = lrAdd;
+    env.main->SetDataMod(dm);
+
+    TlistBaseForm form(env.main.get());
+    form.SetActionCaption(QStringLiteral("Cari"));
+    form.SetEditDialogClass(&RecordDialog::staticMetaObject);
+    form.SetKeyField(QStringLiteral("KARTNO"));
+    form.mainQ->SQL = QStringLiteral("Select * From CARI");
+    form.SetModulID(12);
+    form.show();
+    EXPECT_EQ(form.cmdNew->text(), QStringLiteral("Yeni Cari"));
+    EXPECT_EQ(form.cmdEdit->text(), QStringLiteral("Cari  Düzelt"));
+    EXPECT_EQ(form.cmdDelete->text(), QStringLiteral("Cari Sil"));
+    EXPECT_EQ(form.cmdView->toolTip(), QStringLiteral("Cari  İncele"));
+    EXPECT_EQ(form.cmdCopy->text(), QStringLiteral("Cari  Kopyala"));
+    EXPECT_EQ(form.FIniCaption, QStringLiteral("12")) << "an untitled form's menus are named by its module";
+    EXPECT_TRUE(form.cmdNew->isEnabled());
+    EXPECT_TRUE(form.cmdCopy->isEnabled());
+    EXPECT_FALSE(form.cmdEdit->isEnabled());
+    EXPECT_FALSE(form.cmdDelete->isEnabled());
+    EXPECT_TRUE(form.cmdView->isEnabled()) << "viewing needs no right";
+
+    form.cmdView->trigger();
+    EXPECT_EQ(RecordDialog::opened, 1);
+    EXPECT_EQ(RecordDialog::lastKind, int(edView));
+    EXPECT_EQ(RecordDialog::lastKey.toInt(), 3);
+    form.cmdEdit->trigger();
+    EXPECT_EQ(RecordDialog::opened, 1) << "a disabled command does nothing";
+    EXPECT_EQ(form.mainGrid->View()->RecordCount(), 1);
+}
+
+// -------------------------------------------------------------- select form
+
+namespace {
+class SelectFormTest : public ::testing::TestWithParam<FormsTarget> {};
+
+class AddingDialog : public TbaseEditDialog {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit AddingDialog(QWidget *owner) : TbaseEditDialog(owner) {}
+    int exec() override
+    {
+        session->execute(QStringLiteral("INSERT INTO %1 (KARTNO, ADI) VALUES (9, 'Yeni')").arg(table));
+        return QDialog::Accepted;
+    }
+    static inline DbSession *session = nullptr;
+    static inline QString table;
+};
+} // namespace
+
+TEST_P(SelectFormTest, MarksQuickSearchOrderAndAddedRecords)
+{
+    FormsEnvironment env(GetParam().type);
+    ASSERT_NE(env.conn(), nullptr);
+    const QString table = env.table("sel", QStringLiteral("KARTNO INTEGER, ADI VARCHAR(30), TUTAR DECIMAL(18, 2)"));
+    for (const auto &[no, name] : {std::pair{3, "Çelik Ticaret"}, std::pair{5, "Anadolu Gıda"}, std::pair{7, "Bakkal*Ekspres"}})
+        env.conn()->execute(QStringLiteral("INSERT INTO %1 (KARTNO, ADI, TUTAR) VALUES (%2, %3, 1.5)")
+                                .arg(table)
+                                .arg(no)
+                                .arg(env.text(QString::fromUtf8(name))));
+    TselectForm form(env.main.get());
+    form.SelectSQL = QStringLiteral("Select t.KARTNO, t.ADI, t.TUTAR From %1 t").arg(table);
+    form.OrderBy = QStringLiteral("t.ADI");
+    form.IndexField = QStringLiteral("KARTNO");
+    form.SelectListFields = QStringLiteral("ADI;TUTAR");
+    form.SelectListCaptions = QStringLiteral("Adı;");
+    form.MultiSelect = true;
+    form.QuickSearch = true;
+    form.QuickSearchFields = QStringLiteral("ADI");
+    form.AddNewValue = true;
+    form.EditFormClass = &AddingDialog::staticMetaObject;
+    form.InsertIndexName = QStringLiteral("KARTNO");
+    form.show();
+    ASSERT_TRUE(env.sink.errors.isEmpty()) << env.sink.errors.join(u'\n').toStdString();
+    TGridView *view = form.selectGrid->View();
+    ASSERT_EQ(view->RecordCount(), 3);
+    EXPECT_EQ(form.Result().toInt(), 5) << "the first row by ADI without the alias";
+    EXPECT_EQ(view->Column(3).Caption, QStringLiteral("TUTAR")) << "an empty caption shows the field";
+    EXPECT_FALSE(form.addnewBtn->isHidden());
+
+    form.OnOk();
+    EXPECT_EQ(form.Result().toString(), QString()) << "nothing marked: empty, not null";
+    EXPECT_FALSE(form.Result().isNull());
+    form.SelectAll(true);
+    form.selectQuery->SetRecNo(0);
+    form.ToggleFocused();
+    form.OnOk();
+    EXPECT_EQ(form.Result().toString(), QStringLiteral("7, 3")) << "in the rows' order, by ADI";
+
+    form.quickSearchEdit->setText(QStringLiteral("bak*eks"));
+    EXPECT_EQ(view->RecordCount(), 1);
+    form.quickSearchEdit->setText(QStringLiteral("  "));
+    EXPECT_EQ(view->RecordCount(), 3);
+
+    AddingDialog::session = env.conn();
+    AddingDialog::table = table;
+    form.AddNewRecord();
+    EXPECT_EQ(form.selectQuery->RecordCount(), 4) << "only the new source row joins";
+    const QString temp = form.TempTableName();
+    form.reject();
+    EXPECT_THROW(env.conn()->select(QStringLiteral("Select * From ") + temp), KvDatabaseError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SelectFormTest, ::testing::ValuesIn(kFormsTargets), formsTargetName);
+
+TEST(SelectForm, SingleSelectionAndOrderWithoutAliases)
+{
+    EXPECT_EQ(TselectForm::OrderWithoutAliases(QStringLiteral("c.ADI DESC, s.db.KOD,TARIH")),
+              QStringLiteral("ADI DESC, KOD, TARIH"));
+    FormsEnvironment env(ssSQLite);
+    const QString table = env.table("one", QStringLiteral("KARTNO INTEGER, ADI VARCHAR(30)"));
+    env.conn()->execute(QStringLiteral("INSERT INTO %1 VALUES (1, 'A'), (2, 'B')").arg(table));
+    TselectForm form(env.main.get());
+    form.SelectSQL = QStringLiteral("Select KARTNO, ADI From %1").arg(table);
+    form.IndexField = QStringLiteral("KARTNO");
+    form.SelectListFields = QStringLiteral("ADI");
+    form.IndexValue = 2;
+    form.show();
+    EXPECT_TRUE(form.selAllBtn->isHidden());
+    EXPECT_TRUE(form.quickSearchEdit->isHidden());
+    form.OnOk();
+    EXPECT_EQ(form.Result().toInt(), 2) << "positioned on IndexValue";
+}
+
+#include "FormsTest.moc"

@@ -1,0 +1,339 @@
+#include "FormatSettings.h"
+#include "Grid.h"
+#include "GridDelegates.h"
+#include "GridFilterDialog.h"
+#include "KvError.h"
+#include "MessageSink.h"
+#include "TestSupport.h"
+#include "XlsxReader.h"
+#include "cxStrs.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+
+// Display separators as the main window sets them.
+struct TurkishSeparators {
+    FormatSettings saved = FormatSettings::global();
+    TurkishSeparators()
+    {
+        FormatSettings::global().DecimalSeparator = u',';
+        FormatSettings::global().ThousandSeparator = u'.';
+    }
+    ~TurkishSeparators() { FormatSettings::global() = saved; }
+};
+
+struct RecordingSink {
+    RecordingMessageSink sink;
+    RecordingSink() { MessageSink::install(&sink); }
+    ~RecordingSink() { MessageSink::install(nullptr); }
+};
+
+std::shared_ptr<DbResult> sample()
+{
+    auto r = std::make_shared<DbResult>(QStringList{"KARTNO", "ADI", "TUTAR", "TARIH", "AKTIF", "GRUP"});
+    r->setFieldTypes({QMetaType(QMetaType::Int), QMetaType(QMetaType::QString), QMetaType(QMetaType::Double),
+                      QMetaType(QMetaType::QDate), QMetaType(QMetaType::Bool), QMetaType(QMetaType::QString)});
+    r->appendRow({1, "Ayşe Market", 1250.5, QDate(2024, 3, 1), true, "B"});
+    r->appendRow({2, "Bakkal İsmet", 99.0, QDate(2024, 1, 15), false, "A"});
+    r->appendRow({3, "Çiçekçi", QVariant(), QDate(2023, 12, 31), true, "B"});
+    r->appendRow({4, "Depo 12", 10000.0, QVariant(), true, "A"});
+    return r;
+}
+
+struct GridFixture {
+    TurkishSeparators separators;
+    TGrid grid{nullptr, QStringLiteral("listGrid")};
+    TGridView *view = grid.View();
+    std::shared_ptr<DbResult> rows = sample();
+    GridFixture()
+    {
+        grid.resize(600, 300);
+        view->SetResult(rows);
+        view->CreateColumnsFromResult();
+    }
+    QStringList names()
+    {
+        QStringList list;
+        for (int r : view->FilteredRecords())
+            list << view->GridModel()->FieldValue(r, QStringLiteral("ADI")).toString();
+        return list;
+    }
+};
+
+} // namespace
+
+TEST(GridKit, ModelReadsTheSessionResultInPlace)
+{
+    GridFixture f;
+    EXPECT_EQ(f.view->Result(), f.rows.get()) << "the rows are not copied";
+    EXPECT_EQ(f.view->RecordCount(), 4);
+    const TGridModel *m = f.view->GridModel();
+    EXPECT_EQ(m->Column(2).Kind, TGridColumnKind::Number);
+    EXPECT_EQ(m->Column(4).Kind, TGridColumnKind::Check);
+    f.view->UpdateColumn(2, [](TGridColumn &c) { c.DisplayFormat = QStringLiteral("#,#0.#0"); });
+    EXPECT_EQ(m->DisplayText(0, 2), QStringLiteral("1.250,50"));
+    EXPECT_EQ(m->DisplayText(2, 2), QString()) << "a null stays empty";
+    EXPECT_EQ(m->DisplayText(1, 3), QStringLiteral("15.01.2024"));
+    EXPECT_EQ(m->data(m->index(0, 4), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(m->data(m->index(0, 2), Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
+}
+
+TEST(GridKit, ConditionsFindBoxQuickSearchAndFilterRowFilterOnTheClient)
+{
+    GridFixture f;
+    struct Case {
+        QList<TGridFilterCondition> conditions;
+        bool orJoin;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {{{"TUTAR", TGridFilterOperator::Greater, "100"}}, false, {"Ayşe Market", "Depo 12"}},
+        {{{"TUTAR", TGridFilterOperator::Between, "99", "1250,5"}}, false, {"Ayşe Market", "Bakkal İsmet"}},
+        {{{"TUTAR", TGridFilterOperator::IsNull, ""}}, false, {"Çiçekçi"}},
+        {{{"TARIH", TGridFilterOperator::Less, "01.01.2024"}}, false, {"Çiçekçi"}},
+        {{{"ADI", TGridFilterOperator::BeginsWith, "bak"}, {"GRUP", TGridFilterOperator::Equal, "B"}}, true,
+         {"Ayşe Market", "Bakkal İsmet", "Çiçekçi"}},
+        {{{"ADI", TGridFilterOperator::Like, "%e%"}, {"GRUP", TGridFilterOperator::Equal, "A"}}, false,
+         {"Bakkal İsmet", "Depo 12"}},
+    };
+    for (const Case &c : cases) {
+        f.view->SetFilterConditions(c.conditions, c.orJoin);
+        EXPECT_EQ(f.names(), c.expected);
+    }
+    f.view->SetFilterConditions({}, false);
+
+    f.grid.SetFindPanelVisible(true);
+    f.grid.FindEdit()->setText(QStringLiteral("MARKET"));
+    EXPECT_EQ(f.names(), QStringList{"Ayşe Market"});
+    f.grid.SetFindPanelVisible(false);
+    EXPECT_EQ(f.view->RecordCount(), 4) << "closing the find box drops its text";
+
+    f.view->SetQuickSearch({QStringLiteral("ADI"), QStringLiteral("GRUP")}, QStringLiteral("%Ba%et%"));
+    EXPECT_EQ(f.names(), QStringList{"Bakkal İsmet"});
+    f.view->SetQuickSearch({QStringLiteral("ADI")}, QString());
+
+    f.view->SetFilterRowVisible(true);
+    f.grid.FilterRow()->Editor(5)->setText(QStringLiteral("a"));
+    EXPECT_EQ(f.names(), (QStringList{"Bakkal İsmet", "Depo 12"}));
+}
+
+TEST(GridKit, FooterSumsWhatTheFilterShowsAndFollowsItsColumn)
+{
+    GridFixture f;
+    f.grid.show();
+    f.view->SetFooterVisible(true);
+    f.view->SetColumnSummary(2, skSum, QString());
+    f.view->SetColumnSummary(0, skCount, QString());
+    EXPECT_EQ(f.view->FooterText(2), QStringLiteral("11.349,50"));
+    EXPECT_EQ(f.view->FooterText(0), QStringLiteral("4"));
+    f.view->SetFilterConditions({{"GRUP", TGridFilterOperator::Equal, "A"}}, false);
+    EXPECT_EQ(f.view->FooterText(2), QStringLiteral("10.099,00"));
+    f.view->SetColumnSummary(2, skAverage, QString());
+    EXPECT_EQ(f.view->FooterText(2), QStringLiteral("5.049,50"));
+
+    // The footer cell sits under its column, also after the column moves.
+    QHeaderView *h = f.view->horizontalHeader();
+    const int x = f.view->viewport()->geometry().x();
+    EXPECT_EQ(f.grid.Footer()->CellRect(2).left(), x + h->sectionViewportPosition(2));
+    h->moveSection(h->visualIndex(2), 0);
+    EXPECT_EQ(f.grid.Footer()->CellRect(2).left(), x);
+    EXPECT_EQ(f.grid.Footer()->CellRect(2).width(), h->sectionSize(2));
+}
+
+TEST(GridKit, GroupingShowsGroupRowsAndGroupFooters)
+{
+    GridFixture f;
+    f.view->SetColumnSummary(2, skSum, QString());
+    f.view->SetGroupColumn(5);
+    TGridGroupProxy *g = f.view->GroupProxy();
+    ASSERT_EQ(g->rowCount(), 2) << "two collapsed groups";
+    EXPECT_EQ(g->index(0, 0).data().toString(), QStringLiteral("GRUP : A (2)"));
+    f.view->SetShowGroupFooters(true);
+    g->ExpandAll(true);
+    ASSERT_EQ(g->rowCount(), 2 + 4 + 2);
+    EXPECT_EQ(g->KindOf(3), TGridGroupProxy::GroupFooterRow);
+    EXPECT_EQ(g->index(3, 2).data().toString(), QStringLiteral("10.099,00"));
+    EXPECT_EQ(f.view->RecordOfRow(1), 1) << "group A starts with Bakkal İsmet";
+    f.view->SetGroupColumn(-1);
+    EXPECT_EQ(g->rowCount(), 4);
+}
+
+TEST(GridKit, SortingByRawValuesKeepsTheFocusedRecord)
+{
+    GridFixture f;
+    f.view->SetFocusedRecord(3);
+    f.view->SortByColumn(2, Qt::AscendingOrder);
+    EXPECT_EQ(f.names(), (QStringList{"Çiçekçi", "Bakkal İsmet", "Ayşe Market", "Depo 12"})) << "nulls first, numbers by value";
+    EXPECT_EQ(f.view->FocusedRecord(), 3);
+    f.view->ClearSorting();
+    EXPECT_EQ(f.names().first(), QStringLiteral("Ayşe Market"));
+}
+
+TEST(GridKit, MenusAndEmptyTextComeFromTheComponentTexts)
+{
+    cxStrs::SetTurkishStrings();
+    GridFixture f;
+    std::unique_ptr<QMenu> menu(f.view->CreateHeaderMenu(1));
+    QStringList captions;
+    for (QAction *a : menu->actions())
+        captions << a->text();
+    EXPECT_EQ(captions.value(0), QStringLiteral("A-Z Sıralaması"));
+    EXPECT_TRUE(captions.contains(QStringLiteral("Bu alana göre grupla")));
+    EXPECT_EQ(TGridView::NoDataText(), QStringLiteral("<Gösterilecek bilgi yok>"));
+
+    // The language file's text replaces the table's by identifier.
+    *cxStrs::ResourceStringAddress(QStringLiteral("cxSGridSortColumnAsc")) = QStringLiteral("Artan");
+    std::unique_ptr<QMenu> again(f.view->CreateHeaderMenu(1));
+    EXPECT_EQ(again->actions().value(0)->text(), QStringLiteral("Artan"));
+    cxStrs::SetTurkishStrings();
+
+    bool extended = false;
+    QObject::connect(f.view, &TGridView::HeaderMenuBuilding, [&](QMenu *m, int column) {
+        extended = column == 2 && m->actions().size() > 5;
+    });
+    std::unique_ptr<QMenu> third(f.view->CreateHeaderMenu(2));
+    EXPECT_TRUE(extended);
+}
+
+TEST(GridKit, StoredLayoutRestoresOrderWidthsFilterSummariesAndGroup)
+{
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("layout.ini")), QSettings::IniFormat);
+    {
+        GridFixture f;
+        f.view->horizontalHeader()->moveSection(f.view->horizontalHeader()->visualIndex(1), 0);
+        f.view->setColumnWidth(1, 177);
+        f.view->SetColumnVisible(3, false);
+        f.view->SetColumnSummary(2, skMax, QString());
+        f.view->SetFooterVisible(true);
+        f.view->SetFilterConditions({{"GRUP", TGridFilterOperator::NotEqual, "A"}}, false);
+        f.view->SetGroupColumn(5);
+        f.view->StoreLayout(settings, QStringLiteral("Software\\Korvane\\GRID\\listForm\\listGrid"));
+    }
+    GridFixture g;
+    EXPECT_FALSE(g.view->RestoreLayout(settings, QStringLiteral("GRID\\other")));
+    ASSERT_TRUE(g.view->RestoreLayout(settings, QStringLiteral("Software\\Korvane\\GRID\\listForm\\listGrid")));
+    EXPECT_EQ(g.view->VisibleColumnsInOrder().value(0), 1);
+    EXPECT_EQ(g.view->columnWidth(1), 177);
+    EXPECT_FALSE(g.view->IsColumnVisible(3));
+    EXPECT_EQ(g.view->Column(2).FooterKind, skMax);
+    EXPECT_TRUE(g.view->FooterVisible());
+    EXPECT_EQ(g.view->RecordCount(), 2);
+    EXPECT_EQ(g.view->GroupColumn(), 5);
+}
+
+TEST(GridKit, ExportWritesWhatTheUserSees)
+{
+    GridFixture f;
+    QTemporaryDir dir;
+    f.view->SetColumnVisible(4, false);
+    f.view->SetFilterConditions({{"GRUP", TGridFilterOperator::Equal, "B"}}, false);
+    f.view->SortByColumn(0, Qt::DescendingOrder);
+    const QString xlsx = dir.filePath(QStringLiteral("liste.xlsx"));
+    f.view->Export(TGridExportKind::Xlsx, xlsx);
+    const QList<QStringList> sheet = XlsxReader::readSheet(xlsx);
+    ASSERT_EQ(sheet.size(), 3);
+    EXPECT_EQ(sheet[0], (QStringList{"KARTNO", "ADI", "TUTAR", "TARIH", "GRUP"}));
+    EXPECT_EQ(sheet[1].value(1), QStringLiteral("Çiçekçi"));
+    EXPECT_EQ(sheet[2].value(0), QStringLiteral("1"));
+    EXPECT_EQ(sheet[2].value(2).toDouble(), 1250.5) << "numbers stay numbers: " << sheet[2].join(u'|');
+
+    const QString text = dir.filePath(QStringLiteral("liste.txt"));
+    f.view->Export(TGridExportKind::Text, text);
+    QFile t(text);
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(t.readAll()).split(QStringLiteral("\r\n")).value(2),
+              QStringLiteral("1\tAyşe Market\t1250,5\t01.03.2024\tB"));
+
+    const QString html = dir.filePath(QStringLiteral("liste.html"));
+    f.view->Export(TGridExportKind::Html, html);
+    QFile h(html);
+    ASSERT_TRUE(h.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(h.readAll().contains("<td>Ayşe Market</td>"));
+    EXPECT_THROW(f.view->Export(TGridExportKind::Xml, dir.filePath(QStringLiteral("yok/liste.xml"))), KvIOError);
+}
+
+TEST(GridKit, EditedRowIsPostedOnLeavingAndARefusalKeepsTheRow)
+{
+    RecordingSink messages;
+    GridFixture f;
+    f.view->SetEditable(true);
+    QStringList posted;
+    bool refuse = true;
+    f.view->GridModel()->OnPostRow = [&](TGridRowChange &c) {
+        if (refuse)
+            throw KvDatabaseError(QStringLiteral("UNIQUE constraint failed"));
+        posted << QStringLiteral("%1:%2").arg(c.Row).arg(c.Values.value(QStringLiteral("ADI")).toString());
+    };
+    QAbstractItemModel *m = f.view->model();
+    f.view->setCurrentIndex(m->index(0, 1));
+    ASSERT_TRUE(m->setData(m->index(0, 1), QStringLiteral("Yeni Ad")));
+    EXPECT_EQ(f.rows->value(0, 1).toString(), QStringLiteral("Ayşe Market")) << "not in the result before it posts";
+
+    f.view->setCurrentIndex(m->index(2, 1));
+    EXPECT_EQ(f.view->FocusedRecord(), 0) << "the refused row stays current";
+    ASSERT_EQ(messages.sink.errors.size(), 1);
+    EXPECT_TRUE(messages.sink.errors.first().contains(QStringLiteral("UNIQUE constraint failed")));
+    EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("Yeni Ad")) << "the edit is kept";
+
+    refuse = false;
+    f.view->setCurrentIndex(m->index(2, 1));
+    EXPECT_EQ(f.view->FocusedRecord(), 2);
+    EXPECT_EQ(posted, QStringList{"0:Yeni Ad"});
+    EXPECT_EQ(f.rows->value(0, 1).toString(), QStringLiteral("Yeni Ad"));
+
+    const int added = f.view->GridModel()->AppendRow();
+    ASSERT_TRUE(m->setData(m->index(added, 1), QStringLiteral("Eklenen")));
+    ASSERT_TRUE(f.view->PostEditedRow());
+    EXPECT_EQ(f.rows->rowCount(), 5);
+    EXPECT_EQ(f.rows->value(4, 1).toString(), QStringLiteral("Eklenen"));
+}
+
+TEST(GridKit, LookupColumnShowsListTextAndFiltersWhileTyping)
+{
+    GridFixture f;
+    auto list = std::make_shared<DbResult>(QStringList{"KOD", "ACIKLAMA", "SEHIR"});
+    list->appendRow({"A", "Toptan", "İzmir"});
+    list->appendRow({"B", "Perakende", "Ankara"});
+    list->appendRow({"C", "Zincir", "İstanbul"});
+    f.view->UpdateColumn(5, [&](TGridColumn &c) {
+        c.Kind = TGridColumnKind::Lookup;
+        c.Lookup.ListSource = list;
+        c.Lookup.KeyField = QStringLiteral("KOD");
+        c.Lookup.ListFields = {QStringLiteral("ACIKLAMA"), QStringLiteral("SEHIR")};
+    });
+    EXPECT_EQ(f.view->GridModel()->DisplayText(0, 5), QStringLiteral("Perakende"));
+    TLookupComboBox combo(f.view->Column(5).Lookup);
+    combo.FilterList(QStringLiteral("an"));
+    EXPECT_EQ(combo.VisibleCount(), 3) << "Toptan, Ankara and İstanbul: any list column matches";
+    combo.FilterList(QStringLiteral("ANK"));
+    EXPECT_EQ(combo.VisibleCount(), 1);
+    EXPECT_EQ(combo.Key().toString(), QStringLiteral("B")) << "the selection follows the list";
+    combo.FilterList(QStringLiteral("İST"));
+    EXPECT_EQ(combo.Key().toString(), QStringLiteral("C"));
+}
+
+TEST(GridKit, FilterDialogRoundTripsItsConditions)
+{
+    GridFixture f;
+    TGridFilterDialog dialog(f.view);
+    dialog.SetConditions({{"TUTAR", TGridFilterOperator::Between, "1", "5"}, {"ADI", TGridFilterOperator::Contains, "x"}},
+                         true);
+    EXPECT_EQ(dialog.ConditionCount(), 2);
+    EXPECT_FALSE(dialog.Value2Edit(0)->isHidden());
+    dialog.RemoveCondition(1);
+    const auto c = dialog.Conditions();
+    ASSERT_EQ(c.size(), 1);
+    EXPECT_EQ(c[0].FieldName, QStringLiteral("TUTAR"));
+    EXPECT_EQ(c[0].Operator, TGridFilterOperator::Between);
+    EXPECT_EQ(c[0].Value2, QStringLiteral("5"));
+    EXPECT_TRUE(dialog.JoinWithOr());
+}
