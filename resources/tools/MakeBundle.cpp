@@ -2,6 +2,8 @@
 // PNG, one style sheet per skin and the resource list (Korvane.qrc). Run it
 // again after changing a colour or a picture here:
 //   cmake --build <build> --target kv_make_bundle && <build>/resources/kv_make_bundle <repo>/resources/bundle
+#include "ColourContrast.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -9,8 +11,6 @@
 #include <QPainterPath>
 #include <QTextStream>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -80,27 +80,15 @@ const Skin skins[] = {
     {"Xmas2008Blue", "#d4e4f7", "#f7fbff", "#0d2a52", "#bed5f1", "#b3202a", "#ffffff", "#89acd9"},
 };
 
-double luminance(const QColor &c)
-{
-    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double contrast(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The skin's text colour where it reads on `background`; otherwise a near
 // white or near black, whichever reads better (a dark window whose text
 // colour was chosen for the light input fields).
 QColor readableOn(const QColor &text, const QColor &background)
 {
-    if (contrast(text, background) >= 4.5)
+    if (ColourContrast::ratio(text, background) >= 4.5)
         return text;
     const QColor light("#f2f2f2"), dark("#111111");
-    return contrast(light, background) >= contrast(dark, background) ? light : dark;
+    return ColourContrast::ratio(light, background) >= ColourContrast::ratio(dark, background) ? light : dark;
 }
 
 // Disabled text: half-way from the window text towards the window colour,
@@ -112,7 +100,7 @@ QString disabledText(const Skin &s)
         const QColor c = QColor::fromRgbF(text.redF() + (win.redF() - text.redF()) * t,
                                           text.greenF() + (win.greenF() - text.greenF()) * t,
                                           text.blueF() + (win.blueF() - text.blueF()) * t);
-        if (contrast(c, win) >= 3.5)
+        if (ColourContrast::ratio(c, win) >= 3.5)
             return c.name();
     }
     return text.name();

@@ -2,6 +2,7 @@
 // creation, the show sequence with the resource bundle and the saved skin,
 // and the region control setting.
 #include "BaseDataMod.h"
+#include "ColourContrast.h"
 #include "Main.h"
 #include "MessageSink.h"
 #include "Ribbon.h"
@@ -16,7 +17,6 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 
-#include <cmath>
 
 namespace {
 struct RecordingMessages {
@@ -228,18 +228,6 @@ private:
     QList<Drawn> *FOut;
 };
 
-double luminance(const QColor &c)
-{
-    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double contrast(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The colour most pixels of `rect` in `image` have: what the text stands on.
 QColor background(const QImage &image, const QRect &rect)
 {
@@ -302,7 +290,7 @@ TEST(MainWindow, EverySkinKeepsEveryCaptionWholeAndReadable)
             QStringList whole;
             for (const TextRecorder::Drawn &d : std::as_const(drawn)) {
                 EXPECT_FALSE(d.text.contains(QChar(0x2026))) << name << ": " << d.text;
-                const double c = contrast(d.colour, background(ribbon, d.rect));
+                const double c = ColourContrast::ratio(d.colour, background(ribbon, d.rect));
                 EXPECT_GE(c, 3.0) << name << ": " << d.text << " in " << d.colour.name();
                 whole << d.text;
             }
@@ -322,7 +310,7 @@ TEST(MainWindow, EverySkinKeepsEveryCaptionWholeAndReadable)
                     if (d.text != QString::fromUtf8(heading))
                         continue;
                     found = true;
-                    EXPECT_GE(contrast(d.colour, background(list, d.rect)), 3.0) << name << ": " << heading;
+                    EXPECT_GE(ColourContrast::ratio(d.colour, background(list, d.rect)), 3.0) << name << ": " << heading;
                 }
                 EXPECT_TRUE(found) << name << ": " << heading;
             }

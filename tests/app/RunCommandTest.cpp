@@ -1,9 +1,9 @@
 // The pieces of the run command that run for real: the protected password it
 // writes and the private virtual screen it starts the program on.
 #include "ProtectedPassword.h"
+#include "ProgramProcess.h"
 #include "TestSupport.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 
 #include <csignal>
@@ -47,13 +47,7 @@ TEST(RunCommand, CtrlCEndsTheProgramCleanlyOnItsVirtualScreen)
     p.setChildProcessModifier([] { ::setsid(); });
     p.start(QStringLiteral("bash"), {QStringLiteral(KV_VIRTUAL_SCREEN), QStringLiteral(KORVANE_EXE)});
     ASSERT_TRUE(p.waitForStarted(10000));
-    QByteArray err;
-    QElapsedTimer timer;
-    timer.start();
-    while (!err.contains("bağlantısı") && timer.elapsed() < 20000 && p.state() == QProcess::Running) {
-        p.waitForReadyRead(100);
-        err += p.readAllStandardError();
-    }
+    QByteArray err = readErrorsUntil(p, "bağlantısı");
     ASSERT_EQ(p.state(), QProcess::Running) << err.constData();
     p.waitForFinished(300); // the window is up
     ::kill(-static_cast<pid_t>(p.processId()), SIGINT);

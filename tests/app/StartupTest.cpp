@@ -4,6 +4,7 @@
 #include "MessageSink.h"
 #include "QtDbSession.h"
 #include "TableSchemas.h"
+#include "ProgramProcess.h"
 #include "TestSupport.h"
 #include "kvUniDM.h"
 
@@ -185,13 +186,7 @@ TEST(Startup, StopSignalKeepsTheSettingsAndEndsNormally)
     QProcess p;
     ASSERT_TRUE(startProgram(p, home, {}));
     // The window is up once the failed connection has been reported.
-    QByteArray err;
-    QElapsedTimer timer;
-    timer.start();
-    while (!err.contains("bağlantısı") && timer.elapsed() < 20000 && p.state() == QProcess::Running) {
-        p.waitForReadyRead(100);
-        err += p.readAllStandardError();
-    }
+    QByteArray err = readErrorsUntil(p, "bağlantısı");
     ASSERT_EQ(p.state(), QProcess::Running) << err.constData();
     p.terminate(); // SIGTERM
     ASSERT_TRUE(p.waitForFinished(10000)) << "SIGTERM must end the program";
