@@ -23,6 +23,7 @@ PACKAGES=(
   postgresql mariadb-server firebird3.0-server firebird3.0-utils
   xvfb xauth libgtest-dev libgmock-dev libsodium-dev qt6-translations-l10n
   libxlsxwriter-dev zlib1g-dev libqscintilla2-qt6-dev adwaita-icon-theme
+  poppler-utils zbar-tools
 )
 
 wait_tcp() {  # port seconds

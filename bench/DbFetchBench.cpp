@@ -5,6 +5,7 @@
 //
 //   source /tmp/ci-db/env.sh; build/bench/db_fetch_bench [rows] [rounds]
 // Figures mean something only from an optimised build (Release).
+#include "BenchServers.h"
 #include "BenchTable.h"
 #include "QtDbSession.h"
 
@@ -92,12 +93,6 @@ qint64 sessionFetch(QtDbSession &session, const QString &sql)
     return qint64(r.rowCount()) * r.columnCount();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 bool run(const char *label, QtDbSession &session, int rows, int rounds)
 {
     createAndFill(session, rows);
@@ -122,12 +117,12 @@ bool run(const char *label, QtDbSession &session, int rows, int rounds)
         mine.push_back(timer.nsecsElapsed() / 1e6);
     }
     // The median, and the fastest round, which a busy machine disturbs least.
-    const double b = median(bare), s = median(mine);
+    const double b = benchMedian(bare), s = benchMedian(mine);
     const double bMin = *std::min_element(bare.begin(), bare.end()), sMin = *std::min_element(mine.begin(), mine.end());
     std::printf("%-10s %d rows x 31 columns, %d rounds: median bare QSqlQuery %7.1f ms, session %7.1f ms, ratio %.3f;"
                 " fastest %7.1f ms, %7.1f ms, ratio %.3f\n",
                 label, rows, rounds, b, s, s / b, bMin, sMin, sMin / bMin);
-    const double k = median(keep);
+    const double k = benchMedian(keep);
     std::printf("%-10s reference: bare QSqlQuery keeping every value in one vector %7.1f ms (ratio to bare %.3f);"
                 " session to it %.3f\n",
                 label, k, k / b, s / k);
@@ -141,33 +136,5 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
-    bool ok = true;
-    try {
-        QTemporaryDir dir;
-        DbConnectionSettings lite;
-        lite.serverType = ssSQLite;
-        lite.database = dir.filePath(QStringLiteral("bench.sqlite"));
-        QtDbSession sqlite;
-        sqlite.open(lite);
-        ok = run("SQLite", sqlite, rows, rounds) && ok;
-
-        DbConnectionSettings pg;
-        pg.serverType = ssPostgre;
-        pg.server = qEnvironmentVariable("PG_HOST");
-        pg.port = qEnvironmentVariableIntValue("PG_PORT");
-        pg.database = qEnvironmentVariable("PG_DB");
-        pg.user = qEnvironmentVariable("PG_USER");
-        pg.password = qEnvironmentVariable("PG_PASS");
-        if (pg.server.isEmpty() || pg.database.isEmpty()) {
-            std::fprintf(stderr, "PostgreSQL: PG_HOST/PG_PORT/PG_DB/PG_USER/PG_PASS not set (source /tmp/ci-db/env.sh)\n");
-            return 2;
-        }
-        QtDbSession postgres;
-        postgres.open(pg);
-        ok = run("PostgreSQL", postgres, rows, rounds) && ok;
-    } catch (const KvError &e) {
-        std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
-        return 1;
-    }
-    return ok ? 0 : 1;
+    return benchOnServers([&](const char *label, QtDbSession &session) { return run(label, session, rows, rounds); });
 }

@@ -1,6 +1,7 @@
 // Script speed: a loop of one million iterations with integer and text work,
 // run by the script engine and written directly in C++, in the same run.
-// A tree-walking interpreter should stay within 100 times native.
+// The interpreter stays within 10 times native, typed Integer variables
+// (checked to 32 bits on every assignment) included.
 #include "ScriptEngine.h"
 
 #include <QElapsedTimer>
@@ -65,7 +66,7 @@ int main()
                      nativeTotal, nativeHits);
         return 1;
     }
-    std::printf("script loop, %d iterations: script %.1f ms, C++ %.1f ms, ratio %.1f (goal <= 100)\n", kIterations,
+    std::printf("script loop, %d iterations: script %.1f ms, C++ %.1f ms, ratio %.1f (goal <= 10)\n", kIterations,
                 bestScript, bestNative, bestScript / bestNative);
     return 0;
 }

@@ -5,6 +5,10 @@
 #include "KvError.h"
 #include "LogFile.h"
 #include "MessageSink.h"
+#include "ReportUi.h"
+#include "ScriptDb.h"
+
+#include <QFileInfo>
 
 namespace {
 const QString kCaption = QStringLiteral("Hatalı SQL Cümlesi");
@@ -44,7 +48,19 @@ QVariant emptyValueOf(QMetaType type)
 }
 } // namespace
 
-TBaseDataModule::TBaseDataModule(QObject *owner) : QObject(owner) {}
+TBaseDataModule::TBaseDataModule(QObject *owner) : QObject(owner)
+{
+    report.SetSession([this] { return FConn && FConn->isOpen() ? FConn.get() : nullptr; });
+    TBaseQuery *const queries[] = {&FDQuery1, &FDQuery2, &FDQuery3, &FDQuery4, &FDQuery6, &FDQuery5};
+    for (int i = 0; i < 6; ++i) {
+        // Every one of them answered to "frxDBDataset1" once, which left five
+        // unreachable; each answers to its own name now, the first still to that one.
+        report.AddDataSet(QStringLiteral("frxDBDataset%1").arg(i + 1), queries[i], [this](DbQuery &q) {
+            if (!q.SQL.trimmed().isEmpty())
+                openQuery(q.SQL, &q);
+        });
+    }
+}
 
 TBaseDataModule::~TBaseDataModule()
 {
@@ -110,8 +126,10 @@ void TBaseDataModule::openQuery(const QString &SQL, TBaseQuery *Qry)
     (void)ExecQuery(SQL, true, Qry);
 }
 
-bool TBaseDataModule::ExecQuery(const QString &SQLStr, bool openExecute, TBaseQuery *AQuery)
+bool TBaseDataModule::ExecQuery(const QString &statement, bool openExecute, TBaseQuery *AQuery)
 {
+    // A copy: the text may be the query's own SQL, which opening clears.
+    const QString SQLStr = statement;
     TBaseQuery *query = AQuery ? AQuery : &tempQuery;
     DbSession &db = session();
     const bool mssql = FServerType == ssMSSQL;
@@ -218,5 +236,108 @@ void TBaseDataModule::CommitToDB()
     } catch (const KvError &) {
         FConn->rollback();
         throw KvDatabaseError(QStringLiteral("Transaction Hatası"));
+    }
+}
+
+QString TBaseDataModule::ReportFileName(const QString &FName) const
+{
+    QString name = FName.trimmed();
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".fr3");
+    if (!name.contains(u'/') && !name.contains(u'\\')) {
+        if (sReportdir.isEmpty())
+            return FileResolver::inProgramFolder(name);
+        return FileResolver::resolve(sReportdir, name);
+    }
+    const QFileInfo info(name);
+    return FileResolver::resolve(info.absolutePath(), info.fileName());
+}
+
+bool TBaseDataModule::LoadReport(const QString &FName)
+{
+    const QString file = ReportFileName(FName);
+    if (!QFileInfo(file).isFile()) {
+        report.Clear();
+        return false;
+    }
+    report.LoadFromFile(file);
+    return true;
+}
+
+void TBaseDataModule::PreviewReport(bool fOutline, bool viewInForm, const QString &FCaption)
+{
+    // Shown either way; in a form the report's own outline option holds, so
+    // that a script's SetRaporOutLine before ShowReport is kept.
+    if (!viewInForm)
+        report.OutlineVisible = fOutline;
+    ReportUi::ShowPreview(report, FCaption);
+}
+
+void TBaseDataModule::DesignReport()
+{
+    ReportUi::Design(report);
+}
+
+void TBaseDataModule::syncParams(ReportQuery &q)
+{
+    // A placeholder of the text without a parameter gets one, as the query
+    // component made them from its SQL.
+    for (const QString &name : scriptParameterNames(q.SQL))
+        if (!q.param(name))
+            q.Params << ReportParam{name, QString(), QVariant()};
+}
+
+void TBaseDataModule::SetQueryParam(const QString &qName, const QString &paramName, const QVariant &paramValue)
+{
+    AddVariableToReport(paramName, paramValue);
+    if (ReportQuery *q = report.Template.query(qName)) {
+        syncParams(*q);
+        if (ReportParam *p = q->param(paramName))
+            p->Value = paramValue;
+    }
+}
+
+void TBaseDataModule::SetQuerySQL(const QString &qName, const QString &SQL)
+{
+    if (ReportQuery *q = report.Template.query(qName)) {
+        q->SQL = SQL;
+        syncParams(*q);
+    }
+}
+
+void TBaseDataModule::AddQuerySQL(const QString &qName, const QString &SQL)
+{
+    if (ReportQuery *q = report.Template.query(qName)) {
+        q->SQL = q->SQL.isEmpty() ? SQL : q->SQL + u'\n' + SQL;
+        syncParams(*q);
+    }
+}
+
+void TBaseDataModule::SetViewCaption(const QString &vwName, const QString &cp)
+{
+    ReportObject *o = report.Template.object(vwName);
+    if (!o)
+        return;
+    if (o->Kind == ReportObjectKind::Barcode)
+        o->Expression = u'\'' + QString(cp).replace(QLatin1String("'"), QLatin1String("''")) + u'\'';
+    else
+        o->Text = cp;
+}
+
+void TBaseDataModule::AddVariableToReport(const QString &paramName, const QVariant &paramValue)
+{
+    report.SetVariable(paramName, paramValue);
+}
+
+void TBaseDataModule::AssignFloatFieldFormat(TBaseQuery *Q, const QString &fmt)
+{
+    TBaseQuery *query = Q ? Q : &tempQuery;
+    if (!query->Active)
+        return;
+    const DbResult &r = query->Result;
+    for (int c = 0; c < r.columnCount(); ++c) {
+        const int type = r.fieldType(c).id();
+        if (type == QMetaType::Double || type == QMetaType::Float)
+            query->DisplayFormats.insert(r.fieldName(c).toCaseFolded(), fmt);
     }
 }

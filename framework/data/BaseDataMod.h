@@ -1,11 +1,14 @@
 #pragma once
 // The framework's data module: one database connection with a work query,
 // SQL run with a uniform treatment of errors ("HATALI.SQL" and a message),
-// single values, distinct-value lists and the commit of an open transaction.
-// The application's TDataMod derives from it; the main window owns one.
+// single values, distinct-value lists, the commit of an open transaction,
+// and the report that base forms and scripts drive by name, with the six
+// queries reports bind to. The application's TDataMod derives from it; the
+// main window owns one.
 #include "DbQuery.h"
 #include "DbResult.h"
 #include "DbSession.h"
+#include "Report.h"
 
 #include <QObject>
 #include <QString>
@@ -64,7 +67,40 @@ public:
     // "HATALI.SQL" in the program folder.
     static QString ErrorFileName();
 
+    // The report file a name stands for: ".fr3" added when it has no
+    // extension, the report folder (else the program folder) put before a
+    // name without a folder, the file found without regard to case.
+    QString ReportFileName(const QString &FName) const;
+    // Loads the file into `report` and returns true; false with an empty
+    // report when there is no such file. A file that cannot be read as a
+    // template raises KvReportError naming it.
+    bool LoadReport(const QString &FName);
+    // Prepares `report` and shows it in the preview, captioned FCaption (the
+    // file name when empty), its outline shown as fOutline says; both ways of
+    // asking show it (in a form with the report's own outline option).
+    // Raises KvReportError when it cannot be prepared.
+    void PreviewReport(bool fOutline, bool viewInForm, const QString &FCaption);
+    // The designer on `report`, modal.
+    void DesignReport();
+    // The report variable paramName, and the parameter of that name of the
+    // query qName when the query has one (its value reaches the SQL only as a
+    // literal of the connection's dialect).
+    void SetQueryParam(const QString &qName, const QString &paramName, const QVariant &paramValue);
+    void SetQuerySQL(const QString &qName, const QString &SQL);
+    // Appends SQL to the query's text as a further line.
+    void AddQuerySQL(const QString &qName, const QString &SQL);
+    // The text of the report object vwName.
+    void SetViewCaption(const QString &vwName, const QString &cp);
+    void AddVariableToReport(const QString &paramName, const QVariant &paramValue);
+    // The display format of every floating-point field of the open query Q
+    // (the work query when null); reports print those fields with it.
+    void AssignFloatFieldFormat(TBaseQuery *Q, const QString &fmt);
+
     TBaseQuery tempQuery;
+    // The queries behind the report datasets "frxDBDataset1" to "frxDBDataset6"
+    // (the fifth dataset shows the sixth query and the sixth the fifth).
+    TBaseQuery FDQuery1, FDQuery2, FDQuery3, FDQuery4, FDQuery5, FDQuery6;
+    Report report;
     int FSubeID = 0;
     int FPersonelID = -1;
     int FDepoID = -1;
@@ -78,6 +114,7 @@ protected:
 
 private:
     DbSession &session() const;
+    void syncParams(ReportQuery &q);
     std::unique_ptr<DbSession> FConn;
 };
 

@@ -3,6 +3,7 @@
 // result; and the value lists the distinct-value lookups fill.
 #include "DbResult.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -11,11 +12,16 @@ struct DbQuery {
     QString SQL;
     DbResult Result;
     bool Active = false;
+    // Display formats of fields by name (case-folded); they belong to the open
+    // result and go with it, as the fields of a reopened query are new ones.
+    QHash<QString, QString> DisplayFormats;
     void Close()
     {
         Active = false;
         Result = DbResult();
+        DisplayFormats.clear();
     }
+    QString DisplayFormat(const QString &field) const { return DisplayFormats.value(field.toCaseFolded()); }
     int RecordCount() const { return Active ? Result.rowCount() : 0; }
 };
 

@@ -4,6 +4,7 @@
 // routine, so running a script never looks a name up except for members of
 // objects, whose class is known only at run time.
 #include "ScriptObjects.h"
+#include "ScriptTypes.h"
 
 #include <memory>
 #include <vector>
@@ -13,6 +14,9 @@ struct TScriptRoutine;
 
 struct TScriptFrame {
     TScriptValue *Locals = nullptr;
+    // The frame of the routine this one is declared in (nested routines read
+    // its locals); none for routines declared at the outermost level.
+    TScriptFrame *Outer = nullptr;
 };
 
 enum class TScriptFlow : quint8 { Normal, Break, Continue, Exit };
@@ -20,10 +24,20 @@ enum class TScriptFlow : quint8 { Normal, Break, Continue, Exit };
 struct TScriptExpr {
     int Line = 0;
     int Col = 0;
+    // The declared type the value has, when the parser knows it (records,
+    // arrays, classes, simple types); none when only the run shows it.
+    TScriptTypeRef StaticType;
     virtual ~TScriptExpr() = default;
     virtual TScriptValue eval(TScriptFrame &f) const = 0;
     virtual bool assignable() const { return false; }
     virtual void assign(TScriptFrame &f, const TScriptValue &v) const;
+    // The storage the value lives in, so that an element or field of it can
+    // be changed in place; none when the value is computed. Index values are
+    // evaluated before the storage is located, so no script code runs between
+    // finding it and writing to it.
+    virtual TScriptValue *ref(TScriptFrame &) const { return nullptr; }
+    // Whether ref() can find storage at all (a variable, an element or field of one).
+    virtual bool refable() const { return false; }
 };
 using TScriptExprPtr = std::unique_ptr<TScriptExpr>;
 using TScriptExprList = std::vector<TScriptExprPtr>;
@@ -44,15 +58,19 @@ TScriptFlow scriptRun(const TScriptStmt *s, TScriptFrame &f);
 struct TScriptRoutine {
     QString Name;
     TScriptSignature Sig;
-    TScriptVarType ResultType = TScriptVarType::Variant;
-    std::vector<TScriptValue> SlotInit; // Result (functions), parameters, locals: values at entry
-    int ParamBase = 0;                  // slot of the first parameter (1 for functions)
-    TScriptStmtPtr Body;                // none while only declared forward
+    TScriptTypeRef ResultType;             // none: Variant
+    std::vector<TScriptTypeRef> ParamTypes; // by parameter; none: Variant
+    std::vector<TScriptValue> SlotInit;    // Result (functions), parameters, locals: values at entry
+    int ParamBase = 0;                     // slot of the first parameter (1 for functions)
+    int Level = 1;                         // 1 at the outermost level, 2 inside one of those ...
+    TScriptStmtPtr Body;                   // none while only declared forward
+    std::vector<std::shared_ptr<TScriptRoutine>> Nested; // routines declared inside: owned here
 };
 
 // Calls a script routine with values already in parameter order; var
-// parameters are written back into `args`.
-TScriptValue scriptCallRoutine(const TScriptRoutine &r, TScriptValueList &args);
+// parameters are written back into `args`. `outer` is the frame of the
+// routine that encloses a nested one.
+TScriptValue scriptCallRoutine(const TScriptRoutine &r, TScriptValueList &args, TScriptFrame *outer = nullptr);
 
 // ---- expressions --------------------------------------------------------
 
@@ -63,10 +81,35 @@ struct TConstExpr : TScriptExpr {
 
 struct TLocalExpr : TScriptExpr {
     int Slot = 0;
-    TScriptVarType Type = TScriptVarType::Variant;
     TScriptValue eval(TScriptFrame &f) const override { return f.Locals[Slot]; }
     bool assignable() const override { return true; }
-    void assign(TScriptFrame &f, const TScriptValue &v) const override;
+    void assign(TScriptFrame &f, const TScriptValue &v) const override
+    {
+        f.Locals[Slot] = scriptAssignTo(v, StaticType.get());
+    }
+    TScriptValue *ref(TScriptFrame &f) const override { return &f.Locals[Slot]; }
+    bool refable() const override { return true; }
+};
+
+// A local of an enclosing routine, read by a nested one: `Hops` frames out.
+struct TOuterLocalExpr : TScriptExpr {
+    int Hops = 1;
+    int Slot = 0;
+    TScriptFrame &frame(TScriptFrame &f) const
+    {
+        TScriptFrame *p = &f;
+        for (int i = 0; i < Hops; ++i)
+            p = p->Outer;
+        return *p;
+    }
+    TScriptValue eval(TScriptFrame &f) const override { return frame(f).Locals[Slot]; }
+    bool assignable() const override { return true; }
+    void assign(TScriptFrame &f, const TScriptValue &v) const override
+    {
+        frame(f).Locals[Slot] = scriptAssignTo(v, StaticType.get());
+    }
+    TScriptValue *ref(TScriptFrame &f) const override { return &frame(f).Locals[Slot]; }
+    bool refable() const override { return true; }
 };
 
 struct TGlobalExpr : TScriptExpr {
@@ -75,6 +118,8 @@ struct TGlobalExpr : TScriptExpr {
     TScriptValue eval(TScriptFrame &f) const override;
     bool assignable() const override { return !ReadOnly; }
     void assign(TScriptFrame &f, const TScriptValue &v) const override;
+    TScriptValue *ref(TScriptFrame &f) const override;
+    bool refable() const override { return !ReadOnly; }
 };
 
 struct TBinaryExpr : TScriptExpr {
@@ -113,18 +158,27 @@ struct TIndexExpr : TScriptExpr {
     // an object's default property takes assignments whatever the base is
     bool assignable() const override { return true; }
     void assign(TScriptFrame &f, const TScriptValue &v) const override;
+    TScriptValue *ref(TScriptFrame &f) const override;
+    bool refable() const override { return Base->refable(); }
 };
 
-// obj.Name, obj.Name(args), obj.Name[index]: resolved by the object's class at run time.
+// obj.Name, obj.Name(args), obj.Name[index]: resolved by the object's class
+// at run time; rec.Field of a record (by position when the parser knows the
+// record's type, by name otherwise).
 struct TMemberExpr : TScriptExpr {
     TScriptExprPtr Obj;
     QString Name, Upper;
     TScriptExprList Args;
     bool HasParens = false;
     bool HasBrackets = false;
+    const TScriptTypeInfo *RecordType = nullptr; // the record type FieldIndex belongs to
+    int FieldIndex = -1;
     TScriptValue eval(TScriptFrame &f) const override;
     bool assignable() const override { return true; }
     void assign(TScriptFrame &f, const TScriptValue &v) const override;
+    TScriptValue *ref(TScriptFrame &f) const override;
+    bool refable() const override { return !HasParens && Obj->refable(); }
+    int fieldOf(const TScriptValue &record) const; // raises when the record has no such field
 };
 
 // A call of a script routine; Target is filled at the end of compiling when
@@ -134,6 +188,7 @@ struct TRoutineCallExpr : TScriptExpr {
     std::weak_ptr<TScriptRoutine> Target;
     QString Name;
     TScriptExprList Args;
+    int LinkHops = -1; // nested target: frames out from the caller to the target's enclosing routine
     TScriptValue eval(TScriptFrame &f) const override;
 };
 
@@ -151,10 +206,10 @@ struct TConstructorExpr : TScriptExpr {
     TScriptValue eval(TScriptFrame &f) const override;
 };
 
+// Integer(x), TColor(2), TStringList(obj): converted and checked as an assignment would.
 struct TCastExpr : TScriptExpr {
-    TScriptVarType Type;
     TScriptExprPtr E;
-    TScriptValue eval(TScriptFrame &f) const override { return scriptConvert(E->eval(f), Type); }
+    TScriptValue eval(TScriptFrame &f) const override { return scriptAssignSlow(E->eval(f), *StaticType); }
 };
 
 struct TIsExpr : TScriptExpr {
@@ -174,6 +229,34 @@ struct TProcRefExpr : TScriptExpr {
     std::shared_ptr<const TScriptProcRef> Ref;
     TScriptValue eval(TScriptFrame &) const override { return TScriptValue::proc(Ref); }
 };
+
+// The subject of a `with` that names a variable (or an element or field of
+// one): read again at each use, so that fields of a record are changed in the
+// variable itself. The with statement owns the subject.
+struct TWithProxyExpr : TScriptExpr {
+    const TScriptExpr *Subject = nullptr;
+    TScriptValue eval(TScriptFrame &f) const override { return Subject->eval(f); }
+    bool assignable() const override { return Subject->assignable(); }
+    void assign(TScriptFrame &f, const TScriptValue &v) const override { Subject->assign(f, v); }
+    TScriptValue *ref(TScriptFrame &f) const override { return Subject->ref(f); }
+    bool refable() const override { return Subject->refable(); }
+};
+
+// A name inside `with X do` where the parser cannot know X's type: a member
+// of X when X has one by that name at run time, else what the name means
+// outside the with.
+struct TWithChoiceExpr : TScriptExpr {
+    TScriptExprPtr Subject;
+    QString Upper;
+    TScriptExprPtr Member, Outside;
+    const TScriptExpr &pick(TScriptFrame &f) const;
+    TScriptValue eval(TScriptFrame &f) const override { return pick(f).eval(f); }
+    bool assignable() const override { return true; }
+    void assign(TScriptFrame &f, const TScriptValue &v) const override { pick(f).assign(f, v); }
+};
+
+// True when the value (a record or a live object) has a field or member of that name.
+bool scriptHasMember(const TScriptValue &v, const QString &upperName);
 
 // ---- statements ---------------------------------------------------------
 
@@ -213,6 +296,17 @@ struct TCaseStmt : TScriptStmt {
     TScriptExprPtr Selector;
     std::vector<Branch> Branches;
     TScriptStmtPtr Else;
+    TScriptFlow exec(TScriptFrame &f) const override;
+};
+
+// The subjects that are evaluated once are held in frame slots for the body.
+struct TWithStmt : TScriptStmt {
+    struct Subject {
+        TScriptExprPtr E;
+        int Slot = -1; // -1: a variable designator, read again at each use
+    };
+    std::vector<Subject> Subjects;
+    TScriptStmtPtr Body;
     TScriptFlow exec(TScriptFrame &f) const override;
 };
 

@@ -161,28 +161,6 @@ private:
     }
 };
 
-TScriptValue fromVariant(const QVariant &v)
-{
-    if (v.isNull())
-        return TScriptValue::null();
-    switch (v.typeId()) {
-    case QMetaType::Bool: return TScriptValue(v.toBool());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong: return TScriptValue(v.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float: return TScriptValue(v.toDouble());
-    case QMetaType::QDate: return TScriptValue::date(DateTimeConv::fromDate(v.toDate()));
-    case QMetaType::QDateTime: return TScriptValue::date(DateTimeConv::fromDateTime(v.toDateTime()));
-    case QMetaType::QTime: return TScriptValue::date(v.toTime().msecsSinceStartOfDay() / 86400000.0);
-    default: return TScriptValue(v.toString());
-    }
-}
-
 TScriptValue DbField::value() const
 {
     if (!Query)
@@ -190,7 +168,7 @@ TScriptValue DbField::value() const
     Query->requireActive();
     if (Query->Row < 0 || Query->Row >= Query->Result.rowCount())
         throw EScriptError(QStringLiteral("No current record"), QStringLiteral("EDatabaseError"));
-    return fromVariant(Query->Result.value(Query->Row, Column));
+    return scriptValueFromVariant(Query->Result.value(Query->Row, Column));
 }
 
 QString literal(const TScriptValue &v, SqlDialect dialect)
@@ -319,7 +297,7 @@ void scriptInstallDbClasses(TScriptEngine &e, TScriptSessionProvider session)
     const struct {
         const char *name;
         TScriptVarType type;
-    } asProps[] = {{"AsString", TScriptVarType::String},   {"AsInteger", TScriptVarType::Integer},
+    } asProps[] = {{"AsString", TScriptVarType::String},   {"AsInteger", TScriptVarType::Int64},
                    {"AsFloat", TScriptVarType::Float},     {"AsCurrency", TScriptVarType::Float},
                    {"AsDateTime", TScriptVarType::Date},   {"AsBoolean", TScriptVarType::Boolean},
                    {"AsVariant", TScriptVarType::Variant}};
@@ -473,4 +451,42 @@ void scriptInstallDbClasses(TScriptEngine &e, TScriptSessionProvider session)
                 q->close();
             }
         });
+}
+
+TScriptValue scriptValueFromVariant(const QVariant &v)
+{
+    if (v.isNull())
+        return TScriptValue::null();
+    switch (v.typeId()) {
+    case QMetaType::Bool: return TScriptValue(v.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return TScriptValue(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: return TScriptValue(v.toDouble());
+    case QMetaType::QDate: return TScriptValue::date(DateTimeConv::fromDate(v.toDate()));
+    case QMetaType::QDateTime: return TScriptValue::date(DateTimeConv::fromDateTime(v.toDateTime()));
+    case QMetaType::QTime: return TScriptValue::date(v.toTime().msecsSinceStartOfDay() / 86400000.0);
+    default: return TScriptValue(v.toString());
+    }
+}
+
+QVariant scriptValueToVariant(const TScriptValue &v)
+{
+    switch (v.type()) {
+    case TScriptType::Empty: return QVariant();
+    case TScriptType::Null: return QVariant(QMetaType(QMetaType::QString));
+    case TScriptType::Boolean: return v.rawBool();
+    case TScriptType::Integer: return v.rawInt();
+    case TScriptType::Float: return v.rawFloat();
+    case TScriptType::Date: {
+        const double d = v.rawFloat();
+        return d == std::trunc(d) ? QVariant(DateTimeConv::toDate(d)) : QVariant(DateTimeConv::toDateTime(d));
+    }
+    default: return v.toString();
+    }
 }

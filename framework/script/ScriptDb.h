@@ -20,5 +20,10 @@ void scriptInstallDbClasses(TScriptEngine &engine, TScriptSessionProvider sessio
 // comments replaced by the literal of `values[name]` (names without regard
 // to case; a name without a value becomes NULL). "::" stays as it is.
 QString scriptBindParameters(const QString &sql, SqlDialect dialect, const QHash<QString, TScriptValue> &values);
+// Database values as script values (a null is Null, a date a TDateTime) and back
+// (Empty is an invalid QVariant, Null a null text, a date without time a QDate).
+TScriptValue scriptValueFromVariant(const QVariant &v);
+QVariant scriptValueToVariant(const TScriptValue &v);
+
 // The placeholder names of `sql` in order of first appearance.
 QStringList scriptParameterNames(const QString &sql);

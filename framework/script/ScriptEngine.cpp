@@ -185,7 +185,7 @@ void TScriptEngine::SetVariable(const QString &name, const TScriptValue &value)
 {
     TScriptItem *item = Find(name);
     if (item && item->Kind == TScriptItemKind::Variable) {
-        item->Value = item->VarType == TScriptVarType::Variant ? value : scriptConvert(value, item->VarType);
+        item->Value = scriptItemValue(*item, value);
         return;
     }
     if (item && item->Kind != TScriptItemKind::Variable)
@@ -199,7 +199,8 @@ void TScriptEngine::AddVariable(const QString &name, const QString &typeName, co
         // the same variable again: it keeps its identity (compiled code refers to it)
         own->TypeName = typeName;
         own->VarType = scriptVarTypeFromName(typeName);
-        own->Value = scriptConvert(value, own->VarType);
+        own->Info = scriptBuiltinType(typeName);
+        own->Value = scriptItemValue(*own, value);
         return;
     }
     auto item = std::make_shared<TScriptItem>();
@@ -209,7 +210,8 @@ void TScriptEngine::AddVariable(const QString &name, const QString &typeName, co
     item->VarType = scriptVarTypeFromName(typeName);
     if (item->VarType == TScriptVarType::Object && !FindClass(typeName))
         item->VarType = TScriptVarType::Variant; // an unknown type name holds any value
-    item->Value = scriptConvert(value, item->VarType);
+    item->Info = scriptBuiltinType(typeName);
+    item->Value = scriptItemValue(*item, value);
     addItem(item);
 }
 

@@ -187,11 +187,6 @@ void TScriptExpr::assign(TScriptFrame &, const TScriptValue &) const
     throw EScriptError(QStringLiteral("Left side cannot be assigned to"));
 }
 
-void TLocalExpr::assign(TScriptFrame &f, const TScriptValue &v) const
-{
-    f.Locals[Slot] = Type == TScriptVarType::Variant ? v : scriptConvert(v, Type);
-}
-
 TScriptValue TGlobalExpr::eval(TScriptFrame &) const
 {
     return Item->Value;
@@ -199,7 +194,12 @@ TScriptValue TGlobalExpr::eval(TScriptFrame &) const
 
 void TGlobalExpr::assign(TScriptFrame &, const TScriptValue &v) const
 {
-    Item->Value = Item->VarType == TScriptVarType::Variant ? v : scriptConvert(v, Item->VarType);
+    Item->Value = scriptItemValue(*Item, v);
+}
+
+TScriptValue *TGlobalExpr::ref(TScriptFrame &) const
+{
+    return ReadOnly ? nullptr : &Item->Value;
 }
 
 TScriptValue TBinaryExpr::eval(TScriptFrame &f) const
@@ -215,7 +215,24 @@ TScriptValue TBinaryExpr::eval(TScriptFrame &f) const
     const TScriptValue b = R->eval(f);
     if (a.type() == TScriptType::Integer && b.type() == TScriptType::Integer) {
         const qint64 x = a.rawInt(), y = b.rawInt();
+        qint64 r = 0;
         switch (Op) {
+        case TScriptOp::Add:
+            if (!__builtin_add_overflow(x, y, &r))
+                return TScriptValue(r);
+            break;
+        case TScriptOp::Sub:
+            if (!__builtin_sub_overflow(x, y, &r))
+                return TScriptValue(r);
+            break;
+        case TScriptOp::Mul:
+            if (!__builtin_mul_overflow(x, y, &r))
+                return TScriptValue(r);
+            break;
+        case TScriptOp::Mod:
+            if (y > 0)
+                return TScriptValue(x % y);
+            break;
         case TScriptOp::Lt: return TScriptValue(x < y);
         case TScriptOp::Le: return TScriptValue(x <= y);
         case TScriptOp::Gt: return TScriptValue(x > y);
@@ -324,63 +341,131 @@ TScriptValue TIndexExpr::eval(TScriptFrame &f) const
     throw EScriptError(QStringLiteral("Cannot index a value of type %1").arg(base.typeName()));
 }
 
+namespace {
+// Sets the element that `idx` names (outermost index first) of the array or
+// string held in `container`, in place; an element of a typed array takes
+// the array's element type.
+void assignElement(TScriptValue &container, const TScriptValueList &idx, const TScriptValue &v)
+{
+    TScriptValue *cur = &container;
+    for (qsizetype k = 0; k < idx.size(); ++k) {
+        if (cur->isString() || cur->isEmpty()) {
+            if (k + 1 != idx.size())
+                throw EScriptError(QStringLiteral("Wrong number of indexes"));
+            QString &s = cur->rawStringRef();
+            const qint64 i = checkedIndex(idx.at(k).toInt(), 1, s.size(), "String");
+            const QString c = v.type() == TScriptType::Integer ? QString(QChar(static_cast<char16_t>(v.rawInt()))) : v.toString();
+            if (c.size() != 1)
+                throw EScriptError(QStringLiteral("Incompatible types: 'Char' and 'String'"), QStringLiteral("EConvertError"));
+            s[i] = c.at(0);
+            return;
+        }
+        if (!cur->isArray())
+            throw EScriptError(QStringLiteral("Array type required"));
+        const qint64 i = checkedIndex(idx.at(k).toInt(), cur->arrayLow(), cur->items().size(), "Array");
+        const TScriptTypeInfo *elem = cur->elemType(); // the detached copy shares it
+        TScriptValue &slot = cur->itemsForWrite()[i];
+        if (k + 1 == idx.size()) {
+            slot = scriptAssignTo(v, elem);
+            return;
+        }
+        cur = &slot;
+    }
+}
+
+// The storage of the element that `idx` names, when every level is an array.
+TScriptValue *elementRef(TScriptValue *cur, const TScriptValueList &idx)
+{
+    for (const TScriptValue &ix : idx) {
+        if (!cur->isArray())
+            return nullptr;
+        const qint64 i = checkedIndex(ix.toInt(), cur->arrayLow(), cur->items().size(), "Array");
+        cur = &cur->itemsForWrite()[i];
+    }
+    return cur;
+}
+
+void setDefaultProperty(const TScriptValue &handle, const TScriptValueList &idx, const TScriptValue &v)
+{
+    const DefaultProperty d = defaultPropertyOf(handle);
+    if (!d.prop->Setter)
+        throw EScriptError(QStringLiteral("Property %1 is read-only").arg(d.prop->Name));
+    d.prop->Setter(d.obj, d.cls, d.prop->Name, idx, v);
+}
+
+bool holdsHandle(const TScriptValue &v)
+{
+    return v.isObject() || v.type() == TScriptType::Integer;
+}
+} // namespace
+
 void TIndexExpr::assign(TScriptFrame &f, const TScriptValue &v) const
 {
+    const TScriptValueList idx = evalArgs(Index, f);
+    if (TScriptValue *slot = Base->refable() ? Base->ref(f) : nullptr) {
+        if (holdsHandle(*slot))
+            setDefaultProperty(*slot, idx, v);
+        else
+            assignElement(*slot, idx, v);
+        return;
+    }
     TScriptValue base = Base->eval(f);
-    if (base.isObject() || base.type() == TScriptType::Integer) {
-        const DefaultProperty d = defaultPropertyOf(base);
-        if (!d.prop->Setter)
-            throw EScriptError(QStringLiteral("Property %1 is read-only").arg(d.prop->Name));
-        d.prop->Setter(d.obj, d.cls, d.prop->Name, evalArgs(Index, f), v);
+    if (holdsHandle(base)) {
+        setDefaultProperty(base, idx, v);
         return;
     }
     if (!Base->assignable())
         throw EScriptError(QStringLiteral("Left side cannot be assigned to"));
-    if (base.isString() || base.isEmpty()) {
-        if (Index.size() != 1)
-            throw EScriptError(QStringLiteral("Wrong number of indexes"));
-        const qint64 i = Index[0]->eval(f).toInt();
-        QString s = base.rawString();
-        base = TScriptValue(); // drop our reference so the text is not copied
-        checkedIndex(i, 1, s.size(), "String");
-        const QString c = v.type() == TScriptType::Integer ? QString(QChar(static_cast<char16_t>(v.rawInt()))) : v.toString();
-        if (c.size() != 1)
-            throw EScriptError(QStringLiteral("Incompatible types: 'Char' and 'String'"), QStringLiteral("EConvertError"));
-        s[i - 1] = c.at(0);
-        Base->assign(f, TScriptValue(std::move(s)));
-        return;
-    }
-    if (base.isArray()) {
-        // copy-on-write array: change the element, store the array back
-        std::vector<TScriptValue> chain{base};
-        std::vector<qint64> pos;
-        for (size_t k = 0; k < Index.size(); ++k) {
-            const TScriptValue &cur = chain.back();
-            if (!cur.isArray())
-                throw EScriptError(QStringLiteral("Array type required"));
-            const qint64 i = checkedIndex(Index[k]->eval(f).toInt(), cur.arrayLow(), cur.items().size(), "Array");
-            pos.push_back(i);
-            if (k + 1 < Index.size())
-                chain.push_back(cur.items().at(i));
-        }
-        TScriptValue carry = v;
-        for (size_t k = chain.size(); k-- > 0;) {
-            TScriptValue arr = chain[k];
-            chain[k] = TScriptValue();
-            if (k == 0)
-                base = TScriptValue();
-            arr.itemsForWrite()[pos[k]] = carry;
-            carry = std::move(arr);
-        }
-        Base->assign(f, carry);
-        return;
-    }
-    throw EScriptError(QStringLiteral("Cannot index a value of type %1").arg(base.typeName()));
+    if (!base.isString() && !base.isEmpty() && !base.isArray())
+        throw EScriptError(QStringLiteral("Cannot index a value of type %1").arg(base.typeName()));
+    assignElement(base, idx, v);
+    Base->assign(f, base);
+}
+
+TScriptValue *TIndexExpr::ref(TScriptFrame &f) const
+{
+    if (!Base->refable())
+        return nullptr;
+    const TScriptValueList idx = evalArgs(Index, f);
+    TScriptValue *slot = Base->ref(f);
+    return slot ? elementRef(slot, idx) : nullptr;
+}
+
+int TMemberExpr::fieldOf(const TScriptValue &record) const
+{
+    const TScriptTypeInfo *t = record.recordType();
+    if (t == RecordType && FieldIndex >= 0)
+        return FieldIndex;
+    const int k = t ? t->fieldIndex(Upper) : -1;
+    if (k < 0)
+        throw EScriptError(QStringLiteral("Undeclared identifier: '%1' (record %2)").arg(Name, t ? t->Name : QString()));
+    return k;
 }
 
 namespace {
+// A value indexed by values already computed: Text[1] of a property's text, a field's array.
+TScriptValue indexed(const TScriptValue &v, const TScriptExprList &args, TScriptFrame &f)
+{
+    TIndexExpr ix;
+    auto c = std::make_unique<TConstExpr>();
+    c->Value = v;
+    ix.Base = std::move(c);
+    for (const auto &a : args) {
+        auto k = std::make_unique<TConstExpr>();
+        k->Value = a->eval(f);
+        ix.Index.push_back(std::move(k));
+    }
+    return ix.eval(f);
+}
+
 TScriptValue readMember(const TScriptValue &objVal, const TMemberExpr &m, TScriptFrame &f)
 {
+    if (objVal.isRecord()) {
+        if (m.HasParens)
+            throw EScriptError(QStringLiteral("'%1' is a field, not a method").arg(m.Name));
+        const TScriptValue &field = objVal.items().at(m.fieldOf(objVal));
+        return m.HasBrackets ? indexed(field, m.Args, f) : field;
+    }
     const qint64 h = objVal.toHandle();
     TScriptObject *obj = TScriptObjects::get(h);
     TScriptClass *cls = TScriptObjects::classOf(h);
@@ -397,20 +482,8 @@ TScriptValue readMember(const TScriptValue &objVal, const TMemberExpr &m, TScrip
             return p->Getter(obj, cls, p->Name, evalArgs(m.Args, f));
         }
         TScriptValue v = p->Getter(obj, cls, p->Name, {});
-        if (m.HasBrackets) {
-            // an index on a plain property's value: Text[1], Items[0] of a list value
-            TIndexExpr ix;
-            auto c = std::make_unique<TConstExpr>();
-            c->Value = v;
-            ix.Base = std::move(c);
-            for (const auto &a : m.Args) {
-                auto k = std::make_unique<TConstExpr>();
-                k->Value = a->eval(f);
-                ix.Index.push_back(std::move(k));
-            }
-            return ix.eval(f);
-        }
-        return v;
+        // an index on a plain property's value: Text[1], Items[0] of a list value
+        return m.HasBrackets ? indexed(v, m.Args, f) : v;
     }
     if (cls->hasEvent(m.Upper))
         return TScriptObjects::event(h, m.Name);
@@ -431,9 +504,44 @@ TScriptValue TMemberExpr::eval(TScriptFrame &f) const
     return readMember(Obj->eval(f), *this, f);
 }
 
+namespace {
+void writeField(const TMemberExpr &m, TScriptValue &record, const TScriptValueList &idx, const TScriptValue &v)
+{
+    if (m.HasParens)
+        throw EScriptError(QStringLiteral("Left side cannot be assigned to"));
+    const int k = m.fieldOf(record);
+    const TScriptTypeInfo *type = record.recordType()->FieldTypes[static_cast<size_t>(k)].get();
+    TScriptValue &field = record.itemsForWrite()[k];
+    if (m.HasBrackets)
+        assignElement(field, idx, v);
+    else
+        field = scriptAssignTo(v, type);
+}
+} // namespace
+
 void TMemberExpr::assign(TScriptFrame &f, const TScriptValue &v) const
 {
-    const qint64 h = Obj->eval(f).toHandle();
+    const TScriptValueList idx = HasBrackets ? evalArgs(Args, f) : TScriptValueList();
+    TScriptValue base;
+    // a class-typed subject never holds a record: no need to look for storage
+    const bool maybeRecord = !Obj->StaticType || Obj->StaticType->TypeKind == TScriptTypeInfo::Kind::Record;
+    if (TScriptValue *slot = maybeRecord && Obj->refable() ? Obj->ref(f) : nullptr) {
+        if (slot->isRecord()) {
+            writeField(*this, *slot, idx, v);
+            return;
+        }
+        base = *slot;
+    } else {
+        base = Obj->eval(f);
+        if (base.isRecord()) {
+            if (!Obj->assignable())
+                throw EScriptError(QStringLiteral("Left side cannot be assigned to"));
+            writeField(*this, base, idx, v);
+            Obj->assign(f, base);
+            return;
+        }
+    }
+    const qint64 h = base.toHandle();
     TScriptObject *obj = TScriptObjects::get(h);
     TScriptClass *cls = TScriptObjects::classOf(h);
     if (const TScriptProperty *p = cls->findProperty(Upper)) {
@@ -441,7 +549,7 @@ void TMemberExpr::assign(TScriptFrame &f, const TScriptValue &v) const
             throw EScriptError(QStringLiteral("Property %1 is read-only").arg(p->Name));
         if (p->IndexCount > 0 && (!HasBrackets || static_cast<int>(Args.size()) != p->IndexCount))
             throw EScriptError(QStringLiteral("Property %1 needs %2 index(es)").arg(p->Name).arg(p->IndexCount));
-        p->Setter(obj, cls, p->Name, HasBrackets ? evalArgs(Args, f) : TScriptValueList(), v);
+        p->Setter(obj, cls, p->Name, idx, v);
         return;
     }
     if (cls->hasEvent(Upper)) {
@@ -453,7 +561,37 @@ void TMemberExpr::assign(TScriptFrame &f, const TScriptValue &v) const
     throw EScriptError(QStringLiteral("Undeclared identifier: '%1' (class %2)").arg(Name, cls->name()));
 }
 
-TScriptValue scriptCallRoutine(const TScriptRoutine &r, TScriptValueList &args)
+TScriptValue *TMemberExpr::ref(TScriptFrame &f) const
+{
+    if (!refable())
+        return nullptr;
+    const TScriptValueList idx = HasBrackets ? evalArgs(Args, f) : TScriptValueList();
+    TScriptValue *slot = Obj->ref(f);
+    if (!slot || !slot->isRecord())
+        return nullptr;
+    TScriptValue *field = &slot->itemsForWrite()[fieldOf(*slot)];
+    return HasBrackets ? elementRef(field, idx) : field;
+}
+
+bool scriptHasMember(const TScriptValue &v, const QString &name)
+{
+    const QString upper = name.toUpper();
+    if (v.isRecord())
+        return v.recordType() && v.recordType()->fieldIndex(upper) >= 0;
+    if (!holdsHandle(v) || !TScriptObjects::isAlive(v.rawInt()))
+        return false;
+    const TScriptClass *cls = TScriptObjects::classOf(v.rawInt());
+    TScriptValue sub;
+    return cls->findMethod(upper) || cls->findProperty(upper) || cls->hasEvent(upper) || upper == u"CLASSNAME"
+        || upper == u"FREE" || cls->resolveMember(TScriptObjects::get(v.rawInt()), name, sub);
+}
+
+const TScriptExpr &TWithChoiceExpr::pick(TScriptFrame &f) const
+{
+    return scriptHasMember(Subject->eval(f), Upper) ? *Member : *Outside;
+}
+
+TScriptValue scriptCallRoutine(const TScriptRoutine &r, TScriptValueList &args, TScriptFrame *outer)
 {
     if (!r.Body)
         throw EScriptError(QStringLiteral("Unsatisfied forward declaration: '%1'").arg(r.Name));
@@ -472,14 +610,16 @@ TScriptValue scriptCallRoutine(const TScriptRoutine &r, TScriptValueList &args)
         const TScriptParam &p = r.Sig.Params.at(i);
         const size_t slot = static_cast<size_t>(r.ParamBase + i);
         if (i < args.size())
-            frameValues[slot] = p.Type == TScriptVarType::Variant ? args.at(i) : scriptConvert(args.at(i), p.Type);
+            frameValues[slot] = static_cast<size_t>(i) < r.ParamTypes.size() && r.ParamTypes[static_cast<size_t>(i)]
+                ? scriptAssignTo(args.at(i), r.ParamTypes[static_cast<size_t>(i)].get())
+                : (p.Type == TScriptVarType::Variant ? args.at(i) : scriptConvert(args.at(i), p.Type));
         else if (p.HasDefault)
             frameValues[slot] = p.Default;
         // else: only the host calls with fewer values (the script's own calls
         // are checked when compiling); an event handler "FormShow(Sender)"
         // called with none gets nil, as the slot starts out
     }
-    TScriptFrame frame{frameValues.data()};
+    TScriptFrame frame{frameValues.data(), outer};
     ++state.Depth;
     struct Guard {
         RuntimeState &s;
@@ -501,7 +641,13 @@ TScriptValue TRoutineCallExpr::eval(TScriptFrame &f) const
     TScriptValueList args = evalArgs(Args, f);
     if (args.size() > r.Sig.Params.size())
         throw EScriptError(QStringLiteral("Too many actual parameters for '%1'").arg(r.Name));
-    TScriptValue result = scriptCallRoutine(r, args);
+    TScriptFrame *outer = nullptr;
+    if (LinkHops >= 0) {
+        outer = &f;
+        for (int i = 0; i < LinkHops; ++i)
+            outer = outer->Outer;
+    }
+    TScriptValue result = scriptCallRoutine(r, args, outer);
     for (qsizetype i = 0; i < args.size(); ++i)
         if (r.Sig.Params.at(i).IsVar)
             Args[static_cast<size_t>(i)]->assign(f, args.at(i));
@@ -598,16 +744,38 @@ TScriptFlow TCaseStmt::exec(TScriptFrame &f) const
     return Else ? scriptRun(Else.get(), f) : TScriptFlow::Normal;
 }
 
+TScriptFlow TWithStmt::exec(TScriptFrame &f) const
+{
+    for (const Subject &s : Subjects)
+        if (s.Slot >= 0)
+            f.Locals[s.Slot] = s.E->eval(f);
+    const TScriptFlow fl = Body ? scriptRun(Body.get(), f) : TScriptFlow::Normal;
+    for (const Subject &s : Subjects)
+        if (s.Slot >= 0)
+            f.Locals[s.Slot] = TScriptValue();
+    return fl;
+}
+
+namespace {
+bool isChar(const TScriptValue &v)
+{
+    return v.isString() && v.rawString().size() == 1;
+}
+} // namespace
+
 TScriptFlow TForStmt::exec(TScriptFrame &f) const
 {
-    const qint64 from = From->eval(f).toInt();
-    const qint64 to = To->eval(f).toInt();
+    const TScriptValue fromValue = From->eval(f), toValue = To->eval(f);
+    // for c := 'a' to 'z' counts characters
+    const bool chars = isChar(fromValue) && isChar(toValue);
+    const qint64 from = chars ? fromValue.rawString().at(0).unicode() : fromValue.toInt();
+    const qint64 to = chars ? toValue.rawString().at(0).unicode() : toValue.toInt();
     if (Down ? from < to : from > to)
         return TScriptFlow::Normal;
     RuntimeState &state = rt();
     for (qint64 i = from;; Down ? --i : ++i) {
         step(state);
-        Var->assign(f, TScriptValue(i));
+        Var->assign(f, chars ? TScriptValue(QString(QChar(static_cast<char16_t>(i)))) : TScriptValue(i));
         if (Body) {
             const TScriptFlow fl = scriptRun(Body.get(), f);
             if (fl == TScriptFlow::Break)

@@ -10,6 +10,7 @@ struct TScriptItem {
     QString Name;
     QString TypeName;
     TScriptVarType VarType = TScriptVarType::Variant;
+    TScriptTypeRef Info;                  // declared type of a variable; none: converted by VarType
     TScriptValue Value;                   // variables, constants, objects
     std::shared_ptr<TScriptClass> Class;  // classes
     TScriptSignature Sig;                 // functions
@@ -17,3 +18,11 @@ struct TScriptItem {
     QString Category, Description;        // functions
     std::shared_ptr<TScriptRoutine> Routine;
 };
+
+// The value as a variable item stores it: converted to its declared type.
+inline TScriptValue scriptItemValue(const TScriptItem &item, const TScriptValue &v)
+{
+    if (item.Info)
+        return scriptAssignTo(v, item.Info.get());
+    return item.VarType == TScriptVarType::Variant ? v : scriptConvert(v, item.VarType);
+}

@@ -229,6 +229,14 @@ bool TScriptClass::resolveMember(TScriptObject *instance, const QString &name, T
     return false;
 }
 
+bool TScriptClass::hasMemberResolver() const
+{
+    for (const TScriptClass *c = this; c; c = c->FAncestor)
+        if (c->FResolver)
+            return true;
+    return false;
+}
+
 bool TScriptClass::hasEvent(const QString &upperName) const
 {
     for (const TScriptClass *c = this; c; c = c->FAncestor)

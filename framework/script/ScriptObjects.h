@@ -94,6 +94,7 @@ public:
     using TMemberResolver = std::function<bool(TScriptObject *instance, const QString &name, TScriptValue &out)>;
     void setMemberResolver(TMemberResolver resolver) { FResolver = std::move(resolver); }
     bool resolveMember(TScriptObject *instance, const QString &name, TScriptValue &out) const;
+    bool hasMemberResolver() const;
 
     // Found here or in an ancestor, without regard to case.
     const TScriptMethod *findMethod(const QString &upperName) const;

@@ -43,6 +43,17 @@ void TScriptParser::expectKw(const char *kw)
         fail(QStringLiteral("'%1' expected").arg(QString::fromLatin1(kw).toLower()));
 }
 
+std::vector<TScriptToken> TScriptParser::identList()
+{
+    std::vector<TScriptToken> names{cur()};
+    expectIdent();
+    while (acceptSym(",")) {
+        names.push_back(cur());
+        expectIdent();
+    }
+    return names;
+}
+
 QString TScriptParser::expectIdent()
 {
     if (cur().Kind != TTokKind::Ident || reserved().contains(cur().Upper))
@@ -67,7 +78,8 @@ std::shared_ptr<TScriptRoutine> TScriptParser::parseProgram()
 {
     auto main = std::make_shared<TScriptRoutine>();
     main->Name = QStringLiteral("main");
-    Main = Cur = main.get();
+    main->Level = 0;
+    Scopes.push_back(Scope{main.get(), true, {}, {}, {}});
     if (acceptKw("PROGRAM")) {
         expectIdent();
         expectSym(";");
@@ -78,10 +90,7 @@ std::shared_ptr<TScriptRoutine> TScriptParser::parseProgram()
             expectIdent();
         expectSym(";");
     }
-    declarations(true);
-    Cur = main.get();
-    CurIsMain = true;
-    Locals.clear();
+    declarations();
     const TScriptToken &at = cur();
     if (isKw("BEGIN")) {
         ++P;
@@ -99,84 +108,46 @@ std::shared_ptr<TScriptRoutine> TScriptParser::parseProgram()
     }
     // text after "end." is ignored, as Pascal compilers do
     resolvePending();
-    for (auto it = Routines.cbegin(); it != Routines.cend(); ++it)
-        if (!it.value()->Body)
-            failAt(QStringLiteral("Unsatisfied forward or external declaration: '%1'").arg(it.value()->Name), 1, 1);
+    checkForwards(Scopes.front());
     return main;
 }
 
-void TScriptParser::declarations(bool global)
+void TScriptParser::checkForwards(const Scope &s) const
+{
+    for (auto it = s.Routines.cbegin(); it != s.Routines.cend(); ++it)
+        if (!it.value()->Body)
+            failAt(QStringLiteral("Unsatisfied forward or external declaration: '%1'").arg(it.value()->Name), 1, 1);
+}
+
+void TScriptParser::declarations()
 {
     for (;;) {
-        if (isKw("VAR")) {
-            ++P;
-            varSection(global);
-        } else if (isKw("CONST")) {
-            ++P;
-            constSection(global);
-        } else if (isKw("PROCEDURE") || isKw("FUNCTION")) {
-            if (!global)
-                fail(QStringLiteral("Nested routines are not supported"));
+        if (acceptKw("VAR"))
+            varSection();
+        else if (acceptKw("CONST"))
+            constSection();
+        else if (acceptKw("TYPE"))
+            typeSection();
+        else if (isKw("PROCEDURE") || isKw("FUNCTION"))
             routineDecl();
-        } else if (isKw("TYPE")) {
-            fail(QStringLiteral("Type declarations are not supported"));
-        } else {
+        else
             return;
-        }
     }
 }
 
 void TScriptParser::declareName(const QString &upper, const TScriptToken &at)
 {
-    if (Locals.contains(upper) || (CurIsMain && (E.FProgramNames.contains(upper) || Routines.contains(upper))))
+    const Scope &s = scope();
+    if (s.Locals.contains(upper) || s.Types.contains(upper) || s.Routines.contains(upper)
+        || (s.IsMain && E.FProgramNames.contains(upper)))
         failAt(QStringLiteral("Identifier redeclared: '%1'").arg(at.Text), at.Line, at.Col);
 }
 
 int TScriptParser::newSlot(const TScriptValue &init)
 {
-    Cur->SlotInit.push_back(init);
-    return static_cast<int>(Cur->SlotInit.size()) - 1;
-}
-
-QString TScriptParser::typeDeclaration(TScriptValue &init, TScriptVarType &vt)
-{
-    const TScriptToken &at = cur();
-    if (acceptKw("ARRAY")) {
-        vt = TScriptVarType::Array;
-        std::vector<std::pair<qint64, qint64>> dims;
-        if (acceptSym("[")) {
-            do {
-                const qint64 lo = constExpression(true).toInt();
-                expectSym("..");
-                const qint64 hi = constExpression(true).toInt();
-                if (hi < lo || hi - lo >= 1000000)
-                    failAt(QStringLiteral("Invalid array bounds"), at.Line, at.Col);
-                dims.emplace_back(lo, hi);
-            } while (acceptSym(","));
-            expectSym("]");
-        }
-        expectKw("OF");
-        TScriptValue elemInit;
-        TScriptVarType elemType;
-        typeDeclaration(elemInit, elemType);
-        TScriptValue v = elemInit;
-        for (size_t d = dims.size(); d-- > 0;) {
-            TScriptValueList items(dims[d].second - dims[d].first + 1, v);
-            v = TScriptValue::array(std::move(items), dims[d].first);
-        }
-        init = dims.empty() ? TScriptValue::array({}) : v;
-        return QStringLiteral("array");
-    }
-    const QString name = expectIdent();
-    if (name.compare(QLatin1String("string"), Qt::CaseInsensitive) == 0 && acceptSym("[")) {
-        constExpression(); // string[n]: the length is not enforced
-        expectSym("]");
-    }
-    vt = scriptVarTypeFromName(name);
-    if (vt == TScriptVarType::Object && !E.FindClass(name))
-        failAt(QStringLiteral("Unknown type: '%1'").arg(name), at.Line, at.Col);
-    init = scriptDefaultValue(vt);
-    return name;
+    std::vector<TScriptValue> &initial = curRoutine()->SlotInit;
+    initial.push_back(init);
+    return static_cast<int>(initial.size()) - 1;
 }
 
 TScriptValue TScriptParser::constExpression(bool simple)
@@ -191,85 +162,200 @@ TScriptValue TScriptParser::constExpression(bool simple)
 TScriptValue TScriptParser::constValue(TScriptExprPtr e)
 {
     try {
-        // a frame of initial values, so that a stray local reads harmlessly
-        std::vector<TScriptValue> frameValues = Cur ? Cur->SlotInit : std::vector<TScriptValue>();
+        // no variable is read while compiling (the parser refuses them); the frame is for safety
+        std::vector<TScriptValue> frameValues = curRoutine()->SlotInit;
         frameValues.resize(frameValues.size() + 1);
-        TScriptFrame f{frameValues.data()};
+        TScriptFrame f{frameValues.data(), nullptr};
         return e->eval(f);
     } catch (const EScriptError &err) {
         failAt(QStringLiteral("Constant expression expected: %1").arg(err.message()), e->Line, e->Col);
     }
 }
 
-void TScriptParser::varSection(bool global)
+TScriptValue TScriptParser::aggregateConst(const TScriptTypeRef &type)
+{
+    DepthGuard guard(*this);
+    const TScriptToken at = cur();
+    expectSym("(");
+    if (type->TypeKind == TScriptTypeInfo::Kind::Record) {
+        TScriptValue rec = scriptTypeDefault(type.get());
+        while (!isSym(")")) {
+            const TScriptToken ft = cur();
+            expectIdent();
+            const int k = type->fieldIndex(ft.Upper);
+            if (k < 0)
+                failAt(QStringLiteral("Undeclared identifier: '%1'").arg(ft.Text), ft.Line, ft.Col);
+            expectSym(":");
+            rec.itemsForWrite()[k] = initialValue(type->FieldTypes[static_cast<size_t>(k)]);
+            if (!acceptSym(";"))
+                break;
+        }
+        expectSym(")");
+        return rec;
+    }
+    TScriptValueList items;
+    do
+        items.append(initialValue(type->Elem));
+    while (acceptSym(","));
+    expectSym(")");
+    if (type->Static && items.size() != type->High - type->Low + 1)
+        failAt(QStringLiteral("Number of elements (%1) differs from declaration (%2)")
+                   .arg(items.size())
+                   .arg(type->High - type->Low + 1),
+               at.Line, at.Col);
+    if (!type->Static && items.size() > kScriptMaxCells)
+        failAt(QStringLiteral("Array type too large"), at.Line, at.Col);
+    return TScriptValue::array(std::move(items), type->Static ? type->Low : 0, type->Elem);
+}
+
+TScriptValue TScriptParser::initialValue(const TScriptTypeRef &type)
+{
+    if (type && isSym("(")
+        && (type->TypeKind == TScriptTypeInfo::Kind::Record || type->TypeKind == TScriptTypeInfo::Kind::Array))
+        return aggregateConst(type);
+    const TScriptToken &at = cur();
+    const TScriptValue v = constExpression();
+    try {
+        return scriptAssignTo(v, type.get());
+    } catch (const EScriptError &err) {
+        failAt(err.message(), at.Line, at.Col);
+    }
+}
+
+void TScriptParser::varSection()
 {
     while (cur().Kind == TTokKind::Ident && !reserved().contains(cur().Upper)) {
-        std::vector<TScriptToken> names{cur()};
-        expectIdent();
-        while (acceptSym(",")) {
-            names.push_back(cur());
-            expectIdent();
-        }
+        const std::vector<TScriptToken> names = identList();
         expectSym(":");
-        TScriptValue init;
-        TScriptVarType vt;
-        const QString typeName = typeDeclaration(init, vt);
+        QString typeName;
+        const TScriptTypeRef type = typeSpec(&typeName);
+        TScriptValue init = scriptTypeDefault(type.get());
         if (acceptSym("="))
-            init = scriptConvert(constExpression(), vt);
+            init = initialValue(type);
         expectSym(";");
         for (const TScriptToken &n : names) {
-            const bool isGlobal = global && CurIsMain;
             declareName(n.Upper, n);
-            if (isGlobal) {
-                // a variable the host added before compiling keeps its value
-                if (TScriptItem *existing = E.FindLocal(n.Text);
-                    existing && existing->Kind == TScriptItemKind::Variable) {
-                    continue;
-                }
-                auto item = std::make_shared<TScriptItem>();
-                item->Kind = TScriptItemKind::Variable;
-                item->Name = n.Text;
-                item->TypeName = typeName;
-                item->VarType = vt;
-                item->Value = init;
-                E.addItem(item);
-                E.FProgramNames << n.Upper;
-            } else {
-                Locals.insert(n.Upper, Local{newSlot(init), vt});
+            if (!atMain()) {
+                scope().Locals.insert(n.Upper, Local{newSlot(init), type});
+                continue;
             }
+            // a variable the host added before compiling keeps its value
+            if (TScriptItem *existing = E.FindLocal(n.Text); existing && existing->Kind == TScriptItemKind::Variable)
+                continue;
+            addProgramItem(TScriptItemKind::Variable, n, init, type, typeName);
         }
     }
 }
 
-void TScriptParser::constSection(bool global)
+void TScriptParser::declareConstant(const TScriptToken &n, const TScriptValue &value, const TScriptTypeRef &type,
+                                    const QString &typeName)
+{
+    declareName(n.Upper, n);
+    if (!atMain()) {
+        // a local constant is a slot nobody can assign to: the parser refuses it
+        scope().Locals.insert(n.Upper, Local{-1 - newSlot(value), type});
+        return;
+    }
+    addProgramItem(TScriptItemKind::Constant, n, value, type, typeName);
+}
+
+void TScriptParser::addProgramItem(TScriptItemKind kind, const TScriptToken &n, const TScriptValue &value,
+                                   const TScriptTypeRef &type, const QString &typeName)
+{
+    auto item = std::make_shared<TScriptItem>();
+    item->Kind = kind;
+    item->Name = n.Text;
+    item->TypeName = typeName;
+    item->VarType = type ? type->Var : TScriptVarType::Variant;
+    item->Info = type;
+    item->Value = value;
+    E.addItem(item);
+    E.FProgramNames << n.Upper;
+}
+
+void TScriptParser::constSection()
 {
     while (cur().Kind == TTokKind::Ident && !reserved().contains(cur().Upper)) {
         const TScriptToken n = cur();
         expectIdent();
-        TScriptVarType vt = TScriptVarType::Variant;
+        TScriptTypeRef type;
         QString typeName;
-        if (acceptSym(":")) {
-            TScriptValue dummy;
-            typeName = typeDeclaration(dummy, vt);
-        }
+        if (acceptSym(":"))
+            type = typeSpec(&typeName);
         expectSym("=");
-        TScriptValue v = scriptConvert(constExpression(), vt);
+        const TScriptValue v = initialValue(type);
         expectSym(";");
-        declareName(n.Upper, n);
-        if (global && CurIsMain) {
-            auto item = std::make_shared<TScriptItem>();
-            item->Kind = TScriptItemKind::Constant;
-            item->Name = n.Text;
-            item->TypeName = typeName;
-            item->VarType = vt;
-            item->Value = v;
-            E.addItem(item);
-            E.FProgramNames << n.Upper;
-        } else {
-            // a local constant is a slot nobody can assign to: the parser refuses it
-            Locals.insert(n.Upper, Local{-1 - newSlot(v), vt});
-        }
+        declareConstant(n, v, type, typeName);
     }
+}
+
+void TScriptParser::typeSection()
+{
+    while (cur().Kind == TTokKind::Ident && !reserved().contains(cur().Upper)) {
+        const TScriptToken n = cur();
+        expectIdent();
+        expectSym("=");
+        declareName(n.Upper, n);
+        const TScriptTypeRef type = typeSpec(nullptr, n.Text);
+        expectSym(";");
+        if (!type)
+            failAt(QStringLiteral("Variant cannot be renamed"), n.Line, n.Col);
+        scope().Types.insert(n.Upper, type);
+    }
+}
+
+void TScriptParser::routineParams(TScriptRoutine &routine, TScriptSignature &sig)
+{
+    if (!acceptSym("("))
+        return;
+    while (!isSym(")")) {
+        TScriptParam proto;
+        if (isKw("VAR") || isKw("OUT")) {
+            proto.IsVar = true;
+            ++P;
+        } else if (isKw("CONST")) {
+            proto.IsConst = true;
+            ++P;
+        }
+        const std::vector<TScriptToken> names = identList();
+        TScriptTypeRef type;
+        if (acceptSym(":")) {
+            if (isKw("ARRAY") && peek().Kind == TTokKind::Ident && peek().Upper == u"OF") {
+                // an open array: any array (or [a, b] list), elements of the given type
+                P += 2;
+                proto.IsOpenArray = true;
+                auto open = std::make_shared<TScriptTypeInfo>();
+                open->TypeKind = TScriptTypeInfo::Kind::Array;
+                open->Var = TScriptVarType::Array;
+                if (!acceptKw("CONST"))
+                    open->Elem = typeSpec();
+                open->Name = QStringLiteral("array of %1").arg(open->Elem ? open->Elem->Name : QStringLiteral("const"));
+                type = open;
+                proto.TypeName = open->Name;
+            } else {
+                type = typeSpec(&proto.TypeName);
+            }
+        }
+        proto.Type = type ? type->Var : TScriptVarType::Variant;
+        if (acceptSym("=")) {
+            proto.HasDefault = true;
+            proto.Default = initialValue(type);
+        } else if (!sig.Params.isEmpty() && sig.Params.last().HasDefault) {
+            fail(QStringLiteral("Default value required for '%1'").arg(names.front().Text));
+        }
+        for (const TScriptToken &n : names) {
+            if (scope().Locals.contains(n.Upper))
+                failAt(QStringLiteral("Identifier redeclared: '%1'").arg(n.Text), n.Line, n.Col);
+            TScriptParam p = proto;
+            p.Name = n.Text;
+            sig.Params.append(p);
+            routine.ParamTypes.push_back(type);
+            scope().Locals.insert(n.Upper, Local{newSlot(scriptTypeDefault(type.get())), type});
+        }
+        if (!acceptSym(";") && !isSym(")"))
+            fail(QStringLiteral("')' expected"));
+    }
+    expectSym(")");
 }
 
 void TScriptParser::routineDecl()
@@ -278,106 +364,70 @@ void TScriptParser::routineDecl()
     ++P;
     const TScriptToken nameTok = cur();
     const QString name = expectIdent();
+    const size_t outer = Scopes.size() - 1;
+    const bool global = Scopes[outer].IsMain;
     TScriptSignature sig;
     sig.Name = name;
     sig.IsFunction = isFunction;
-    QHash<QString, Local> params;
     auto routine = std::make_shared<TScriptRoutine>();
     routine->Name = name;
-    Cur = routine.get();
-    CurIsMain = false;
-    Locals.clear();
+    routine->Level = static_cast<int>(Scopes.size());
+    Scopes.push_back(Scope{routine.get(), false, {}, {}, {}});
     if (isFunction)
         newSlot(TScriptValue()); // Result
     routine->ParamBase = isFunction ? 1 : 0;
-    if (acceptSym("(")) {
-        while (!isSym(")")) {
-            TScriptParam proto;
-            if (isKw("VAR") || isKw("OUT")) {
-                proto.IsVar = true;
-                ++P;
-            } else if (isKw("CONST")) {
-                proto.IsConst = true;
-                ++P;
-            }
-            std::vector<TScriptToken> names{cur()};
-            expectIdent();
-            while (acceptSym(",")) {
-                names.push_back(cur());
-                expectIdent();
-            }
-            TScriptValue init;
-            if (acceptSym(":")) {
-                if (isKw("ARRAY")) {
-                    ++P;
-                    expectKw("OF");
-                    proto.IsOpenArray = true;
-                    if (!acceptKw("CONST"))
-                        expectIdent();
-                    proto.Type = TScriptVarType::Array;
-                    init = TScriptValue::array({});
-                } else {
-                    proto.TypeName = typeDeclaration(init, proto.Type);
-                }
-            }
-            if (acceptSym("=")) {
-                proto.HasDefault = true;
-                proto.Default = scriptConvert(constExpression(), proto.Type);
-            } else if (!sig.Params.isEmpty() && sig.Params.last().HasDefault) {
-                fail(QStringLiteral("Default value required for '%1'").arg(names.front().Text));
-            }
-            for (const TScriptToken &n : names) {
-                if (Locals.contains(n.Upper))
-                    failAt(QStringLiteral("Identifier redeclared: '%1'").arg(n.Text), n.Line, n.Col);
-                TScriptParam p = proto;
-                p.Name = n.Text;
-                sig.Params.append(p);
-                Locals.insert(n.Upper, Local{newSlot(init), p.Type});
-            }
-            if (!acceptSym(";") && !isSym(")"))
-                fail(QStringLiteral("')' expected"));
-        }
-        expectSym(")");
-    }
-    if (isFunction) {
-        if (acceptSym(":")) {
-            TScriptValue init;
-            sig.ResultType = typeDeclaration(init, routine->ResultType);
-            routine->SlotInit[0] = init;
-        }
+    routineParams(*routine, sig);
+    if (isFunction && acceptSym(":")) {
+        routine->ResultType = typeSpec(&sig.ResultType);
+        routine->SlotInit[0] = scriptTypeDefault(routine->ResultType.get());
     }
     expectSym(";");
     routine->Sig = sig;
     const QString upper = name.toUpper();
-    std::shared_ptr<TScriptRoutine> declared = Routines.value(upper);
+    Scope &home = Scopes[outer];
+    std::shared_ptr<TScriptRoutine> declared = home.Routines.value(upper);
+    const bool taken = home.Locals.contains(upper) || home.Types.contains(upper)
+        || (global && E.FProgramNames.contains(upper));
     const bool isForward = acceptKw("FORWARD");
-    if (isForward) {
+    if (isForward)
         expectSym(";");
-        if (declared || E.FProgramNames.contains(upper))
-            failAt(QStringLiteral("Identifier redeclared: '%1'").arg(name), nameTok.Line, nameTok.Col);
-    } else {
-        if (declared && declared->Body)
-            failAt(QStringLiteral("Identifier redeclared: '%1'").arg(name), nameTok.Line, nameTok.Col);
-        if (!declared && E.FProgramNames.contains(upper))
-            failAt(QStringLiteral("Identifier redeclared: '%1'").arg(name), nameTok.Line, nameTok.Col);
-    }
+    if ((isForward && (declared || taken)) || (!isForward && declared && declared->Body) || (!declared && taken))
+        failAt(QStringLiteral("Identifier redeclared: '%1'").arg(name), nameTok.Line, nameTok.Col);
     // the routine object that calls already point to is the one that gets the body
     std::shared_ptr<TScriptRoutine> target = declared ? declared : routine;
     if (!declared) {
-        Routines.insert(upper, target);
-        auto item = std::make_shared<TScriptItem>();
-        item->Kind = TScriptItemKind::Routine;
-        item->Name = name;
-        item->Routine = target;
-        item->Sig = sig;
-        E.addItem(item);
-        E.FProgramNames << upper;
+        home.Routines.insert(upper, target);
+        if (global) {
+            auto item = std::make_shared<TScriptItem>();
+            item->Kind = TScriptItemKind::Routine;
+            item->Name = name;
+            item->Routine = target;
+            item->Sig = sig;
+            E.addItem(item);
+            E.FProgramNames << upper;
+        } else {
+            home.Routine->Nested.push_back(target); // the enclosing routine keeps it alive
+        }
     }
-    if (isForward) {
-        backToGlobalScope();
-        return;
+    if (!isForward) {
+        routineBody(*routine);
+        if (target != routine) {
+            target->Sig = routine->Sig;
+            target->ResultType = routine->ResultType;
+            target->ParamTypes = std::move(routine->ParamTypes);
+            target->SlotInit = std::move(routine->SlotInit);
+            target->ParamBase = routine->ParamBase;
+            target->Nested = std::move(routine->Nested);
+            target->Body = std::move(routine->Body);
+        }
     }
-    declarations(false);
+    Scopes.pop_back();
+}
+
+void TScriptParser::routineBody(TScriptRoutine &routine)
+{
+    declarations();
+    checkForwards(scope());
     const TScriptToken &at = cur();
     expectKw("BEGIN");
     auto body = statementList({"END"});
@@ -385,20 +435,5 @@ void TScriptParser::routineDecl()
     body->Col = at.Col;
     expectKw("END");
     expectSym(";");
-    if (target != routine) {
-        target->Sig = routine->Sig;
-        target->ResultType = routine->ResultType;
-        target->SlotInit = std::move(routine->SlotInit);
-        target->ParamBase = routine->ParamBase;
-    }
-    target->Body = std::move(body);
-    backToGlobalScope();
+    routine.Body = std::move(body);
 }
-
-void TScriptParser::backToGlobalScope()
-{
-    Cur = Main;
-    CurIsMain = true;
-    Locals.clear();
-}
-

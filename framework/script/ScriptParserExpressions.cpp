@@ -225,35 +225,88 @@ TScriptExprPtr TScriptParser::designator()
 
 TScriptExprPtr TScriptParser::identifier()
 {
-    const TScriptToken at = cur();
-    const QString name = expectIdent();
-    const QString &u = at.Upper;
-    if (!CurIsMain && Cur && Cur->Sig.IsFunction && u == u"RESULT" && !Locals.contains(u)) {
-        auto n = node<TLocalExpr>(at);
-        n->Slot = 0;
-        n->Type = Cur->ResultType;
+    return nameInWith(static_cast<int>(Withs.size()));
+}
+
+TScriptExprPtr TScriptParser::localName(const TScriptToken &at, int scopeIndex, const Local &l)
+{
+    const int hops = static_cast<int>(Scopes.size()) - 1 - scopeIndex;
+    if (l.Slot < 0) { // local constant
+        auto n = node<TConstExpr>(at);
+        n->Value = Scopes[static_cast<size_t>(scopeIndex)].Routine->SlotInit[static_cast<size_t>(-1 - l.Slot)];
+        n->StaticType = l.Type;
         return n;
     }
-    if (auto it = Locals.constFind(u); it != Locals.constEnd()) {
-        if (it->Slot < 0) { // local constant
-            auto n = node<TConstExpr>(at);
-            n->Value = Cur->SlotInit[static_cast<size_t>(-1 - it->Slot)];
+    if (InConstExpr)
+        failAt(QStringLiteral("Constant expression expected"), at.Line, at.Col);
+    if (hops == 0) {
+        auto n = node<TLocalExpr>(at);
+        n->Slot = l.Slot;
+        n->StaticType = l.Type;
+        return n;
+    }
+    auto n = node<TOuterLocalExpr>(at);
+    n->Hops = hops;
+    n->Slot = l.Slot;
+    n->StaticType = l.Type;
+    return n;
+}
+
+bool TScriptParser::declaredOutsideWith(const TScriptToken &at, int withLevel) const
+{
+    const QString &u = at.Upper;
+    for (int w = 0; w < withLevel; ++w)
+        if (withHas(Withs[static_cast<size_t>(w)], at) != TWithHas::No)
+            return true;
+    for (size_t s = 0; s < Scopes.size(); ++s) {
+        const Scope &sc = Scopes[s];
+        if (sc.Locals.contains(u) || sc.Routines.contains(u) || sc.Types.contains(u))
+            return true;
+        if (!sc.IsMain && sc.Routine->Sig.IsFunction && u == u"RESULT")
+            return true;
+    }
+    return E.Find(at.Text) || scriptBuiltinType(u) || u == u"VARIANT" || u == u"OLEVARIANT";
+}
+
+TScriptExprPtr TScriptParser::plainName()
+{
+    const TScriptToken at = cur();
+    const QString &u = at.Upper;
+    if ((u == u"LOW" || u == u"HIGH"))
+        if (TScriptExprPtr bound = typeBound(at))
+            return bound;
+    const QString name = expectIdent();
+    const int innermost = static_cast<int>(Scopes.size()) - 1;
+    for (int s = innermost; s >= 0; --s) {
+        const Scope &sc = Scopes[static_cast<size_t>(s)];
+        // the main block's own slots (handler variables) are not seen from routines
+        if (!sc.IsMain || s == innermost)
+            if (auto it = sc.Locals.constFind(u); it != sc.Locals.constEnd())
+                return localName(at, s, it.value());
+        if (!sc.IsMain && sc.Routine->Sig.IsFunction && u == u"RESULT")
+            return localName(at, s, Local{0, sc.Routine->ResultType});
+        if (auto r = sc.Routines.value(u)) {
+            if (InConstExpr)
+                failAt(QStringLiteral("Constant expression expected"), at.Line, at.Col);
+            auto n = node<TRoutineCallExpr>(at);
+            n->Target = r;
+            n->Name = name;
+            n->LinkHops = r->Level > 1 ? innermost - s : -1;
+            n->StaticType = r->ResultType;
+            n->Args = callArgs();
+            checkArgs(r->Sig, n->Args, at);
             return n;
         }
-        auto n = node<TLocalExpr>(at);
-        n->Slot = it->Slot;
-        n->Type = it->Type;
-        return n;
-    }
-    if (auto r = Routines.value(u)) {
-        if (InConstExpr)
-            failAt(QStringLiteral("Constant expression expected"), at.Line, at.Col);
-        auto n = node<TRoutineCallExpr>(at);
-        n->Target = r;
-        n->Name = name;
-        n->Args = callArgs();
-        checkArgs(r->Sig, n->Args, at);
-        return n;
+        if (auto t = sc.Types.value(u)) {
+            if (!isSym("("))
+                failAt(QStringLiteral("'%1' is a type, not a value").arg(name), at.Line, at.Col);
+            ++P;
+            auto n = node<TCastExpr>(at);
+            n->StaticType = t;
+            n->E = expression();
+            expectSym(")");
+            return n;
+        }
     }
     std::shared_ptr<TScriptItem> item;
     for (const TScriptEngine *e = &E; e && !item; e = e->FParent)
@@ -262,19 +315,26 @@ TScriptExprPtr TScriptParser::identifier()
         switch (item->Kind) {
         case TScriptItemKind::Variable:
         case TScriptItemKind::Object: {
+            if (InConstExpr)
+                failAt(QStringLiteral("Constant expression expected"), at.Line, at.Col);
             auto n = node<TGlobalExpr>(at);
             n->Item = item;
             n->ReadOnly = item->Kind == TScriptItemKind::Object;
+            n->StaticType = item->Info;
+            if (!n->StaticType && item->VarType == TScriptVarType::Object)
+                n->StaticType = classTypeByName(item->TypeName);
             return n;
         }
         case TScriptItemKind::Constant: {
             auto n = node<TConstExpr>(at);
             n->Value = item->Value;
+            n->StaticType = item->Info;
             return n;
         }
         case TScriptItemKind::Function: {
             auto n = node<THostCallExpr>(at);
             n->Item = item;
+            n->StaticType = classTypeByName(item->Sig.ResultType);
             n->Args = callArgs();
             checkArgs(item->Sig, n->Args, at);
             return n;
@@ -285,6 +345,7 @@ TScriptExprPtr TScriptParser::identifier()
             auto n = node<TRoutineCallExpr>(at);
             n->Target = item->Routine;
             n->Name = name;
+            n->StaticType = item->Routine->ResultType;
             n->Args = callArgs();
             checkArgs(item->Routine->Sig, n->Args, at);
             return n;
@@ -301,13 +362,14 @@ TScriptExprPtr TScriptParser::identifier()
                 auto n = node<TConstructorExpr>(at);
                 n->Class = item->Class;
                 n->Name = member;
+                n->StaticType = classType(item->Class);
                 n->Args = callArgs();
                 checkArgs(m->Sig, n->Args, mt);
                 return n;
             }
             if (acceptSym("(")) { // a type cast: the handle stays as it is
                 auto n = node<TCastExpr>(at);
-                n->Type = TScriptVarType::Object;
+                n->StaticType = classType(item->Class);
                 n->E = expression();
                 expectSym(")");
                 return n;
@@ -317,27 +379,51 @@ TScriptExprPtr TScriptParser::identifier()
         }
     }
     // type casts to the simple types
-    const TScriptVarType castType = scriptVarTypeFromName(name);
-    if (castType != TScriptVarType::Object && castType != TScriptVarType::Array && isSym("(")) {
-        ++P;
-        auto n = node<TCastExpr>(at);
-        n->Type = castType;
-        n->E = expression();
-        expectSym(")");
-        return n;
+    if (isSym("(")) {
+        const TScriptTypeRef castType = scriptBuiltinType(u);
+        if (u == u"VARIANT" || u == u"OLEVARIANT" || (castType && castType->TypeKind == TScriptTypeInfo::Kind::Simple)) {
+            ++P;
+            TScriptExprPtr inner = expression();
+            expectSym(")");
+            if (!castType)
+                return inner;
+            auto n = node<TCastExpr>(at);
+            n->StaticType = castType;
+            n->E = std::move(inner);
+            return n;
+        }
     }
     // maybe a routine of this script declared further down
-    if (CurIsMain || isSym(":=")) {
+    if (atMain() || isSym(":=") || InConstExpr) {
         // the main block comes last: nothing further down can declare it
         failAt(QStringLiteral("Undeclared identifier: '%1'").arg(name), at.Line, at.Col);
     }
-    if (InConstExpr)
-        failAt(QStringLiteral("Undeclared identifier: '%1'").arg(name), at.Line, at.Col);
     auto n = node<TRoutineCallExpr>(at);
     n->Name = name;
     n->Args = callArgs();
     PendingRefs.push_back(Pending{n.get(), nullptr, name, at.Line, at.Col});
     return n;
+}
+
+void TScriptParser::memberTail(TMemberExpr &n)
+{
+    if (isSym("(")) {
+        n.HasParens = true;
+        n.Args = callArgs();
+    } else if (acceptSym("[")) {
+        n.HasBrackets = true;
+        do
+            n.Args.push_back(expression());
+        while (acceptSym(","));
+        expectSym("]");
+    }
+    // the type of a property or method result that names a class, for `with` and chains
+    if (const TScriptTypeInfo *t = n.Obj->StaticType.get(); t && t->TypeKind == TScriptTypeInfo::Kind::Class) {
+        if (const TScriptProperty *p = t->Class->findProperty(n.Upper))
+            n.StaticType = classTypeByName(p->TypeName);
+        else if (const TScriptMethod *m = t->Class->findMethod(n.Upper))
+            n.StaticType = classTypeByName(m->Sig.ResultType);
+    }
 }
 
 TScriptExprPtr TScriptParser::postfix(TScriptExprPtr base)
@@ -346,27 +432,31 @@ TScriptExprPtr TScriptParser::postfix(TScriptExprPtr base)
         const TScriptToken &at = cur();
         if (acceptSym(".")) {
             auto n = node<TMemberExpr>(at);
+            const TScriptToken &mt = cur();
             n->Name = expectIdent();
             n->Upper = n->Name.toUpper();
             n->Obj = std::move(base);
-            if (isSym("(")) {
-                n->HasParens = true;
-                n->Args = callArgs();
-            } else if (acceptSym("[")) {
-                n->HasBrackets = true;
-                do
-                    n->Args.push_back(expression());
-                while (acceptSym(","));
-                expectSym("]");
+            if (const TScriptTypeInfo *t = n->Obj->StaticType.get(); t && t->TypeKind == TScriptTypeInfo::Kind::Record) {
+                const int k = t->fieldIndex(n->Upper);
+                if (k < 0)
+                    failAt(QStringLiteral("Undeclared identifier: '%1'").arg(n->Name), mt.Line, mt.Col);
+                n->RecordType = t;
+                n->FieldIndex = k;
+                n->StaticType = t->FieldTypes[static_cast<size_t>(k)];
+            } else {
+                memberTail(*n);
             }
             base = std::move(n);
         } else if (acceptSym("[")) {
             auto n = node<TIndexExpr>(at);
+            TScriptTypeRef t = base->StaticType;
             n->Base = std::move(base);
-            do
+            do {
                 n->Index.push_back(expression());
-            while (acceptSym(","));
+                t = t && t->TypeKind == TScriptTypeInfo::Kind::Array ? t->Elem : nullptr;
+            } while (acceptSym(","));
             expectSym("]");
+            n->StaticType = t;
             base = std::move(n);
         } else if (acceptSym("^")) {
             // dereference: objects are handles already
@@ -385,7 +475,10 @@ TScriptExprPtr TScriptParser::procRef()
     auto n = node<TProcRefExpr>(at);
     auto ref = std::make_shared<TScriptProcRef>();
     ref->Name = name;
-    if (Routines.contains(nt.Upper)) {
+    for (size_t sc = 1; sc < Scopes.size(); ++sc)
+        if (Scopes[sc].Routines.contains(nt.Upper))
+            failAt(QStringLiteral("A nested routine cannot be used as a procedure value: '%1'").arg(name), nt.Line, nt.Col);
+    if (Scopes.front().Routines.contains(nt.Upper)) {
         ref->Engine = E.token();
     } else if (TScriptEngine *owner = E.OwnerOf(name); owner && owner->FItems.value(nt.Upper)->Kind == TScriptItemKind::Routine) {
         ref->Engine = owner->token();
@@ -400,7 +493,7 @@ TScriptExprPtr TScriptParser::procRef()
 void TScriptParser::resolvePending()
 {
     for (const Pending &p : PendingRefs) {
-        auto r = Routines.value(p.Name.toUpper());
+        auto r = Scopes.front().Routines.value(p.Name.toUpper());
         if (!r)
             failAt(QStringLiteral("Undeclared identifier: '%1'").arg(p.Name), p.Line, p.Col);
         if (p.Call) {

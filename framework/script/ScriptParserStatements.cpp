@@ -54,7 +54,7 @@ TScriptStmtPtr TScriptParser::statement()
     if (isKw("RAISE"))
         return raiseStmt();
     if (isKw("WITH"))
-        fail(QStringLiteral("'with' is not supported"));
+        return withStmt();
     if (isKw("END") || isKw("ELSE") || isKw("UNTIL") || isKw("EXCEPT") || isKw("FINALLY"))
         return nullptr; // empty statement
     return simpleStmt();
@@ -105,7 +105,8 @@ TScriptStmtPtr TScriptParser::forStmt()
     ++P;
     const TScriptToken &vt = cur();
     s->Var = designator();
-    if (!dynamic_cast<TLocalExpr *>(s->Var.get()) && !dynamic_cast<TGlobalExpr *>(s->Var.get()))
+    if (!dynamic_cast<TLocalExpr *>(s->Var.get()) && !dynamic_cast<TOuterLocalExpr *>(s->Var.get())
+        && !dynamic_cast<TGlobalExpr *>(s->Var.get()))
         failAt(QStringLiteral("For loop control variable must be a simple variable"), vt.Line, vt.Col);
     if (!s->Var->assignable())
         failAt(QStringLiteral("Left side cannot be assigned to"), vt.Line, vt.Col);
@@ -180,21 +181,21 @@ TScriptStmtPtr TScriptParser::tryStmt()
             if (!h.Class)
                 failAt(QStringLiteral("Undeclared identifier: '%1'").arg(clsName), clsTok.Line, clsTok.Col);
             expectKw("DO");
-            Local saved{0, TScriptVarType::Variant};
+            Local saved{0, nullptr};
             bool hadSaved = false;
             if (!varName.isEmpty()) {
                 h.Slot = newSlot(TScriptValue::object(0));
-                hadSaved = Locals.contains(varTok.Upper);
+                hadSaved = scope().Locals.contains(varTok.Upper);
                 if (hadSaved)
-                    saved = Locals.value(varTok.Upper);
-                Locals.insert(varTok.Upper, Local{h.Slot, TScriptVarType::Object});
+                    saved = scope().Locals.value(varTok.Upper);
+                scope().Locals.insert(varTok.Upper, Local{h.Slot, classType(h.Class)});
             }
             h.Body = statement();
             if (!varName.isEmpty()) {
                 if (hadSaved)
-                    Locals.insert(varTok.Upper, saved);
+                    scope().Locals.insert(varTok.Upper, saved);
                 else
-                    Locals.remove(varTok.Upper);
+                    scope().Locals.remove(varTok.Upper);
             }
             s->Handlers.push_back(std::move(h));
             acceptSym(";");
@@ -228,7 +229,7 @@ TScriptStmtPtr TScriptParser::simpleStmt()
     const TScriptToken at = cur();
     if (at.Kind == TTokKind::Ident) {
         const QString &u = at.Upper;
-        const bool shadowed = Locals.contains(u) || E.Find(at.Text) || Routines.contains(u);
+        const bool shadowed = declaredOutsideWith(at, 0);
         if (!shadowed && (u == u"BREAK" || u == u"CONTINUE")) {
             if (LoopDepth == 0)
                 fail(QStringLiteral("BREAK or CONTINUE outside of loop"));
@@ -242,7 +243,7 @@ TScriptStmtPtr TScriptParser::simpleStmt()
             auto s = node<TFlowStmt>(at);
             s->Flow = TScriptFlow::Exit;
             if (acceptSym("(")) {
-                if (CurIsMain || !Cur->Sig.IsFunction)
+                if (atMain() || !curRoutine()->Sig.IsFunction)
                     failAt(QStringLiteral("Exit with a value only in a function"), at.Line, at.Col);
                 s->ExitValue = expression();
                 s->ResultSlot = 0;
@@ -264,16 +265,14 @@ TScriptStmtPtr TScriptParser::simpleStmt()
             return s;
         }
         // FunctionName := value sets the result
-        if (!CurIsMain && Cur && Cur->Sig.IsFunction && u == Cur->Name.toUpper() && peek().Kind == TTokKind::Sym
-            && peek().Text == u":=") {
-            P += 2;
-            auto s = node<TAssignStmt>(at);
-            auto target = node<TLocalExpr>(at);
-            target->Slot = 0;
-            target->Type = Cur->ResultType;
-            s->Target = std::move(target);
-            s->Value = expression();
-            return s;
+        if (peek().Kind == TTokKind::Sym && peek().Text == u":=") {
+            if (TScriptExprPtr target = functionResult(at, u)) {
+                P += 2;
+                auto s = node<TAssignStmt>(at);
+                s->Target = std::move(target);
+                s->Value = expression();
+                return s;
+            }
         }
     }
     // "(Sender as TButton).Caption := ..." starts with a parenthesis
@@ -292,10 +291,60 @@ TScriptStmtPtr TScriptParser::simpleStmt()
     }
     TScriptExpr *raw = target.get();
     if (!dynamic_cast<TRoutineCallExpr *>(raw) && !dynamic_cast<THostCallExpr *>(raw)
-        && !dynamic_cast<TMemberExpr *>(raw) && !dynamic_cast<TConstructorExpr *>(raw))
+        && !dynamic_cast<TMemberExpr *>(raw) && !dynamic_cast<TConstructorExpr *>(raw)
+        && !dynamic_cast<TWithChoiceExpr *>(raw))
         fail(QStringLiteral("Statement expected"));
     auto s = node<TExprStmt>(at);
     s->E = std::move(target);
     return s;
 }
 
+
+TScriptExprPtr TScriptParser::functionResult(const TScriptToken &at, const QString &upper)
+{
+    for (const WithScope &w : Withs)
+        if (withHas(w, at) == TWithHas::Yes)
+            return nullptr; // a member of a with subject
+    for (size_t s = Scopes.size(); s-- > 1;) {
+        const Scope &sc = Scopes[s];
+        if (sc.Locals.contains(upper))
+            return nullptr;
+        if (sc.Routine->Sig.IsFunction && sc.Routine->Name.compare(upper, Qt::CaseInsensitive) == 0)
+            return localName(at, static_cast<int>(s), Local{0, sc.Routine->ResultType});
+    }
+    return nullptr;
+}
+
+TScriptStmtPtr TScriptParser::withStmt()
+{
+    auto s = node<TWithStmt>(cur());
+    ++P;
+    const size_t outerWiths = Withs.size();
+    do {
+        TScriptExprPtr e = expression();
+        WithScope w;
+        if (e->StaticType && (e->StaticType->TypeKind == TScriptTypeInfo::Kind::Record
+                              || e->StaticType->TypeKind == TScriptTypeInfo::Kind::Class))
+            w.Type = e->StaticType;
+        if (auto *g = dynamic_cast<TGlobalExpr *>(e.get()); g && g->Item->Kind == TScriptItemKind::Object) {
+            // a named object (Self, a form's component): its class and own members are known now
+            const qint64 h = g->Item->Value.rawInt();
+            if (TScriptObjects::isAlive(h)) {
+                w.Class = TScriptObjects::classOf(h);
+                w.Instance = TScriptObjects::get(h);
+            }
+        }
+        TWithStmt::Subject subject;
+        if (isVariable(e.get()))
+            w.Subject = e.get();
+        else
+            subject.Slot = w.Slot = newSlot(TScriptValue());
+        subject.E = std::move(e);
+        s->Subjects.push_back(std::move(subject));
+        Withs.push_back(w);
+    } while (acceptSym(","));
+    expectKw("DO");
+    s->Body = statement();
+    Withs.resize(outerWiths);
+    return s;
+}

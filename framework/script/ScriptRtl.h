@@ -15,6 +15,7 @@ inline void scriptRtl(TScriptEngine &e, const char *signature, TScriptRtlFn fn)
 void scriptInstallRtlObjects(TScriptEngine &e);
 void scriptInstallRtlStrings(TScriptEngine &e);
 void scriptInstallRtlConvert(TScriptEngine &e);
-void scriptInstallRtlMathDates(TScriptEngine &e);
+void scriptInstallRtlMathDates(TScriptEngine &e); // with the dates
+void scriptInstallRtlDates(TScriptEngine &e);
 void scriptInstallStringList(TScriptEngine &e);
 void scriptInstallIniFile(TScriptEngine &e);

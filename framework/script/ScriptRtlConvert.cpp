@@ -1,8 +1,13 @@
 // Conversions and formatting of the run-time library.
+#include "FormatSettings.h"
 #include "ScriptFormat.h"
 #include "ScriptRtl.h"
+#include "ScriptTypes.h"
+
+#include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 [[noreturn]] void convertError(const QString &msg)
@@ -32,6 +37,137 @@ double strToDateTime(const QString &s)
     if (!scriptTryStrToDateTime(s, v))
         convertError(QStringLiteral("'%1' is not a valid date").arg(s));
     return v;
+}
+
+// Succ and Pred of the ordinal values: integers (and enumeration members), characters, Booleans.
+TScriptValue succPred(const TScriptValueList &p, int delta)
+{
+    const TScriptValue &v = p.at(0);
+    if (v.isString()) {
+        if (v.rawString().size() != 1)
+            throw EScriptError(QStringLiteral("Ordinal type required"), QStringLiteral("EConvertError"));
+        const qint64 c = v.rawString().at(0).unicode() + delta;
+        if (c < 0 || c > 0xFFFF)
+            scriptRangeError(c, QStringLiteral("Char"));
+        return TScriptValue(QString(QChar(static_cast<char16_t>(c))));
+    }
+    if (v.type() == TScriptType::Boolean) {
+        const qint64 n = (v.rawBool() ? 1 : 0) + delta;
+        if (n < 0 || n > 1)
+            scriptRangeError(n, QStringLiteral("Boolean"));
+        return TScriptValue(n == 1);
+    }
+    if (v.type() != TScriptType::Integer && !v.isEmpty())
+        throw EScriptError(QStringLiteral("Ordinal type required"), QStringLiteral("EConvertError"));
+    qint64 r = 0;
+    if (__builtin_add_overflow(v.rawInt(), qint64(delta), &r))
+        throw EScriptError(QStringLiteral("Integer overflow"), QStringLiteral("EIntOverflow"));
+    return TScriptValue(r);
+}
+
+// The Delphi variant type codes.
+enum : qint64 {
+    varEmpty = 0, varNull = 1, varSmallint = 2, varInteger = 3, varSingle = 4, varDouble = 5, varCurrency = 6,
+    varDate = 7, varOleStr = 8, varDispatch = 9, varError = 10, varBoolean = 11, varVariant = 12, varUnknown = 13,
+    varShortInt = 16, varByte = 17, varWord = 18, varLongWord = 19, varInt64 = 20, varRecord = 0x24,
+    varString = 0x100, varUString = 0x102, varArray = 0x2000, varTypeMask = 0xFFF
+};
+
+qint64 varTypeOf(const TScriptValue &v)
+{
+    switch (v.type()) {
+    case TScriptType::Empty: return varEmpty;
+    case TScriptType::Null: return varNull;
+    case TScriptType::Boolean: return varBoolean;
+    case TScriptType::Integer:
+    case TScriptType::Object: // objects cross into scripts as integers
+        return v.rawInt() >= std::numeric_limits<qint32>::min() && v.rawInt() <= std::numeric_limits<qint32>::max()
+            ? varInteger
+            : varInt64;
+    case TScriptType::Float: return varDouble;
+    case TScriptType::Date: return varDate;
+    case TScriptType::String: return varUString;
+    case TScriptType::Array: return varArray | varVariant;
+    case TScriptType::Record: return varRecord;
+    case TScriptType::Proc: return varUnknown;
+    }
+    return varUnknown;
+}
+
+// The initial element of a variant array of the given element type code.
+TScriptValue varDefault(qint64 code)
+{
+    switch (code & varTypeMask) {
+    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord: case varInt64:
+        return TScriptValue(qint64(0));
+    case varSingle: case varDouble: case varCurrency: return TScriptValue(0.0);
+    case varDate: return TScriptValue::date(0);
+    case varOleStr: case varString: case varUString: return TScriptValue(QString());
+    case varBoolean: return TScriptValue(false);
+    default: return TScriptValue();
+    }
+}
+
+// VarArrayCreate([Low1, High1, Low2, High2 ...], VarType): nested arrays, one level a dimension.
+TScriptValue varArrayCreate(TScriptValueList &p)
+{
+    const TScriptValueList &bounds = p.at(0).items();
+    if (bounds.isEmpty() || bounds.size() % 2 != 0)
+        throw EScriptError(QStringLiteral("Invalid variant array bounds"), QStringLiteral("EVariantError"));
+    qint64 cells = 1;
+    for (qsizetype i = 0; i < bounds.size(); i += 2) {
+        const qint64 n = bounds.at(i + 1).toInt() - bounds.at(i).toInt() + 1;
+        if (n < 0 || n > kScriptMaxCells || (cells *= qMax<qint64>(n, 1)) > kScriptMaxCells)
+            throw EScriptError(QStringLiteral("Invalid variant array bounds"), QStringLiteral("EVariantError"));
+    }
+    TScriptValue v = varDefault(p.at(1).toInt());
+    for (qsizetype i = bounds.size() - 2; i >= 0; i -= 2) {
+        const qint64 low = bounds.at(i).toInt(), n = bounds.at(i + 1).toInt() - low + 1;
+        v = TScriptValue::array(TScriptValueList(n, v), low);
+    }
+    return v;
+}
+
+// The array at dimension `dim` (1 the outermost) of a variant array.
+const TScriptValue &varArrayDim(const TScriptValueList &p)
+{
+    const TScriptValue *a = &p.at(0);
+    const qint64 dim = p.at(1).toInt();
+    for (qint64 d = 1; d < dim && a->isArray() && !a->items().isEmpty(); ++d)
+        a = &a->items().at(0);
+    if (!a->isArray() || dim < 1)
+        throw EScriptError(QStringLiteral("Variant array index out of bounds"), QStringLiteral("EVariantError"));
+    return *a;
+}
+
+// FloatToStrF's formats.
+enum : qint64 { ffGeneral = 0, ffExponent = 1, ffFixed = 2, ffNumber = 3, ffCurrency = 4 };
+
+TScriptValue floatToStrF(TScriptValueList &p)
+{
+    const double v = p.at(0).toFloat();
+    const qint64 precision = qBound<qint64>(qint64(1), p.at(2).toInt(), qint64(18));
+    const qint64 digits = qBound<qint64>(qint64(0), p.at(3).toInt(), qint64(18));
+    switch (p.at(1).toInt()) {
+    case ffExponent: {
+        QString s = QString::number(v, 'E', static_cast<int>(precision - 1));
+        const qsizetype e = s.indexOf(u'E');
+        const QString exp = s.mid(e + 2).remove(QRegularExpression(QStringLiteral("^0+(?=.)")));
+        s = s.left(e + 2) + exp.rightJustified(static_cast<int>(digits), u'0');
+        return TScriptValue(s.replace(u'.', FormatSettings::global().DecimalSeparator));
+    }
+    case ffFixed:
+        return TScriptValue(scriptFormat(QStringLiteral("%.*f"), {TScriptValue(digits), TScriptValue(v)}));
+    case ffNumber:
+    case ffCurrency:
+        return TScriptValue(scriptFormat(QStringLiteral("%.*n"), {TScriptValue(digits), TScriptValue(v)}));
+    default: return TScriptValue(scriptFloatToStr(v, static_cast<int>(precision)));
+    }
+}
+
+bool tryStrToIntText(const QString &s, qint64 &v)
+{
+    return scriptTryStrToInt(s, v) && !s.endsWith(u' ');
 }
 
 TScriptValue exceptionMessage(TScriptValueList &)
@@ -153,6 +289,109 @@ void scriptInstallRtlConvert(TScriptEngine &e)
     });
     scriptRtl(e, "function VarArrayOf(Values: array of const): Variant",
               [](TScriptValueList &p) { return p.at(0); });
+    scriptRtl(e, "function VarArrayCreate(Bounds: array of const; VarType: Integer): Variant", varArrayCreate);
+    scriptRtl(e, "function VarArrayLowBound(A: Variant; Dim: Integer): Integer",
+              [](TScriptValueList &p) { return TScriptValue(varArrayDim(p).arrayLow()); });
+    scriptRtl(e, "function VarArrayHighBound(A: Variant; Dim: Integer): Integer", [](TScriptValueList &p) {
+        const TScriptValue &a = varArrayDim(p);
+        return TScriptValue(a.arrayLow() + a.items().size() - 1);
+    });
+    scriptRtl(e, "function VarArrayDimCount(A: Variant): Integer", [](TScriptValueList &p) {
+        qint64 n = 0;
+        for (const TScriptValue *a = &p.at(0); a->isArray(); a = &a->items().at(0)) {
+            ++n;
+            if (a->items().isEmpty())
+                break;
+        }
+        return TScriptValue(n);
+    });
+    scriptRtl(e, "function VarIsArray(V: Variant): Boolean", [](TScriptValueList &p) { return TScriptValue(p.at(0).isArray()); });
+    scriptRtl(e, "function VarType(V: Variant): Integer", [](TScriptValueList &p) { return TScriptValue(varTypeOf(p.at(0))); });
+    scriptRtl(e, "function VarIsStr(V: Variant): Boolean", [](TScriptValueList &p) { return TScriptValue(p.at(0).isString()); });
+    scriptRtl(e, "function VarIsNumeric(V: Variant): Boolean", [](TScriptValueList &p) {
+        const TScriptType t = p.at(0).type();
+        return TScriptValue(t == TScriptType::Integer || t == TScriptType::Float || t == TScriptType::Boolean);
+    });
+    scriptRtl(e, "function VarIsType(V: Variant; AVarType: Integer): Boolean",
+              [](TScriptValueList &p) { return TScriptValue(varTypeOf(p.at(0)) == p.at(1).toInt()); });
+    scriptRtl(e, "function VarToStrDef(V: Variant; ADefault: String): String", [](TScriptValueList &p) {
+        return p.at(0).isNull() || p.at(0).isEmpty() ? TScriptValue(p.at(1).toString()) : TScriptValue(p.at(0).toString());
+    });
+    scriptRtl(e, "function VarToDateTime(V: Variant): TDateTime",
+              [](TScriptValueList &p) { return scriptConvert(p.at(0), TScriptVarType::Date); });
+    scriptRtl(e, "function Succ(X: Variant): Variant", [](TScriptValueList &p) { return succPred(p, 1); });
+    scriptRtl(e, "function Pred(X: Variant): Variant", [](TScriptValueList &p) { return succPred(p, -1); });
+    scriptRtl(e, "function StrToInt64(S: String): Int64",
+              [](TScriptValueList &p) { return TScriptValue(strToInt(p.at(0).toString())); });
+    scriptRtl(e, "function StrToInt64Def(S: String; Default: Int64): Int64", [](TScriptValueList &p) {
+        qint64 v = 0;
+        return tryStrToIntText(p.at(0).toString(), v) ? TScriptValue(v) : TScriptValue(p.at(1).toInt());
+    });
+    scriptRtl(e, "function TryStrToInt(S: String; var Value: Integer): Boolean", [](TScriptValueList &p) {
+        qint64 v = 0;
+        const bool ok = tryStrToIntText(p.at(0).toString(), v) && v >= std::numeric_limits<qint32>::min()
+            && v <= std::numeric_limits<qint32>::max();
+        if (ok)
+            p[1] = TScriptValue(v);
+        return TScriptValue(ok);
+    });
+    scriptRtl(e, "function TryStrToInt64(S: String; var Value: Int64): Boolean", [](TScriptValueList &p) {
+        qint64 v = 0;
+        const bool ok = tryStrToIntText(p.at(0).toString(), v);
+        if (ok)
+            p[1] = TScriptValue(v);
+        return TScriptValue(ok);
+    });
+    scriptRtl(e, "function TryStrToFloat(S: String; var Value: Extended): Boolean", [](TScriptValueList &p) {
+        double v = 0;
+        const bool ok = scriptTryStrToFloat(p.at(0).toString(), v);
+        if (ok)
+            p[1] = TScriptValue(v);
+        return TScriptValue(ok);
+    });
+    scriptRtl(e, "function TryStrToDate(S: String; var Value: TDateTime): Boolean", [](TScriptValueList &p) {
+        double v = 0;
+        const bool ok = scriptTryStrToDateTime(p.at(0).toString(), v);
+        if (ok)
+            p[1] = TScriptValue::date(std::trunc(v));
+        return TScriptValue(ok);
+    });
+    scriptRtl(e, "function TryStrToDateTime(S: String; var Value: TDateTime): Boolean", [](TScriptValueList &p) {
+        double v = 0;
+        const bool ok = scriptTryStrToDateTime(p.at(0).toString(), v);
+        if (ok)
+            p[1] = TScriptValue::date(v);
+        return TScriptValue(ok);
+    });
+    scriptRtl(e, "function StrToDateDef(S: String; Default: TDateTime): TDateTime", [](TScriptValueList &p) {
+        double v = 0;
+        return scriptTryStrToDateTime(p.at(0).toString(), v) ? TScriptValue::date(std::trunc(v))
+                                                             : TScriptValue::date(p.at(1).toFloat());
+    });
+    scriptRtl(e, "function StrToDateTimeDef(S: String; Default: TDateTime): TDateTime", [](TScriptValueList &p) {
+        double v = 0;
+        return scriptTryStrToDateTime(p.at(0).toString(), v) ? TScriptValue::date(v) : TScriptValue::date(p.at(1).toFloat());
+    });
+    scriptRtl(e, "function StrToBoolDef(S: String; Default: Boolean): Boolean", [](TScriptValueList &p) {
+        try {
+            return TScriptValue(TScriptValue(p.at(0).toString()).toBool());
+        } catch (const EScriptError &) {
+            return TScriptValue(p.at(1).toBool());
+        }
+    });
+    scriptRtl(e, "function FloatToStrF(Value: Extended; Format: Integer; Precision, Digits: Integer): String", floatToStrF);
+    for (const auto &[name, value] : std::initializer_list<std::pair<const char *, qint64>>{
+             {"ffGeneral", ffGeneral}, {"ffExponent", ffExponent}, {"ffFixed", ffFixed}, {"ffNumber", ffNumber},
+             {"ffCurrency", ffCurrency}, {"varEmpty", varEmpty}, {"varNull", varNull}, {"varSmallint", varSmallint},
+             {"varInteger", varInteger}, {"varSingle", varSingle}, {"varDouble", varDouble},
+             {"varCurrency", varCurrency}, {"varDate", varDate}, {"varOleStr", varOleStr},
+             {"varDispatch", varDispatch}, {"varError", varError}, {"varBoolean", varBoolean},
+             {"varVariant", varVariant}, {"varUnknown", varUnknown}, {"varShortInt", varShortInt},
+             {"varByte", varByte}, {"varWord", varWord}, {"varLongWord", varLongWord}, {"varInt64", varInt64},
+             {"varRecord", varRecord}, {"varString", varString}, {"varUString", varUString},
+             {"varArray", varArray}, {"varTypeMask", varTypeMask},
+             {"MaxInt", std::numeric_limits<qint32>::max()}, {"MaxLongint", std::numeric_limits<qint32>::max()}})
+        e.AddConst(QString::fromLatin1(name), QStringLiteral("Integer"), TScriptValue(value));
     e.AddConst(QStringLiteral("Null"), QStringLiteral("Variant"), TScriptValue::null());
     e.AddConst(QStringLiteral("Unassigned"), QStringLiteral("Variant"), TScriptValue());
 }

@@ -1,5 +1,4 @@
-// Numbers and dates of the run-time library. Dates are TDateTime values.
-#include "DateTime.h"
+// Numbers of the run-time library; the dates are installed with them.
 #include "ScriptRtl.h"
 
 #include <QRandomGenerator>
@@ -28,46 +27,25 @@ qint64 truncChecked(double v)
     return static_cast<qint64>(std::trunc(v));
 }
 
-QDate dateOf(const TScriptValueList &p, int i)
+// A whole number of a float (Ceil, Floor), as Int64.
+TScriptValue wholeOf(double v)
 {
-    return DateTimeConv::toDate(p.at(i).toFloat());
+    return TScriptValue(truncChecked(v));
 }
 
-TScriptValue encodeDate(TScriptValueList &p)
+// The values of an open array of numbers; raises on an empty one where a value is needed.
+QList<double> numbers(const TScriptValueList &p, bool needOne)
 {
-    const QDate d(static_cast<int>(p.at(0).toInt()), static_cast<int>(p.at(1).toInt()), static_cast<int>(p.at(2).toInt()));
-    if (!d.isValid() || d.year() < 1)
-        throw EScriptError(QStringLiteral("Invalid argument to date encode"), QStringLiteral("EConvertError"));
-    return TScriptValue::date(DateTimeConv::fromDate(d));
+    QList<double> out;
+    for (const TScriptValue &v : p.at(0).items())
+        out.append(v.toFloat());
+    if (needOne && out.isEmpty())
+        invalidOp(QStringLiteral("The array is empty"));
+    return out;
 }
 
-TScriptValue encodeTime(TScriptValueList &p)
-{
-    const QTime t(static_cast<int>(p.at(0).toInt()), static_cast<int>(p.at(1).toInt()),
-                  static_cast<int>(p.at(2).toInt()), static_cast<int>(p.at(3).toInt()));
-    if (!t.isValid())
-        throw EScriptError(QStringLiteral("Invalid argument to time encode"), QStringLiteral("EConvertError"));
-    return TScriptValue::date(t.msecsSinceStartOfDay() / 86400000.0);
-}
-
-TScriptValue decodeDate(TScriptValueList &p)
-{
-    const QDate d = dateOf(p, 0);
-    p[1] = TScriptValue(qint64(d.year()));
-    p[2] = TScriptValue(qint64(d.month()));
-    p[3] = TScriptValue(qint64(d.day()));
-    return TScriptValue();
-}
-
-TScriptValue decodeTime(TScriptValueList &p)
-{
-    const QTime t = DateTimeConv::toDateTime(p.at(0).toFloat()).time();
-    p[1] = TScriptValue(qint64(t.hour()));
-    p[2] = TScriptValue(qint64(t.minute()));
-    p[3] = TScriptValue(qint64(t.second()));
-    p[4] = TScriptValue(qint64(t.msec()));
-    return TScriptValue();
-}
+// Delphi's resolution of doubles for IsZero and SameValue without an epsilon.
+constexpr double kDoubleResolution = 1e-15;
 
 TScriptValue minMax(TScriptValueList &p, bool isMax)
 {
@@ -76,13 +54,6 @@ TScriptValue minMax(TScriptValueList &p, bool isMax)
     return takeB ? b : a;
 }
 
-TScriptValue incMonth(TScriptValueList &p)
-{
-    const double v = p.at(0).toFloat();
-    const QDateTime dt = DateTimeConv::toDateTime(v);
-    const QDate d = dt.date().addMonths(static_cast<int>(p.at(1).toInt()));
-    return TScriptValue::date(DateTimeConv::fromDateTime(QDateTime(d, dt.time())));
-}
 } // namespace
 
 void scriptInstallRtlMathDates(TScriptEngine &e)
@@ -140,45 +111,83 @@ void scriptInstallRtlMathDates(TScriptEngine &e)
         const double scale = std::pow(10.0, -static_cast<double>(p.at(1).toInt()));
         return TScriptValue(checked(std::nearbyint(f0(p, 0) * scale) / scale));
     });
-
-    scriptRtl(e, "function Date: TDateTime", [](TScriptValueList &) {
-        return TScriptValue::date(DateTimeConv::fromDate(QDate::currentDate()));
+    scriptRtl(e, "function Ceil(X: Extended): Int64", [](TScriptValueList &p) { return wholeOf(std::ceil(f0(p, 0))); });
+    scriptRtl(e, "function Floor(X: Extended): Int64", [](TScriptValueList &p) { return wholeOf(std::floor(f0(p, 0))); });
+    scriptRtl(e, "function Log10(X: Extended): Extended", [](TScriptValueList &p) {
+        if (f0(p, 0) <= 0)
+            invalidOp(QStringLiteral("Invalid floating point operation"));
+        return TScriptValue(std::log10(f0(p, 0)));
     });
-    scriptRtl(e, "function Time: TDateTime", [](TScriptValueList &) {
-        return TScriptValue::date(QTime::currentTime().msecsSinceStartOfDay() / 86400000.0);
+    scriptRtl(e, "function Log2(X: Extended): Extended", [](TScriptValueList &p) {
+        if (f0(p, 0) <= 0)
+            invalidOp(QStringLiteral("Invalid floating point operation"));
+        return TScriptValue(std::log2(f0(p, 0)));
     });
-    scriptRtl(e, "function Now: TDateTime", [](TScriptValueList &) {
-        return TScriptValue::date(DateTimeConv::fromDateTime(QDateTime::currentDateTime()));
+    scriptRtl(e, "function LogN(Base, X: Extended): Extended", [](TScriptValueList &p) {
+        if (f0(p, 0) <= 0 || f0(p, 0) == 1 || f0(p, 1) <= 0)
+            invalidOp(QStringLiteral("Invalid floating point operation"));
+        return TScriptValue(std::log(f0(p, 1)) / std::log(f0(p, 0)));
     });
-    scriptRtl(e, "function EncodeDate(Year, Month, Day: Integer): TDateTime", encodeDate);
-    scriptRtl(e, "function EncodeTime(Hour, Min, Sec, MSec: Integer): TDateTime", encodeTime);
-    scriptRtl(e, "procedure DecodeDate(Date: TDateTime; var Year, Month, Day: Integer)", decodeDate);
-    scriptRtl(e, "procedure DecodeTime(Time: TDateTime; var Hour, Min, Sec, MSec: Integer)", decodeTime);
-    scriptRtl(e, "function DayOfWeek(Date: TDateTime): Integer", [](TScriptValueList &p) {
-        return TScriptValue(qint64(dateOf(p, 0).dayOfWeek() % 7 + 1)); // Sunday = 1
+    scriptRtl(e, "function IntPower(Base: Extended; Exponent: Integer): Extended",
+              [](TScriptValueList &p) { return TScriptValue(checked(std::pow(f0(p, 0), static_cast<double>(p.at(1).toInt())))); });
+    scriptRtl(e, "function ArcSin(X: Extended): Extended", [](TScriptValueList &p) { return TScriptValue(checked(std::asin(f0(p, 0)))); });
+    scriptRtl(e, "function ArcCos(X: Extended): Extended", [](TScriptValueList &p) { return TScriptValue(checked(std::acos(f0(p, 0)))); });
+    scriptRtl(e, "function ArcTan2(Y, X: Extended): Extended",
+              [](TScriptValueList &p) { return TScriptValue(std::atan2(f0(p, 0), f0(p, 1))); });
+    scriptRtl(e, "function Hypot(X, Y: Extended): Extended",
+              [](TScriptValueList &p) { return TScriptValue(checked(std::hypot(f0(p, 0), f0(p, 1)))); });
+    scriptRtl(e, "function Sign(X: Variant): Integer", [](TScriptValueList &p) {
+        const double v = f0(p, 0);
+        return TScriptValue(qint64(v > 0 ? 1 : (v < 0 ? -1 : 0)));
     });
-    scriptRtl(e, "function IsLeapYear(Year: Integer): Boolean",
-              [](TScriptValueList &p) { return TScriptValue(QDate::isLeapYear(static_cast<int>(p.at(0).toInt()))); });
-    scriptRtl(e, "function DaysInMonth(Date: TDateTime): Integer",
-              [](TScriptValueList &p) { return TScriptValue(qint64(dateOf(p, 0).daysInMonth())); });
-    scriptRtl(e, "function IncMonth(Date: TDateTime; NumberOfMonths: Integer = 1): TDateTime", incMonth);
-    scriptRtl(e, "function IncDay(Date: TDateTime; NumberOfDays: Integer = 1): TDateTime",
-              [](TScriptValueList &p) { return TScriptValue::date(f0(p, 0) + p.at(1).toInt()); });
-    scriptRtl(e, "function YearOf(Date: TDateTime): Integer",
-              [](TScriptValueList &p) { return TScriptValue(qint64(dateOf(p, 0).year())); });
-    scriptRtl(e, "function MonthOf(Date: TDateTime): Integer",
-              [](TScriptValueList &p) { return TScriptValue(qint64(dateOf(p, 0).month())); });
-    scriptRtl(e, "function DayOf(Date: TDateTime): Integer",
-              [](TScriptValueList &p) { return TScriptValue(qint64(dateOf(p, 0).day())); });
-    scriptRtl(e, "function DaysBetween(ANow, AThen: TDateTime): Integer", [](TScriptValueList &p) {
-        return TScriptValue(truncChecked(std::fabs(f0(p, 0) - f0(p, 1)) + 1e-9));
+    scriptRtl(e, "function SimpleRoundTo(Value: Extended; Digits: Integer = -2): Extended", [](TScriptValueList &p) {
+        // halves round up, toward positive infinity, as Delphi's SimpleRoundTo does
+        const double scale = std::pow(10.0, -static_cast<double>(p.at(1).toInt()));
+        return TScriptValue(checked(std::floor(f0(p, 0) * scale + 0.5) / scale));
     });
-    scriptRtl(e, "function StartOfTheMonth(Date: TDateTime): TDateTime", [](TScriptValueList &p) {
-        const QDate d = dateOf(p, 0);
-        return TScriptValue::date(DateTimeConv::fromDate(QDate(d.year(), d.month(), 1)));
+    scriptRtl(e, "function IsZero(A: Extended; Epsilon: Extended = 0): Boolean", [](TScriptValueList &p) {
+        const double eps = f0(p, 1) == 0 ? kDoubleResolution : std::fabs(f0(p, 1));
+        return TScriptValue(std::fabs(f0(p, 0)) <= eps);
     });
-    scriptRtl(e, "function EndOfTheMonth(Date: TDateTime): TDateTime", [](TScriptValueList &p) {
-        const QDate d = dateOf(p, 0);
-        return TScriptValue::date(DateTimeConv::fromDate(QDate(d.year(), d.month(), d.daysInMonth())) + 86399999.0 / 86400000.0);
+    scriptRtl(e, "function SameValue(A, B: Extended; Epsilon: Extended = 0): Boolean", [](TScriptValueList &p) {
+        const double a = f0(p, 0), b = f0(p, 1);
+        const double eps = f0(p, 2) == 0 ? qMax(qMin(std::fabs(a), std::fabs(b)) * kDoubleResolution, kDoubleResolution)
+                                         : std::fabs(f0(p, 2));
+        return TScriptValue(std::fabs(a - b) <= eps);
     });
+    scriptRtl(e, "function InRange(AValue, AMin, AMax: Variant): Boolean", [](TScriptValueList &p) {
+        return TScriptValue(scriptCompare(p.at(0), p.at(1)) >= 0 && scriptCompare(p.at(0), p.at(2)) <= 0);
+    });
+    scriptRtl(e, "function EnsureRange(AValue, AMin, AMax: Variant): Variant", [](TScriptValueList &p) {
+        if (scriptCompare(p.at(0), p.at(1)) < 0)
+            return p.at(1);
+        return scriptCompare(p.at(0), p.at(2)) > 0 ? p.at(2) : p.at(0);
+    });
+    scriptRtl(e, "function Sum(Data: array of Double): Extended", [](TScriptValueList &p) {
+        double total = 0;
+        for (double v : numbers(p, false))
+            total += v;
+        return TScriptValue(checked(total));
+    });
+    scriptRtl(e, "function Mean(Data: array of Double): Extended", [](TScriptValueList &p) {
+        const QList<double> values = numbers(p, true);
+        double total = 0;
+        for (double v : values)
+            total += v;
+        return TScriptValue(checked(total / values.size()));
+    });
+    scriptRtl(e, "function MaxValue(Data: array of Double): Extended", [](TScriptValueList &p) {
+        const QList<double> values = numbers(p, true);
+        return TScriptValue(*std::max_element(values.begin(), values.end()));
+    });
+    scriptRtl(e, "function MinValue(Data: array of Double): Extended", [](TScriptValueList &p) {
+        const QList<double> values = numbers(p, true);
+        return TScriptValue(*std::min_element(values.begin(), values.end()));
+    });
+    scriptRtl(e, "procedure DivMod(Dividend, Divisor: Int64; var Result, Remainder: Int64)", [](TScriptValueList &p) {
+        p[2] = scriptBinary(TScriptOp::IntDiv, p.at(0), p.at(1));
+        p[3] = scriptBinary(TScriptOp::Mod, p.at(0), p.at(1));
+        return TScriptValue();
+    });
+    scriptInstallRtlDates(e);
 }

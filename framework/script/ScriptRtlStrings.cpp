@@ -1,5 +1,6 @@
 // Text functions of the run-time library. Positions count from 1, as in Pascal.
 #include "ScriptRtl.h"
+#include "ScriptTypes.h"
 
 namespace {
 QString s0(const TScriptValueList &p, int i) { return p.at(i).toString(); }
@@ -42,9 +43,13 @@ TScriptValue setLengthFn(TScriptValueList &p)
     if (n < 0 || n > 100000000)
         throw EScriptError(QStringLiteral("Range check error"), QStringLiteral("ERangeError"));
     if (p.at(0).isArray()) {
+        // new elements start as the element type's default: records with their fields
+        const TScriptTypeRef elem = p.at(0).elemTypeRef();
+        if (n * (elem ? elem->Cells : 1) > kScriptMaxCells)
+            throw EScriptError(QStringLiteral("Range check error"), QStringLiteral("ERangeError"));
         TScriptValueList items = p.at(0).items();
-        items.resize(n);
-        p[0] = TScriptValue::array(items, p.at(0).arrayLow());
+        items.resize(n, scriptTypeDefault(elem.get()));
+        p[0] = TScriptValue::array(items, p.at(0).arrayLow(), elem);
     } else {
         QString s = s0(p, 0);
         s.resize(n, u' ');
@@ -102,6 +107,131 @@ QString asciiLower(QString s)
         if (c >= u'A' && c <= u'Z')
             c = QChar(c.unicode() + 32);
     return s;
+}
+
+// Scripts written on Windows use "\\" in paths; both separate folders here.
+bool isPathDelimiter(QChar c)
+{
+    return c == u'/' || c == u'\\';
+}
+
+qsizetype lastPathDelimiter(const QString &s)
+{
+    for (qsizetype i = s.size(); i-- > 0;)
+        if (isPathDelimiter(s.at(i)) || (i == 1 && s.at(i) == u':'))
+            return i;
+    return -1;
+}
+
+QString extractFileExt(const QString &s)
+{
+    for (qsizetype i = s.size(); i-- > 0;) {
+        if (s.at(i) == u'.')
+            return s.mid(i);
+        if (isPathDelimiter(s.at(i)) || s.at(i) == u':')
+            break;
+    }
+    return QString();
+}
+
+TScriptValue changeFileExt(TScriptValueList &p)
+{
+    const QString s = s0(p, 0);
+    const QString ext = extractFileExt(s);
+    return TScriptValue(s.left(s.size() - ext.size()) + s0(p, 1));
+}
+
+// The position of a text in a list of texts (IndexStr, IndexText), -1 when it is not there.
+qint64 indexIn(const TScriptValueList &p, Qt::CaseSensitivity cs)
+{
+    const QString s = s0(p, 0);
+    const TScriptValueList &items = p.at(1).items();
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (items.at(i).toString().compare(s, cs) == 0)
+            return i;
+    return -1;
+}
+
+TScriptValue splitString(TScriptValueList &p)
+{
+    const QString s = s0(p, 0), delims = s0(p, 1);
+    TScriptValueList parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= s.size(); ++i) {
+        if (i == s.size() || delims.contains(s.at(i))) {
+            parts.append(TScriptValue(s.mid(start, i - start)));
+            start = i + 1;
+        }
+    }
+    return TScriptValue::array(std::move(parts), 0, scriptBuiltinType(QStringLiteral("String")));
+}
+
+TScriptValue replaceAll(TScriptValueList &p, Qt::CaseSensitivity cs)
+{
+    QString s = s0(p, 0);
+    const QString from = s0(p, 1);
+    return TScriptValue(from.isEmpty() ? s : s.replace(from, s0(p, 2), cs));
+}
+
+TScriptValue lastDelimiter(TScriptValueList &p)
+{
+    const QString delims = s0(p, 0), s = s0(p, 1);
+    for (qsizetype i = s.size(); i-- > 0;)
+        if (delims.contains(s.at(i)))
+            return TScriptValue(qint64(i + 1));
+    return TScriptValue(qint64(0));
+}
+
+TScriptValue quotedText(TScriptValueList &p)
+{
+    const QString q = s0(p, 1).left(1);
+    if (q.isEmpty())
+        return TScriptValue(s0(p, 0));
+    QString inner = s0(p, 0);
+    inner.replace(q, q + q);
+    return TScriptValue(q + inner + q);
+}
+
+TScriptValue dequotedText(TScriptValueList &p)
+{
+    const QString s = s0(p, 0), q = s0(p, 1).left(1);
+    if (q.isEmpty() || !s.startsWith(q))
+        return TScriptValue(s);
+    QString out;
+    for (qsizetype i = 1; i < s.size(); ++i) {
+        if (s.at(i) == q.at(0)) {
+            if (i + 1 < s.size() && s.at(i + 1) == q.at(0)) {
+                out += q;
+                ++i;
+                continue;
+            }
+            break; // the closing quote: what follows is dropped, as AnsiDequotedStr does
+        }
+        out += s.at(i);
+    }
+    return TScriptValue(out);
+}
+
+// Val(S, V, Code): V the number of S, Code 0, or Code the position of the first bad character.
+TScriptValue valFn(TScriptValueList &p)
+{
+    const QString s = s0(p, 0);
+    qint64 i = 0;
+    double d = 0;
+    if (scriptTryStrToInt(s, i) && !s.endsWith(u' ')) {
+        p[1] = TScriptValue(i);
+        p[2] = TScriptValue(qint64(0));
+    } else if (!s.contains(u',') && scriptTryStrToFloat(s, d)) {
+        p[1] = TScriptValue(d);
+        p[2] = TScriptValue(qint64(0));
+    } else {
+        qsizetype bad = 0;
+        while (bad < s.size() && (s.at(bad).isDigit() || (bad == 0 && (s.at(0) == u'-' || s.at(0) == u'+'))
+                                  || s.at(bad) == u'.'))
+            ++bad;
+        p[2] = TScriptValue(qint64(qMax<qsizetype>(bad, 0) + 1));
+    }
+    return TScriptValue();
 }
 } // namespace
 
@@ -202,6 +332,130 @@ void scriptInstallRtlStrings(TScriptEngine &e)
     scriptRtl(e, "function AnsiSameText(S1, S2: String): Boolean", [](TScriptValueList &p) {
         return TScriptValue(s0(p, 0).compare(s0(p, 1), Qt::CaseInsensitive) == 0);
     });
+    scriptRtl(e, "function UpCase(Ch: Char): Char",
+              [](TScriptValueList &p) { return TScriptValue(asciiUpper(s0(p, 0))); });
+    scriptRtl(e, "function MidStr(S: String; Start, Count: Integer): String", copyFn);
+    scriptRtl(e, "function AnsiMidStr(S: String; Start, Count: Integer): String", copyFn);
+    scriptRtl(e, "function AnsiLeftStr(S: String; Count: Integer): String",
+              [](TScriptValueList &p) { return TScriptValue(s0(p, 0).left(qMax<qint64>(0, i0(p, 1)))); });
+    scriptRtl(e, "function AnsiRightStr(S: String; Count: Integer): String",
+              [](TScriptValueList &p) { return TScriptValue(s0(p, 0).right(qMax<qint64>(0, i0(p, 1)))); });
+    scriptRtl(e, "function Concat(S1, S2: String; S3: String = ''; S4: String = ''; S5: String = ''; S6: String = ''; S7: String = ''; S8: String = ''): String",
+              [](TScriptValueList &p) {
+                  QString out;
+                  for (const TScriptValue &v : p)
+                      out += v.toString();
+                  return TScriptValue(out);
+              });
+    scriptRtl(e, "function SameStr(S1, S2: String): Boolean",
+              [](TScriptValueList &p) { return TScriptValue(s0(p, 0) == s0(p, 1)); });
+    scriptRtl(e, "function AnsiSameStr(S1, S2: String): Boolean",
+              [](TScriptValueList &p) { return TScriptValue(s0(p, 0) == s0(p, 1)); });
+    scriptRtl(e, "function AnsiCompareStr(S1, S2: String): Integer", [](TScriptValueList &p) {
+        return TScriptValue(qint64(qBound(-1, s0(p, 0).compare(s0(p, 1)), 1)));
+    });
+    // the StrUtils tests: Text ignores letter case, Str does not
+    struct Test {
+        const char *signature;
+        bool (*fn)(const QString &, const QString &);
+    };
+    const Test tests[] = {
+        {"function ContainsText(AText, ASubText: String): Boolean", [](const QString &t, const QString &x) { return t.contains(x, Qt::CaseInsensitive); }},
+        {"function ContainsStr(AText, ASubText: String): Boolean", [](const QString &t, const QString &x) { return t.contains(x); }},
+        {"function AnsiContainsText(AText, ASubText: String): Boolean", [](const QString &t, const QString &x) { return t.contains(x, Qt::CaseInsensitive); }},
+        {"function AnsiContainsStr(AText, ASubText: String): Boolean", [](const QString &t, const QString &x) { return t.contains(x); }},
+        {"function StartsText(ASubText, AText: String): Boolean", [](const QString &x, const QString &t) { return t.startsWith(x, Qt::CaseInsensitive); }},
+        {"function StartsStr(ASubText, AText: String): Boolean", [](const QString &x, const QString &t) { return t.startsWith(x); }},
+        {"function EndsText(ASubText, AText: String): Boolean", [](const QString &x, const QString &t) { return t.endsWith(x, Qt::CaseInsensitive); }},
+        {"function EndsStr(ASubText, AText: String): Boolean", [](const QString &x, const QString &t) { return t.endsWith(x); }},
+        {"function AnsiStartsText(ASubText, AText: String): Boolean", [](const QString &x, const QString &t) { return t.startsWith(x, Qt::CaseInsensitive); }},
+        {"function AnsiStartsStr(ASubText, AText: String): Boolean", [](const QString &x, const QString &t) { return t.startsWith(x); }},
+        {"function AnsiEndsText(ASubText, AText: String): Boolean", [](const QString &x, const QString &t) { return t.endsWith(x, Qt::CaseInsensitive); }},
+        {"function AnsiEndsStr(ASubText, AText: String): Boolean", [](const QString &x, const QString &t) { return t.endsWith(x); }},
+    };
+    for (const Test &t : tests) {
+        auto fn = t.fn;
+        e.AddMethod(QString::fromLatin1(t.signature),
+                    [fn](TScriptObject *, TScriptClass *, const QString &, TScriptValueList &p) {
+                        return TScriptValue(fn(s0(p, 0), s0(p, 1)));
+                    },
+                    QStringLiteral("RTL"));
+    }
+    scriptRtl(e, "function ReplaceStr(AText, AFromText, AToText: String): String",
+              [](TScriptValueList &p) { return replaceAll(p, Qt::CaseSensitive); });
+    scriptRtl(e, "function AnsiReplaceStr(AText, AFromText, AToText: String): String",
+              [](TScriptValueList &p) { return replaceAll(p, Qt::CaseSensitive); });
+    scriptRtl(e, "function ReplaceText(AText, AFromText, AToText: String): String",
+              [](TScriptValueList &p) { return replaceAll(p, Qt::CaseInsensitive); });
+    scriptRtl(e, "function AnsiReplaceText(AText, AFromText, AToText: String): String",
+              [](TScriptValueList &p) { return replaceAll(p, Qt::CaseInsensitive); });
+    scriptRtl(e, "function IndexStr(AText: String; AValues: array of String): Integer",
+              [](TScriptValueList &p) { return TScriptValue(indexIn(p, Qt::CaseSensitive)); });
+    scriptRtl(e, "function AnsiIndexStr(AText: String; AValues: array of String): Integer",
+              [](TScriptValueList &p) { return TScriptValue(indexIn(p, Qt::CaseSensitive)); });
+    scriptRtl(e, "function IndexText(AText: String; AValues: array of String): Integer",
+              [](TScriptValueList &p) { return TScriptValue(indexIn(p, Qt::CaseInsensitive)); });
+    scriptRtl(e, "function AnsiIndexText(AText: String; AValues: array of String): Integer",
+              [](TScriptValueList &p) { return TScriptValue(indexIn(p, Qt::CaseInsensitive)); });
+    scriptRtl(e, "function MatchStr(AText: String; AValues: array of String): Boolean",
+              [](TScriptValueList &p) { return TScriptValue(indexIn(p, Qt::CaseSensitive) >= 0); });
+    scriptRtl(e, "function AnsiMatchStr(AText: String; AValues: array of String): Boolean",
+              [](TScriptValueList &p) { return TScriptValue(indexIn(p, Qt::CaseSensitive) >= 0); });
+    scriptRtl(e, "function MatchText(AText: String; AValues: array of String): Boolean",
+              [](TScriptValueList &p) { return TScriptValue(indexIn(p, Qt::CaseInsensitive) >= 0); });
+    scriptRtl(e, "function AnsiMatchText(AText: String; AValues: array of String): Boolean",
+              [](TScriptValueList &p) { return TScriptValue(indexIn(p, Qt::CaseInsensitive) >= 0); });
+    scriptRtl(e, "function SplitString(S, Delimiters: String): Variant", splitString);
+    scriptRtl(e, "function CharInSet(C: Char; CharSet: Variant): Boolean",
+              [](TScriptValueList &p) { return scriptBinary(TScriptOp::In, p.at(0), p.at(1)); });
+    // both values are computed before the choice, as in Pascal
+    scriptRtl(e, "function IfThen(AValue: Boolean; ATrue: Variant; AFalse: Variant = ''): Variant",
+              [](TScriptValueList &p) { return p.at(0).toBool() ? p.at(1) : p.at(2); });
+    scriptRtl(e, "function LastDelimiter(Delimiters, S: String): Integer", lastDelimiter);
+    scriptRtl(e, "function IsDelimiter(Delimiters, S: String; Index: Integer): Boolean", [](TScriptValueList &p) {
+        const QString s = s0(p, 1);
+        const qint64 i = i0(p, 2);
+        return TScriptValue(i >= 1 && i <= s.size() && s0(p, 0).contains(s.at(i - 1)));
+    });
+    scriptRtl(e, "function AnsiQuotedStr(S: String; Quote: Char): String", quotedText);
+    scriptRtl(e, "function AnsiDequotedStr(S: String; AQuote: Char): String", dequotedText);
+    scriptRtl(e, "function DequotedStr(S: String; AQuote: Char = ''''): String", dequotedText);
+    scriptRtl(e, "procedure Val(S: String; var V: Variant; var Code: Integer)", valFn);
+    // file names as texts (nothing is read from the disk)
+    scriptRtl(e, "function ExtractFileName(FileName: String): String", [](TScriptValueList &p) {
+        const QString s = s0(p, 0);
+        return TScriptValue(s.mid(lastPathDelimiter(s) + 1));
+    });
+    scriptRtl(e, "function ExtractFilePath(FileName: String): String", [](TScriptValueList &p) {
+        const QString s = s0(p, 0);
+        return TScriptValue(s.left(lastPathDelimiter(s) + 1));
+    });
+    scriptRtl(e, "function ExtractFileDir(FileName: String): String", [](TScriptValueList &p) {
+        // the folder without its closing delimiter, unless that is the root ("/", "C:\\")
+        const QString s = s0(p, 0);
+        const qsizetype i = lastPathDelimiter(s);
+        const bool root = i <= 0 || !isPathDelimiter(s.at(i)) || s.at(i - 1) == u':' || isPathDelimiter(s.at(i - 1));
+        return TScriptValue(s.left(root ? i + 1 : i));
+    });
+    scriptRtl(e, "function ExtractFileExt(FileName: String): String",
+              [](TScriptValueList &p) { return TScriptValue(extractFileExt(s0(p, 0))); });
+    scriptRtl(e, "function ChangeFileExt(FileName, Extension: String): String", changeFileExt);
+    scriptRtl(e, "function IncludeTrailingPathDelimiter(S: String): String", [](TScriptValueList &p) {
+        const QString s = s0(p, 0);
+        return TScriptValue(!s.isEmpty() && isPathDelimiter(s.back()) ? s : s + u'/');
+    });
+    scriptRtl(e, "function IncludeTrailingBackslash(S: String): String", [](TScriptValueList &p) {
+        const QString s = s0(p, 0);
+        return TScriptValue(!s.isEmpty() && isPathDelimiter(s.back()) ? s : s + u'/');
+    });
+    scriptRtl(e, "function ExcludeTrailingPathDelimiter(S: String): String", [](TScriptValueList &p) {
+        QString s = s0(p, 0);
+        if (s.size() > 1 && isPathDelimiter(s.back()))
+            s.chop(1);
+        return TScriptValue(s);
+    });
+    e.AddConst(QStringLiteral("PathDelim"), QStringLiteral("Char"), TScriptValue(QStringLiteral("/")));
+    e.AddConst(QStringLiteral("sLineBreak"), QStringLiteral("String"), TScriptValue(QStringLiteral("\r\n")));
     e.AddConst(QStringLiteral("rfReplaceAll"), QStringLiteral("Integer"), TScriptValue(qint64(0)));
     e.AddConst(QStringLiteral("rfIgnoreCase"), QStringLiteral("Integer"), TScriptValue(qint64(1)));
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 std::shared_ptr<TScriptClass> &classSlot()
@@ -56,10 +57,17 @@ int TScriptStringList::IndexOf(const QString &s) const
     return -1;
 }
 
-int TScriptStringList::Add(const QString &s)
+void TScriptStringList::alignObjects()
 {
+    Objects.resize(Items.size(), TScriptValue::object(0));
+}
+
+int TScriptStringList::AddObject(const QString &s, const TScriptValue &object)
+{
+    alignObjects();
     if (!Sorted) {
         Items.append(s);
+        Objects.append(object);
         return static_cast<int>(Items.size() - 1);
     }
     const Qt::CaseSensitivity c = cs(*this);
@@ -73,7 +81,55 @@ int TScriptStringList::Add(const QString &s)
             listError(QStringLiteral("String list does not allow duplicates"));
     }
     Items.insert(pos, s);
+    Objects.insert(pos, object);
     return pos;
+}
+
+void TScriptStringList::InsertObject(int index, const QString &s, const TScriptValue &object)
+{
+    alignObjects();
+    Items.insert(index, s);
+    Objects.insert(index, object);
+}
+
+void TScriptStringList::Delete(int index)
+{
+    alignObjects();
+    Items.removeAt(index);
+    Objects.removeAt(index);
+}
+
+void TScriptStringList::Exchange(int a, int b)
+{
+    alignObjects();
+    Items.swapItemsAt(a, b);
+    Objects.swapItemsAt(a, b);
+}
+
+void TScriptStringList::Clear()
+{
+    Items.clear();
+    Objects.clear();
+}
+
+TScriptValue TScriptStringList::ObjectAt(int index) const
+{
+    return index < Objects.size() ? Objects.at(index) : TScriptValue::object(0);
+}
+
+void TScriptStringList::SetObject(int index, const TScriptValue &object)
+{
+    alignObjects();
+    Objects[index] = object;
+}
+
+int TScriptStringList::IndexOfObject(const TScriptValue &object) const
+{
+    const qint64 h = object.toHandle();
+    for (qsizetype i = 0; i < Objects.size(); ++i)
+        if (Objects.at(i).toHandle() == h)
+            return static_cast<int>(i);
+    return -1;
 }
 
 int TScriptStringList::IndexOfName(const QString &name) const
@@ -96,7 +152,7 @@ QString TScriptStringList::Text() const
 
 void TScriptStringList::SetText(const QString &text)
 {
-    Items.clear();
+    Clear();
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text.at(i) == u'\r' || text.at(i) == u'\n') {
@@ -128,7 +184,7 @@ void TScriptStringList::SetDelimitedText(const QString &text)
 {
     // Delphi's reading: outside StrictDelimiter, blanks separate too and
     // surround items; a quoted part keeps delimiters and doubled quotes.
-    Items.clear();
+    Clear();
     const qsizetype n = text.size();
     qsizetype p = 0;
     auto at = [&](qsizetype i) { return i < n ? text.at(i) : QChar(); };
@@ -183,7 +239,7 @@ void TScriptStringList::SetCommaText(const QString &text)
 {
     TScriptStringList tmp;
     tmp.SetDelimitedText(text);
-    Items.clear();
+    Clear();
     for (const QString &s : std::as_const(tmp.Items))
         Add(s);
 }
@@ -199,7 +255,7 @@ void TScriptStringList::SetValue(const QString &name, const QString &value)
     const int i = IndexOfName(name);
     if (value.isEmpty()) {
         if (i >= 0)
-            Items.removeAt(i);
+            Delete(i);
         return;
     }
     const QString line = name + NameValueSeparator + value;
@@ -212,7 +268,19 @@ void TScriptStringList::SetValue(const QString &name, const QString &value)
 void TScriptStringList::Sort()
 {
     const Qt::CaseSensitivity c = cs(*this);
-    std::stable_sort(Items.begin(), Items.end(), [c](const QString &a, const QString &b) { return a.compare(b, c) < 0; });
+    alignObjects();
+    std::vector<qsizetype> order(static_cast<size_t>(Items.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return Items.at(a).compare(Items.at(b), c) < 0; });
+    QStringList items;
+    QList<TScriptValue> objects;
+    for (qsizetype i : order) {
+        items.append(Items.at(i));
+        objects.append(Objects.at(i));
+    }
+    Items = std::move(items);
+    Objects = std::move(objects);
 }
 
 std::shared_ptr<TScriptClass> TScriptStringList::scriptClass()
@@ -237,21 +305,34 @@ void scriptInstallStringList(TScriptEngine &e)
     });
     cls->addMethod(QStringLiteral("procedure Insert(Index: Integer; S: String)"), [](O *o, C *, const N &, P &p) {
         auto *l = self(o);
-        l->Items.insert(checkIndex(*l, p.at(0).toInt(), true), p.at(1).toString());
+        l->InsertObject(checkIndex(*l, p.at(0).toInt(), true), p.at(1).toString(), TScriptValue::object(0));
         return TScriptValue();
+    });
+    cls->addMethod(QStringLiteral("procedure InsertObject(Index: Integer; S: String; AObject: TObject)"),
+                   [](O *o, C *, const N &, P &p) {
+                       auto *l = self(o);
+                       l->InsertObject(checkIndex(*l, p.at(0).toInt(), true), p.at(1).toString(),
+                                       TScriptValue::object(p.at(2).toHandle()));
+                       return TScriptValue();
+                   });
+    cls->addMethod(QStringLiteral("function AddObject(S: String; AObject: TObject): Integer"), [](O *o, C *, const N &, P &p) {
+        return TScriptValue(qint64(self(o)->AddObject(p.at(0).toString(), TScriptValue::object(p.at(1).toHandle()))));
+    });
+    cls->addMethod(QStringLiteral("function IndexOfObject(AObject: TObject): Integer"), [](O *o, C *, const N &, P &p) {
+        return TScriptValue(qint64(self(o)->IndexOfObject(p.at(0))));
     });
     cls->addMethod(QStringLiteral("procedure Delete(Index: Integer)"), [](O *o, C *, const N &, P &p) {
         auto *l = self(o);
-        l->Items.removeAt(checkIndex(*l, p.at(0).toInt()));
+        l->Delete(checkIndex(*l, p.at(0).toInt()));
         return TScriptValue();
     });
     cls->addMethod(QStringLiteral("procedure Exchange(Index1, Index2: Integer)"), [](O *o, C *, const N &, P &p) {
         auto *l = self(o);
-        l->Items.swapItemsAt(checkIndex(*l, p.at(0).toInt()), checkIndex(*l, p.at(1).toInt()));
+        l->Exchange(checkIndex(*l, p.at(0).toInt()), checkIndex(*l, p.at(1).toInt()));
         return TScriptValue();
     });
     cls->addMethod(QStringLiteral("procedure Clear"), [](O *o, C *, const N &, P &) {
-        self(o)->Items.clear();
+        self(o)->Clear();
         return TScriptValue();
     });
     cls->addMethod(QStringLiteral("function IndexOf(S: String): Integer"), [](O *o, C *, const N &, P &p) {
@@ -266,9 +347,9 @@ void scriptInstallStringList(TScriptEngine &e)
     });
     cls->addMethod(QStringLiteral("procedure AddStrings(Strings: TStringList)"), [](O *o, C *, const N &, P &p) {
         auto *src = scriptInstance<TScriptStringList>(TScriptObjects::get(p.at(0).toHandle()));
-        const QStringList items = src->Items;
-        for (const QString &s : items)
-            self(o)->Add(s);
+        const TScriptStringList copy = *src; // the list may be added to itself
+        for (qsizetype i = 0; i < copy.Items.size(); ++i)
+            self(o)->AddObject(copy.Items.at(i), copy.ObjectAt(static_cast<int>(i)));
         return TScriptValue();
     });
     cls->addMethod(QStringLiteral("procedure LoadFromFile(FileName: String)"), [](O *o, C *, const N &, P &p) {
@@ -299,6 +380,16 @@ void scriptInstallStringList(TScriptEngine &e)
             l->Items[checkIndex(*l, i.at(0).toInt())] = v.toString();
         },
         true);
+    cls->addIndexedProperty(
+        QStringLiteral("Objects"), 1, QStringLiteral("TObject"),
+        [](O *o, C *, const N &, const P &i) {
+            auto *l = self(o);
+            return l->ObjectAt(checkIndex(*l, i.at(0).toInt()));
+        },
+        [](O *o, C *, const N &, const P &i, const TScriptValue &v) {
+            auto *l = self(o);
+            l->SetObject(checkIndex(*l, i.at(0).toInt()), TScriptValue::object(v.toHandle()));
+        });
     cls->addIndexedProperty(QStringLiteral("Names"), 1, QStringLiteral("String"), [](O *o, C *, const N &, const P &i) {
         auto *l = self(o);
         const QString &s = l->Items.at(checkIndex(*l, i.at(0).toInt()));

@@ -1,7 +1,8 @@
 #pragma once
 // TStringList as scripts know it: a list of texts with Text, CommaText and
 // DelimitedText in Delphi's splitting and quoting rules, name=value access,
-// sorting and files. The host reaches the same object through its handle.
+// sorting and files, and an object (a handle, or any integer) beside each
+// text. The host reaches the same object through its handle.
 #include "ScriptObjects.h"
 
 #include <QStringList>
@@ -9,6 +10,9 @@
 class TScriptStringList : public TScriptObject {
 public:
     QStringList Items;
+    // The object beside each text (nil when none); shorter than Items when the
+    // host changed Items directly, the missing ones being nil.
+    QList<TScriptValue> Objects;
     QChar Delimiter = u',';
     QChar QuoteChar = u'"';
     QChar NameValueSeparator = u'=';
@@ -17,7 +21,15 @@ public:
     bool CaseSensitive = false;
     int Duplicates = 0; // dupIgnore, dupAccept, dupError
 
-    int Add(const QString &s);
+    int Add(const QString &s) { return AddObject(s, TScriptValue::object(0)); }
+    int AddObject(const QString &s, const TScriptValue &object);
+    void InsertObject(int index, const QString &s, const TScriptValue &object);
+    void Delete(int index);
+    void Exchange(int a, int b);
+    void Clear();
+    TScriptValue ObjectAt(int index) const;
+    void SetObject(int index, const TScriptValue &object);
+    int IndexOfObject(const TScriptValue &object) const;
     int IndexOf(const QString &s) const;
     int IndexOfName(const QString &name) const;
     QString Text() const;
@@ -32,4 +44,7 @@ public:
 
     // The class as registered in the global unit.
     static std::shared_ptr<TScriptClass> scriptClass();
+
+private:
+    void alignObjects();
 };

@@ -4,10 +4,12 @@
 #include "FormatSettings.h"
 #include "ScriptError.h"
 #include "ScriptFormat.h"
+#include "ScriptTypes.h"
 
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 [[noreturn]] void cannotConvert(TScriptType from, const QString &to)
@@ -35,20 +37,44 @@ namespace {
 struct TScriptArrayData {
     TScriptValueList Items;
     qint64 Low = 0;
+    TScriptTypeRef Type; // element type of an array, the record's own type
 };
 } // namespace
 
-TScriptValue TScriptValue::array(TScriptValueList items, qint64 low)
+TScriptValue TScriptValue::array(TScriptValueList items, qint64 low, TScriptTypeRef elem)
 {
     TScriptValue v;
     v.FType = TScriptType::Array;
-    v.FShared = std::make_shared<TScriptArrayData>(TScriptArrayData{std::move(items), low});
+    v.FShared = std::make_shared<TScriptArrayData>(TScriptArrayData{std::move(items), low, std::move(elem)});
+    return v;
+}
+
+TScriptValue TScriptValue::record(TScriptValueList fields, TScriptTypeRef type)
+{
+    TScriptValue v;
+    v.FType = TScriptType::Record;
+    v.FShared = std::make_shared<TScriptArrayData>(TScriptArrayData{std::move(fields), 0, std::move(type)});
     return v;
 }
 
 qint64 TScriptValue::arrayLow() const
 {
     return FType == TScriptType::Array && FShared ? static_cast<const TScriptArrayData *>(FShared.get())->Low : 0;
+}
+
+const TScriptTypeInfo *TScriptValue::elemType() const
+{
+    return FType == TScriptType::Array && FShared ? static_cast<const TScriptArrayData *>(FShared.get())->Type.get() : nullptr;
+}
+
+TScriptTypeRef TScriptValue::elemTypeRef() const
+{
+    return FType == TScriptType::Array && FShared ? static_cast<const TScriptArrayData *>(FShared.get())->Type : nullptr;
+}
+
+const TScriptTypeInfo *TScriptValue::recordType() const
+{
+    return FType == TScriptType::Record ? static_cast<const TScriptArrayData *>(FShared.get())->Type.get() : nullptr;
 }
 
 TScriptValue TScriptValue::proc(std::shared_ptr<const TScriptProcRef> ref)
@@ -61,14 +87,14 @@ TScriptValue TScriptValue::proc(std::shared_ptr<const TScriptProcRef> ref)
 
 const TScriptValueList &TScriptValue::items() const
 {
-    if (FType != TScriptType::Array || !FShared)
+    if ((FType != TScriptType::Array && FType != TScriptType::Record) || !FShared)
         return emptyList();
     return static_cast<const TScriptArrayData *>(FShared.get())->Items;
 }
 
 TScriptValueList &TScriptValue::itemsForWrite()
 {
-    if (FType != TScriptType::Array)
+    if (FType != TScriptType::Array && FType != TScriptType::Record)
         throw EScriptError(QStringLiteral("Array type required"));
     if (FShared.use_count() > 1)
         FShared = std::make_shared<TScriptArrayData>(*static_cast<const TScriptArrayData *>(FShared.get()));
@@ -93,6 +119,7 @@ QString TScriptValue::typeName(TScriptType t)
     case TScriptType::Object: return QStringLiteral("Object");
     case TScriptType::Array: return QStringLiteral("Array");
     case TScriptType::Proc: return QStringLiteral("Procedure");
+    case TScriptType::Record: return QStringLiteral("Record");
     }
     return QString();
 }
@@ -138,13 +165,13 @@ bool scriptTryStrToFloat(const QString &text, double &out)
     return true;
 }
 
-QString scriptFloatToStr(double v)
+QString scriptFloatToStr(double v, int precision)
 {
     if (std::isnan(v))
         return QStringLiteral("NAN");
     if (std::isinf(v))
         return v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    QString s = QString::asprintf("%.15g", v);
+    QString s = QString::asprintf("%.*g", precision, v);
     const qsizetype e = s.indexOf(u'e');
     if (e >= 0) {
         // Delphi writes 1E20 and 1.5E-5: no "+" and no leading exponent zeros.
@@ -268,9 +295,10 @@ qint64 TScriptValue::toHandle() const
 TScriptVarType scriptVarTypeFromName(const QString &typeName)
 {
     const QString t = typeName.trimmed().toUpper();
-    if (t == u"INTEGER" || t == u"LONGINT" || t == u"INT64" || t == u"CARDINAL" || t == u"WORD"
-        || t == u"BYTE" || t == u"SMALLINT" || t == u"SHORTINT" || t == u"LONGWORD")
+    if (t == u"INTEGER" || t == u"LONGINT" || t == u"WORD" || t == u"BYTE" || t == u"SMALLINT" || t == u"SHORTINT")
         return TScriptVarType::Integer;
+    if (t == u"INT64" || t == u"CARDINAL" || t == u"LONGWORD")
+        return TScriptVarType::Int64;
     if (t == u"DOUBLE" || t == u"SINGLE" || t == u"EXTENDED" || t == u"CURRENCY" || t == u"REAL")
         return TScriptVarType::Float;
     if (t == u"STRING" || t == u"WIDESTRING" || t == u"ANSISTRING" || t == u"UNICODESTRING"
@@ -292,7 +320,8 @@ TScriptVarType scriptVarTypeFromName(const QString &typeName)
 TScriptValue scriptDefaultValue(TScriptVarType t)
 {
     switch (t) {
-    case TScriptVarType::Integer: return TScriptValue(qint64(0));
+    case TScriptVarType::Integer:
+    case TScriptVarType::Int64: return TScriptValue(qint64(0));
     case TScriptVarType::Float: return TScriptValue(0.0);
     case TScriptVarType::String:
     case TScriptVarType::Char: return TScriptValue(QString());
@@ -300,7 +329,8 @@ TScriptValue scriptDefaultValue(TScriptVarType t)
     case TScriptVarType::Date: return TScriptValue::date(0);
     case TScriptVarType::Object: return TScriptValue::object(0);
     case TScriptVarType::Array: return TScriptValue::array({});
-    case TScriptVarType::Variant: return TScriptValue();
+    case TScriptVarType::Variant:
+    case TScriptVarType::Record: return TScriptValue();
     }
     return TScriptValue();
 }
@@ -309,15 +339,24 @@ TScriptValue scriptConvert(const TScriptValue &v, TScriptVarType t)
 {
     switch (t) {
     case TScriptVarType::Variant: return v;
-    case TScriptVarType::Integer:
+    case TScriptVarType::Integer: {
+        const qint64 x = v.type() == TScriptType::Integer ? v.rawInt() : v.toInt();
+        if (x < std::numeric_limits<qint32>::min() || x > std::numeric_limits<qint32>::max())
+            scriptRangeError(x, QStringLiteral("Integer"));
+        return v.type() == TScriptType::Integer ? v : TScriptValue(x);
+    }
+    case TScriptVarType::Int64:
         return v.type() == TScriptType::Integer ? v : TScriptValue(v.toInt());
     case TScriptVarType::Float:
         return v.type() == TScriptType::Float ? v : TScriptValue(v.toFloat());
     case TScriptVarType::String:
         return v.type() == TScriptType::String ? v : TScriptValue(v.toString());
     case TScriptVarType::Char: {
-        if (v.type() == TScriptType::Integer) // Char(65)
+        if (v.type() == TScriptType::Integer) { // Char(65)
+            if (v.rawInt() < 0 || v.rawInt() > 0xFFFF)
+                scriptRangeError(v.rawInt(), QStringLiteral("Char"));
             return TScriptValue(QString(QChar(static_cast<char16_t>(v.rawInt()))));
+        }
         return TScriptValue(v.toString().left(1));
     }
     case TScriptVarType::Boolean:
@@ -338,6 +377,10 @@ TScriptValue scriptConvert(const TScriptValue &v, TScriptVarType t)
         if (v.isArray())
             return v;
         cannotConvert(v.type(), QStringLiteral("Array"));
+    case TScriptVarType::Record:
+        if (v.isRecord())
+            return v;
+        cannotConvert(v.type(), QStringLiteral("Record"));
     }
     return v;
 }
@@ -412,7 +455,8 @@ int scriptCompare(const TScriptValue &a, const TScriptValue &b)
     }
     if (ta == TScriptType::Boolean && tb == TScriptType::Boolean)
         return int(a.rawBool()) - int(b.rawBool());
-    if (ta == TScriptType::Array || tb == TScriptType::Array || ta == TScriptType::Proc || tb == TScriptType::Proc)
+    if (ta == TScriptType::Array || tb == TScriptType::Array || ta == TScriptType::Proc || tb == TScriptType::Proc
+        || ta == TScriptType::Record || tb == TScriptType::Record)
         throw EScriptError(QStringLiteral("Invalid variant operation"), QStringLiteral("EVariantInvalidOpError"));
     qint64 x = 0, y = 0;
     if (isIntLike(a) && isIntLike(b)) {
@@ -435,8 +479,8 @@ bool scriptEquals(const TScriptValue &a, const TScriptValue &b)
         return a.isNull() && b.isNull();
     if (a.type() == TScriptType::Proc || b.type() == TScriptType::Proc)
         return a.procRef() == b.procRef();
-    if (a.isArray() || b.isArray()) {
-        if (!a.isArray() || !b.isArray() || a.items().size() != b.items().size())
+    if (a.isArray() || b.isArray() || a.isRecord() || b.isRecord()) {
+        if (a.type() != b.type() || a.recordType() != b.recordType() || a.items().size() != b.items().size())
             return false;
         for (qsizetype i = 0; i < a.items().size(); ++i)
             if (!scriptEquals(a.items().at(i), b.items().at(i)))

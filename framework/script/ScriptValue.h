@@ -13,8 +13,10 @@
 class TScriptValue;
 using TScriptValueList = QList<TScriptValue>;
 struct TScriptProcRef;
+struct TScriptTypeInfo;
+using TScriptTypeRef = std::shared_ptr<const TScriptTypeInfo>;
 
-enum class TScriptType : quint8 { Empty, Null, Boolean, Integer, Float, Date, String, Object, Array, Proc };
+enum class TScriptType : quint8 { Empty, Null, Boolean, Integer, Float, Date, String, Object, Array, Proc, Record };
 
 class TScriptValue {
 public:
@@ -31,7 +33,10 @@ public:
     static TScriptValue null() { TScriptValue v; v.FType = TScriptType::Null; return v; }
     static TScriptValue date(double v) { TScriptValue r(v); r.FType = TScriptType::Date; return r; }
     static TScriptValue object(qint64 handle) { TScriptValue r(handle); r.FType = TScriptType::Object; return r; }
-    static TScriptValue array(TScriptValueList items, qint64 low = 0);
+    // An array; `elem` is its declared element type (none: any value).
+    static TScriptValue array(TScriptValueList items, qint64 low = 0, TScriptTypeRef elem = {});
+    // A record of a declared record type, its fields in declaration order.
+    static TScriptValue record(TScriptValueList fields, TScriptTypeRef type);
     static TScriptValue proc(std::shared_ptr<const TScriptProcRef> ref);
 
     TScriptType type() const { return FType; }
@@ -44,6 +49,7 @@ public:
     }
     bool isObject() const { return FType == TScriptType::Object; }
     bool isArray() const { return FType == TScriptType::Array; }
+    bool isRecord() const { return FType == TScriptType::Record; }
 
     // Conversions follow the variant rules; a value that cannot convert raises
     // EScriptError ("Could not convert variant of type (String) into type (Integer)").
@@ -60,9 +66,14 @@ public:
     const QString &rawString() const { return FStr; }
     QString &rawStringRef() { return FStr; }
 
+    // Elements of an array, fields of a record.
     const TScriptValueList &items() const;
     qint64 arrayLow() const; // first index of a declared array[Low..High]
-    TScriptValueList &itemsForWrite(); // detaches a shared array first
+    TScriptValueList &itemsForWrite(); // detaches a shared array or record first
+    // The declared element type of an array, the type of a record; none otherwise.
+    const TScriptTypeInfo *elemType() const;
+    const TScriptTypeInfo *recordType() const;
+    TScriptTypeRef elemTypeRef() const;
     const TScriptProcRef *procRef() const;
 
     // The Delphi name of the variant type, for messages.
@@ -77,12 +88,13 @@ private:
         double d;
     } FNum{};
     QString FStr;
-    std::shared_ptr<void> FShared; // TScriptArrayData for arrays, TScriptProcRef for procedures
+    std::shared_ptr<void> FShared; // TScriptArrayData for arrays and records, TScriptProcRef for procedures
 };
 
 // Declared types of variables, parameters and results. Assignment to a typed
-// variable converts the value; tVariant keeps it as it is.
-enum class TScriptVarType : quint8 { Variant, Integer, Float, String, Boolean, Date, Char, Object, Array };
+// variable converts the value; tVariant keeps it as it is. Integer is 32-bit:
+// a value outside its range is a range error, never kept as a wider number.
+enum class TScriptVarType : quint8 { Variant, Integer, Int64, Float, String, Boolean, Date, Char, Object, Array, Record };
 TScriptVarType scriptVarTypeFromName(const QString &typeName);
 TScriptValue scriptDefaultValue(TScriptVarType t);
 TScriptValue scriptConvert(const TScriptValue &v, TScriptVarType t);
@@ -99,8 +111,9 @@ TScriptValue scriptNot(const TScriptValue &a);
 int scriptCompare(const TScriptValue &a, const TScriptValue &b);
 bool scriptEquals(const TScriptValue &a, const TScriptValue &b);
 
-// Text of floats and dates as FloatToStr / DateTimeToStr write them.
-QString scriptFloatToStr(double v);
+// Text of floats and dates as FloatToStr / DateTimeToStr write them
+// (FloatToStrF's general format with fewer significant digits).
+QString scriptFloatToStr(double v, int precision = 15);
 QString scriptDateTimeToStr(double v);
 // Text to number with the process-wide decimal separator ("." also accepted).
 bool scriptTryStrToFloat(const QString &text, double &out);

@@ -5,6 +5,7 @@
 #include "DBTools.h"
 #include "KvError.h"
 #include "MessageSink.h"
+#include "Report.h"
 #include "UiTools.h"
 #include "XMLIniFile.h"
 
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -71,6 +74,8 @@ void sendKey(QWidget *target, QEvent::Type type, int key)
 TminiForm::Hooks &TminiForm::hooks()
 {
     static Hooks h;
+    if (!h.KeyboardModifiers)
+        h.KeyboardModifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
     // A cleared chooser falls back to the dialog.
     if (!h.SelectSaveFile)
         h.SelectSaveFile = [](QString &fileName, const QString &ext, const QString &filterName) {
@@ -572,8 +577,75 @@ void TminiForm::OnReportMenuClick(QAction *item)
 
 void TminiForm::RunReport(const QString &FileName)
 {
-    if (hooks().RunReport)
-        hooks().RunReport(this, FileName);
+    TBaseDataModule *dm = GetDataModule();
+    if (!dm)
+        return;
+    Report &report = dm->report;
+    report.Clear();
+    if (!FRaporMenuQ)
+        return;
+    const Qt::KeyboardModifiers all = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
+    const bool design = (hooks().KeyboardModifiers() & all) == all;
+    try {
+        if (design) {
+            // A missing file opens an empty designer.
+            if (QFileInfo(dm->ReportFileName(FileName)).isFile())
+                dm->LoadReport(FileName);
+        } else if (!dm->LoadReport(FileName)) {
+            return;
+        }
+        fillReportVariables(report);
+        if (hooks().InstallReportLibrary)
+            hooks().InstallReportLibrary(this, report);
+        if (design)
+            dm->DesignReport();
+        else
+            dm->PreviewReport(false, true, QFileInfo(FileName).fileName());
+    } catch (const KvError &e) {
+        MessageSink::current().Error(this, e.message());
+    }
+}
+
+void TminiForm::fillReportVariables(Report &report)
+{
+    for (const char *name : {"KARTNO", "CARIID", "TARIH", "DETAYKARTNO"})
+        if (!report.HasVariable(QLatin1String(name)))
+            report.SetVariable(QLatin1String(name), QVariant());
+    // Which record value a variable or parameter of each name takes.
+    auto kindOf = [](const QString &name) {
+        static const QStringList kind0 = {QStringLiteral("BASLIKID"), QStringLiteral("KARTNO"), QStringLiteral("FATURAID"),
+                                          QStringLiteral("SEVKIYATNO"), QStringLiteral("BELGENO")};
+        static const QStringList kind1 = {QStringLiteral("FIRMAID"), QStringLiteral("CARIKARTNO"), QStringLiteral("CARIID")};
+        if (kind0.contains(name, Qt::CaseInsensitive))
+            return 0;
+        if (kind1.contains(name, Qt::CaseInsensitive))
+            return 1;
+        if (name.compare(QLatin1String("TARIH"), Qt::CaseInsensitive) == 0)
+            return 2;
+        if (name.compare(QLatin1String("DETAYKARTNO"), Qt::CaseInsensitive) == 0)
+            return 3;
+        return -1;
+    };
+    QStringList names;
+    for (const ReportVariable &v : std::as_const(report.Template.Variables))
+        names << v.Name;
+    for (const QString &name : std::as_const(names)) {
+        const int kind = kindOf(name);
+        if (kind < 0)
+            continue;
+        QVariant value;
+        GetReportVariable(kind, value);
+        report.SetVariable(name, value);
+    }
+    for (ReportQuery &q : report.Template.Queries)
+        for (ReportParam &p : q.Params) {
+            const int kind = kindOf(p.Name);
+            if (kind < 0 || kind == 3)
+                continue;
+            QVariant value;
+            GetReportVariable(kind, value);
+            p.Value = value;
+        }
 }
 
 void TminiForm::OnTemplateMenuClick(QAction *item)

@@ -22,6 +22,7 @@ class TBaseDataModule;
 class TBaseMainForm;
 class TBaseTable;
 class TActiveUser;
+class Report;
 
 class TminiForm : public QDialog {
     Q_OBJECT
@@ -30,10 +31,12 @@ public:
     Q_INVOKABLE explicit TminiForm(QWidget *owner = nullptr);
     ~TminiForm() override;
 
-    // What the report engine and the script library plug in; empty: the
-    // command does nothing.
+    // What the script library and tests plug in; empty: the command does nothing.
     struct Hooks {
-        std::function<void(TminiForm *form, const QString &fileName)> RunReport;
+        // Installs the script library into a report before it runs.
+        std::function<void(TminiForm *form, Report &report)> InstallReportLibrary;
+        // The modifier keys held while a report menu item is chosen (the keyboard's unless tests set it).
+        std::function<Qt::KeyboardModifiers()> KeyboardModifiers;
         std::function<void(TminiForm *form, const QString &fileName)> RunTemplateFile;
         std::function<void(TminiForm *form)> RunTemplateForm;
         // The report-list editor on a section: (form, title, section, kind 0 reports / 1 templates).
@@ -167,6 +170,8 @@ protected:
 private:
     void extendGridMenus(TGrid *grid);
     void buildMenu(QMenu *menu, const QString &section, int imageIndex, bool report);
+    // The report's variables and query parameters from the form's records.
+    void fillReportVariables(Report &report);
     void loadShortcuts();
     void saveShortcuts();
 

@@ -137,6 +137,34 @@ TEST_F(ScriptHost, ClassesWithAncestorsMethodsAndProperties)
     EXPECT_EQ(form->Items, QStringList({QStringLiteral("zero"), QStringLiteral("one")}));
 }
 
+TEST_F(ScriptHost, WithOnObjectsTheirComponentsAndUntypedSubjects)
+{
+    TScriptEngine e;
+    registerWidgetClasses(e);
+    auto form = std::make_shared<TestWidget>();
+    auto edit = std::make_shared<TestWidget>();
+    const TScriptValue editHandle = TScriptObjects::addValue(edit, e.FindClass(QStringLiteral("TTestWidget")));
+    form->Children.insert(QStringLiteral("Edit1"), editHandle);
+    e.AddObject(QStringLiteral("Self"), form, e.FindClass(QStringLiteral("TTestWidget")));
+    const ScriptOutcome o = runScript(QStringLiteral(
+        "type TRec = record Other: Integer; end;\n"
+        "var R, Caption: String; W: TTestWidget; V: Variant; Rec: TRec;\n"
+        "begin\n"
+        "  with Self do begin Caption := 'F'; Edit1.Caption := 'e'; Items[0] := 'z'; end;\n"
+        "  W := Self;\n"
+        "  with W do Edit1.Caption := Edit1.Caption + 'w';\n"
+        "  V := Self;\n"
+        "  with V do Caption := Caption + 'v';\n" // the object has a Caption: the member
+        "  V := Rec;\n"
+        "  with V do Caption := 'global';\n"      // the record has none: the variable
+        "  R := Self.Caption + ' ' + Edit1Text + ' ' + Caption + ' ' + Self.Items[0];\n"
+        "end.").replace(QStringLiteral("Edit1Text"), QStringLiteral("Self.Edit1.Caption")), &e);
+    EXPECT_EQ(o.Error, QString()) << o.Position;
+    EXPECT_EQ(o.Result, QStringLiteral("Fv ew global z"));
+    EXPECT_EQ(edit->Caption, QStringLiteral("ew"));
+    TScriptObjects::free(editHandle.toHandle());
+}
+
 TEST_F(ScriptHost, ReadOnlyAndUnknownMembersAreScriptErrors)
 {
     TScriptEngine e;

@@ -2,18 +2,12 @@
 #include "ScriptTestSupport.h"
 
 namespace {
-struct Case {
-    const char *name;
-    const char *script;
-    const char *expected; // R as text
-};
-
 class ScriptLanguage : public ::testing::Test {
 protected:
     ScriptSeparators sep;
 };
 
-const Case kStatements[] = {
+const ScriptCase kStatements[] = {
     {"assignment", "var R: Integer; begin R := 42; end.", "42"},
     {"if else", "var R: String; begin if 1 > 2 then R := 'a' else R := 'b'; end.", "b"},
     {"dangling else binds inner", "var R: String; begin R := 'x'; if true then if false then R := 'a' else R := 'b'; end.", "b"},
@@ -46,14 +40,10 @@ const Case kStatements[] = {
 
 TEST_F(ScriptLanguage, Statements)
 {
-    for (const Case &c : kStatements) {
-        const ScriptOutcome o = runScript(QString::fromUtf8(c.script));
-        EXPECT_TRUE(o.Error.isEmpty()) << c.name << ": " << o.Error << " at " << o.Position;
-        EXPECT_EQ(o.Result, QString::fromUtf8(c.expected)) << c.name;
-    }
+    expectScriptResults(kStatements, std::size(kStatements));
 }
 
-const Case kOperators[] = {
+const ScriptCase kOperators[] = {
     {"precedence mul before add", "var R: Integer; begin R := 2 + 3 * 4; end.", "14"},
     {"parentheses", "var R: Integer; begin R := (2 + 3) * 4; end.", "20"},
     {"unary minus", "var R: Integer; begin R := -3 * -2 - -1; end.", "7"},
@@ -97,11 +87,7 @@ const Case kOperators[] = {
 
 TEST_F(ScriptLanguage, Operators)
 {
-    for (const Case &c : kOperators) {
-        const ScriptOutcome o = runScript(QString::fromUtf8(c.script));
-        EXPECT_TRUE(o.Error.isEmpty()) << c.name << ": " << o.Error << " at " << o.Position;
-        EXPECT_EQ(o.Result, QString::fromUtf8(c.expected)) << c.name;
-    }
+    expectScriptResults(kOperators, std::size(kOperators));
 }
 
 TEST_F(ScriptLanguage, VarParametersAreWrittenBack)

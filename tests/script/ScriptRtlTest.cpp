@@ -206,6 +206,164 @@ TEST(ScriptRtl, StringList)
     }
 }
 
+TEST(ScriptRtl, StringListObjects)
+{
+    ScriptSeparators sep;
+    struct {
+        const char *body, *expected;
+    } cases[] = {
+        {"L.AddObject('b', O1); L.AddObject('a', O2); R := IntToStr(L.IndexOfObject(O2)) + IntToStr(Integer(L.Objects[0]) - Integer(O1))", "10"},
+        {"L.Sorted := True; L.AddObject('b', O1); L.AddObject('a', O2); R := BoolToStr((L.Objects[0] = O2) and (L.Objects[1] = O1), True)", "True"},
+        {"L.AddObject('b', O1); L.Add('a'); L.Sort; R := BoolToStr(L.Objects[1] = O1, True) + IntToStr(Integer(L.Objects[0]))", "True0"},
+        {"L.AddObject('x', O1); L.InsertObject(0, 'y', O2); L.Delete(0); R := BoolToStr(L.Objects[0] = O1, True)", "True"},
+        {"L.AddObject('x', O1); L.Add('y'); L.Exchange(0, 1); L.Objects[0] := O2; R := BoolToStr((L.Objects[0] = O2) and (L.Objects[1] = O1), True)", "True"},
+        {"L.AddObject('id', TObject(42)); R := IntToStr(Integer(L.Objects[0]))", "42"},
+        {"L.AddObject('x', O1); (L.Objects[0] as TStringList).Add('inner'); R := O1.Text", "inner\r\n"},
+        {"L.AddObject('x', O1); O2.AddStrings(L); L.Clear; L.Add('y'); R := IntToStr(Integer(L.Objects[0])) + IntToStr(L.IndexOfObject(O1)) + IntToStr(O2.IndexOfObject(O1))", "0-10"},
+        {"L.Add('x'); try L.Objects[1] := O1; except R := ExceptionMessage; end", "List index out of bounds (1)"},
+    };
+    for (const auto &c : cases) {
+        const ScriptOutcome o = runScript(QStringLiteral(
+            "var R: String; L, O1, O2: TStringList;\n"
+            "begin L := TStringList.Create; O1 := TStringList.Create; O2 := TStringList.Create;\n"
+            "  try %1; finally L.Free; O1.Free; O2.Free; end; end.").arg(QString::fromUtf8(c.body)));
+        EXPECT_TRUE(o.Error.isEmpty()) << c.body << ": " << o.Error;
+        EXPECT_EQ(o.Result, QString::fromUtf8(c.expected)) << c.body;
+    }
+}
+
+TEST(ScriptRtl, MoreTexts)
+{
+    ScriptSeparators sep;
+    const ExprCase cases[] = {
+        {"UpCase('a') + UpCase('ş') + MidStr('abcdef', 2, 3)", "Aşbcd"},
+        {"Concat('a', 'b') + Concat('c', 'd', 'e', 'f')", "abcdef"},
+        {"BoolToStr(ContainsText('Korvane', 'VAN') and not ContainsStr('Korvane', 'VAN') and StartsText('kor', 'Korvane') and EndsStr('ne', 'Korvane'), True)", "True"},
+        {"BoolToStr(AnsiContainsText('Ağaç', 'ĞA') and AnsiStartsStr('Ağ', 'Ağaç') and not AnsiEndsText('x', 'Ağaç'), True)", "True"},
+        {"ReplaceStr('a-A-a', 'a', 'x') + ' ' + ReplaceText('a-A-a', 'a', 'x')", "x-A-x x-x-x"},
+        {"BoolToStr(SameStr('a', 'a') and not SameStr('a', 'A'), True) + IntToStr(AnsiCompareStr('b', 'a'))", "True1"},
+        {"IntToStr(LastDelimiter('.\\', 'C:\\dir\\file.tar.gz')) + BoolToStr(IsDelimiter(',;', 'a;b', 2), True)", "16True"},
+        {"AnsiQuotedStr('it''s', '''') + AnsiDequotedStr('\"a\"\"b\"', '\"')", "'it''s'a\"b"},
+        {"ExtractFileName('/ofis/şablon.kvt') + '|' + ExtractFileName('C:\\Ofis\\a.txt') + '|' + ExtractFilePath('/ofis/a.kvt')", "şablon.kvt|a.txt|/ofis/"},
+        {"ExtractFileExt('rapor.v2.fr3') + ExtractFileExt('/a.b/noext') + '|' + ChangeFileExt('/a/b.txt', '.csv') + '|' + ExtractFileDir('/a/b/c.txt') + '|' + ExtractFileDir('/c.txt')",
+         ".fr3|/a/b.csv|/a/b|/"},
+        {"IncludeTrailingPathDelimiter('/a') + '|' + IncludeTrailingPathDelimiter('C:\\x\\') + '|' + ExcludeTrailingPathDelimiter('/a/')", "/a/|C:\\x\\|/a"},
+        {"IntToStr(IndexStr('b', ['a', 'b'])) + IntToStr(IndexStr('B', ['a', 'b'])) + IntToStr(IndexText('B', ['a', 'b'])) + BoolToStr(MatchText('X', ['x']) and not MatchStr('X', ['x']), True)",
+         "1-11True"},
+        {"IfThen(1 > 2, 'yes', 'no') + IfThen(True, 'Y') + IfThen(False, 'n') + IntToStr(IfThen(True, 5, 6))", "noY5"},
+        {"BoolToStr(CharInSet('5', ['0'..'9']) and not CharInSet('a', ['0'..'9']), True)", "True"},
+        {"IntToStr(Length(SplitString('a;b,,c', ';,'))) + SplitString('a;b,,c', ';,')[3]", "4c"},
+    };
+    expectExpressions(cases, std::size(cases));
+    const ScriptOutcome val = runScript(QStringLiteral(
+        "var R: String; V: Variant; Code: Integer;\n"
+        "begin Val('123', V, Code); R := IntToStr(V) + '/' + IntToStr(Code); Val('2.5', V, Code); R := R + ' ' + FloatToStr(V) + '/' + IntToStr(Code);\n"
+        "  Val('12x4', V, Code); R := R + ' ' + IntToStr(Code); end."));
+    EXPECT_EQ(val.Error, QString());
+    EXPECT_EQ(val.Result, QStringLiteral("123/0 2.5/0 3"));
+}
+
+TEST(ScriptRtl, VariantsAndConversions)
+{
+    ScriptSeparators sep;
+    const ExprCase cases[] = {
+        {"IntToStr(VarType(Unassigned)) + IntToStr(VarType(Null)) + ' ' + IntToStr(VarType(5)) + ' ' + IntToStr(VarType(5000000000)) + ' ' + IntToStr(VarType(1.5))",
+         "01 3 20 5"},
+        {"IntToStr(VarType('x')) + ' ' + IntToStr(VarType(True)) + ' ' + IntToStr(VarType(Now)) + ' ' + IntToStr(VarType(VarArrayOf([1])))",
+         "258 11 7 8204"},
+        {"BoolToStr((VarType('x') = varUString) and (VarType(1) = varInteger) and (VarType(Date) = varDate) and VarIsType(2.5, varDouble), True)", "True"},
+        {"BoolToStr(VarIsStr('x') and not VarIsStr(1) and VarIsNumeric(1) and VarIsNumeric(2.5) and not VarIsNumeric('1') and VarIsArray(VarArrayOf([1])), True)", "True"},
+        {"VarToStrDef(Null, 'yok') + VarToStrDef(3, 'yok')", "yok3"},
+        {"IntToStr(StrToInt64('9000000000')) + ' ' + IntToStr(StrToInt64Def('x', -1))", "9000000000 -1"},
+        {"FloatToStrF(1234.5678, ffFixed, 15, 2) + ' ' + FloatToStrF(1234.5678, ffGeneral, 6, 0) + ' ' + FloatToStrF(1234.5678, ffExponent, 4, 2)", "1234.57 1234.57 1.235E+03"},
+        {"BoolToStr(StrToBoolDef('x', True) and StrToBoolDef('true', False), True) + DateToStr(StrToDateDef('bad', EncodeDate(2024, 1, 2)))", "True02.01.2024"},
+        {"IntToStr(MaxInt) + ' ' + IntToStr(MaxLongint)", "2147483647 2147483647"},
+    };
+    expectExpressions(cases, std::size(cases));
+    const ScriptOutcome tries = runScript(QStringLiteral(
+        "var R: String; i: Integer; w: Int64; f: Double; d: TDateTime;\n"
+        "begin i := 7; w := 0;\n"
+        "  R := BoolToStr(TryStrToInt('12', i), True) + IntToStr(i) + BoolToStr(TryStrToInt('3000000000', i), True) + IntToStr(i)\n"
+        "    + BoolToStr(TryStrToInt64('3000000000', w), True) + IntToStr(w)\n"
+        "    + BoolToStr(TryStrToFloat('1.5', f), True) + FloatToStr(f) + BoolToStr(TryStrToDate('29.02.2024', d), True) + DateToStr(d)\n"
+        "    + BoolToStr(TryStrToDate('30.02.2024', d), True); end."));
+    EXPECT_EQ(tries.Error, QString());
+    EXPECT_EQ(tries.Result, QStringLiteral("True12False12True3000000000True1.5True29.02.2024False"));
+    const ScriptOutcome arrays = runScript(QStringLiteral(
+        "var R: String; A: Variant;\n"
+        "begin A := VarArrayCreate([1, 3, 0, 1], varInteger); A[3][1] := 5;\n"
+        "  R := IntToStr(VarArrayDimCount(A)) + IntToStr(VarArrayLowBound(A, 1)) + IntToStr(VarArrayHighBound(A, 1))\n"
+        "    + IntToStr(VarArrayHighBound(A, 2)) + IntToStr(A[3][1] + A[1][0]); end."));
+    EXPECT_EQ(arrays.Error, QString());
+    EXPECT_EQ(arrays.Result, QStringLiteral("21315"));
+    const ScriptOutcome tooBig = runScript(QStringLiteral("var A: Variant; begin A := VarArrayCreate([0, 100000, 0, 100000], varVariant); end."));
+    EXPECT_EQ(tooBig.Error, QStringLiteral("Invalid variant array bounds"));
+    const ScriptOutcome notOrdinal = runScript(QStringLiteral("var R: Variant; begin R := Succ(2.5); end."));
+    EXPECT_EQ(notOrdinal.Error, QStringLiteral("Ordinal type required"));
+}
+
+TEST(ScriptRtl, Maths)
+{
+    ScriptSeparators sep;
+    const ExprCase cases[] = {
+        {"IntToStr(Ceil(2.1)) + IntToStr(Ceil(-2.1)) + IntToStr(Floor(2.9)) + IntToStr(Floor(-2.1))", "3-22-3"},
+        {"FloatToStr(Log10(1000)) + FloatToStr(Log2(8)) + FloatToStr(LogN(3, 81)) + FloatToStr(IntPower(2, -2))", "3340.25"},
+        {"IntToStr(Sign(-3)) + IntToStr(Sign(0)) + IntToStr(Sign(2.5))", "-101"},
+        {"FloatToStr(SimpleRoundTo(2.345, -2)) + ' ' + FloatToStr(SimpleRoundTo(-2.5, 0)) + ' ' + FloatToStr(RoundTo(2.5, 0))", "2.35 -2 2"},
+        {"BoolToStr(IsZero(1e-16) and not IsZero(0.001) and IsZero(0.001, 0.01) and SameValue(0.1 + 0.2, 0.3) and not SameValue(1, 1.001), True)", "True"},
+        {"BoolToStr(InRange(5, 1, 10) and not InRange(11, 1, 10) and InRange(2.5, 2.5, 3), True) + IntToStr(EnsureRange(15, 0, 10)) + IntToStr(EnsureRange(-3, 0, 10))", "True100"},
+        {"FloatToStr(Sum([1, 2, 3.5])) + ' ' + FloatToStr(Mean([1, 2, 3])) + ' ' + FloatToStr(MaxValue([3, 9, 1])) + FloatToStr(MinValue([3, 9, 1]))", "6.5 2 91"},
+        {"FloatToStr(ArcTan2(1, 1) * 4) + ' ' + FloatToStr(Hypot(3, 4))", "3.14159265358979 5"},
+    };
+    expectExpressions(cases, std::size(cases));
+    const ScriptOutcome divMod = runScript(QStringLiteral("var R: String; q, m: Int64; begin DivMod(17, 5, q, m); R := IntToStr(q) + IntToStr(m); end."));
+    EXPECT_EQ(divMod.Result, QStringLiteral("32"));
+    for (const char *bad : {"Log10(0)", "ArcSin(2)", "Mean([])", "Ceil(1e300)", "LogN(1, 5)"}) {
+        const ScriptOutcome o = runScript(QStringLiteral("var R: Variant; begin R := %1; end.").arg(QString::fromUtf8(bad)));
+        EXPECT_EQ(o.ErrorClass, QStringLiteral("EInvalidOp")) << bad << ": " << o.Error;
+    }
+}
+
+TEST(ScriptRtl, MoreDates)
+{
+    ScriptSeparators sep;
+    const ExprCase cases[] = {
+        {"DateTimeToStr(EncodeDateTime(2024, 3, 31, 22, 15, 30, 0))", "31.03.2024 22:15:30"},
+        {"DateTimeToStr(IncHour(EncodeDateTime(2024, 3, 31, 22, 0, 0, 0), 3)) + ' ' + DateTimeToStr(IncMinute(EncodeDate(2024, 1, 1), -1))",
+         "01.04.2024 01:00:00 31.12.2023 23:59:00"},
+        {"DateToStr(IncYear(EncodeDate(2024, 2, 29))) + ' ' + DateToStr(IncWeek(EncodeDate(2024, 12, 30), 1)) + ' ' + DateTimeToStr(IncSecond(EncodeDate(2024, 1, 1), 61))",
+         "28.02.2025 06.01.2025 01.01.2024 00:01:01"},
+        {"IntToStr(HourOf(EncodeTime(13, 45, 10, 250))) + IntToStr(MinuteOf(EncodeTime(13, 45, 10, 250))) + IntToStr(SecondOf(EncodeTime(13, 45, 10, 250))) + IntToStr(MilliSecondOf(EncodeTime(13, 45, 10, 250)))",
+         "134510250"},
+        {"IntToStr(DayOfTheWeek(EncodeDate(2024, 6, 9))) + IntToStr(DayOfWeek(EncodeDate(2024, 6, 9))) + ' ' + IntToStr(DayOfTheYear(EncodeDate(2024, 12, 31))) + ' ' + IntToStr(WeekOf(EncodeDate(2021, 1, 3)))",
+         "71 366 53"},
+        {"DateToStr(StartOfTheWeek(EncodeDate(2024, 6, 9))) + ' ' + DateTimeToStr(EndOfTheWeek(EncodeDate(2024, 6, 5))) + ' ' + DateToStr(StartOfTheYear(EncodeDate(2024, 6, 5))) + ' ' + DateTimeToStr(EndOfTheYear(EncodeDate(2024, 6, 5)))",
+         "03.06.2024 09.06.2024 23:59:59 01.01.2024 31.12.2024 23:59:59"},
+        {"DateTimeToStr(DateOf(EncodeDateTime(2024, 5, 6, 7, 8, 9, 0))) + ' ' + TimeToStr(TimeOf(EncodeDateTime(2024, 5, 6, 7, 8, 9, 0)))", "06.05.2024 07:08:09"},
+        {"IntToStr(HoursBetween(EncodeDateTime(2024, 1, 1, 10, 0, 0, 0), EncodeDateTime(2024, 1, 1, 9, 0, 0, 0))) + ' ' + IntToStr(MinutesBetween(EncodeTime(0, 0, 0, 0), EncodeTime(0, 59, 59, 999))) + ' ' + IntToStr(SecondsBetween(0, 1))",
+         "1 59 86400"},
+        {"IntToStr(MonthsBetween(EncodeDate(2024, 1, 1), EncodeDate(2024, 3, 2))) + ' ' + IntToStr(YearsBetween(EncodeDate(2020, 2, 29), EncodeDate(2024, 2, 28))) + ' ' + IntToStr(WeeksBetween(EncodeDate(2024, 1, 1), EncodeDate(2024, 1, 15)))",
+         "2 3 2"},
+        {"IntToStr(DaysInAMonth(2023, 2)) + IntToStr(DaysInAYear(2024)) + IntToStr(DaysInYear(EncodeDate(2023, 5, 1)))", "28366365"},
+        {"IntToStr(CompareDate(EncodeDateTime(2024, 1, 1, 23, 0, 0, 0), EncodeDate(2024, 1, 1))) + IntToStr(CompareDateTime(EncodeDate(2024, 1, 1), EncodeDateTime(2024, 1, 1, 0, 0, 1, 0))) + BoolToStr(SameDate(EncodeDateTime(2024, 1, 1, 5, 0, 0, 0), EncodeDate(2024, 1, 1)), True)",
+         "0-1True"},
+        {"BoolToStr(IsValidDate(2024, 2, 29) and not IsValidDate(2023, 2, 29) and IsToday(Now) and (Tomorrow - Yesterday = 2), True)", "True"},
+    };
+    expectExpressions(cases, std::size(cases));
+    const ScriptOutcome decode = runScript(QStringLiteral(
+        "var R: String; y, m, d, h, n, s, ms: Integer; t: TDateTime;\n"
+        "begin DecodeDateTime(EncodeDateTime(2024, 7, 15, 8, 30, 5, 125), y, m, d, h, n, s, ms);\n"
+        "  R := Format('%d-%d-%d %d:%d:%d.%d', [y, m, d, h, n, s, ms]);\n"
+        "  if not TryEncodeDate(2023, 2, 30, t) and TryEncodeDate(2023, 3, 1, t) then R := R + ' ' + DateToStr(t); end."));
+    EXPECT_EQ(decode.Error, QString());
+    EXPECT_EQ(decode.Result, QStringLiteral("2024-7-15 8:30:5.125 01.03.2023"));
+    for (const char *bad : {"EncodeDateTime(2024, 13, 1, 0, 0, 0, 0)", "YearOf(1e300)", "IncYear(EncodeDate(9999, 1, 1), 1)", "IncDay(Now, 9000000000)"}) {
+        const ScriptOutcome o = runScript(QStringLiteral("var R: Variant; begin R := %1; end.").arg(QString::fromUtf8(bad)));
+        EXPECT_FALSE(o.Error.isEmpty()) << bad;
+        EXPECT_TRUE(o.ErrorClass == u"EConvertError" || o.ErrorClass == u"ERangeError") << bad << ": " << o.ErrorClass;
+    }
+}
+
 TEST(ScriptRtl, StringListFiles)
 {
     TempProgramFolder dir;

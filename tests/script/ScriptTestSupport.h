@@ -37,6 +37,23 @@ inline ScriptOutcome runScript(const QString &text, TScriptEngine *engine = null
     return out;
 }
 
+// A table row: a script and the text its variable R ends with.
+struct ScriptCase {
+    const char *name;
+    const char *script;
+    const char *expected;
+};
+
+inline void expectScriptResults(const ScriptCase *cases, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        const ScriptCase &c = cases[i];
+        const ScriptOutcome o = runScript(QString::fromUtf8(c.script));
+        EXPECT_TRUE(o.Error.isEmpty()) << c.name << ": " << o.Error << " at " << o.Position;
+        EXPECT_EQ(o.Result, QString::fromUtf8(c.expected)) << c.name;
+    }
+}
+
 // Scripts format numbers with the process-wide separators; tests fix them.
 class ScriptSeparators {
 public:

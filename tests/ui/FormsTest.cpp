@@ -189,11 +189,6 @@ TEST(MiniForm, ReportMenuFromTheSettingsFile)
     ASSERT_EQ(form.printMenu->actions().size(), 2);
     EXPECT_EQ(form.printMenu->actions()[0]->text(), QStringLiteral("Fatura"));
     EXPECT_EQ(form.printMenu->actions()[0]->toolTip(), QStringLiteral("fatura.fr3"));
-    QString ran;
-    TminiForm::hooks().RunReport = [&ran](TminiForm *, const QString &f) { ran = f; };
-    form.printMenu->actions()[0]->trigger();
-    TminiForm::hooks().RunReport = nullptr;
-    EXPECT_EQ(ran, QStringLiteral("fatura.fr3"));
 }
 
 TEST(MiniForm, EnterMovesToTheNextControlAndBreaksLinesInAMemo)

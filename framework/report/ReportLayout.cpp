@@ -1,0 +1,514 @@
+// The passes of a run: bands onto pages, groups and details, page breaks,
+// aggregates and the outline, and each object as the items of its page.
+#include "FileResolver.h"
+#include "ReportBarcode.h"
+#include "ReportError.h"
+#include "ReportRun.h"
+#include "ReportText.h"
+#include "ScriptDb.h"
+#include "ScriptItems.h"
+
+#include <QFileInfo>
+
+namespace {
+constexpr double kEpsilon = 1e-6;
+
+bool sameValue(const TScriptValue &a, const TScriptValue &b)
+{
+    if (a.type() != b.type())
+        return (a.isNull() || a.isEmpty()) == (b.isNull() || b.isEmpty()) && a.toString() == b.toString();
+    try {
+        return scriptEquals(a, b);
+    } catch (const EScriptError &) {
+        return a.toString() == b.toString();
+    }
+}
+
+bool pageScoped(const ReportBand *scope)
+{
+    return scope
+           && (scope->Kind == ReportBandKind::PageFooter || scope->Kind == ReportBandKind::ColumnFooter
+               || scope->Kind == ReportBandKind::PageHeader || scope->Kind == ReportBandKind::ColumnHeader);
+}
+} // namespace
+
+double ReportRun::bottomLimit(PagePlan &p) const
+{
+    double bottom = p.Page->PaperHeight - p.Page->BottomMargin;
+    for (const BandRun *b : p.ColumnFooters + p.PageFooters)
+        if (b->Band->Visible)
+            bottom -= b->Band->Height;
+    return bottom;
+}
+
+void ReportRun::pass(ReportPageSink *sink, bool final)
+{
+    FSink = sink;
+    FFinal = final;
+    FPageNo = 0;
+    FOutline.clear();
+    FOpenGroups.clear();
+    for (Aggregate &a : FAggregates)
+        a.reset();
+    FTotalItem->Value = TScriptValue(FTotalPages);
+    if (sink)
+        sink->begin(FReport.Title());
+    for (PagePlan &p : FPlans)
+        runPage(p);
+    if (sink)
+        sink->end(FOutline);
+}
+
+void ReportRun::runPage(PagePlan &p)
+{
+    startPage(p, true);
+    for (Unit &u : p.Units)
+        runUnit(p, u);
+    for (BandRun *s : std::as_const(p.Summaries))
+        printBand(p, *s, Role::Flow);
+    endPage(p);
+}
+
+bool ReportRun::passes(BandRun &b)
+{
+    return b.Filter < 0 || eval(b.Filter).toBool();
+}
+
+void ReportRun::runUnit(PagePlan &p, Unit &u)
+{
+    BandRun &m = *u.Master;
+    DataSet *d = m.Data;
+    int rows = m.Band->RowCount;
+    if (d) {
+        open(*d);
+        rows = d->rows().rowCount();
+    }
+    const int groups = int(u.Headers.size());
+    QList<TScriptValue> previous;
+    int previousRow = -1, line = 0;
+    bool first = true;
+    for (int r = 0; r < rows; ++r) {
+        if (d)
+            d->Row = r;
+        FLine = line + 1;
+        FLineItem->Value = TScriptValue(FLine);
+        if (!passes(m))
+            continue;
+        if (groups) {
+            QList<TScriptValue> values;
+            for (BandRun *h : std::as_const(u.Headers))
+                values << eval(h->Condition);
+            int level = first ? 0 : groups;
+            for (int g = 0; !first && g < groups && level == groups; ++g)
+                if (!sameValue(values[g], previous[g]))
+                    level = g;
+            if (!first && level < groups) {
+                if (d)
+                    d->Row = previousRow;
+                closeGroups(p, u, level);
+                if (d)
+                    d->Row = r;
+            }
+            // Rows are numbered from 1 again in every group.
+            if (level < groups)
+                line = 0;
+            for (int g = level; g < groups; ++g) {
+                for (int k : std::as_const(u.Headers[g]->Resets))
+                    FAggregates[k].reset();
+                printBand(p, *u.Headers[g], Role::Flow);
+                FOpenGroups << u.Headers[g];
+            }
+            previous = values;
+        }
+        first = false;
+        previousRow = r;
+        FLine = ++line;
+        FLineItem->Value = TScriptValue(FLine);
+        printBand(p, m, Role::Flow);
+        for (Detail &detail : u.Details)
+            runDetail(p, detail);
+    }
+    if (!first) {
+        if (d)
+            d->Row = previousRow;
+        closeGroups(p, u, 0);
+    }
+}
+
+void ReportRun::runDetail(PagePlan &p, Detail &detail)
+{
+    BandRun &b = *detail.Band;
+    DataSet *d = b.Data;
+    int rows = b.Band->RowCount;
+    if (d) {
+        open(*d);
+        rows = d->rows().rowCount();
+    }
+    const int savedLine = FLine;
+    int line = 0;
+    for (int r = 0; r < rows; ++r) {
+        if (d)
+            d->Row = r;
+        FLine = line + 1;
+        FLineItem->Value = TScriptValue(FLine);
+        if (!passes(b))
+            continue;
+        FLine = ++line;
+        FLineItem->Value = TScriptValue(FLine);
+        printBand(p, b, Role::Flow);
+        for (Detail &child : detail.Children)
+            runDetail(p, child);
+    }
+    FLine = savedLine;
+    FLineItem->Value = TScriptValue(FLine);
+}
+
+void ReportRun::closeGroups(PagePlan &p, Unit &u, int from)
+{
+    for (int g = int(u.Headers.size()) - 1; g >= from; --g) {
+        if (u.Footers[g])
+            printBand(p, *u.Footers[g], Role::Flow);
+        FOpenGroups.removeAll(u.Headers[g]);
+    }
+}
+
+void ReportRun::startPage(PagePlan &p, bool first)
+{
+    FPage = std::make_unique<PreparedPage>();
+    FPage->Size = QSizeF(p.Page->PaperWidth, p.Page->PaperHeight);
+    FPage->Items.reserve(FItemsHint);
+    ++FPageNo;
+    FPageItem->Value = TScriptValue(FPageNo);
+    FY = p.Page->TopMargin;
+    FBottom = bottomLimit(p);
+    for (Aggregate &a : FAggregates)
+        if (pageScoped(a.Scope))
+            a.reset();
+    if (first)
+        for (BandRun *b : std::as_const(p.Titles))
+            printBand(p, *b, Role::Top);
+    for (BandRun *b : std::as_const(p.PageHeaders))
+        if (!first || b->Band->PrintOnFirstPage)
+            printBand(p, *b, Role::Top);
+    for (BandRun *b : std::as_const(p.ColumnHeaders))
+        printBand(p, *b, Role::Top);
+    if (!first)
+        for (BandRun *g : std::as_const(FOpenGroups))
+            if (g->Band->ReprintOnNewPage)
+                printBand(p, *g, Role::Top);
+    FFlowStarted = false;
+}
+
+void ReportRun::endPage(PagePlan &p)
+{
+    double y = FBottom;
+    for (BandRun *b : p.ColumnFooters + p.PageFooters) {
+        if (!b->Band->Visible)
+            continue;
+        const double h = b->Band->Height;
+        printBand(p, *b, Role::Bottom, y);
+        y += h;
+    }
+    FItemsHint = qMax(FItemsHint, int(FPage->Items.size()));
+    if (FFinal && FSink)
+        FSink->page(*FPage);
+    FPage.reset();
+}
+
+void ReportRun::newPage(PagePlan &p)
+{
+    endPage(p);
+    startPage(p, false);
+}
+
+double ReportRun::memoHeight(ObjectRun &o, const QString &text)
+{
+    const ReportObject &m = *o.Object;
+    if (!o.Face)
+        o.Face = &ReportFace::get(m.Font);
+    ReportFace &face = *o.Face;
+    const auto lines = reportBreakLines(text, face, m.Font.Size, m.Width - 2 * m.GapX, m.WordWrap);
+    return qMax(m.Height, lines.size() * face.lineHeightMm(m.Font.Size) + 2 * m.GapY);
+}
+
+void ReportRun::accumulate(BandRun &b)
+{
+    for (int k : std::as_const(b.Aggregates)) {
+        Aggregate &a = FAggregates[k];
+        if (a.Inner < 0) {
+            ++a.Count;
+            continue;
+        }
+        const TScriptValue v = eval(a.Inner);
+        if (v.isNull() || v.isEmpty())
+            continue;
+        double x = 0;
+        try {
+            x = v.toFloat();
+        } catch (const EScriptError &e) {
+            fail(FExpr[a.Inner].Owner, QStringLiteral("%1(%2): %3").arg(a.Func, FExpr[a.Inner].Source, e.message()));
+        }
+        a.Min = a.Count ? qMin(a.Min, x) : x;
+        a.Max = a.Count ? qMax(a.Max, x) : x;
+        a.Sum += x;
+        ++a.Count;
+    }
+}
+
+void ReportRun::printBand(PagePlan &p, BandRun &b, Role role, double top)
+{
+    ReportBand &band = *b.Band;
+    if (!FFinal && b.Plain) {
+        // Counting pages: a band without events or growing memos only takes its height.
+        if (!band.Visible)
+            return;
+        if (role == Role::Flow && FFlowStarted && (band.StartNewPage || FY + band.Height > FBottom + kEpsilon))
+            newPage(p);
+        if (band.isData() && FLayoutReadsData)
+            accumulate(b);
+        if (role != Role::Bottom)
+            FY += band.Height;
+        if (role == Role::Flow)
+            FFlowStarted = true;
+        return;
+    }
+    fire(band.OnBeforePrint, b.Handle, band.Name);
+    if (!band.Visible)
+        return;
+    for (ObjectRun &o : b.Objects)
+        fire(o.Object->OnBeforePrint, o.Handle, o.Object->Name);
+    // Growing memos decide the band's height, so their text comes first.
+    double height = band.Height;
+    QVarLengthArray<QString, 16> texts(b.Objects.size());
+    QVarLengthArray<bool, 16> known(b.Objects.size());
+    std::fill(known.begin(), known.end(), false);
+    for (int i = 0; i < b.Objects.size(); ++i) {
+        ObjectRun &o = b.Objects[i];
+        if (o.Object->Visible && o.Object->Kind == ReportObjectKind::Memo && o.Object->Stretch == ReportStretch::Grow) {
+            texts[i] = text(o);
+            known[i] = true;
+            height = qMax(height, o.Object->Top + memoHeight(o, texts[i]));
+        }
+    }
+    if (role == Role::Flow && FFlowStarted
+        && (band.StartNewPage || FY + height > FBottom + kEpsilon))
+        newPage(p);
+    const double y = role == Role::Bottom ? top : FY;
+    if (band.isData())
+        accumulate(b);
+    if (FFinal) {
+        for (int i = 0; i < b.Objects.size(); ++i)
+            if (b.Objects[i].Object->Visible)
+                emitObject(b, b.Objects[i], p.Page->LeftMargin + b.Objects[i].Object->Left,
+                           y + b.Objects[i].Object->Top, height, known[i] ? &texts[i] : nullptr);
+        if (b.Outline >= 0)
+            FOutline.append({eval(b.Outline).toString(), FPageNo - 1, y, b.Level});
+    }
+    if (role != Role::Bottom)
+        FY = y + height;
+    if (role == Role::Flow)
+        FFlowStarted = true;
+}
+
+void ReportRun::emitObject(BandRun &b, ObjectRun &o, double x, double y, double bandHeight, const QString *memoText)
+{
+    (void)b;
+    const ReportObject &obj = *o.Object;
+    QRectF box(x, y, obj.Width, obj.Height);
+    switch (obj.Kind) {
+    case ReportObjectKind::Memo: {
+        const QString t = memoText ? *memoText : text(o);
+        if (obj.Stretch == ReportStretch::Grow)
+            box.setHeight(memoHeight(o, t));
+        else if (obj.Stretch == ReportStretch::BandHeight)
+            box.setHeight(qMax(obj.Height, bandHeight - obj.Top));
+        if (!o.Face) {
+            o.Face = &ReportFace::get(obj.Font);
+            o.Font = reportSharedFont(obj.Font);
+        }
+        emitMemo(obj, o.Font, *o.Face, t, box, o.Last);
+        break;
+    }
+    case ReportObjectKind::Line: {
+        PreparedItem item;
+        item.kind = PreparedItem::Line;
+        item.Box = QRectF(QPointF(x, y), QPointF(x + obj.Width, y + obj.Height));
+        item.Color = obj.LineColor;
+        item.LineWidth = obj.LineWidth;
+        FPage->Items << std::move(item);
+        break;
+    }
+    case ReportObjectKind::Shape: {
+        PreparedItem item;
+        item.kind = PreparedItem::Rect;
+        item.Box = box;
+        item.Color = obj.LineWidth > 0 ? obj.LineColor : QColor();
+        item.LineWidth = obj.LineWidth;
+        item.Fill = obj.Fill;
+        FPage->Items << std::move(item);
+        break;
+    }
+    case ReportObjectKind::Picture: {
+        if (!o.Image && !obj.Image.isNull())
+            o.Image = std::make_shared<const QImage>(obj.Image);
+        if (!o.Image && !obj.File.isEmpty()) {
+            const QString base = FReport.FileName.isEmpty() ? FileResolver::inProgramFolder(QString())
+                                                            : QFileInfo(FReport.FileName).absolutePath();
+            const QString path = QFileInfo(obj.File).isAbsolute() ? obj.File : FileResolver::resolve(base, obj.File);
+            QImage image;
+            if (!image.load(path))
+                fail(obj.Name, QStringLiteral("Resim okunamadı: %1").arg(path));
+            o.Image = std::make_shared<const QImage>(image);
+        }
+        if (!o.Image)
+            break;
+        QRectF area = box;
+        if (obj.KeepAspect) {
+            QSizeF size = QSizeF(o.Image->size()).scaled(box.size(), Qt::KeepAspectRatio);
+            area = QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(),
+                          size.height());
+        }
+        PreparedItem item;
+        item.kind = PreparedItem::Image;
+        item.Box = area;
+        item.Picture = o.Image;
+        FPage->Items << std::move(item);
+        break;
+    }
+    case ReportObjectKind::Barcode:
+        emitBarcode(o, box);
+        break;
+    }
+}
+
+void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, ReportFace &face, const QString &text,
+                         const QRectF &box, const TScriptValue &value)
+{
+    if (m.Fill.isValid()) {
+        PreparedItem fill;
+        fill.kind = PreparedItem::Rect;
+        fill.Box = box;
+        fill.Fill = m.Fill;
+        FPage->Items << std::move(fill);
+    }
+    if (!text.isEmpty()) {
+        const double inner = box.width() - 2 * m.GapX;
+        PreparedItem item;
+        item.kind = PreparedItem::Text;
+        item.Box = box;
+        item.Font = font;
+        item.Face = &face;
+        item.FullText = text;
+        if (value.isNumeric())
+            item.Value = scriptValueToVariant(value);
+        ReportTextLines lines = reportBreakLines(text, face, m.Font.Size, inner, m.WordWrap);
+        const double lineHeight = face.lineHeightMm(m.Font.Size), ascent = face.ascentMm(m.Font.Size);
+        const double avail = box.height() - 2 * m.GapY, total = lines.size() * lineHeight;
+        double top = box.top() + m.GapY;
+        if (m.VAlign == ReportVAlign::Center)
+            top += (avail - total) / 2;
+        else if (m.VAlign == ReportVAlign::Bottom)
+            top += avail - total;
+        item.Clip = total > avail + 0.01 || top < box.top();
+        item.Lines.reserve(lines.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            ReportTextLine &l = lines[i];
+            double x = box.left() + m.GapX;
+            if (m.HAlign == ReportHAlign::Center)
+                x += (inner - l.Width) / 2;
+            else if (m.HAlign == ReportHAlign::Right)
+                x += inner - l.Width;
+            item.Clip |= l.Width > inner + 0.01;
+            item.Lines.append({std::move(l.Text), x, top + i * lineHeight + ascent, l.Width});
+        }
+        FPage->Items << std::move(item);
+    }
+    if (m.Frame.any()) {
+        auto side = [&](QPointF a, QPointF b) {
+            PreparedItem line;
+            line.kind = PreparedItem::Line;
+            line.Box = QRectF(a, b);
+            line.Color = m.Frame.Color;
+            line.LineWidth = m.Frame.Width;
+            FPage->Items << std::move(line);
+        };
+        if (m.Frame.Top)
+            side(box.topLeft(), box.topRight());
+        if (m.Frame.Bottom)
+            side(box.bottomLeft(), box.bottomRight());
+        if (m.Frame.Left)
+            side(box.topLeft(), box.bottomLeft());
+        if (m.Frame.Right)
+            side(box.topRight(), box.bottomRight());
+    }
+}
+
+void ReportRun::emitBarcode(ObjectRun &o, const QRectF &box)
+{
+    const ReportObject &obj = *o.Object;
+    const QString value = eval(o.Value).toString();
+    EanSymbol symbol;
+    try {
+        symbol = reportEanSymbol(obj.BarType, value);
+    } catch (const KvReportError &e) {
+        // The page shows what is wrong with this one symbol; the rest prints.
+        ReportObject notice = obj;
+        notice.Font.Color = QColor(Qt::red);
+        notice.Font.Size = qMin(obj.Font.Size, 8.0);
+        notice.Frame = ReportFrame();
+        notice.Fill = QColor();
+        emitMemo(notice, reportSharedFont(notice.Font), ReportFace::get(notice.Font), e.message(), box);
+        return;
+    }
+    const bool ean8 = obj.BarType == ReportBarcodeType::EAN8;
+    const int quietLeft = ean8 ? 7 : 11, quietRight = 7;
+    const int modules = int(symbol.Modules.size());
+    const double module = box.width() / (quietLeft + modules + quietRight);
+    ReportFace &face = ReportFace::get(obj.Font.Family, false, false);
+    // Digits about as wide as the seven modules under which each one stands.
+    const double digitSize = 7 * module / qMax(0.01, face.widthMm(u"0", 1.0)) * 0.85;
+    const double textHeight = obj.ShowText ? face.lineHeightMm(digitSize) : 0;
+    const double barBottom = box.bottom() - textHeight, guardBottom = box.bottom() - textHeight / 2;
+    const double x0 = box.left() + quietLeft * module;
+    for (int i = 0; i < modules;) {
+        if (symbol.Modules[i] != u'1') {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < modules && symbol.Modules[j] == u'1' && symbol.Guards[j] == symbol.Guards[i])
+            ++j;
+        PreparedItem bar;
+        bar.kind = PreparedItem::Rect;
+        bar.Box = QRectF(QPointF(x0 + i * module, box.top()),
+                         QPointF(x0 + j * module, symbol.Guards[i] == u'1' && obj.ShowText ? guardBottom : barBottom));
+        bar.Fill = obj.LineColor;
+        FPage->Items << std::move(bar);
+        i = j;
+    }
+    if (!obj.ShowText)
+        return;
+    PreparedItem digits;
+    digits.kind = PreparedItem::Text;
+    digits.Box = box;
+    ReportFont digitFont = obj.Font;
+    digitFont.Bold = digitFont.Italic = digitFont.Underline = false;
+    digitFont.Size = digitSize;
+    digits.Font = reportSharedFont(digitFont);
+    digits.Face = &face;
+    digits.FullText = symbol.Digits;
+    const double baseline = box.bottom() - face.lineHeightMm(digitSize) + face.ascentMm(digitSize);
+    auto group = [&](const QString &text, double left, double width) {
+        const double w = face.widthMm(text, digitSize);
+        digits.Lines.append({text, left + (width - w) / 2, baseline, w});
+    };
+    if (ean8) {
+        group(symbol.Digits.mid(0, 4), x0 + 3 * module, 28 * module);
+        group(symbol.Digits.mid(4, 4), x0 + 36 * module, 28 * module);
+    } else {
+        group(symbol.Digits.left(1), box.left(), quietLeft * module - module);
+        group(symbol.Digits.mid(1, 6), x0 + 3 * module, 42 * module);
+        group(symbol.Digits.mid(7, 6), x0 + 50 * module, 42 * module);
+    }
+    FPage->Items << std::move(digits);
+}

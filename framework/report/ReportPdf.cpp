@@ -1,0 +1,864 @@
+#include "ReportPdf.h"
+
+#include "KvError.h"
+#include "ReportText.h"
+
+#include <QSet>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace {
+constexpr double kPtPerMm = 72.0 / 25.4;
+
+void hex4(QByteArray &out, quint32 v)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    out += digits[(v >> 12) & 15];
+    out += digits[(v >> 8) & 15];
+    out += digits[(v >> 4) & 15];
+    out += digits[v & 15];
+}
+
+// A text string of the document (titles, outline): UTF-16BE with its mark.
+QByteArray textString(const QString &s)
+{
+    QByteArray out("<FEFF");
+    for (QChar c : s)
+        hex4(out, c.unicode());
+    out += '>';
+    return out;
+}
+
+QByteArray deflate(const QByteArray &data, int level = 6)
+{
+    // qCompress gives a zlib stream behind a 4-byte length: FlateDecode reads the stream.
+    return qCompress(data, level).mid(4);
+}
+
+} // namespace
+
+// A page's drawing as it is written: a growing buffer written through a
+// pointer, since a page holds some ten thousand small pieces.
+class PdfContent {
+public:
+    explicit PdfContent(qsizetype capacity = 64) { grow(capacity); }
+    void need(qsizetype n)
+    {
+        if (FLen + n > FData.size())
+            grow(qMax(FData.size() * 2, FLen + n));
+    }
+    void put(char c)
+    {
+        need(1);
+        FBuf[FLen++] = c;
+    }
+    void put(const char *s, qsizetype n)
+    {
+        need(n);
+        std::memcpy(FBuf + FLen, s, size_t(n));
+        FLen += n;
+    }
+    template <size_t N>
+    void put(const char (&s)[N])
+    {
+        put(s, qsizetype(N - 1));
+    }
+    void put(const char *s) { put(s, qsizetype(std::strlen(s))); }
+    void integer(qint64 v)
+    {
+        const QByteArray b = QByteArray::number(v);
+        put(b.constData(), b.size());
+    }
+    // Two decimals of a point, without the locale.
+    void num(double v) { hundredths(std::llround(v * 100)); }
+    void hundredths(qint64 n)
+    {
+        need(24);
+        if (n < 0) {
+            FBuf[FLen++] = '-';
+            n = -n;
+        }
+        char digits[24];
+        int len = 0;
+        qint64 whole = n / 100;
+        const int frac = int(n % 100);
+        do {
+            digits[len++] = char('0' + whole % 10);
+            whole /= 10;
+        } while (whole);
+        while (len)
+            FBuf[FLen++] = digits[--len];
+        if (frac) {
+            FBuf[FLen++] = '.';
+            FBuf[FLen++] = char('0' + frac / 10);
+            if (frac % 10)
+                FBuf[FLen++] = char('0' + frac % 10);
+        }
+    }
+    // A glyph number as the two bytes of a string, escaped where a string
+    // would read them otherwise: half the size of hexadecimal.
+    // The caller has made room for four bytes.
+    void glyph(quint32 g)
+    {
+        byte(char(g >> 8));
+        byte(char(g & 0xFF));
+    }
+    void byte(char b)
+    {
+        switch (b) {
+        case '(': case ')': case '\\':
+            FBuf[FLen++] = '\\';
+            FBuf[FLen++] = b;
+            break;
+        case '\r':
+            FBuf[FLen++] = '\\';
+            FBuf[FLen++] = 'r';
+            break;
+        case '\n':
+            FBuf[FLen++] = '\\';
+            FBuf[FLen++] = 'n';
+            break;
+        default:
+            FBuf[FLen++] = b;
+        }
+    }
+    void color(const QColor &c, const char *op)
+    {
+        num(c.redF());
+        put(' ');
+        num(c.greenF());
+        put(' ');
+        num(c.blueF());
+        put(' ');
+        put(op);
+        put('\n');
+    }
+    QByteArray take()
+    {
+        FData.resize(FLen);
+        return std::move(FData);
+    }
+
+private:
+    void grow(qsizetype size)
+    {
+        FData.resize(size);
+        FBuf = FData.data();
+    }
+    QByteArray FData;
+    char *FBuf = nullptr;
+    qsizetype FLen = 0;
+};
+
+namespace {
+QByteArray num(double v)
+{
+    PdfContent c;
+    c.num(v);
+    return c.take();
+}
+
+quint16 u16(const QByteArray &b, int at)
+{
+    return at + 2 <= b.size() ? qFromBigEndian<quint16>(b.constData() + at) : 0;
+}
+qint16 s16(const QByteArray &b, int at)
+{
+    return qint16(u16(b, at));
+}
+quint32 u32(const QByteArray &b, int at)
+{
+    return at + 4 <= b.size() ? qFromBigEndian<quint32>(b.constData() + at) : 0;
+}
+void put16(QByteArray &b, quint16 v)
+{
+    char c[2];
+    qToBigEndian(v, c);
+    b.append(c, 2);
+}
+void put32(QByteArray &b, quint32 v)
+{
+    char c[4];
+    qToBigEndian(v, c);
+    b.append(c, 4);
+}
+
+quint32 tableChecksum(const QByteArray &t)
+{
+    quint32 sum = 0;
+    QByteArray padded = t;
+    while (padded.size() % 4)
+        padded += '\0';
+    for (int i = 0; i < padded.size(); i += 4)
+        sum += u32(padded, i);
+    return sum;
+}
+
+// The face's TrueType tables with the outlines of the glyphs used only; glyph
+// numbers stay as they are, so the text can name them directly.
+QByteArray subsetTrueType(const QRawFont &raw, QSet<quint32> used)
+{
+    const QByteArray head = raw.fontTable("head");
+    const QByteArray maxp = raw.fontTable("maxp");
+    const QByteArray loca = raw.fontTable("loca");
+    const QByteArray glyf = raw.fontTable("glyf");
+    const int numGlyphs = u16(maxp, 4);
+    const bool longLoca = s16(head, 50) == 1;
+    auto offset = [&](int g) -> quint32 {
+        return longLoca ? u32(loca, g * 4) : quint32(u16(loca, g * 2)) * 2;
+    };
+    used.insert(0);
+    // Composite glyphs draw other glyphs: keep those too.
+    QList<quint32> pending(used.begin(), used.end());
+    while (!pending.isEmpty()) {
+        const quint32 g = pending.takeLast();
+        if (int(g) >= numGlyphs)
+            continue;
+        const quint32 start = offset(int(g)), end = offset(int(g) + 1);
+        if (end <= start + 10 || s16(glyf, int(start)) >= 0)
+            continue;
+        int at = int(start) + 10;
+        for (;;) {
+            const quint16 flags = u16(glyf, at);
+            const quint16 component = u16(glyf, at + 2);
+            if (!used.contains(component)) {
+                used.insert(component);
+                pending.append(component);
+            }
+            at += 4 + ((flags & 0x0001) ? 4 : 2);
+            if (flags & 0x0008)
+                at += 2;
+            else if (flags & 0x0040)
+                at += 4;
+            else if (flags & 0x0080)
+                at += 8;
+            if (!(flags & 0x0020) || at >= int(end))
+                break;
+        }
+    }
+    QByteArray newGlyf, newLoca;
+    for (int g = 0; g < numGlyphs; ++g) {
+        put32(newLoca, quint32(newGlyf.size()));
+        if (used.contains(quint32(g))) {
+            const quint32 start = offset(g), end = offset(g + 1);
+            if (end > start && end <= quint32(glyf.size()))
+                newGlyf += glyf.mid(start, end - start);
+            while (newGlyf.size() % 4)
+                newGlyf += '\0';
+        }
+    }
+    put32(newLoca, quint32(newGlyf.size()));
+    QByteArray newHead = head;
+    if (newHead.size() >= 54) {
+        qToBigEndian<quint32>(0, newHead.data() + 8);   // checksum adjustment: not checked in PDF
+        qToBigEndian<qint16>(1, newHead.data() + 50);   // long offsets
+    }
+
+    QList<QPair<QByteArray, QByteArray>> tables;
+    tables << qMakePair(QByteArray("glyf"), newGlyf) << qMakePair(QByteArray("head"), newHead)
+           << qMakePair(QByteArray("loca"), newLoca);
+    for (const char *tag : {"cvt ", "fpgm", "hhea", "hmtx", "maxp", "prep"}) {
+        const QByteArray t = raw.fontTable(tag);
+        if (!t.isEmpty())
+            tables << qMakePair(QByteArray(tag), t);
+    }
+    std::sort(tables.begin(), tables.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    const int n = int(tables.size());
+    int power = 1, log2 = 0;
+    while (power * 2 <= n) {
+        power *= 2;
+        ++log2;
+    }
+    QByteArray out;
+    put32(out, 0x00010000);
+    put16(out, quint16(n));
+    put16(out, quint16(power * 16));
+    put16(out, quint16(log2));
+    put16(out, quint16(n * 16 - power * 16));
+    quint32 at = quint32(12 + 16 * n);
+    for (const auto &[tag, data] : tables) {
+        out += tag;
+        put32(out, tableChecksum(data));
+        put32(out, at);
+        put32(out, quint32(data.size()));
+        at += quint32((data.size() + 3) / 4 * 4);
+    }
+    for (const auto &[tag, data] : tables) {
+        out += data;
+        while (out.size() % 4)
+            out += '\0';
+    }
+    return out;
+}
+
+QByteArray postScriptName(const ReportFace &face)
+{
+    QByteArray name;
+    for (QChar c : face.family())
+        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))
+            name += char(c.unicode());
+    if (name.isEmpty())
+        name = "Font";
+    if (face.bold() || face.italic())
+        name += QByteArray("-") + (face.bold() ? "Bold" : "") + (face.italic() ? "Italic" : "");
+    // Six capitals mark an embedded subset.
+    QByteArray tag;
+    int id = face.id();
+    for (int i = 0; i < 6; ++i) {
+        tag.prepend(char('A' + id % 26));
+        id /= 26;
+    }
+    return tag + '+' + name;
+}
+} // namespace
+
+ReportPdfExport::ReportPdfExport(const QString &fileName) : FFile(fileName)
+{
+    if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw KvIOError(QStringLiteral("%1 yazılamıyor: %2").arg(fileName, FFile.errorString()));
+    FOffsets << 0 << -1 << -1; // object 0 is the free list head; 1 catalog, 2 page tree
+}
+
+int ReportPdfExport::reserve()
+{
+    FOffsets << -1;
+    return int(FOffsets.size()) - 1;
+}
+
+void ReportPdfExport::startObject(int number)
+{
+    FOffsets[number] = FPos;
+    const QByteArray h = QByteArray::number(number) + " 0 obj\n";
+    FPos += FFile.write(h);
+}
+
+void ReportPdfExport::writeObject(int number, const QByteArray &body)
+{
+    startObject(number);
+    FPos += FFile.write(body);
+    FPos += FFile.write("\nendobj\n");
+}
+
+void ReportPdfExport::writeStream(int number, const QByteArray &dict, const QByteArray &data, qint64 length1)
+{
+    startObject(number);
+    QByteArray h = "<< /Length " + QByteArray::number(data.size()) + " /Filter /FlateDecode";
+    if (length1 >= 0)
+        h += " /Length1 " + QByteArray::number(length1);
+    h += dict + " >>\nstream\n";
+    FPos += FFile.write(h);
+    FPos += FFile.write(data);
+    FPos += FFile.write("\nendstream\nendobj\n");
+}
+
+void ReportPdfExport::check()
+{
+    if (FFile.error() != QFileDevice::NoError)
+        throw KvIOError(QStringLiteral("%1 yazılamadı: %2").arg(FFile.fileName(), FFile.errorString()));
+}
+
+void ReportPdfExport::begin(const QString &title)
+{
+    FTitle = title;
+    FPos += FFile.write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+}
+
+int ReportPdfExport::imageObject(const QImage &image)
+{
+    auto it = FImages.constFind(image.cacheKey());
+    if (it != FImages.constEnd())
+        return it.value();
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    QByteArray pixels;
+    pixels.reserve(rgb.width() * rgb.height() * 3);
+    for (int y = 0; y < rgb.height(); ++y)
+        pixels.append(reinterpret_cast<const char *>(rgb.constScanLine(y)), rgb.width() * 3);
+    const QByteArray size = " /Width " + QByteArray::number(rgb.width()) + " /Height " + QByteArray::number(rgb.height())
+                            + " /BitsPerComponent 8";
+    int mask = 0;
+    if (image.hasAlphaChannel()) {
+        const QImage alpha = image.convertToFormat(QImage::Format_ARGB32);
+        QByteArray a;
+        a.reserve(alpha.width() * alpha.height());
+        for (int y = 0; y < alpha.height(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(alpha.constScanLine(y));
+            for (int x = 0; x < alpha.width(); ++x)
+                a += char(qAlpha(line[x]));
+        }
+        mask = reserve();
+        writeStream(mask, " /Type /XObject /Subtype /Image /ColorSpace /DeviceGray" + size, deflate(a));
+    }
+    const int number = reserve();
+    QByteArray dict = " /Type /XObject /Subtype /Image /ColorSpace /DeviceRGB" + size;
+    if (mask)
+        dict += " /SMask " + QByteArray::number(mask) + " 0 R";
+    writeStream(number, dict, deflate(pixels));
+    FImages.insert(image.cacheKey(), number);
+    return number;
+}
+
+void ReportPdfExport::endText(PdfContent &out)
+{
+    if (FInText) {
+        out.put("ET\n");
+        FInText = false;
+    }
+}
+
+void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pageHeight, QSet<int> &fonts)
+{
+    ReportFace &face = item.Face ? *item.Face : ReportFace::get(*item.Font);
+    if (&face != FLastFace) {
+        FontUse &use = FFonts[face.id()];
+        if (!use.Face) {
+            use.Face = &face;
+            use.Object = reserve();
+            use.Glyphs.assign(qMax(1, int(u16(face.raw().fontTable("maxp"), 4))), 0);
+        }
+        fonts.insert(face.id());
+        FLastFace = &face;
+        FLastUse = &use;
+    }
+    FontUse &use = *FLastUse;
+    const bool own = item.Clip || item.Font->Underline;
+    if (own)
+        endText(out);
+    if (item.Clip) {
+        // The clip ends with Q, which also forgets colour and font.
+        out.put("q ");
+        out.num(item.Box.left() * kPtPerMm);
+        out.put(' ');
+        out.num(pageHeight - item.Box.bottom() * kPtPerMm);
+        out.put(' ');
+        out.num(item.Box.width() * kPtPerMm);
+        out.put(' ');
+        out.num(item.Box.height() * kPtPerMm);
+        out.put(" re W n\n");
+    }
+    // Texts that follow one another share one text object; colour and font
+    // stay set between them, lines move relative to the one before.
+    if (!FInText) {
+        out.put("BT\n");
+        FInText = true;
+        FLineX = FLineY = 0;
+    }
+    if (FTextColor != item.Font->Color) {
+        out.color(item.Font->Color, "rg");
+        FTextColor = item.Font->Color;
+    }
+    if (FTextFace != face.id() || FTextSize != item.Font->Size) {
+        out.put("/F");
+        out.integer(face.id());
+        out.put(' ');
+        out.num(item.Font->Size);
+        out.put(" Tf\n");
+        FTextFace = face.id();
+        FTextSize = item.Font->Size;
+    }
+    for (const PreparedLine &line : item.Lines) {
+        if (line.Text.isEmpty())
+            continue;
+        // Positions in hundredths of a point, each line relative to the one before.
+        const qint64 x = std::llround(line.X * kPtPerMm * 100);
+        const qint64 y = std::llround((pageHeight - line.Baseline * kPtPerMm) * 100);
+        out.hundredths(x - FLineX);
+        out.put(' ');
+        out.hundredths(y - FLineY);
+        out.put(" Td(");
+        FLineX = x;
+        FLineY = y;
+        const QString &t = line.Text;
+        const qsizetype n = t.size();
+        const QChar *chars = t.constData();
+        out.need(n * 4 + 8);
+        for (qsizetype i = 0; i < n; ++i) {
+            char32_t c = chars[i].unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < n && chars[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(chars[i].unicode(), chars[i + 1].unicode());
+                ++i;
+            }
+            const quint32 g = face.glyph(c).Index;
+            out.glyph(g);
+            if (g < use.Glyphs.size() && !use.Glyphs[g])
+                use.Glyphs[g] = c;
+        }
+        out.put(")Tj\n");
+    }
+    if (!own)
+        return;
+    endText(out);
+    if (item.Font->Underline) {
+        out.color(item.Font->Color, "RG");
+        out.num(qMax(0.5, item.Font->Size / 18.0));
+        out.put(" w\n");
+        for (const PreparedLine &line : item.Lines) {
+            const double y = pageHeight - line.Baseline * kPtPerMm - item.Font->Size * 0.08;
+            out.num(line.X * kPtPerMm);
+            out.put(' ');
+            out.num(y);
+            out.put(" m ");
+            out.num((line.X + line.Width) * kPtPerMm);
+            out.put(' ');
+            out.num(y);
+            out.put(" l S\n");
+        }
+    }
+    if (item.Clip) {
+        out.put("Q\n");
+        FTextColor = QColor();
+        FTextFace = -1;
+    }
+}
+
+// Compresses one page's drawing at a time while the next page is laid out.
+class ReportPdfExport::Deflater {
+public:
+    Deflater() : FThread([this] { loop(); }) {}
+    ~Deflater()
+    {
+        {
+            std::lock_guard lock(FMutex);
+            FStop = true;
+        }
+        FWake.notify_all();
+        FThread.join();
+    }
+    void submit(QByteArray data)
+    {
+        {
+            std::lock_guard lock(FMutex);
+            FInput = std::move(data);
+            FHasInput = true;
+        }
+        FWake.notify_all();
+    }
+    QByteArray take()
+    {
+        std::unique_lock lock(FMutex);
+        FWake.wait(lock, [this] { return FHasOutput; });
+        FHasOutput = false;
+        return std::move(FOutput);
+    }
+
+private:
+    void loop()
+    {
+        std::unique_lock lock(FMutex);
+        for (;;) {
+            FWake.wait(lock, [this] { return FHasInput || FStop; });
+            if (!FHasInput)
+                return;
+            QByteArray input = std::move(FInput);
+            FHasInput = false;
+            lock.unlock();
+            QByteArray output = deflate(input, 1);
+            lock.lock();
+            FOutput = std::move(output);
+            FHasOutput = true;
+            FWake.notify_all();
+        }
+    }
+
+    std::mutex FMutex;
+    std::condition_variable FWake;
+    QByteArray FInput, FOutput;
+    bool FHasInput = false, FHasOutput = false, FStop = false;
+    std::thread FThread;
+};
+
+ReportPdfExport::~ReportPdfExport() = default;
+
+void ReportPdfExport::flushPending()
+{
+    if (!FPendingObject)
+        return;
+    writeStream(FPendingObject, QByteArray(), FDeflater->take());
+    FPendingObject = 0;
+}
+
+void ReportPdfExport::page(const PreparedPage &page)
+{
+    const double w = page.Size.width() * kPtPerMm, h = page.Size.height() * kPtPerMm;
+    PdfContent out(1 << 16);
+    FTextColor = QColor();
+    FTextFace = -1;
+    FTextSize = -1;
+    FInText = false;
+    FLastFace = nullptr; // the page's font resources start empty
+    QSet<int> fonts;
+    QMap<int, int> images; // resource number -> object
+    for (const PreparedItem &item : page.Items) {
+        const QRectF &b = item.Box;
+        if (item.kind != PreparedItem::Text)
+            endText(out);
+        switch (item.kind) {
+        case PreparedItem::Rect: {
+            const bool stroke = item.Color.isValid(), fill = item.Fill.isValid();
+            if (!stroke && !fill)
+                break;
+            if (fill) {
+                out.color(item.Fill, "rg");
+                FTextColor = QColor();
+            }
+            if (stroke) {
+                out.color(item.Color, "RG");
+                out.num(item.LineWidth * kPtPerMm);
+                out.put(" w\n");
+            }
+            out.num(b.left() * kPtPerMm);
+            out.put(' ');
+            out.num(h - b.bottom() * kPtPerMm);
+            out.put(' ');
+            out.num(b.width() * kPtPerMm);
+            out.put(' ');
+            out.num(b.height() * kPtPerMm);
+            out.put(fill && stroke ? " re B\n" : fill ? " re f\n" : " re S\n");
+            break;
+        }
+        case PreparedItem::Line:
+            out.color(item.Color, "RG");
+            out.num(item.LineWidth * kPtPerMm);
+            out.put(" w 0 J\n");
+            out.num(b.left() * kPtPerMm);
+            out.put(' ');
+            out.num(h - b.top() * kPtPerMm);
+            out.put(" m ");
+            out.num(b.right() * kPtPerMm);
+            out.put(' ');
+            out.num(h - b.bottom() * kPtPerMm);
+            out.put(" l S\n");
+            break;
+        case PreparedItem::Image: {
+            if (!item.Picture || item.Picture->isNull())
+                break;
+            const int object = imageObject(*item.Picture);
+            const int resource = int(images.size());
+            images.insert(resource, object);
+            out.put("q ");
+            out.num(b.width() * kPtPerMm);
+            out.put(" 0 0 ");
+            out.num(b.height() * kPtPerMm);
+            out.put(' ');
+            out.num(b.left() * kPtPerMm);
+            out.put(' ');
+            out.num(h - b.bottom() * kPtPerMm);
+            out.put(" cm /Im");
+            out.integer(resource);
+            out.put(" Do Q\n");
+            break;
+        }
+        case PreparedItem::Text:
+            text(out, item, h, fonts);
+            break;
+        }
+    }
+    endText(out);
+    const int content = reserve();
+    // The page's drawing is compressed while the next page is laid out; the
+    // fastest level already shrinks it about fourfold.
+    flushPending();
+    if (!FDeflater)
+        FDeflater = std::make_unique<Deflater>();
+    FPendingObject = content;
+    FDeflater->submit(out.take());
+    QByteArray resources = "<< /ProcSet [/PDF /Text /ImageC]";
+    if (!fonts.isEmpty()) {
+        resources += " /Font <<";
+        QList<int> ids(fonts.begin(), fonts.end());
+        std::sort(ids.begin(), ids.end());
+        for (int id : ids)
+            resources += " /F" + QByteArray::number(id) + ' ' + QByteArray::number(FFonts[id].Object) + " 0 R";
+        resources += " >>";
+    }
+    if (!images.isEmpty()) {
+        resources += " /XObject <<";
+        for (auto it = images.cbegin(); it != images.cend(); ++it)
+            resources += " /Im" + QByteArray::number(it.key()) + ' ' + QByteArray::number(it.value()) + " 0 R";
+        resources += " >>";
+    }
+    resources += " >>";
+    const int pageObject = reserve();
+    writeObject(pageObject, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + num(w) + ' ' + num(h)
+                                + "] /Contents " + QByteArray::number(content) + " 0 R /Resources " + resources + " >>");
+    FPageObjects << pageObject;
+    FPageHeights << h;
+    check();
+}
+
+void ReportPdfExport::writeFont(FontUse &use)
+{
+    ReportFace &face = *use.Face;
+    const QRawFont &raw = face.raw();
+    const QByteArray name = postScriptName(face);
+    const QByteArray head = raw.fontTable("head");
+    const double unitsPerEm = qMax<quint16>(1, u16(head, 18));
+    auto scaled = [unitsPerEm](int v) { return QByteArray::number(qRound(v * 1000.0 / unitsPerEm)); };
+
+    QSet<quint32> used;
+    for (quint32 g = 0; g < use.Glyphs.size(); ++g)
+        if (use.Glyphs[g])
+            used.insert(g);
+    const QByteArray program = subsetTrueType(raw, used);
+    const int file = reserve();
+    writeStream(file, QByteArray(), deflate(program), program.size());
+
+    const int descriptor = reserve();
+    writeObject(descriptor, "<< /Type /FontDescriptor /FontName /" + name + " /Flags " + QByteArray(face.italic() ? "96" : "32")
+                                + " /FontBBox [" + scaled(s16(head, 36)) + ' ' + scaled(s16(head, 38)) + ' '
+                                + scaled(s16(head, 40)) + ' ' + scaled(s16(head, 42)) + "] /ItalicAngle "
+                                + QByteArray(face.italic() ? "-12" : "0") + " /Ascent " + num(face.ascent())
+                                + " /Descent -" + num(face.descent()) + " /CapHeight " + num(face.ascent())
+                                + " /StemV " + QByteArray(face.bold() ? "120" : "80") + " /FontFile2 "
+                                + QByteArray::number(file) + " 0 R >>");
+
+    QByteArray widths = "[";
+    qint64 previous = -2;
+    for (quint32 g = 0; g < use.Glyphs.size(); ++g) {
+        if (!use.Glyphs[g])
+            continue;
+        if (qint64(g) != previous + 1) {
+            if (previous >= 0)
+                widths += "] ";
+            widths += QByteArray::number(g) + " [";
+        } else {
+            widths += ' ';
+        }
+        widths += num(face.glyph(use.Glyphs[g]).Advance);
+        previous = g;
+    }
+    if (previous >= 0)
+        widths += ']';
+    widths += ']';
+    const int cid = reserve();
+    writeObject(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name
+                         + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
+                         + QByteArray::number(descriptor) + " 0 R /DW 1000 /W " + widths + " /CIDToGIDMap /Identity >>");
+
+    QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    QList<QPair<quint32, char32_t>> entries;
+    for (quint32 g = 1; g < use.Glyphs.size(); ++g)
+        if (use.Glyphs[g])
+            entries << qMakePair(g, use.Glyphs[g]);
+    for (qsizetype i = 0; i < entries.size(); i += 100) {
+        const qsizetype n = qMin<qsizetype>(100, entries.size() - i);
+        cmap += QByteArray::number(n) + " beginbfchar\n";
+        for (qsizetype k = i; k < i + n; ++k) {
+            cmap += '<';
+            hex4(cmap, entries[k].first);
+            cmap += "> <";
+            const char32_t c = entries[k].second;
+            if (QChar::requiresSurrogates(c)) {
+                hex4(cmap, QChar::highSurrogate(c));
+                hex4(cmap, QChar::lowSurrogate(c));
+            } else {
+                hex4(cmap, c);
+            }
+            cmap += ">\n";
+        }
+        cmap += "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    const int toUnicode = reserve();
+    writeStream(toUnicode, QByteArray(), deflate(cmap));
+
+    writeObject(use.Object, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts ["
+                                + QByteArray::number(cid) + " 0 R] /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>");
+}
+
+int ReportPdfExport::writeOutline(const QList<ReportOutlineEntry> &outline, const QList<double> &pageHeights)
+{
+    // Each entry's parent is the nearest entry before it with a lower level.
+    struct Node {
+        int Object = 0;
+        int Parent = -1;
+        QList<int> Children;
+        int Descendants = 0;
+    };
+    const int n = int(outline.size());
+    QList<Node> nodes(n);
+    QList<int> roots;
+    QList<int> stack;
+    for (int i = 0; i < n; ++i) {
+        nodes[i].Object = reserve();
+        while (!stack.isEmpty() && outline[stack.last()].Level >= outline[i].Level)
+            stack.removeLast();
+        nodes[i].Parent = stack.isEmpty() ? -1 : stack.last();
+        (stack.isEmpty() ? roots : nodes[stack.last()].Children) << i;
+        stack << i;
+    }
+    for (int i = n - 1; i >= 0; --i)
+        if (nodes[i].Parent >= 0)
+            nodes[nodes[i].Parent].Descendants += 1 + nodes[i].Descendants;
+    const int root = reserve();
+    auto siblings = [&](const QList<int> &list, int parentObject) {
+        for (int k = 0; k < list.size(); ++k) {
+            const int i = list[k];
+            const ReportOutlineEntry &e = outline[i];
+            const int page = qBound(0, e.Page, int(FPageObjects.size()) - 1);
+            QByteArray d = "<< /Title " + textString(e.Text) + " /Parent " + QByteArray::number(parentObject)
+                           + " 0 R /Dest [" + QByteArray::number(FPageObjects[page]) + " 0 R /XYZ 0 "
+                           + num(pageHeights[page] - e.Y * kPtPerMm) + " 0]";
+            if (k > 0)
+                d += " /Prev " + QByteArray::number(nodes[list[k - 1]].Object) + " 0 R";
+            if (k + 1 < list.size())
+                d += " /Next " + QByteArray::number(nodes[list[k + 1]].Object) + " 0 R";
+            if (!nodes[i].Children.isEmpty())
+                d += " /First " + QByteArray::number(nodes[nodes[i].Children.first()].Object) + " 0 R /Last "
+                     + QByteArray::number(nodes[nodes[i].Children.last()].Object) + " 0 R /Count -"
+                     + QByteArray::number(nodes[i].Descendants);
+            writeObject(nodes[i].Object, d + " >>");
+        }
+    };
+    siblings(roots, root);
+    for (int i = 0; i < n; ++i)
+        if (!nodes[i].Children.isEmpty())
+            siblings(nodes[i].Children, nodes[i].Object);
+    writeObject(root, "<< /Type /Outlines /First " + QByteArray::number(nodes[roots.first()].Object) + " 0 R /Last "
+                          + QByteArray::number(nodes[roots.last()].Object) + " 0 R /Count " + QByteArray::number(roots.size())
+                          + " >>");
+    return root;
+}
+
+void ReportPdfExport::end(const QList<ReportOutlineEntry> &outline)
+{
+    flushPending();
+    if (FPageObjects.isEmpty()) {
+        // A report without pages is still a valid document: one empty A4 page.
+        PreparedPage blank;
+        page(blank);
+        flushPending();
+    }
+    for (FontUse &use : FFonts)
+        writeFont(use);
+    QByteArray kids;
+    for (int p : std::as_const(FPageObjects))
+        kids += QByteArray::number(p) + " 0 R ";
+    writeObject(2, "<< /Type /Pages /Kids [" + kids.trimmed() + "] /Count " + QByteArray::number(FPageObjects.size()) + " >>");
+    QByteArray catalog = "<< /Type /Catalog /Pages 2 0 R";
+    if (!outline.isEmpty())
+        catalog += " /Outlines " + QByteArray::number(writeOutline(outline, FPageHeights)) + " 0 R";
+    writeObject(1, catalog + " >>");
+    const int info = reserve();
+    writeObject(info, "<< /Producer (Korvane) /Title " + textString(FTitle) + " >>");
+
+    const qint64 xref = FPos;
+    QByteArray x = "xref\n0 " + QByteArray::number(FOffsets.size()) + "\n0000000000 65535 f \n";
+    for (qsizetype i = 1; i < FOffsets.size(); ++i)
+        x += QByteArray::number(FOffsets[i]).rightJustified(10, '0') + " 00000 n \n";
+    x += "trailer\n<< /Size " + QByteArray::number(FOffsets.size()) + " /Root 1 0 R /Info " + QByteArray::number(info)
+         + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    FPos += FFile.write(x);
+    FFile.flush();
+    check();
+    FFile.close();
+    check();
+}

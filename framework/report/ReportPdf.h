@@ -1,0 +1,69 @@
+#pragma once
+// PDF output of prepared pages, written page by page as they come: each
+// page's drawing goes to the file at once, only the fonts (subset TrueType
+// with their Unicode maps, so text can be searched and extracted) and the
+// page tree wait for the end.
+#include "PreparedPage.h"
+
+#include <QFile>
+#include <QHash>
+#include <QMap>
+
+#include <memory>
+#include <vector>
+
+class ReportFace;
+class PdfContent;
+
+class ReportPdfExport : public ReportPageSink {
+public:
+    // Opens the file for writing; throws KvIOError naming it.
+    explicit ReportPdfExport(const QString &fileName);
+    ~ReportPdfExport() override;
+
+    void begin(const QString &title) override;
+    void page(const PreparedPage &page) override;
+    // Writes fonts, page tree, outline and trailer; throws KvIOError when the
+    // file could not be written.
+    void end(const QList<ReportOutlineEntry> &outline) override;
+
+private:
+    struct FontUse {
+        ReportFace *Face = nullptr;
+        int Object = 0;
+        std::vector<char32_t> Glyphs; // by glyph: the character it was used for, 0 when unused
+    };
+
+    int reserve();
+    void startObject(int number);
+    void writeObject(int number, const QByteArray &body);
+    void writeStream(int number, const QByteArray &dict, const QByteArray &data, qint64 length1 = -1);
+    int imageObject(const QImage &image);
+    void text(PdfContent &out, const PreparedItem &item, double pageHeight, QSet<int> &fonts);
+    void endText(PdfContent &out);
+    void flushPending();
+    void writeFont(FontUse &use);
+    int writeOutline(const QList<ReportOutlineEntry> &outline, const QList<double> &pageHeights);
+    void check();
+
+    QFile FFile;
+    qint64 FPos = 0;
+    QList<qint64> FOffsets; // by object number; -1 while reserved
+    QList<int> FPageObjects;
+    QList<double> FPageHeights;
+    QHash<int, FontUse> FFonts; // by face id
+    QHash<qint64, int> FImages; // by image cache key
+    QString FTitle;
+    // The text state of the page being written.
+    QColor FTextColor;
+    int FTextFace = -1;
+    double FTextSize = -1;
+    bool FInText = false;
+    ReportFace *FLastFace = nullptr;
+    FontUse *FLastUse = nullptr;
+    qint64 FLineX = 0, FLineY = 0; // hundredths of a point
+    // The drawing of the page before, being compressed on a thread of its own.
+    class Deflater;
+    std::unique_ptr<Deflater> FDeflater;
+    int FPendingObject = 0; // 0: nothing pending
+};

@@ -1,0 +1,111 @@
+#include "ReportUi.h"
+
+#include "ReportDesigner.h"
+#include "ReportPreview.h"
+#include "UiTools.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QPainter>
+#include <QPrinter>
+
+namespace {
+ReportUi::ModalRunner &runner()
+{
+    static ReportUi::ModalRunner r;
+    return r;
+}
+ReportUi::FileAsker &saveAsker()
+{
+    static ReportUi::FileAsker a;
+    return a;
+}
+ReportUi::FileAsker &openAsker()
+{
+    static ReportUi::FileAsker a;
+    return a;
+}
+} // namespace
+
+namespace ReportUi {
+void SetModalRunner(ModalRunner r)
+{
+    runner() = std::move(r);
+}
+
+int Exec(QDialog &dialog)
+{
+    return runner() ? runner()(dialog) : dialog.exec();
+}
+
+void SetSaveFileAsker(FileAsker asker)
+{
+    saveAsker() = std::move(asker);
+}
+
+void SetOpenFileAsker(FileAsker asker)
+{
+    openAsker() = std::move(asker);
+}
+
+QString AskSaveFileName(QWidget *parent, const QString &caption, const QString &filter)
+{
+    if (saveAsker())
+        return saveAsker()(parent, caption, filter);
+    return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+}
+
+QString AskOpenFileName(QWidget *parent, const QString &caption, const QString &filter)
+{
+    if (openAsker())
+        return openAsker()(parent, caption, filter);
+    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
+void SetPrinterPage(QPrinter &printer, const PreparedPage &page)
+{
+    const QSizeF size = page.Size;
+    const bool landscape = size.width() > size.height();
+    const QPageSize paper(landscape ? size.transposed() : size, QPageSize::Millimeter);
+    printer.setPageLayout(QPageLayout(paper, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+}
+
+void Print(const PreparedReport &report, QPrinter &printer)
+{
+    printer.setFullPage(true);
+    if (report.Pages.isEmpty())
+        return;
+    SetPrinterPage(printer, report.Pages.first());
+    QPainter painter(&printer);
+    for (qsizetype i = 0; i < report.Pages.size(); ++i) {
+        if (i > 0) {
+            // A printer keeps its paper while printing: pages of another size
+            // go onto the paper of the first (the PDF export keeps each size).
+            printer.newPage();
+        }
+        reportPaintPage(painter, report.Pages[i], printer.resolution(), printer.resolution());
+    }
+}
+
+int ShowPreview(Report &report, const QString &caption, QWidget *parent)
+{
+    PreparedReport pages;
+    report.Prepare(pages);
+    ReportPreviewDialog dialog(report, std::move(pages), caption.isEmpty() ? report.Title() : caption,
+                               parent ? parent : Tools::ApplicationMainWindow());
+    return Exec(dialog);
+}
+
+void SetOutlineVisible(Report &report, bool visible)
+{
+    report.OutlineVisible = visible;
+    if (auto *preview = qobject_cast<ReportPreviewDialog *>(report.PreviewWindow.data()))
+        preview->setOutlineVisible(visible);
+}
+
+int Design(Report &report, QWidget *parent)
+{
+    ReportDesigner designer(report, parent ? parent : Tools::ApplicationMainWindow());
+    return Exec(designer);
+}
+} // namespace ReportUi

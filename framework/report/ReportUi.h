@@ -1,0 +1,41 @@
+#pragma once
+// What the preview and the designer share: the way their modal windows and
+// file questions are shown (tests answer them instead of a user), printing
+// prepared pages, and the entry points the data module calls.
+#include "PreparedPage.h"
+#include "Report.h"
+
+#include <functional>
+
+class QDialog;
+class QPrinter;
+class QWidget;
+
+namespace ReportUi {
+// Every modal window of the preview and the designer is shown through this.
+using ModalRunner = std::function<int(QDialog &)>;
+// Installs a runner for the rest of the process; none restores QDialog::exec.
+void SetModalRunner(ModalRunner runner);
+int Exec(QDialog &dialog);
+
+// Asks for the name of a file to write; empty when cancelled.
+using FileAsker = std::function<QString(QWidget *parent, const QString &caption, const QString &filter)>;
+void SetSaveFileAsker(FileAsker asker);
+void SetOpenFileAsker(FileAsker asker);
+QString AskSaveFileName(QWidget *parent, const QString &caption, const QString &filter);
+QString AskOpenFileName(QWidget *parent, const QString &caption, const QString &filter);
+
+// The paper of a prepared page as the printer takes it.
+void SetPrinterPage(QPrinter &printer, const PreparedPage &page);
+// Draws every page on the printer, each on its own paper.
+void Print(const PreparedReport &report, QPrinter &printer);
+
+// Prepares the report and shows it in the preview, captioned `caption`
+// (the report's file name when empty). Throws KvReportError when the report
+// cannot be prepared.
+int ShowPreview(Report &report, const QString &caption, QWidget *parent = nullptr);
+// Sets the outline option, and the outline of the preview showing the report.
+void SetOutlineVisible(Report &report, bool visible);
+// Opens the designer on the report; its template changes when saved.
+int Design(Report &report, QWidget *parent = nullptr);
+} // namespace ReportUi
