@@ -188,7 +188,9 @@ void TScriptStringList::SetDelimitedText(const QString &text)
     const qsizetype n = text.size();
     qsizetype p = 0;
     auto at = [&](qsizetype i) { return i < n ? text.at(i) : QChar(); };
-    auto isBlank = [&](qsizetype i) { return i < n && at(i).unicode() >= 1 && at(i).unicode() <= 32; };
+    // Every character up to the blank separates, #0 included: a character
+    // that neither separates nor belongs to an item would never be passed.
+    auto isBlank = [&](qsizetype i) { return i < n && at(i).unicode() <= 32; };
     if (!StrictDelimiter)
         while (isBlank(p))
             ++p;
