@@ -15,12 +15,6 @@
 #include <QStandardPaths>
 
 namespace {
-struct RecordingMessages {
-    RecordingMessageSink sink;
-    RecordingMessages() { MessageSink::install(&sink); }
-    ~RecordingMessages() { MessageSink::install(nullptr); }
-};
-
 struct ProgramRun {
     int exitCode = -1;
     bool finished = false;
@@ -224,7 +218,7 @@ TEST(Startup, StopSignalWhileAStartupErrorBoxIsOpenEndsTheProgram)
 
 TEST(Startup, StopSignalDuringTheTableCheckEndsItBetweenStatements)
 {
-    fourm1atest::FixtureDatabase fixture;
+    testkit::FixtureDatabase fixture("4m1a");
     ASSERT_TRUE(fixture.create());
     const DbConnectionSettings &fb = fixture.settings();
     TempProgramFolder home;

@@ -7,7 +7,7 @@
 #include "IniFile.h"
 #include "KvError.h"
 #include "LogFile.h"
-#include "MessageSink.h"
+#include "DialogMessageSink.h"
 #include "ProgramFolder.h"
 #include "Ribbon.h"
 #include "Skins.h"
@@ -41,6 +41,8 @@ const QString kPlacementSection = QStringLiteral("Placement");
 
 TBaseMainForm::TBaseMainForm(QWidget *parent) : QMainWindow(parent)
 {
+    // A program with a window shows its messages as dialogs.
+    DialogMessageSink::makeDefault();
     ribbon = new TRibbon(this);
     setMenuWidget(ribbon);
     formPanel = new QWidget(this);
