@@ -14,6 +14,7 @@
 #include "DLLHelper.h"
 #include "FileResolver.h"
 #include "KvError.h"
+#include "LogFile.h"
 #include "MessageSink.h"
 #include "ProgramFolder.h"
 #include "Ribbon.h"
@@ -159,6 +160,11 @@ void TmainForm::FormCreate()
     HelpFileName = QStringLiteral("Telvastra") + QStringLiteral(".CHM");
     try {
         CreateERPConnector();
+    } catch (const KvStopRequested &e) {
+        // Asked to stop in the middle: no box to wait on, the log and the
+        // exit status say that the start-up did not finish.
+        FStartupInterrupted = true;
+        LogFile::diagnostic(e.message());
     } catch (const KvError &e) {
         // As with any exception that leaves the window's creation: the error
         // box shows it (and the log keeps it), and the window still opens with

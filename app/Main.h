@@ -22,6 +22,9 @@ public:
     // False when the configured ERP kind names no connector: the program ends
     // before the window is shown.
     bool HasConnectorKind() const { return FHasConnectorKind; }
+    // True when a stop signal ended a start-up step (the table check) before
+    // it finished.
+    bool StartupInterrupted() const { return FStartupInterrupted; }
 
     // The actions in the order the ribbon shows them.
     QList<QAction *> Actions() const { return FActions; }
@@ -74,4 +77,5 @@ private:
 
     QList<QAction *> FActions;
     bool FHasConnectorKind = false;
+    bool FStartupInterrupted = false;
 };
