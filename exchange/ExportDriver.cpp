@@ -26,3 +26,18 @@ void ExportDriver::forEachRow(const QString &sql, const std::function<void(const
     for (int i = 0; i < q->Result.rowCount(); ++i)
         each(row.at(i));
 }
+
+bool ExportDriver::picture(const QString &sql, TStream &S, const char *keyColumn, const char *pictureColumn)
+{
+    bool written = false;
+    forEachRow(sql, [&](const ResultRow &row) {
+        if (written)
+            return;
+        const qint32 id = row.integer(keyColumn);
+        const QByteArray bytes = row.value(row.column(pictureColumn)).toByteArray();
+        S.Write(&id, sizeof id);
+        S.Write(bytes.constData(), bytes.size());
+        written = true;
+    });
+    return written;
+}

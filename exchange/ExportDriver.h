@@ -66,6 +66,11 @@ public:
         return rows<R>(sql(pageSize(), afterKey(uS)), S, Rewind::Yes);
     }
 
+    // The next picture: the first row's key as a 32-bit integer, then the
+    // picture's bytes as stored; nothing when the query finds none. Returns
+    // whether one was written.
+    bool picture(const QString &sql, TStream &S, const char *keyColumn, const char *pictureColumn);
+
     // The query on a query of its own, each row handed to `each`, the query
     // freed (also when `each` raises).
     void forEachRow(const QString &sql, const std::function<void(const ResultRow &)> &each);

@@ -2,7 +2,6 @@
 // duplicate lookup of the VEGA connector.
 #include "kvVEGADM.h"
 
-#include "FileResolver.h"
 #include "ImportScript.h"
 #include "IniFile.h"
 #include "KvError.h"
@@ -72,11 +71,6 @@ QString TkvVEGADataMod::FD(const char *table) const
 QString TkvVEGADataMod::subeTable() const
 {
     return SqlLiteral::identifier(FSubeTableName);
-}
-
-QString TkvVEGADataMod::collectionErrorFile() const
-{
-    return FileResolver::resolve(FExeDir, QStringLiteral("KORVANE_HATA.SQL"));
 }
 
 // --- settings and connection

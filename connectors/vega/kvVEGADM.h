@@ -101,9 +101,6 @@ public:
     // The header table infix of a VEGA module number ("SATFAT" for 2); empty
     // for a number VEGA does not know.
     static QString BelgeInfixOf(int modul);
-    // The collection's error file in the program folder, replaced by every
-    // failed collection.
-    QString collectionErrorFile() const;
 
 protected:
     // [VEGA] ARCTOS = 1: the ERP edition whose products carry a sales discount.

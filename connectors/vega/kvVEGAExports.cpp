@@ -250,14 +250,7 @@ void TkvVEGADataMod::CreatePictureStream(TStream &S, const QString &uS)
     const QString sql = QStringLiteral("Select TOP 1 IND, RESIM FROM ") + F("TBLSTOKLAR") + QStringLiteral(" WHERE IND > ")
                         + ExportDriver::afterKey(uS)
                         + QStringLiteral(" AND RESIM IS NOT NULL AND ISNULL(STATUS, 1) = 1 ORDER BY IND");
-    ExportDriver(*this).forEachRow(sql, [&](const ResultRow &row) {
-        if (row.row() > 0)
-            return;
-        const qint32 id = row.integer("IND");
-        const QByteArray bytes = row.value(row.column("RESIM")).toByteArray();
-        S.Write(&id, sizeof id);
-        S.Write(bytes.constData(), bytes.size());
-    });
+    ExportDriver(*this).picture(sql, S, "IND", "RESIM");
 }
 
 // --- whole exports

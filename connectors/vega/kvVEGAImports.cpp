@@ -6,7 +6,6 @@
 // highest key in the table, which another user's document may hold.
 #include "kvVEGADM.h"
 
-#include "ErrorFile.h"
 #include "ExportDriver.h"
 #include "ImportRunner.h"
 #include "IncomingReaders.h"
@@ -303,423 +302,406 @@ void TkvVEGADataMod::ReadCariIslem(int, TStream &S)
     ImportPolicy policy = ImportPresets::collection(head);
     policy.key.cari = cariId;
     policy.duplicateCheck = ImportPolicy::DuplicateCheck::ErpLookup;
-    // Filed in HATA by the runner, then in KORVANE_HATA.SQL below; the
-    // collection import does not pass failures on.
-    policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
+    // The collection import does not pass failures on.
+    ImportRunner(*this).runCollection(S, policy, [&](QStringList &out) {
+        const std::optional<TCariIslemDocument> doc = ReadCariIslemDocument(S);
+        if (!doc)
+            return;
+        const TCariIslemBaslikRec &h = doc->header;
+        const QString fd = FD("");
+        const QString kasalar = F("TBLKRDKASALAR");
+        const QString bankalar = F("TBLBANKALAR");
+        const QString firmaAdi =
+            QStringLiteral("Set @FirmaAdi = (Select UNVAN FROM ") + F("TBLCARI") + QStringLiteral(" WHERE IND = @FirmaNo)");
 
-    QStringList script;
-    ImportRunner runner(*this);
-    try {
-        runner.run(S, policy, [&](QStringList &lines) {
-            // Built into `script`, so that a failure files what was built so far.
-            struct Handed {
-                QStringList &from, &to;
-                ~Handed() { to = from; }
-            } handed{script, lines};
-            const std::optional<TCariIslemDocument> doc = ReadCariIslemDocument(S);
-            if (!doc)
-                return;
-            const TCariIslemBaslikRec &h = doc->header;
-            QStringList &out = script;
-            const QString fd = FD("");
-            const QString kasalar = F("TBLKRDKASALAR");
-            const QString bankalar = F("TBLBANKALAR");
-            const QString firmaAdi =
-                QStringLiteral("Set @FirmaAdi = (Select UNVAN FROM ") + F("TBLCARI") + QStringLiteral(" WHERE IND = @FirmaNo)");
-
-            const auto cargir = [&](const QString &izahat, const QString &portNo, const QString &aciklama,
-                                    const QString &vade, const QString &tutar, const QString &paraBirimi,
-                                    const QString &belgeNo, const QString &status, const QString &kur,
-                                    const QString &bankaNo) {
-                SqlInsert r = insert(fd, "TBLCARGIRHAREKET");
-                r.add(QStringLiteral("IZAHAT"), izahat)
-                    .add(QStringLiteral("PORTNO"), portNo)
-                    .add(QStringLiteral("EVRAKNO"), QStringLiteral("@DBIND"))
-                    .add(QStringLiteral("ACIKLAMA"), aciklama)
-                    .add(QStringLiteral("VADE"), vade)
-                    .add(QStringLiteral("TUTAR"), tutar)
-                    .add(QStringLiteral("PARABIRIMI"), paraBirimi)
-                    .add(QStringLiteral("BELGENO"), belgeNo)
-                    .add(QStringLiteral("BELGELINK"), QStringLiteral("-1"))
-                    .add(QStringLiteral("STATUS"), status)
-                    .add(QStringLiteral("KUR"), kur)
-                    .add(QStringLiteral("BANKANO"), bankaNo)
-                    .add(QStringLiteral("FIRMANO"), QStringLiteral("@FirmaNo"));
-                out << valuesLines(r);
-            };
-            const auto genel = [&](const GenelHareket &g) {
-                SqlInsert r = insert(fd, "TBLCARIGENELHAREKET");
-                r.add(QStringLiteral("FIRMANO"), QStringLiteral("@FirmaNo"))
-                    .add(QStringLiteral("TARIH"), QStringLiteral("@Tarih"))
-                    .add(QStringLiteral("VADE"), g.vade)
-                    .add(QStringLiteral("BELGEIND"), QStringLiteral("@DBIND"))
-                    .add(QStringLiteral("ISLEMIND"), g.islemInd)
-                    .add(QStringLiteral("BELGEIZAHAT"), integer(kTahsilat))
-                    .add(QStringLiteral("ISLEMIZAHAT"), g.islemIzahat)
-                    .add(QStringLiteral("BELGELINK"), g.belgeLink)
-                    .add(QStringLiteral("BORC"), QStringLiteral("0"))
-                    .add(QStringLiteral("ALACAK"), g.alacak)
-                    .add(QStringLiteral("AYLIKVADE"), QStringLiteral("0"))
-                    .add(QStringLiteral("BELGENO"), QStringLiteral("@BelgeNo"))
-                    .add(QStringLiteral("ISLEMNO"), g.islemNo)
-                    .add(QStringLiteral("CONVERTED"), QStringLiteral("0"))
-                    .add(QStringLiteral("IPTAL"), QStringLiteral("0"))
-                    .add(QStringLiteral("SIRALAMATARIHI"), QStringLiteral("@SiralamaEx"))
-                    .add(QStringLiteral("GECIKMEHESAPLA"), QStringLiteral("1"))
-                    .add(QStringLiteral("PARABIRIMI"), g.paraBirimi)
-                    .add(QStringLiteral("KUR"), g.kur)
-                    .add(QStringLiteral("BASLIKPARABIRIMI"), g.paraBirimi)
-                    .add(QStringLiteral("BASLIKKURU"), g.kur)
-                    .add(QStringLiteral("ACIKLAMA"), g.aciklama)
-                    .add(QStringLiteral("SIRALAMATARIHIEX"), QStringLiteral("@SiralamaEx"));
-                out << valuesLines(r);
-            };
-            const auto kasa = [&](const QString &islem, const QString &gelir, const QString &aciklama,
-                                  const QString &lineLink, const QString &userNo, const QString &islemTipi) {
-                SqlInsert r = insert(fd, "TBLKASA");
-                r.add(QStringLiteral("TARIH"), QStringLiteral("@Tarih"))
-                    .add(QStringLiteral("ISLEM"), islem)
-                    .add(QStringLiteral("GELIR"), gelir)
-                    .add(QStringLiteral("GIDER"), QStringLiteral("0"))
-                    .add(QStringLiteral("PARABIRIMI"), QStringLiteral("@ParaBirimi"))
-                    .add(QStringLiteral("KUR"), QStringLiteral("@Kur"))
-                    .add(QStringLiteral("ACIKLAMA"), aciklama)
-                    .add(QStringLiteral("BELGELINK"), QStringLiteral("@DBIND"))
-                    .add(QStringLiteral("BELGEIZAHAT"), integer(kTahsilat))
-                    .add(QStringLiteral("LINELINK"), lineLink)
-                    .add(QStringLiteral("USERNO"), userNo)
-                    .add(QStringLiteral("ISLEMTIPI"), islemTipi)
-                    .add(QStringLiteral("SUBEADI"), QStringLiteral("@SubeAdi"))
-                    .add(QStringLiteral("KASAADI"), QStringLiteral("@KasaAdi"))
-                    .add(QStringLiteral("ISLEMTARIHI"), QStringLiteral("@SiralamaTarihi"));
-                out << valuesLines(r);
-            };
-            // A bank found by its code or added: a customer's bank for
-            // cheques, one of the firm's own for cards.
-            const auto banka = [&](const QString &code, bool own) {
-                const QString musBanka = own ? QStringLiteral("0") : QStringLiteral("1");
-                const QString find = QStringLiteral("Set @BankaID = (Select TOP 1 IND From ") + bankalar
-                                     + QStringLiteral(" Where KOD = @Banka") + (own ? QStringLiteral(" and MUSBANKA = 0)")
-                                                                                    : QStringLiteral(")"));
-                SqlInsert r = insert(F(""), "TBLBANKALAR");
-                r.add(QStringLiteral("ADI"), QStringLiteral("@Banka"))
-                    .add(QStringLiteral("KOD"), QStringLiteral("@Banka"))
-                    .add(QStringLiteral("MUSBANKA"), musBanka);
-                out << QStringLiteral("Set @Banka = ") + text(code) << find << QStringLiteral("if @BankaID is NULL")
-                    << QStringLiteral("Begin") << QStringLiteral("  ") + r.values()
-                    << QStringLiteral("  Set @BankaID = SCOPE_IDENTITY()") << QStringLiteral("End");
-            };
-
-            // --- header
-            out << QStringLiteral("Set DateFormat DMY") << QStringLiteral("Declare")
-                << QStringLiteral("      @DBIND Integer, @DetailIND Integer, @FirmaNo Integer, @BelgeNo VarChar(50), "
-                                  "@Tarih DateTime,")
-                << QStringLiteral("      @DetailIND2 Integer, @SiralamaEx decimal(18, 8), @Tutar decimal(18,8), "
-                                  "@Aciklama varchar(64), @VISAAciklama varchar(64),")
-                << QStringLiteral("      @CekIzahat Integer, @SenetIzahat Integer, @VISAIzahat Integer, @NakitIzahat "
-                                  "Integer, @FirmaAdi VarChar(50),")
-                << QStringLiteral("      @NakitTutar decimal(18,8), @CekTutar decimal(18,8), @SenetTutar decimal(18,8), "
-                                  "@VISATutar decimal(18,8),")
-                << QStringLiteral("      @CekVade DateTime, @SenetVade DateTime, @IND VarChar(8), @Banka Varchar(50), "
-                                  "@BankaID Integer, @PersonelID Int,")
-                << QStringLiteral("      @Il Varchar(50), @IlID Integer, @FATURAIND INTEGER, @ParaBirimi VarChar(4), "
-                                  "@Kur decimal(18,8), @SiralamaTarihi DateTime,")
-                << QStringLiteral("      @KasaID Int, @KasaAdi VarChar(50), @SubeAdi VarChar(50), @BirimID Int, @Kod3 "
-                                  "nVarChar(30),")
-                << QStringLiteral("      @CarGirIND Integer, @EvrakIND Integer, @HareketIND Integer, @PortfoyIND "
-                                  "Integer")
-                << QString();
-            const QString kasaId = integer(h.KASAID);
-            out << QStringLiteral("Set @PersonelID = ") + integer(h.PERSONELID)
-                << QStringLiteral("Set @FirmaNo = ") + integer(cariId)
-                << QStringLiteral("Set @SiralamaTarihi = ") + dateTime(h.KAYITTARIHI, "KAYITTARIHI")
-                << QStringLiteral("Set @SiralamaEx = Convert(Decimal(18, 8), @SiralamaTarihi)")
-                << QStringLiteral("Set @Tarih = ") + date(h.TARIH, "TARIH")
-                << QStringLiteral("Set @IND = ISNULL((SELECT MAX(IND) FROM ") + FD("TBLCARGIRBASLIK")
-                       + QStringLiteral("), 0) + 1")
-                << QStringLiteral("Set @BelgeNo = ") + text(FBelgeBaslik)
-                       + QStringLiteral(" + Right(replicate('0', 7 - DataLength(@IND)) + @IND, 7)")
-                << QStringLiteral("Set @ParaBirimi = 'TL'") << QStringLiteral("Set @Kur = 1")
-                << QStringLiteral("Set @Tutar = ") + number(h.TUTAR, 2)
-                << QStringLiteral("Set @KasaAdi = (Select KASAADI From ") + kasalar + QStringLiteral(" WHERE IND = ")
-                       + kasaId + u')'
-                << QStringLiteral("Set @SubeAdi = (Select SUBEADI From ") + kasalar + QStringLiteral(" WHERE IND = ")
-                       + kasaId + u')'
-                << QStringLiteral("Set @Aciklama = Convert(VarChar(15), ") + text(WideArrayToStr(h.OZELKOD1)) + u')'
-                << QStringLiteral("Set @Kod3 = ISNULL((Select AD From ") + F("TBLPERSONEL")
-                       + QStringLiteral(" WHERE IND = ") + integer(h.PERSONELID) + QStringLiteral("), '')")
-                << QString();
-            SqlInsert baslik = insert(fd, "TBLCARGIRBASLIK");
-            baslik.add(QStringLiteral("IADE"), QStringLiteral("0"))
-                .add(QStringLiteral("KAPATMABELGESI"), QStringLiteral("0"))
-                .add(QStringLiteral("ENTEGRE"), QStringLiteral("0"))
-                .add(QStringLiteral("CREDATE"), dateTime(h.KAYITTARIHI, "KAYITTARIHI"))
-                .add(QStringLiteral("FIRMANO"), QStringLiteral("@FirmaNo"))
-                .add(QStringLiteral("BELGENO"), QStringLiteral("@BelgeNo"))
+        const auto cargir = [&](const QString &izahat, const QString &portNo, const QString &aciklama,
+                                const QString &vade, const QString &tutar, const QString &paraBirimi,
+                                const QString &belgeNo, const QString &status, const QString &kur,
+                                const QString &bankaNo) {
+            SqlInsert r = insert(fd, "TBLCARGIRHAREKET");
+            r.add(QStringLiteral("IZAHAT"), izahat)
+                .add(QStringLiteral("PORTNO"), portNo)
+                .add(QStringLiteral("EVRAKNO"), QStringLiteral("@DBIND"))
+                .add(QStringLiteral("ACIKLAMA"), aciklama)
+                .add(QStringLiteral("VADE"), vade)
+                .add(QStringLiteral("TUTAR"), tutar)
+                .add(QStringLiteral("PARABIRIMI"), paraBirimi)
+                .add(QStringLiteral("BELGENO"), belgeNo)
+                .add(QStringLiteral("BELGELINK"), QStringLiteral("-1"))
+                .add(QStringLiteral("STATUS"), status)
+                .add(QStringLiteral("KUR"), kur)
+                .add(QStringLiteral("BANKANO"), bankaNo)
+                .add(QStringLiteral("FIRMANO"), QStringLiteral("@FirmaNo"));
+            out << valuesLines(r);
+        };
+        const auto genel = [&](const GenelHareket &g) {
+            SqlInsert r = insert(fd, "TBLCARIGENELHAREKET");
+            r.add(QStringLiteral("FIRMANO"), QStringLiteral("@FirmaNo"))
                 .add(QStringLiteral("TARIH"), QStringLiteral("@Tarih"))
-                .add(QStringLiteral("PARABIRIMI"), QStringLiteral("@ParaBirimi"))
-                .add(QStringLiteral("GIRIS"), QStringLiteral("1"))
-                .add(QStringLiteral("KUR"), QStringLiteral("@Kur"))
-                .add(QStringLiteral("BELGETIPI"), integer(kTahsilat))
-                .add(QStringLiteral("IPTAL"), QStringLiteral("0"))
-                .add(QStringLiteral("USERNO"), QStringLiteral("100"))
-                .add(QStringLiteral("TUTAR"), QStringLiteral("@Tutar"))
-                .add(QStringLiteral("OZELKOD1"), QStringLiteral("@SubeAdi"))
-                .add(QStringLiteral("OZELKOD2"), QStringLiteral("@KasaAdi"))
-                .add(QStringLiteral("OZELKOD3"), QStringLiteral("@Kod3"))
-                .add(QStringLiteral("OZELKOD4"), text(WideArrayToStr(h.OZELKOD3)))
-                .add(QStringLiteral("OZELKOD6"), text(WideArrayToStr(h.OZELKOD2)))
-                .add(QStringLiteral("AYLIKVADE"), QStringLiteral("0"))
-                .add(QStringLiteral("MUHASEBELESMEYECEK"), QStringLiteral("0"));
-            out << valuesLines(baslik) << QStringLiteral("Set @DBIND = SCOPE_IDENTITY()") << QString();
-            SqlInsert hareket = insert(fd, "TBLCARIHAREKETLERI");
-            hareket.add(QStringLiteral("FIRMANO"), QStringLiteral("@FirmaNo"))
-                .add(QStringLiteral("TARIH"), QStringLiteral("@Tarih"))
-                .add(QStringLiteral("IZAHAT"), QStringLiteral("'13'"))
-                .add(QStringLiteral("EVRAKNO"), QStringLiteral("@BelgeNo"))
+                .add(QStringLiteral("VADE"), g.vade)
+                .add(QStringLiteral("BELGEIND"), QStringLiteral("@DBIND"))
+                .add(QStringLiteral("ISLEMIND"), g.islemInd)
+                .add(QStringLiteral("BELGEIZAHAT"), integer(kTahsilat))
+                .add(QStringLiteral("ISLEMIZAHAT"), g.islemIzahat)
+                .add(QStringLiteral("BELGELINK"), g.belgeLink)
                 .add(QStringLiteral("BORC"), QStringLiteral("0"))
-                .add(QStringLiteral("ALACAK"), QStringLiteral("@Tutar"))
-                .add(QStringLiteral("LN"), QStringLiteral("@DBIND"))
-                .add(QStringLiteral("LN2"), QStringLiteral("0"))
+                .add(QStringLiteral("ALACAK"), g.alacak)
+                .add(QStringLiteral("AYLIKVADE"), QStringLiteral("0"))
+                .add(QStringLiteral("BELGENO"), QStringLiteral("@BelgeNo"))
+                .add(QStringLiteral("ISLEMNO"), g.islemNo)
+                .add(QStringLiteral("CONVERTED"), QStringLiteral("0"))
+                .add(QStringLiteral("IPTAL"), QStringLiteral("0"))
+                .add(QStringLiteral("SIRALAMATARIHI"), QStringLiteral("@SiralamaEx"))
+                .add(QStringLiteral("GECIKMEHESAPLA"), QStringLiteral("1"))
+                .add(QStringLiteral("PARABIRIMI"), g.paraBirimi)
+                .add(QStringLiteral("KUR"), g.kur)
+                .add(QStringLiteral("BASLIKPARABIRIMI"), g.paraBirimi)
+                .add(QStringLiteral("BASLIKKURU"), g.kur)
+                .add(QStringLiteral("ACIKLAMA"), g.aciklama)
+                .add(QStringLiteral("SIRALAMATARIHIEX"), QStringLiteral("@SiralamaEx"));
+            out << valuesLines(r);
+        };
+        const auto kasa = [&](const QString &islem, const QString &gelir, const QString &aciklama,
+                              const QString &lineLink, const QString &userNo, const QString &islemTipi) {
+            SqlInsert r = insert(fd, "TBLKASA");
+            r.add(QStringLiteral("TARIH"), QStringLiteral("@Tarih"))
+                .add(QStringLiteral("ISLEM"), islem)
+                .add(QStringLiteral("GELIR"), gelir)
+                .add(QStringLiteral("GIDER"), QStringLiteral("0"))
                 .add(QStringLiteral("PARABIRIMI"), QStringLiteral("@ParaBirimi"))
                 .add(QStringLiteral("KUR"), QStringLiteral("@Kur"))
-                .add(QStringLiteral("ODEMETARIHI"), QStringLiteral("@Tarih"))
-                .add(QStringLiteral("ISLEMTARIHI"), QStringLiteral("@SiralamaTarihi"))
-                .add(QStringLiteral("SIRALAMATARIHI"), QStringLiteral("@SiralamaEx"))
-                .add(QStringLiteral("OZELKOD"), QStringLiteral("@Aciklama"))
-                .add(QStringLiteral("SIRALAMATARIHIEX"), QStringLiteral("@SiralamaEx"));
-            out << valuesLines(hareket) << QString();
+                .add(QStringLiteral("ACIKLAMA"), aciklama)
+                .add(QStringLiteral("BELGELINK"), QStringLiteral("@DBIND"))
+                .add(QStringLiteral("BELGEIZAHAT"), integer(kTahsilat))
+                .add(QStringLiteral("LINELINK"), lineLink)
+                .add(QStringLiteral("USERNO"), userNo)
+                .add(QStringLiteral("ISLEMTIPI"), islemTipi)
+                .add(QStringLiteral("SUBEADI"), QStringLiteral("@SubeAdi"))
+                .add(QStringLiteral("KASAADI"), QStringLiteral("@KasaAdi"))
+                .add(QStringLiteral("ISLEMTARIHI"), QStringLiteral("@SiralamaTarihi"));
+            out << valuesLines(r);
+        };
+        // A bank found by its code or added: a customer's bank for
+        // cheques, one of the firm's own for cards.
+        const auto banka = [&](const QString &code, bool own) {
+            const QString musBanka = own ? QStringLiteral("0") : QStringLiteral("1");
+            const QString find = QStringLiteral("Set @BankaID = (Select TOP 1 IND From ") + bankalar
+                                 + QStringLiteral(" Where KOD = @Banka") + (own ? QStringLiteral(" and MUSBANKA = 0)")
+                                                                                : QStringLiteral(")"));
+            SqlInsert r = insert(F(""), "TBLBANKALAR");
+            r.add(QStringLiteral("ADI"), QStringLiteral("@Banka"))
+                .add(QStringLiteral("KOD"), QStringLiteral("@Banka"))
+                .add(QStringLiteral("MUSBANKA"), musBanka);
+            out << QStringLiteral("Set @Banka = ") + text(code) << find << QStringLiteral("if @BankaID is NULL")
+                << QStringLiteral("Begin") << QStringLiteral("  ") + r.values()
+                << QStringLiteral("  Set @BankaID = SCOPE_IDENTITY()") << QStringLiteral("End");
+        };
 
-            // --- cash and other payments, in the order of the lines
-            const QString ozelKod1 = text(WideArrayToStr(h.OZELKOD1));
-            for (const TCariIslemSatirRec &l : doc->lines) {
-                const bool cash = l.lineKind == int(CollectionLineKind::Cash);
-                if (!cash && l.lineKind != int(CollectionLineKind::Other))
-                    continue;
-                const QString izahat = cash ? QStringLiteral("1") : QStringLiteral("11");
-                if (cash)
-                    out << QStringLiteral("-- NAKİT");
-                out << firmaAdi << QStringLiteral("Set @NakitIzahat = ") + izahat << QString()
-                    << QStringLiteral("Set @ParaBirimi = 'TL'") << QStringLiteral("Set @Kur = 1")
-                    << QStringLiteral("Set @Tutar = ") + number(l.TUTAR) << QString();
-                cargir(QStringLiteral("@NakitIzahat"), QStringLiteral("-1"), ozelKod1, QStringLiteral("@Tarih"),
-                       QStringLiteral("@Tutar"), QStringLiteral("@ParaBirimi"), QStringLiteral("''"),
-                       QStringLiteral("0"), QStringLiteral("@Kur"), QStringLiteral("0"));
-                out << QStringLiteral("Set @DetailIND2 = SCOPE_IDENTITY()") << QString();
-                if (cash) {
-                    kasa(QStringLiteral("-2"), QStringLiteral("@Tutar"), QStringLiteral("Convert(VarChar(50), @FirmaAdi)"),
-                         QStringLiteral("@DetailIND2"), QStringLiteral("100"), QStringLiteral("1"));
-                    out << QString() << QStringLiteral("Set @DetailIND = SCOPE_IDENTITY()") << QString();
-                }
-                genel({QStringLiteral("@Tarih"), QStringLiteral("@DetailIND2"), izahat, QStringLiteral("-1"),
-                       QStringLiteral("@Tutar"), QStringLiteral("''"), QStringLiteral("@ParaBirimi"),
-                       QStringLiteral("@Kur"), QStringLiteral("@Aciklama")});
-                out << QString();
-            }
+        // --- header
+        out << QStringLiteral("Set DateFormat DMY") << QStringLiteral("Declare")
+            << QStringLiteral("      @DBIND Integer, @DetailIND Integer, @FirmaNo Integer, @BelgeNo VarChar(50), "
+                              "@Tarih DateTime,")
+            << QStringLiteral("      @DetailIND2 Integer, @SiralamaEx decimal(18, 8), @Tutar decimal(18,8), "
+                              "@Aciklama varchar(64), @VISAAciklama varchar(64),")
+            << QStringLiteral("      @CekIzahat Integer, @SenetIzahat Integer, @VISAIzahat Integer, @NakitIzahat "
+                              "Integer, @FirmaAdi VarChar(50),")
+            << QStringLiteral("      @NakitTutar decimal(18,8), @CekTutar decimal(18,8), @SenetTutar decimal(18,8), "
+                              "@VISATutar decimal(18,8),")
+            << QStringLiteral("      @CekVade DateTime, @SenetVade DateTime, @IND VarChar(8), @Banka Varchar(50), "
+                              "@BankaID Integer, @PersonelID Int,")
+            << QStringLiteral("      @Il Varchar(50), @IlID Integer, @FATURAIND INTEGER, @ParaBirimi VarChar(4), "
+                              "@Kur decimal(18,8), @SiralamaTarihi DateTime,")
+            << QStringLiteral("      @KasaID Int, @KasaAdi VarChar(50), @SubeAdi VarChar(50), @BirimID Int, @Kod3 "
+                              "nVarChar(30),")
+            << QStringLiteral("      @CarGirIND Integer, @EvrakIND Integer, @HareketIND Integer, @PortfoyIND "
+                              "Integer")
+            << QString();
+        const QString kasaId = integer(h.KASAID);
+        out << QStringLiteral("Set @PersonelID = ") + integer(h.PERSONELID)
+            << QStringLiteral("Set @FirmaNo = ") + integer(cariId)
+            << QStringLiteral("Set @SiralamaTarihi = ") + dateTime(h.KAYITTARIHI, "KAYITTARIHI")
+            << QStringLiteral("Set @SiralamaEx = Convert(Decimal(18, 8), @SiralamaTarihi)")
+            << QStringLiteral("Set @Tarih = ") + date(h.TARIH, "TARIH")
+            << QStringLiteral("Set @IND = ISNULL((SELECT MAX(IND) FROM ") + FD("TBLCARGIRBASLIK")
+                   + QStringLiteral("), 0) + 1")
+            << QStringLiteral("Set @BelgeNo = ") + text(FBelgeBaslik)
+                   + QStringLiteral(" + Right(replicate('0', 7 - DataLength(@IND)) + @IND, 7)")
+            << QStringLiteral("Set @ParaBirimi = 'TL'") << QStringLiteral("Set @Kur = 1")
+            << QStringLiteral("Set @Tutar = ") + number(h.TUTAR, 2)
+            << QStringLiteral("Set @KasaAdi = (Select KASAADI From ") + kasalar + QStringLiteral(" WHERE IND = ")
+                   + kasaId + u')'
+            << QStringLiteral("Set @SubeAdi = (Select SUBEADI From ") + kasalar + QStringLiteral(" WHERE IND = ")
+                   + kasaId + u')'
+            << QStringLiteral("Set @Aciklama = Convert(VarChar(15), ") + text(WideArrayToStr(h.OZELKOD1)) + u')'
+            << QStringLiteral("Set @Kod3 = ISNULL((Select AD From ") + F("TBLPERSONEL")
+                   + QStringLiteral(" WHERE IND = ") + integer(h.PERSONELID) + QStringLiteral("), '')")
+            << QString();
+        SqlInsert baslik = insert(fd, "TBLCARGIRBASLIK");
+        baslik.add(QStringLiteral("IADE"), QStringLiteral("0"))
+            .add(QStringLiteral("KAPATMABELGESI"), QStringLiteral("0"))
+            .add(QStringLiteral("ENTEGRE"), QStringLiteral("0"))
+            .add(QStringLiteral("CREDATE"), dateTime(h.KAYITTARIHI, "KAYITTARIHI"))
+            .add(QStringLiteral("FIRMANO"), QStringLiteral("@FirmaNo"))
+            .add(QStringLiteral("BELGENO"), QStringLiteral("@BelgeNo"))
+            .add(QStringLiteral("TARIH"), QStringLiteral("@Tarih"))
+            .add(QStringLiteral("PARABIRIMI"), QStringLiteral("@ParaBirimi"))
+            .add(QStringLiteral("GIRIS"), QStringLiteral("1"))
+            .add(QStringLiteral("KUR"), QStringLiteral("@Kur"))
+            .add(QStringLiteral("BELGETIPI"), integer(kTahsilat))
+            .add(QStringLiteral("IPTAL"), QStringLiteral("0"))
+            .add(QStringLiteral("USERNO"), QStringLiteral("100"))
+            .add(QStringLiteral("TUTAR"), QStringLiteral("@Tutar"))
+            .add(QStringLiteral("OZELKOD1"), QStringLiteral("@SubeAdi"))
+            .add(QStringLiteral("OZELKOD2"), QStringLiteral("@KasaAdi"))
+            .add(QStringLiteral("OZELKOD3"), QStringLiteral("@Kod3"))
+            .add(QStringLiteral("OZELKOD4"), text(WideArrayToStr(h.OZELKOD3)))
+            .add(QStringLiteral("OZELKOD6"), text(WideArrayToStr(h.OZELKOD2)))
+            .add(QStringLiteral("AYLIKVADE"), QStringLiteral("0"))
+            .add(QStringLiteral("MUHASEBELESMEYECEK"), QStringLiteral("0"));
+        out << valuesLines(baslik) << QStringLiteral("Set @DBIND = SCOPE_IDENTITY()") << QString();
+        SqlInsert hareket = insert(fd, "TBLCARIHAREKETLERI");
+        hareket.add(QStringLiteral("FIRMANO"), QStringLiteral("@FirmaNo"))
+            .add(QStringLiteral("TARIH"), QStringLiteral("@Tarih"))
+            .add(QStringLiteral("IZAHAT"), QStringLiteral("'13'"))
+            .add(QStringLiteral("EVRAKNO"), QStringLiteral("@BelgeNo"))
+            .add(QStringLiteral("BORC"), QStringLiteral("0"))
+            .add(QStringLiteral("ALACAK"), QStringLiteral("@Tutar"))
+            .add(QStringLiteral("LN"), QStringLiteral("@DBIND"))
+            .add(QStringLiteral("LN2"), QStringLiteral("0"))
+            .add(QStringLiteral("PARABIRIMI"), QStringLiteral("@ParaBirimi"))
+            .add(QStringLiteral("KUR"), QStringLiteral("@Kur"))
+            .add(QStringLiteral("ODEMETARIHI"), QStringLiteral("@Tarih"))
+            .add(QStringLiteral("ISLEMTARIHI"), QStringLiteral("@SiralamaTarihi"))
+            .add(QStringLiteral("SIRALAMATARIHI"), QStringLiteral("@SiralamaEx"))
+            .add(QStringLiteral("OZELKOD"), QStringLiteral("@Aciklama"))
+            .add(QStringLiteral("SIRALAMATARIHIEX"), QStringLiteral("@SiralamaEx"));
+        out << valuesLines(hareket) << QString();
 
-            // --- cheques
-            if (!doc->cheques.empty())
-                out << firmaAdi << QStringLiteral("Set @CekIzahat = 2") << QString();
-            for (const TCekRec &c : doc->cheques) {
-                const QString no = text(WideArrayToStr(c.BELGENO));
-                const QString bankCode = WideArrayToStr(c.BANKA);
-                const QString vade = date(c.VADE, "VADE");
-                out << QStringLiteral("-- ÇEK") << QStringLiteral("Set @CekVade = ") + vade
-                    << QStringLiteral("Set @CekTutar = ") + number(c.TUTARI) << QStringLiteral("Set @ParaBirimi = 'TL'")
-                    << QStringLiteral("Set @Kur = 1") << QString() << QStringLiteral("-- Banka Kontrolü");
-                banka(bankCode, false);
-                out << QString()
-                    << QStringLiteral("Set @DetailIND2 = (Select IsNull(Max(PORTNO), 0) + 1 From ")
-                           + FD("TBLCARGIRHAREKET") + u')';
-                const QString aciklama = QStringList{bankCode, WideArrayToStr(c.SUBE), WideArrayToStr(c.HESAPNO),
-                                                     WideArrayToStr(c.BELGENO), WideArrayToStr(c.KESIDEEDEN),
-                                                     WideArrayToStr(c.KESIDEYERI)}
-                                             .join(u'\\');
-                cargir(QStringLiteral("@CekIzahat"), QStringLiteral("@DetailIND2"), text(aciklama),
-                       QStringLiteral("@CekVade"), QStringLiteral("@CekTutar"), QStringLiteral("@ParaBirimi"), no,
-                       QStringLiteral("1"), QStringLiteral("@Kur"), QStringLiteral("@BankaID"));
-                out << QStringLiteral("Set @CarGirIND = SCOPE_IDENTITY()") << QString();
-                SqlInsert hareketleri = insert(fd, "TBLCEKHAREKETLERI");
-                hareketleri.add(QStringLiteral("TARIH"), QStringLiteral("@Tarih"))
-                    .add(QStringLiteral("BELGENO"), no)
-                    .add(QStringLiteral("ISLEM"), QStringLiteral("1"))
-                    .add(QStringLiteral("BELGETIPI"), QStringLiteral("0"))
-                    .add(QStringLiteral("BELGEIZAHAT"), integer(kTahsilat))
-                    .add(QStringLiteral("BELGEIND"), QStringLiteral("@DBIND"))
-                    .add(QStringLiteral("ISLEMIND"), QStringLiteral("@CarGirIND"));
-                out << valuesLines(hareketleri) << QStringLiteral("Set @HareketIND = SCOPE_IDENTITY()") << QString();
-                SqlInsert giris = insert(fd, "TBLCEKGIRIS");
-                giris.add(QStringLiteral("TAKIPNO"), QStringLiteral("Convert(VarChar(10), ") + no + u')')
-                    .add(QStringLiteral("BELGENO"), no)
-                    .add(QStringLiteral("BANKA"), QStringLiteral("@BankaID"))
-                    .add(QStringLiteral("SUBE"), text(WideArrayToStr(c.SUBE)))
-                    .add(QStringLiteral("KESIDEEDEN"),
-                         QStringLiteral("Convert(VarChar(20), ") + text(WideArrayToStr(c.KESIDEEDEN)) + u')')
-                    .add(QStringLiteral("KESIDEYERI"), text(WideArrayToStr(c.KESIDEYERI)))
-                    .add(QStringLiteral("KESIDETARIHI"), date(c.KESIDETARIHI, "KESIDETARIHI"))
-                    .add(QStringLiteral("BANKAHESAPNO"), text(WideArrayToStr(c.HESAPNO)))
-                    .add(QStringLiteral("FIRMANO"), QStringLiteral("@FirmaNo"))
-                    .add(QStringLiteral("EVRAKNO"), QStringLiteral("@DBIND"));
-                out << valuesLines(giris) << QStringLiteral("Set @EvrakIND = SCOPE_IDENTITY()")
-                    << QStringLiteral("UPDATE ") + FD("TBLCARGIRHAREKET")
-                           + QStringLiteral(" SET PORTNO = @EvrakIND, BELGELINK = @EvrakIND WHERE IND = @CarGirIND")
-                    << QString();
-                genel({QStringLiteral("@CekVade"), QStringLiteral("@CarGirIND"), QStringLiteral("2"),
-                       QStringLiteral("@EvrakIND"), QStringLiteral("@CekTutar"),
-                       QStringLiteral("Convert(VarChar(10), ") + no + u')', QStringLiteral("@ParaBirimi"),
-                       QStringLiteral("@Kur"), QStringLiteral("''")});
-                SqlInsert portfoy = insert(fd, "TBLCEKPORTFOY");
-                portfoy.add(QStringLiteral("KALAN"), QStringLiteral("0"))
-                    .add(QStringLiteral("EVRAKNO"), QStringLiteral("@EvrakIND"))
-                    .add(QStringLiteral("PORTFOYNO"), QStringLiteral("@EvrakIND"));
-                out << QString() << valuesLines(portfoy) << QStringLiteral("Set @PortfoyIND = SCOPE_IDENTITY()")
-                    << QStringLiteral("UPDATE ") + FD("TBLCEKHAREKETLERI")
-                           + QStringLiteral(" SET BELGENO = @PortfoyIND WHERE IND = @HareketIND")
-                    << QString();
-                const QString kasaText = QStringList{QString(), bankCode, WideArrayToStr(c.BELGENO),
-                                                     ImportSql::checkedDateTime(c.VADE, QStringLiteral("VADE"))
-                                                         .toString(QStringLiteral("dd.MM.yyyy")),
-                                                     WideArrayToStr(c.BELGENO)}
-                                             .join(u'\\');
-                kasa(QStringLiteral("-26"), QStringLiteral("@CekTutar"),
-                     QStringLiteral("Convert(VarChar(50), @FirmaAdi + ") + text(kasaText) + u')',
-                     QStringLiteral("@EvrakIND"), QStringLiteral("100"), QStringLiteral("2"));
-                out << QString();
+        // --- cash and other payments, in the order of the lines
+        const QString ozelKod1 = text(WideArrayToStr(h.OZELKOD1));
+        for (const TCariIslemSatirRec &l : doc->lines) {
+            const bool cash = l.lineKind == int(CollectionLineKind::Cash);
+            if (!cash && l.lineKind != int(CollectionLineKind::Other))
+                continue;
+            const QString izahat = cash ? QStringLiteral("1") : QStringLiteral("11");
+            if (cash)
+                out << QStringLiteral("-- NAKİT");
+            out << firmaAdi << QStringLiteral("Set @NakitIzahat = ") + izahat << QString()
+                << QStringLiteral("Set @ParaBirimi = 'TL'") << QStringLiteral("Set @Kur = 1")
+                << QStringLiteral("Set @Tutar = ") + number(l.TUTAR) << QString();
+            cargir(QStringLiteral("@NakitIzahat"), QStringLiteral("-1"), ozelKod1, QStringLiteral("@Tarih"),
+                   QStringLiteral("@Tutar"), QStringLiteral("@ParaBirimi"), QStringLiteral("''"),
+                   QStringLiteral("0"), QStringLiteral("@Kur"), QStringLiteral("0"));
+            out << QStringLiteral("Set @DetailIND2 = SCOPE_IDENTITY()") << QString();
+            if (cash) {
+                kasa(QStringLiteral("-2"), QStringLiteral("@Tutar"), QStringLiteral("Convert(VarChar(50), @FirmaAdi)"),
+                     QStringLiteral("@DetailIND2"), QStringLiteral("100"), QStringLiteral("1"));
+                out << QString() << QStringLiteral("Set @DetailIND = SCOPE_IDENTITY()") << QString();
             }
+            genel({QStringLiteral("@Tarih"), QStringLiteral("@DetailIND2"), izahat, QStringLiteral("-1"),
+                   QStringLiteral("@Tutar"), QStringLiteral("''"), QStringLiteral("@ParaBirimi"),
+                   QStringLiteral("@Kur"), QStringLiteral("@Aciklama")});
+            out << QString();
+        }
 
-            // --- promissory notes
-            if (!doc->notes.empty())
-                out << QStringLiteral("-- SENET") << firmaAdi << QStringLiteral("Set @SenetIzahat = 3");
-            for (const TSenetRec &n : doc->notes) {
-                const QString no = text(WideArrayToStr(n.BELGENO));
-                const QString noText = QStringLiteral("Convert(VarChar(10), ") + no + u')';
-                SqlInsert il = insert(QString(), "TBLKODLAR");
-                il.add(QStringLiteral("SEHIR"), QStringLiteral("@Il"));
-                out << QStringLiteral("Set @SenetVade = ") + date(n.VADE, "VADE")
-                    << QStringLiteral("Set @SenetTutar = ") + number(n.TUTARI)
-                    << QStringLiteral("Set @ParaBirimi = 'TL'") << QStringLiteral("Set @Kur = 1")
-                    << QStringLiteral("-- İl Kontrolü") << QStringLiteral("Set @Il = ") + text(WideArrayToStr(n.SEHIR))
-                    << QStringLiteral("Set @IlID = (Select TOP 1 IND From TBLKODLAR Where SEHIR = @Il)")
-                    << QStringLiteral("if @IlID is NULL") << QStringLiteral("Begin") << QStringLiteral("  ") + il.values()
-                    << QStringLiteral("  Set @IlID = SCOPE_IDENTITY()") << QStringLiteral("End")
-                    << QStringLiteral("Set @DetailIND2 = (Select IsNull(Max(PORTNO), 0) + 1 From ")
-                           + FD("TBLCARGIRHAREKET") + u')';
-                cargir(QStringLiteral("@SenetIzahat"), QStringLiteral("@DetailIND2"),
-                       text(WideArrayToStr(n.KESIDEEDEN) + u'\\' + WideArrayToStr(n.KESIDEYERI)),
-                       QStringLiteral("@SenetVade"), QStringLiteral("@SenetTutar"), QStringLiteral("@ParaBirimi"),
-                       QStringLiteral("@BelgeNo"), QStringLiteral("8"), QStringLiteral("@Kur"), QStringLiteral("0"));
-                out << QStringLiteral("Set @CarGirIND = SCOPE_IDENTITY()");
-                SqlInsert giris = insert(fd, "TBLSENETGIRIS");
-                giris.add(QStringLiteral("TUTAR"), QStringLiteral("@SenetTutar"))
-                    .add(QStringLiteral("TAKIPNO"), noText)
-                    .add(QStringLiteral("KESIDEEDEN"),
-                         QStringLiteral("Convert(VarChar(20), ") + text(WideArrayToStr(n.KESIDEEDEN)) + u')')
-                    .add(QStringLiteral("ADRES1"), text(WideArrayToStr(n.ADRES1)))
-                    .add(QStringLiteral("ADRES2"), text(WideArrayToStr(n.ADRES2)))
-                    .add(QStringLiteral("SEHIR"), QStringLiteral("@IlID"))
-                    .add(QStringLiteral("KESIDETARIHI"), QStringLiteral("@Tarih"))
-                    .add(QStringLiteral("VERGIDAIRESI"), text(WideArrayToStr(n.VERGIDAIRESI)))
-                    .add(QStringLiteral("VERGINO"), text(WideArrayToStr(n.VERGINOSU)))
-                    .add(QStringLiteral("FIRMANO"), QStringLiteral("@FirmaNo"))
-                    .add(QStringLiteral("BELGENO"), noText)
-                    .add(QStringLiteral("EVRAKNO"), QStringLiteral("@DBIND"));
-                out << valuesLines(giris) << QStringLiteral("Set @EvrakIND = SCOPE_IDENTITY()");
-                genel({QStringLiteral("@SenetVade"), QStringLiteral("@CarGirIND"), QStringLiteral("3"),
-                       QStringLiteral("@EvrakIND"), QStringLiteral("@SenetTutar"), noText,
-                       QStringLiteral("@ParaBirimi"), QStringLiteral("@Kur"), QStringLiteral("''")});
-                SqlInsert hareketleri = insert(fd, "TBLSENETHAREKETLERI");
-                hareketleri.add(QStringLiteral("TARIH"), QStringLiteral("@Tarih"))
-                    .add(QStringLiteral("BELGENO"), QStringLiteral("@CarGirIND"))
-                    .add(QStringLiteral("ISLEM"), QStringLiteral("1"))
-                    .add(QStringLiteral("BELGETIPI"), QStringLiteral("0"))
-                    .add(QStringLiteral("BELGEIZAHAT"), integer(kTahsilat))
-                    .add(QStringLiteral("BELGEIND"), QStringLiteral("@DBIND"))
-                    .add(QStringLiteral("ISLEMIND"), QStringLiteral("@CarGirIND"));
-                out << valuesLines(hareketleri) << QStringLiteral("Set @HareketIND = SCOPE_IDENTITY()")
-                    // The next portfolio number; 1 for the period's first note.
-                    << QStringLiteral("Set @IlID = (Select IsNull(Max(PORTFOYNO), 0) + 1 From ") + FD("TBLSENETPORTFOY")
-                           + u')'
-                    << QStringLiteral("UPDATE ") + FD("TBLCARGIRHAREKET")
-                           + QStringLiteral(" SET BELGELINK = @EvrakIND, PORTNO = @IlID WHERE IND = @CarGirIND");
-                SqlInsert portfoy = insert(fd, "TBLSENETPORTFOY");
-                portfoy.add(QStringLiteral("KALAN"), QStringLiteral("0"))
-                    .add(QStringLiteral("EVRAKNO"), QStringLiteral("@EvrakIND"))
-                    .add(QStringLiteral("PORTFOYNO"), QStringLiteral("@IlID"))
-                    .add(QStringLiteral("BELGENO"), no);
-                out << valuesLines(portfoy) << QStringLiteral("Set @PortfoyIND = SCOPE_IDENTITY()")
-                    << QStringLiteral("UPDATE ") + FD("TBLSENETHAREKETLERI")
-                           + QStringLiteral(" SET BELGENO = @PortfoyIND WHERE IND = @HareketIND");
-                kasa(QStringLiteral("-28"), QStringLiteral("@SenetTutar"),
-                     QStringLiteral("Convert(VarChar(50), @FirmaAdi + N'\\' + ") + no + u')',
-                     QStringLiteral("@CarGirIND"), QStringLiteral("@PersonelID"), QStringLiteral("3"));
-                out << QString();
-            }
+        // --- cheques
+        if (!doc->cheques.empty())
+            out << firmaAdi << QStringLiteral("Set @CekIzahat = 2") << QString();
+        for (const TCekRec &c : doc->cheques) {
+            const QString no = text(WideArrayToStr(c.BELGENO));
+            const QString bankCode = WideArrayToStr(c.BANKA);
+            const QString vade = date(c.VADE, "VADE");
+            out << QStringLiteral("-- ÇEK") << QStringLiteral("Set @CekVade = ") + vade
+                << QStringLiteral("Set @CekTutar = ") + number(c.TUTARI) << QStringLiteral("Set @ParaBirimi = 'TL'")
+                << QStringLiteral("Set @Kur = 1") << QString() << QStringLiteral("-- Banka Kontrolü");
+            banka(bankCode, false);
+            out << QString()
+                << QStringLiteral("Set @DetailIND2 = (Select IsNull(Max(PORTNO), 0) + 1 From ")
+                       + FD("TBLCARGIRHAREKET") + u')';
+            const QString aciklama = QStringList{bankCode, WideArrayToStr(c.SUBE), WideArrayToStr(c.HESAPNO),
+                                                 WideArrayToStr(c.BELGENO), WideArrayToStr(c.KESIDEEDEN),
+                                                 WideArrayToStr(c.KESIDEYERI)}
+                                         .join(u'\\');
+            cargir(QStringLiteral("@CekIzahat"), QStringLiteral("@DetailIND2"), text(aciklama),
+                   QStringLiteral("@CekVade"), QStringLiteral("@CekTutar"), QStringLiteral("@ParaBirimi"), no,
+                   QStringLiteral("1"), QStringLiteral("@Kur"), QStringLiteral("@BankaID"));
+            out << QStringLiteral("Set @CarGirIND = SCOPE_IDENTITY()") << QString();
+            SqlInsert hareketleri = insert(fd, "TBLCEKHAREKETLERI");
+            hareketleri.add(QStringLiteral("TARIH"), QStringLiteral("@Tarih"))
+                .add(QStringLiteral("BELGENO"), no)
+                .add(QStringLiteral("ISLEM"), QStringLiteral("1"))
+                .add(QStringLiteral("BELGETIPI"), QStringLiteral("0"))
+                .add(QStringLiteral("BELGEIZAHAT"), integer(kTahsilat))
+                .add(QStringLiteral("BELGEIND"), QStringLiteral("@DBIND"))
+                .add(QStringLiteral("ISLEMIND"), QStringLiteral("@CarGirIND"));
+            out << valuesLines(hareketleri) << QStringLiteral("Set @HareketIND = SCOPE_IDENTITY()") << QString();
+            SqlInsert giris = insert(fd, "TBLCEKGIRIS");
+            giris.add(QStringLiteral("TAKIPNO"), QStringLiteral("Convert(VarChar(10), ") + no + u')')
+                .add(QStringLiteral("BELGENO"), no)
+                .add(QStringLiteral("BANKA"), QStringLiteral("@BankaID"))
+                .add(QStringLiteral("SUBE"), text(WideArrayToStr(c.SUBE)))
+                .add(QStringLiteral("KESIDEEDEN"),
+                     QStringLiteral("Convert(VarChar(20), ") + text(WideArrayToStr(c.KESIDEEDEN)) + u')')
+                .add(QStringLiteral("KESIDEYERI"), text(WideArrayToStr(c.KESIDEYERI)))
+                .add(QStringLiteral("KESIDETARIHI"), date(c.KESIDETARIHI, "KESIDETARIHI"))
+                .add(QStringLiteral("BANKAHESAPNO"), text(WideArrayToStr(c.HESAPNO)))
+                .add(QStringLiteral("FIRMANO"), QStringLiteral("@FirmaNo"))
+                .add(QStringLiteral("EVRAKNO"), QStringLiteral("@DBIND"));
+            out << valuesLines(giris) << QStringLiteral("Set @EvrakIND = SCOPE_IDENTITY()")
+                << QStringLiteral("UPDATE ") + FD("TBLCARGIRHAREKET")
+                       + QStringLiteral(" SET PORTNO = @EvrakIND, BELGELINK = @EvrakIND WHERE IND = @CarGirIND")
+                << QString();
+            genel({QStringLiteral("@CekVade"), QStringLiteral("@CarGirIND"), QStringLiteral("2"),
+                   QStringLiteral("@EvrakIND"), QStringLiteral("@CekTutar"),
+                   QStringLiteral("Convert(VarChar(10), ") + no + u')', QStringLiteral("@ParaBirimi"),
+                   QStringLiteral("@Kur"), QStringLiteral("''")});
+            SqlInsert portfoy = insert(fd, "TBLCEKPORTFOY");
+            portfoy.add(QStringLiteral("KALAN"), QStringLiteral("0"))
+                .add(QStringLiteral("EVRAKNO"), QStringLiteral("@EvrakIND"))
+                .add(QStringLiteral("PORTFOYNO"), QStringLiteral("@EvrakIND"));
+            out << QString() << valuesLines(portfoy) << QStringLiteral("Set @PortfoyIND = SCOPE_IDENTITY()")
+                << QStringLiteral("UPDATE ") + FD("TBLCEKHAREKETLERI")
+                       + QStringLiteral(" SET BELGENO = @PortfoyIND WHERE IND = @HareketIND")
+                << QString();
+            const QString kasaText = QStringList{QString(), bankCode, WideArrayToStr(c.BELGENO),
+                                                 ImportSql::checkedDateTime(c.VADE, QStringLiteral("VADE"))
+                                                     .toString(QStringLiteral("dd.MM.yyyy")),
+                                                 WideArrayToStr(c.BELGENO)}
+                                         .join(u'\\');
+            kasa(QStringLiteral("-26"), QStringLiteral("@CekTutar"),
+                 QStringLiteral("Convert(VarChar(50), @FirmaAdi + ") + text(kasaText) + u')',
+                 QStringLiteral("@EvrakIND"), QStringLiteral("100"), QStringLiteral("2"));
+            out << QString();
+        }
 
-            // --- credit cards: no cash-desk row
-            if (!doc->cards.empty())
-                out << QStringLiteral("-- VISA") << firmaAdi << QStringLiteral("Set @VISAIzahat = 4");
-            for (const TVisaTahsilatRec &v : doc->cards) {
-                const QString bankCode = WideArrayToStr(v.BANKAKODU);
-                QString kartAdi = WideArrayToStr(v.KARTADI);
-                const QString agreed =
-                    GetDBValue(QStringLiteral("Select TOP 1 KARTADI From ") + F("TBLBNKKARTANLASMAHAREKET")
-                                   + QStringLiteral(" WHERE BANKANO = (Select TOP 1 IND From ") + bankalar
-                                   + QStringLiteral(" Where KOD = ") + text(bankCode) + QStringLiteral(" and MUSBANKA = 0)"),
-                               QString())
-                        .toString();
-                if (!agreed.isEmpty())
-                    kartAdi = agreed;
-                out << QStringLiteral("Set @VISATutar = ") + number(v.TUTARI) << QStringLiteral("Set @BirimID = 0")
-                    << QStringLiteral("-- // Banka Kontrolü");
-                banka(bankCode, true);
-                // The value date: the collection's date plus the blocking
-                // days of the bank's card agreement valid on it.
-                out << QStringLiteral("Else")
-                    << QStringLiteral("  Set @BirimID = Coalesce((Select TOP 1 ISNULL(BLOKEGUN, 0) From ")
-                           + F("TBLBNKKARTANLASMAHAREKET")
-                           + QStringLiteral("    Where  BASLANGICTARIHI <= @Tarih AND BITISTARIHI >= @Tarih AND BANKANO = "
-                                            "@BankaID), 0)");
-                out << QStringLiteral("Set @VISAAciklama = ISNULL((SELECT ADI FROM ") + bankalar
-                           + QStringLiteral(" WHERE IND = @BankaID), '') + '\\\\' + ") + text(kartAdi)
-                           + QStringLiteral(" + '\\\\' + ") + text(WideArrayToStr(v.KARTNOSU));
-                cargir(QStringLiteral("@VISAIzahat"), QStringLiteral("-1"), QStringLiteral("@VISAAciklama"),
-                       QStringLiteral("@Tarih + @BirimID"), QStringLiteral("@VISATutar"), QStringLiteral("'TL'"),
-                       QStringLiteral("''"), QStringLiteral("'27'"), QStringLiteral("1"), QStringLiteral("@BankaID"));
-                out << QStringLiteral("Set @CarGirIND = SCOPE_IDENTITY()");
-                SqlInsert giris = insert(fd, "TBLVISAGIRIS");
-                giris.add(QStringLiteral("LN"), QStringLiteral("1"))
-                    .add(QStringLiteral("KARTADI"), text(kartAdi))
-                    .add(QStringLiteral("ISLEMTARIHI"), QStringLiteral("@Tarih"))
-                    .add(QStringLiteral("BANKA"), QStringLiteral("@BankaID"))
-                    .add(QStringLiteral("BELGENO"), text(WideArrayToStr(v.BELGENO)))
-                    .add(QStringLiteral("FIRMANO"), QStringLiteral("@FirmaNo"))
-                    .add(QStringLiteral("KREKARTNO"), text(WideArrayToStr(v.KARTNOSU)))
-                    .add(QStringLiteral("KRESONKULTAR"),
-                         text(ImportSql::checkedDateTime(v.SONKULLANMATARIHI, QStringLiteral("SONKULLANMATARIHI"))
-                                  .toString(QStringLiteral("dd.MM.yyyy"))))
-                    .add(QStringLiteral("ONAYKODU"), text(WideArrayToStr(v.ONAYKODU)))
-                    .add(QStringLiteral("EVRAKNO"), QStringLiteral("@DBIND"))
-                    .add(QStringLiteral("TAKSITSAYISI"), integer(v.TAKSITSAYISI))
-                    .add(QStringLiteral("PORTFOYNO"), QStringLiteral("1"));
-                SqlInsert portfoy = insert(fd, "TBLVISAPORTFOY");
-                portfoy.add(QStringLiteral("KALAN"), QStringLiteral("0"))
-                    .add(QStringLiteral("EVRAKNO"), QStringLiteral("@EvrakIND"))
-                    .add(QStringLiteral("PORTFOYNO"), QStringLiteral("@EvrakIND"));
-                out << valuesLines(giris) << QStringLiteral("Set @EvrakIND = SCOPE_IDENTITY()")
-                    << QStringLiteral("UPDATE ") + FD("TBLCARGIRHAREKET")
-                           + QStringLiteral(" SET BELGELINK = @EvrakIND, PORTNO = @EvrakIND WHERE IND = @CarGirIND")
-                    << valuesLines(portfoy);
-                genel({QStringLiteral("@Tarih + @BirimID"), QStringLiteral("@CarGirIND"), QStringLiteral("4"),
-                       QStringLiteral("@EvrakIND"), QStringLiteral("@VISATutar"), QStringLiteral("''"),
-                       QStringLiteral("'TL'"), QStringLiteral("1"), QStringLiteral("''")});
-                out << QString();
-            }
-        });
-    } catch (const KvError &e) {
-        // The copy is the one trace of a failed collection besides the dated
-        // one in HATA: a copy that cannot be written is raised, not lost.
-        ErrorFile::replaceFile(collectionErrorFile(), ScriptText(runner.failureCopy(e.message(), script)));
-    }
+        // --- promissory notes
+        if (!doc->notes.empty())
+            out << QStringLiteral("-- SENET") << firmaAdi << QStringLiteral("Set @SenetIzahat = 3");
+        for (const TSenetRec &n : doc->notes) {
+            const QString no = text(WideArrayToStr(n.BELGENO));
+            const QString noText = QStringLiteral("Convert(VarChar(10), ") + no + u')';
+            SqlInsert il = insert(QString(), "TBLKODLAR");
+            il.add(QStringLiteral("SEHIR"), QStringLiteral("@Il"));
+            out << QStringLiteral("Set @SenetVade = ") + date(n.VADE, "VADE")
+                << QStringLiteral("Set @SenetTutar = ") + number(n.TUTARI)
+                << QStringLiteral("Set @ParaBirimi = 'TL'") << QStringLiteral("Set @Kur = 1")
+                << QStringLiteral("-- İl Kontrolü") << QStringLiteral("Set @Il = ") + text(WideArrayToStr(n.SEHIR))
+                << QStringLiteral("Set @IlID = (Select TOP 1 IND From TBLKODLAR Where SEHIR = @Il)")
+                << QStringLiteral("if @IlID is NULL") << QStringLiteral("Begin") << QStringLiteral("  ") + il.values()
+                << QStringLiteral("  Set @IlID = SCOPE_IDENTITY()") << QStringLiteral("End")
+                << QStringLiteral("Set @DetailIND2 = (Select IsNull(Max(PORTNO), 0) + 1 From ")
+                       + FD("TBLCARGIRHAREKET") + u')';
+            cargir(QStringLiteral("@SenetIzahat"), QStringLiteral("@DetailIND2"),
+                   text(WideArrayToStr(n.KESIDEEDEN) + u'\\' + WideArrayToStr(n.KESIDEYERI)),
+                   QStringLiteral("@SenetVade"), QStringLiteral("@SenetTutar"), QStringLiteral("@ParaBirimi"),
+                   QStringLiteral("@BelgeNo"), QStringLiteral("8"), QStringLiteral("@Kur"), QStringLiteral("0"));
+            out << QStringLiteral("Set @CarGirIND = SCOPE_IDENTITY()");
+            SqlInsert giris = insert(fd, "TBLSENETGIRIS");
+            giris.add(QStringLiteral("TUTAR"), QStringLiteral("@SenetTutar"))
+                .add(QStringLiteral("TAKIPNO"), noText)
+                .add(QStringLiteral("KESIDEEDEN"),
+                     QStringLiteral("Convert(VarChar(20), ") + text(WideArrayToStr(n.KESIDEEDEN)) + u')')
+                .add(QStringLiteral("ADRES1"), text(WideArrayToStr(n.ADRES1)))
+                .add(QStringLiteral("ADRES2"), text(WideArrayToStr(n.ADRES2)))
+                .add(QStringLiteral("SEHIR"), QStringLiteral("@IlID"))
+                .add(QStringLiteral("KESIDETARIHI"), QStringLiteral("@Tarih"))
+                .add(QStringLiteral("VERGIDAIRESI"), text(WideArrayToStr(n.VERGIDAIRESI)))
+                .add(QStringLiteral("VERGINO"), text(WideArrayToStr(n.VERGINOSU)))
+                .add(QStringLiteral("FIRMANO"), QStringLiteral("@FirmaNo"))
+                .add(QStringLiteral("BELGENO"), noText)
+                .add(QStringLiteral("EVRAKNO"), QStringLiteral("@DBIND"));
+            out << valuesLines(giris) << QStringLiteral("Set @EvrakIND = SCOPE_IDENTITY()");
+            genel({QStringLiteral("@SenetVade"), QStringLiteral("@CarGirIND"), QStringLiteral("3"),
+                   QStringLiteral("@EvrakIND"), QStringLiteral("@SenetTutar"), noText,
+                   QStringLiteral("@ParaBirimi"), QStringLiteral("@Kur"), QStringLiteral("''")});
+            SqlInsert hareketleri = insert(fd, "TBLSENETHAREKETLERI");
+            hareketleri.add(QStringLiteral("TARIH"), QStringLiteral("@Tarih"))
+                .add(QStringLiteral("BELGENO"), QStringLiteral("@CarGirIND"))
+                .add(QStringLiteral("ISLEM"), QStringLiteral("1"))
+                .add(QStringLiteral("BELGETIPI"), QStringLiteral("0"))
+                .add(QStringLiteral("BELGEIZAHAT"), integer(kTahsilat))
+                .add(QStringLiteral("BELGEIND"), QStringLiteral("@DBIND"))
+                .add(QStringLiteral("ISLEMIND"), QStringLiteral("@CarGirIND"));
+            out << valuesLines(hareketleri) << QStringLiteral("Set @HareketIND = SCOPE_IDENTITY()")
+                // The next portfolio number; 1 for the period's first note.
+                << QStringLiteral("Set @IlID = (Select IsNull(Max(PORTFOYNO), 0) + 1 From ") + FD("TBLSENETPORTFOY")
+                       + u')'
+                << QStringLiteral("UPDATE ") + FD("TBLCARGIRHAREKET")
+                       + QStringLiteral(" SET BELGELINK = @EvrakIND, PORTNO = @IlID WHERE IND = @CarGirIND");
+            SqlInsert portfoy = insert(fd, "TBLSENETPORTFOY");
+            portfoy.add(QStringLiteral("KALAN"), QStringLiteral("0"))
+                .add(QStringLiteral("EVRAKNO"), QStringLiteral("@EvrakIND"))
+                .add(QStringLiteral("PORTFOYNO"), QStringLiteral("@IlID"))
+                .add(QStringLiteral("BELGENO"), no);
+            out << valuesLines(portfoy) << QStringLiteral("Set @PortfoyIND = SCOPE_IDENTITY()")
+                << QStringLiteral("UPDATE ") + FD("TBLSENETHAREKETLERI")
+                       + QStringLiteral(" SET BELGENO = @PortfoyIND WHERE IND = @HareketIND");
+            kasa(QStringLiteral("-28"), QStringLiteral("@SenetTutar"),
+                 QStringLiteral("Convert(VarChar(50), @FirmaAdi + N'\\' + ") + no + u')',
+                 QStringLiteral("@CarGirIND"), QStringLiteral("@PersonelID"), QStringLiteral("3"));
+            out << QString();
+        }
+
+        // --- credit cards: no cash-desk row
+        if (!doc->cards.empty())
+            out << QStringLiteral("-- VISA") << firmaAdi << QStringLiteral("Set @VISAIzahat = 4");
+        for (const TVisaTahsilatRec &v : doc->cards) {
+            const QString bankCode = WideArrayToStr(v.BANKAKODU);
+            QString kartAdi = WideArrayToStr(v.KARTADI);
+            const QString agreed =
+                GetDBValue(QStringLiteral("Select TOP 1 KARTADI From ") + F("TBLBNKKARTANLASMAHAREKET")
+                               + QStringLiteral(" WHERE BANKANO = (Select TOP 1 IND From ") + bankalar
+                               + QStringLiteral(" Where KOD = ") + text(bankCode) + QStringLiteral(" and MUSBANKA = 0)"),
+                           QString())
+                    .toString();
+            if (!agreed.isEmpty())
+                kartAdi = agreed;
+            out << QStringLiteral("Set @VISATutar = ") + number(v.TUTARI) << QStringLiteral("Set @BirimID = 0")
+                << QStringLiteral("-- // Banka Kontrolü");
+            banka(bankCode, true);
+            // The value date: the collection's date plus the blocking
+            // days of the bank's card agreement valid on it.
+            out << QStringLiteral("Else")
+                << QStringLiteral("  Set @BirimID = Coalesce((Select TOP 1 ISNULL(BLOKEGUN, 0) From ")
+                       + F("TBLBNKKARTANLASMAHAREKET")
+                       + QStringLiteral("    Where  BASLANGICTARIHI <= @Tarih AND BITISTARIHI >= @Tarih AND BANKANO = "
+                                        "@BankaID), 0)");
+            out << QStringLiteral("Set @VISAAciklama = ISNULL((SELECT ADI FROM ") + bankalar
+                       + QStringLiteral(" WHERE IND = @BankaID), '') + '\\\\' + ") + text(kartAdi)
+                       + QStringLiteral(" + '\\\\' + ") + text(WideArrayToStr(v.KARTNOSU));
+            cargir(QStringLiteral("@VISAIzahat"), QStringLiteral("-1"), QStringLiteral("@VISAAciklama"),
+                   QStringLiteral("@Tarih + @BirimID"), QStringLiteral("@VISATutar"), QStringLiteral("'TL'"),
+                   QStringLiteral("''"), QStringLiteral("'27'"), QStringLiteral("1"), QStringLiteral("@BankaID"));
+            out << QStringLiteral("Set @CarGirIND = SCOPE_IDENTITY()");
+            SqlInsert giris = insert(fd, "TBLVISAGIRIS");
+            giris.add(QStringLiteral("LN"), QStringLiteral("1"))
+                .add(QStringLiteral("KARTADI"), text(kartAdi))
+                .add(QStringLiteral("ISLEMTARIHI"), QStringLiteral("@Tarih"))
+                .add(QStringLiteral("BANKA"), QStringLiteral("@BankaID"))
+                .add(QStringLiteral("BELGENO"), text(WideArrayToStr(v.BELGENO)))
+                .add(QStringLiteral("FIRMANO"), QStringLiteral("@FirmaNo"))
+                .add(QStringLiteral("KREKARTNO"), text(WideArrayToStr(v.KARTNOSU)))
+                .add(QStringLiteral("KRESONKULTAR"),
+                     text(ImportSql::checkedDateTime(v.SONKULLANMATARIHI, QStringLiteral("SONKULLANMATARIHI"))
+                              .toString(QStringLiteral("dd.MM.yyyy"))))
+                .add(QStringLiteral("ONAYKODU"), text(WideArrayToStr(v.ONAYKODU)))
+                .add(QStringLiteral("EVRAKNO"), QStringLiteral("@DBIND"))
+                .add(QStringLiteral("TAKSITSAYISI"), integer(v.TAKSITSAYISI))
+                .add(QStringLiteral("PORTFOYNO"), QStringLiteral("1"));
+            SqlInsert portfoy = insert(fd, "TBLVISAPORTFOY");
+            portfoy.add(QStringLiteral("KALAN"), QStringLiteral("0"))
+                .add(QStringLiteral("EVRAKNO"), QStringLiteral("@EvrakIND"))
+                .add(QStringLiteral("PORTFOYNO"), QStringLiteral("@EvrakIND"));
+            out << valuesLines(giris) << QStringLiteral("Set @EvrakIND = SCOPE_IDENTITY()")
+                << QStringLiteral("UPDATE ") + FD("TBLCARGIRHAREKET")
+                       + QStringLiteral(" SET BELGELINK = @EvrakIND, PORTNO = @EvrakIND WHERE IND = @CarGirIND")
+                << valuesLines(portfoy);
+            genel({QStringLiteral("@Tarih + @BirimID"), QStringLiteral("@CarGirIND"), QStringLiteral("4"),
+                   QStringLiteral("@EvrakIND"), QStringLiteral("@VISATutar"), QStringLiteral("''"),
+                   QStringLiteral("'TL'"), QStringLiteral("1"), QStringLiteral("''")});
+            out << QString();
+        }
+    });
 }
 
 // --- cash desk and new customers

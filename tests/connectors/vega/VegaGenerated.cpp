@@ -25,7 +25,7 @@ std::vector<Generated> generatedScripts()
         take(QStringLiteral("transfer %1").arg(int(tip)));
     }
     MemoryStream tahsilat;
-    put(tahsilat, tahsilatBaslik(5, 540));
+    put(tahsilat, tahsilatBaslikKodlu(5, 540));
     put(tahsilat, tahsilatSatir(CollectionLineKind::Cash, 100));
     put(tahsilat, tahsilatSatir(CollectionLineKind::Cheque, 250));
     put(tahsilat, tahsilatSatir(CollectionLineKind::Note, 60));

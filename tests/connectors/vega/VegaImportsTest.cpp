@@ -157,6 +157,14 @@ TEST_F(VegaImports, RequestBecomesATransferFromTheFirstWarehouseToTheSalesmans)
     k.db->statements.clear();
     k.dm->talepToDepoHareket(10); // no such request
     EXPECT_EQ(k.sent().size(), 1);
+
+    // A transfer the ERP refuses reaches the requests form, which then
+    // leaves the request unsent.
+    k.dm->setClock([] { return kNow.addSecs(60); });
+    k.db->failWhen = [](const QString &sql) {
+        return sql.startsWith(QLatin1String("Set DateFormat")) ? QStringLiteral("Invalid object name") : QString();
+    };
+    EXPECT_THROW(k.dm->talepToDepoHareket(9), KvDatabaseError);
 }
 
 TEST_F(VegaImports, DaysSalesAsARequestAndItsErrorsReachTheCaller)
@@ -190,7 +198,7 @@ TEST_F(VegaImports, DaysSalesAsARequestAndItsErrorsReachTheCaller)
 MemoryStream tahsilat()
 {
     MemoryStream S;
-    put(S, tahsilatBaslik(5, 540));
+    put(S, tahsilatBaslikKodlu(5, 540));
     put(S, tahsilatSatir(CollectionLineKind::Cheque, 250));
     put(S, tahsilatSatir(CollectionLineKind::Cash, 100));
     put(S, tahsilatSatir(CollectionLineKind::Card, 80));
@@ -198,7 +206,10 @@ MemoryStream tahsilat()
     put(S, tahsilatSatir(CollectionLineKind::Other, 50));
     put(S, cek(u"GAR", 250));
     put(S, senet(60));
-    put(S, visa(80));
+    // The card's bank is the cheque's, so that both bank branches meet one code.
+    TVisaTahsilatRec card = visa(80);
+    StrToWideArray(u"GAR", card.BANKAKODU);
+    put(S, card);
     return S;
 }
 

@@ -8,35 +8,12 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::unique_ptr<QtDbSession> liveServer()
-{
-    const QString cs = qEnvironmentVariable("KORVANE_TEST_MSSQL");
-    if (cs.isEmpty())
-        return nullptr;
-    auto session = std::make_unique<QtDbSession>();
-    session->openOdbc(ssMSSQL, cs);
-    return session;
-}
-
-// The server compiles each script without running it (PARSEONLY): the VEGA
-// tables need not exist for the syntax to be judged by the server itself.
 TEST(VegaLive, ServerParsesEveryGeneratedScript)
 {
-    const std::unique_ptr<QtDbSession> server = liveServer();
+    const std::unique_ptr<QtDbSession> server = testkit::liveMssql();
     if (!server)
         GTEST_SKIP() << "KORVANE_TEST_MSSQL is not set: no SQL Server here to run the generated scripts on";
-    const std::vector<vegatest::Generated> scripts = vegatest::generatedScripts();
-    ASSERT_FALSE(scripts.empty());
-    server->execute(QStringLiteral("SET PARSEONLY ON"));
-    for (const vegatest::Generated &g : scripts) {
-        SCOPED_TRACE(g.name.toStdString());
-        try {
-            server->execute(g.sql);
-        } catch (const KvError &e) {
-            ADD_FAILURE() << e.message().toStdString() << "\n" << g.sql.toStdString();
-        }
-    }
-    server->execute(QStringLiteral("SET PARSEONLY OFF"));
+    testkit::expectServerParses(*server, vegatest::generatedScripts());
 }
 
 // What the live layer sends is the set the recording tests check too: every
