@@ -27,6 +27,27 @@ void ExportDriver::forEachRow(const QString &sql, const std::function<void(const
         each(row.at(i));
 }
 
+TStartSendRec ExportDriver::startSendCounts(const QString &sql, const char *agreementsColumn)
+{
+    TStartSendRec r{};
+    bool read = false;
+    forEachRow(sql, [&](const ResultRow &row) {
+        if (read)
+            return;
+        r.CARI = row.integer("CARI");
+        r.STOK = row.integer("STOK");
+        r.PICTURE = row.integer("PICTURE");
+        r.BIRIM = row.integer("BIRIM");
+        r.PERSONEL = row.integer("PERSONEL");
+        r.DEPO = row.integer("DEPO");
+        r.KASA = row.integer("KASA");
+        r.BANKA = row.integer("BANKA");
+        r.cardAgreements = row.integer(agreementsColumn);
+        read = true;
+    });
+    return r;
+}
+
 bool ExportDriver::picture(const QString &sql, TStream &S, const char *keyColumn, const char *pictureColumn)
 {
     bool written = false;

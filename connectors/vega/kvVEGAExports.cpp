@@ -73,20 +73,7 @@ void TkvVEGADataMod::StartSend(TStream &S)
         + QStringLiteral(" Where IND > 99) AS DEPO,   (Select Count(*) From ") + F("TBLKRDKASALAR")
         + QStringLiteral(" Where IND > 99) AS KASA,   (Select Count(*) From ") + F("TBLBANKALAR")
         + QStringLiteral(" Where IND > 99) AS BANKA,   ") + kartAnlasma;
-    TStartSendRec r{};
-    ExportDriver(*this).forEachRow(sql, [&](const ResultRow &row) {
-        if (row.row() > 0)
-            return;
-        r.CARI = row.integer("CARI");
-        r.STOK = row.integer("STOK");
-        r.PICTURE = row.integer("PICTURE");
-        r.BIRIM = row.integer("BIRIM");
-        r.PERSONEL = row.integer("PERSONEL");
-        r.DEPO = row.integer("DEPO");
-        r.KASA = row.integer("KASA");
-        r.BANKA = row.integer("BANKA");
-        r.cardAgreements = row.integer("KARTANLASMA");
-    });
+    TStartSendRec r = ExportDriver(*this).startSendCounts(sql, "KARTANLASMA");
     r.connectorFlag = 1;
     r.cardCommission = cardCommission(FKrediKartKomisyon);
     r.cardPriceChange = FKrediKartTahsilatFiyatDegistir ? 1 : 0;
