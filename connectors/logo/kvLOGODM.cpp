@@ -330,23 +330,11 @@ void TkvLOGODataMod::createBekleyenSiparis(TStream &O)
 
 void TkvLOGODataMod::StartSend(TStream &S)
 {
-    TStartSendRec r{};
-    ExportDriver(*this).forEachRow(
-        LogoSql(names()).startSend(FReadCariFilter, FReadStokFilter, FReadBankaFilter), [&](const ResultRow &row) {
-            if (row.row() > 0)
-                return;
-            r.CARI = row.integer("CARI");
-            r.STOK = row.integer("STOK");
-            r.BIRIM = row.integer("BIRIM");
-            r.PERSONEL = row.integer("PERSONEL");
-            r.DEPO = row.integer("DEPO");
-            r.KASA = row.integer("KASA");
-            r.BANKA = row.integer("BANKA");
-        });
+    TStartSendRec r = ExportDriver(*this).startSendCounts(
+        LogoSql(names()).startSend(FReadCariFilter, FReadStokFilter, FReadBankaFilter));
     r.PICTURE = 0;
     r.flagCodes = bayrakKodCount();
     r.designs = readDizaynCount();
-    r.cardAgreements = 0;
     r.connectorFlag = 0;
     r.cardPriceChange = FKrediKartTahsilatFiyatDegistir ? 1 : 0;
     r.cardPriceGroup = FKrediKartTahsilatFiyatGrubu;

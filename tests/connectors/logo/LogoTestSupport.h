@@ -93,11 +93,7 @@ inline TDateTime at(int y, int m, int d, int h = 0, int n = 0, int s = 0)
     return DateTimeConv::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, n, s)));
 }
 
-// A script the connector generates, named for the live layer's report.
-struct Generated {
-    QString name;
-    QString sql;
-};
+using Generated = testkit::GeneratedScript;
 // Every kind of statement the connector sends or returns, from one connector
 // with filters, both table layouts and every list.
 std::vector<Generated> generatedScripts();
