@@ -707,15 +707,19 @@ QString LogoSql::faturaDetay(int tip) const
     return sql;
 }
 
+QString LogoSql::salesmanAndCustomer(const QString &salesmanColumn) const
+{
+    return QStringLiteral(" LEFT OUTER JOIN LG_SLSMAN P ON P.LOGICALREF = Z.") + salesmanColumn + u' '
+           + QStringLiteral(" LEFT OUTER JOIN ") + n.firm(QStringLiteral("CLCARD"))
+           + QStringLiteral(" C ON C.LOGICALREF = Z.CARIID ") + QStringLiteral(" ORDER BY Z.TARIH");
+}
+
 QString LogoSql::ziyaret() const
 {
     return QStringLiteral("SET DATEFORMAT DMY  Select    Z.ID, PERSONEL, P.CODE + ' ' + P.DEFINITION_ AS ADSOYAD, "
                           "C.DEFINITION_ AS FIRMAADI,    CAST(CONVERT(VARCHAR, TARIH, 104) AS DATE) AS TARIH, "
                           "CAST(CONVERT(VARCHAR, TARIH, 108) AS DATETIME) AS SAAT   from ")
-           + n.extra(QStringLiteral("TBLKVZIYARET")) + QStringLiteral(" Z ")
-           + QStringLiteral(" LEFT OUTER JOIN LG_SLSMAN P ON P.LOGICALREF = Z.PERSONEL ") + QStringLiteral(" LEFT OUTER JOIN ")
-           + n.firm(QStringLiteral("CLCARD")) + QStringLiteral(" C ON C.LOGICALREF = Z.CARIID ")
-           + QStringLiteral(" ORDER BY Z.TARIH");
+           + n.extra(QStringLiteral("TBLKVZIYARET")) + QStringLiteral(" Z ") + salesmanAndCustomer(QStringLiteral("PERSONEL"));
 }
 
 QString LogoSql::gpsData() const
@@ -723,10 +727,7 @@ QString LogoSql::gpsData() const
     return QStringLiteral("SET DATEFORMAT DMY  Select    P.CODE + ' ' + P.DEFINITION_ AS ADSOYAD, C.DEFINITION_ AS "
                           "FIRMAADI,  Z.LONGITUDE, Z.LATITUDE,    CAST(CONVERT(VARCHAR, TARIH, 104) AS DATE) AS TARIH, "
                           "CAST(CONVERT(VARCHAR, TARIH, 108) AS DATETIME) AS SAAT   from ")
-           + n.extra(QStringLiteral("TBLGPSDATA")) + QStringLiteral(" Z ")
-           + QStringLiteral(" LEFT OUTER JOIN LG_SLSMAN P ON P.LOGICALREF = Z.PLASIYER ") + QStringLiteral(" LEFT OUTER JOIN ")
-           + n.firm(QStringLiteral("CLCARD")) + QStringLiteral(" C ON C.LOGICALREF = Z.CARIID ")
-           + QStringLiteral(" ORDER BY Z.TARIH");
+           + n.extra(QStringLiteral("TBLGPSDATA")) + QStringLiteral(" Z ") + salesmanAndCustomer(QStringLiteral("PLASIYER"));
 }
 
 QString LogoSql::logData() const
@@ -735,10 +736,7 @@ QString LogoSql::logData() const
            + QStringLiteral(" AS ISLEMADI,   P.CODE + ' ' + P.DEFINITION_ AS ADSOYAD, C.DEFINITION_ AS FIRMAADI, "
                             "Z.LONGITUDE, Z.LATITUDE, TOPLAMMIKTAR,   CAST(TARIH AS DATE) AS TARIH, CAST(TARIH AS TIME) "
                             "AS SAAT, CAST(ISLEMTUTARI AS DECIMAL(18, 4)) AS ISLEMTUTARI  from ")
-           + n.extra(QStringLiteral("TBLLOG")) + QStringLiteral(" Z ")
-           + QStringLiteral(" LEFT OUTER JOIN LG_SLSMAN P ON P.LOGICALREF = Z.PLASIYER ") + QStringLiteral(" LEFT OUTER JOIN ")
-           + n.firm(QStringLiteral("CLCARD")) + QStringLiteral(" C ON C.LOGICALREF = Z.CARIID ")
-           + QStringLiteral(" ORDER BY Z.TARIH");
+           + n.extra(QStringLiteral("TBLLOG")) + QStringLiteral(" Z ") + salesmanAndCustomer(QStringLiteral("PLASIYER"));
 }
 
 // --- lookups
@@ -814,28 +812,30 @@ QString LogoSql::stokKodu(int stokId) const
            + num(stokId);
 }
 
+QString LogoSql::countOf(const QString &table, const QString &column, const QString &value) const
+{
+    return QStringLiteral("Select COUNT(*) AS SAYAC from ") + n.firm(table) + QStringLiteral(" WHERE ") + column
+           + QStringLiteral(" = ") + text(value);
+}
+
 QString LogoSql::barkodCount(const QString &barkod) const
 {
-    return QStringLiteral("Select COUNT(*) AS SAYAC from ") + n.firm(QStringLiteral("UNITBARCODE"))
-           + QStringLiteral(" WHERE BARCODE = ") + text(barkod);
+    return countOf(QStringLiteral("UNITBARCODE"), QStringLiteral("BARCODE"), barkod);
 }
 
 QString LogoSql::birimCount(const QString &birimAdi) const
 {
-    return QStringLiteral("Select COUNT(*) AS SAYAC from ") + n.firm(QStringLiteral("UNITSETL"))
-           + QStringLiteral(" WHERE CODE = ") + text(birimAdi);
+    return countOf(QStringLiteral("UNITSETL"), QStringLiteral("CODE"), birimAdi);
 }
 
 QString LogoSql::birimSetiCount(const QString &birimAdi) const
 {
-    return QStringLiteral("Select COUNT(*) AS SAYAC from ") + n.firm(QStringLiteral("UNITSETF"))
-           + QStringLiteral(" WHERE NAME = ") + text(birimAdi);
+    return countOf(QStringLiteral("UNITSETF"), QStringLiteral("NAME"), birimAdi);
 }
 
 QString LogoSql::stokCount(const QString &stokKodu) const
 {
-    return QStringLiteral("Select COUNT(*) AS SAYAC from ") + n.firm(QStringLiteral("ITEMS")) + QStringLiteral(" WHERE CODE = ")
-           + text(stokKodu);
+    return countOf(QStringLiteral("ITEMS"), QStringLiteral("CODE"), stokKodu);
 }
 
 QString LogoSql::newBirim(const QString &birimAdi, bool anaBirim) const

@@ -98,5 +98,10 @@ private:
     // The price-list row of a unit: kind 2 sales, 1 purchase.
     QString priceJoin(const QString &alias, int ptype, const QString &priority) const;
     QString onHand(const QString &table, const QString &warehouse) const;
+    // The joins of the visit, GPS and log lists (alias Z): the salesman by
+    // `salesmanColumn`, the customer by CARIID, in time order.
+    QString salesmanAndCustomer(const QString &salesmanColumn) const;
+    // "Select COUNT(*) AS SAYAC" of the firm table's rows whose column is `value`.
+    QString countOf(const QString &table, const QString &column, const QString &value) const;
     const LogoNames n;
 };

@@ -35,13 +35,9 @@ inline const QByteArray kDatabase = "[DATABASE]\r\nDATABASE=LOGODB\r\nSERVER=erp
                                     "DONEMADI=2026\r\n";
 
 // The settings-file text with the database above, unless it names its own.
-inline QByteArray withDatabase(QByteArray settings)
+inline QByteArray withDatabase(const QByteArray &settings)
 {
-    if (settings.contains("\nDATABASE=") || settings.startsWith("DATABASE="))
-        return settings;
-    if (settings.contains("[DATABASE]\r\n"))
-        return settings.replace("[DATABASE]\r\n", kDatabase);
-    return settings + "\r\n" + kDatabase;
+    return testkit::withDatabase(settings, kDatabase);
 }
 
 // A connector with the given settings-file text; `firma` and `donem` are the
