@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -86,8 +87,8 @@ public:
         }
         char digits[24];
         int len = 0;
-        qint64 whole = n / 100;
-        const int frac = int(n % 100);
+        quint64 whole = quint64(n) / 100;
+        const int frac = int(quint64(n) % 100);
         do {
             digits[len++] = char('0' + whole % 10);
             whole /= 10;
@@ -111,6 +112,16 @@ public:
     }
     void byte(char b)
     {
+        // Most bytes are written as they are: one look in a table.
+        static constexpr auto escaped = [] {
+            std::array<bool, 256> t{};
+            t['('] = t[')'] = t['\\'] = t['\r'] = t['\n'] = true;
+            return t;
+        }();
+        if (!escaped[uchar(b)]) {
+            FBuf[FLen++] = b;
+            return;
+        }
         switch (b) {
         case '(': case ')': case '\\':
             FBuf[FLen++] = '\\';
@@ -448,9 +459,13 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
         FInText = true;
         FLineX = FLineY = 0;
     }
-    if (FTextColor != item.Font->Color) {
-        out.color(item.Font->Color, "rg");
-        FTextColor = item.Font->Color;
+    // Fonts are shared for the whole process: the same one has the same colour.
+    if (item.Font != FColorFont) {
+        if (FTextColor != item.Font->Color) {
+            out.color(item.Font->Color, "rg");
+            FTextColor = item.Font->Color;
+        }
+        FColorFont = item.Font;
     }
     if (FTextFace != face.id() || FTextSize != item.Font->Size) {
         out.put("/F");
@@ -512,6 +527,7 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
     if (item.Clip) {
         out.put("Q\n");
         FTextColor = QColor();
+        FColorFont = nullptr;
         FTextFace = -1;
     }
 }
@@ -587,6 +603,7 @@ void ReportPdfExport::page(const PreparedPage &page)
     const double w = page.Size.width() * kPtPerMm, h = page.Size.height() * kPtPerMm;
     PdfContent out(1 << 16);
     FTextColor = QColor();
+    FColorFont = nullptr;
     FTextFace = -1;
     FTextSize = -1;
     FInText = false;
@@ -605,6 +622,7 @@ void ReportPdfExport::page(const PreparedPage &page)
             if (fill) {
                 out.color(item.Fill, "rg");
                 FTextColor = QColor();
+                FColorFont = nullptr;
             }
             if (stroke) {
                 out.color(item.Color, "RG");

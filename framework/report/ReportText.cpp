@@ -108,7 +108,12 @@ ReportTextLines reportBreakLines(const QString &text, ReportFace &face, double s
     const double toMm = sizePt / 1000.0 * 25.4 / 72.0;
     const double limit = width / toMm; // thousandths of an em
     // One line that fits: the text itself, shared.
-    if (!text.contains(u'\n') && !text.contains(u'\r')) {
+    const QChar *chars = text.constData();
+    const qsizetype size = text.size();
+    bool oneParagraph = true;
+    for (qsizetype i = 0; i < size && oneParagraph; ++i)
+        oneParagraph = chars[i] != u'\n' && chars[i] != u'\r';
+    if (oneParagraph) {
         const double w = face.width(text);
         if (!wrap || w <= limit) {
             lines.append({text, w * toMm});
