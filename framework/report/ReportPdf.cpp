@@ -42,6 +42,20 @@ QByteArray deflate(const QByteArray &data, int level = 6)
     return qCompress(data, level).mid(4);
 }
 
+// std::llround without the call into the maths library: the integer part
+// and the rest are exact below 2^52, so the result is the same.
+inline qint64 roundHalfAway(double v)
+{
+    if (!(std::fabs(v) < 4.5e15))
+        return std::llround(v);
+    qint64 r = static_cast<qint64>(v);
+    const double rest = v - double(r);
+    if (rest >= 0.5)
+        ++r;
+    else if (rest <= -0.5)
+        --r;
+    return r;
+}
 } // namespace
 
 // A page's drawing as it is written: a growing buffer written through a
@@ -77,7 +91,7 @@ public:
         put(b.constData(), b.size());
     }
     // Two decimals of a point, without the locale.
-    void num(double v) { hundredths(std::llround(v * 100)); }
+    void num(double v) { hundredths(roundHalfAway(v * 100)); }
     void hundredths(qint64 n)
     {
         need(24);
@@ -85,16 +99,25 @@ public:
             FBuf[FLen++] = '-';
             n = -n;
         }
-        char digits[24];
-        int len = 0;
         quint64 whole = quint64(n) / 100;
         const int frac = int(quint64(n) % 100);
-        do {
-            digits[len++] = char('0' + whole % 10);
-            whole /= 10;
-        } while (whole);
-        while (len)
-            FBuf[FLen++] = digits[--len];
+        if (whole < 1000) {
+            // Positions on a page: at most three digits before the point.
+            if (whole >= 100)
+                FBuf[FLen++] = char('0' + whole / 100);
+            if (whole >= 10)
+                FBuf[FLen++] = char('0' + whole / 10 % 10);
+            FBuf[FLen++] = char('0' + whole % 10);
+        } else {
+            char digits[24];
+            int len = 0;
+            do {
+                digits[len++] = char('0' + whole % 10);
+                whole /= 10;
+            } while (whole);
+            while (len)
+                FBuf[FLen++] = digits[--len];
+        }
         if (frac) {
             FBuf[FLen++] = '.';
             FBuf[FLen++] = char('0' + frac / 10);
@@ -480,8 +503,8 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
         if (line.Text.isEmpty())
             continue;
         // Positions in hundredths of a point, each line relative to the one before.
-        const qint64 x = std::llround(line.X * kPtPerMm * 100);
-        const qint64 y = std::llround((pageHeight - line.Baseline * kPtPerMm) * 100);
+        const qint64 x = roundHalfAway(line.X * kPtPerMm * 100);
+        const qint64 y = roundHalfAway((pageHeight - line.Baseline * kPtPerMm) * 100);
         out.hundredths(x - FLineX);
         out.put(' ');
         out.hundredths(y - FLineY);
