@@ -38,6 +38,16 @@ struct InsertLayout {
     QString valuesClose = QStringLiteral(")");
     QString valueSeparator = QStringLiteral(", ");
 
+    // Wide tables: the columns and the values in lines of these many items
+    // each (the last size repeats), columns and values side by side, each
+    // line indented by `lineIndent` and ended by a line break; with
+    // `valueComments` every value line ends in "   -- " and its columns, so
+    // an archived script says which value goes where. Overrides
+    // columnsPerLine; empty: no such lines.
+    QList<int> lineGroups;
+    QString lineIndent = QStringLiteral("  ");
+    bool valueComments = false;
+
     static InsertLayout valuesForm()
     {
         InsertLayout l;
@@ -50,8 +60,10 @@ class SqlInsert {
 public:
     // Any table; nothing is checked.
     explicit SqlInsert(const QString &table);
-    // A table of a catalogue, written in `editions`.
-    SqlInsert(const CatalogueTable &table, Editions editions);
+    // A table of a catalogue, written in `editions`. `namePrefix` goes in
+    // front of the catalogue's name, for ERPs whose firm or period is part of
+    // every table's name (a checked identifier part).
+    SqlInsert(const CatalogueTable &table, Editions editions, const QString &namePrefix = QString());
 
     SqlInsert &add(const QString &column, const QString &value);
     SqlInsert &operator()(const QString &column, const QString &value) { return add(column, value); }

@@ -8,7 +8,8 @@
 //    case-sensitive or Turkish);
 //  - every INSERT with as many values as columns, in every VALUES row and
 //    every SELECT of a UNION;
-//  - with a schema: every table and column an INSERT writes exists in it.
+//  - with a schema: every table and column an INSERT writes exists in it;
+//  - every cursor declared, opened, fetched, closed and deallocated in order.
 #include "ColumnCatalogue.h"
 
 #include <QHash>
@@ -31,13 +32,31 @@ public:
     bool hasTable(const QString &table) const;
     bool hasColumn(const QString &table, const QString &column) const;
     static QString key(const QString &table);
+    // Tables whose names begin with a match of `pattern` (the firm and period
+    // of an ERP that puts them in every name, "F0001D0001TBLCARI") are looked
+    // up without it as well.
+    TsqlSchema &tablePrefixes(const QString &pattern);
     int tableCount() const { return int(FTables.size()); }
 
 private:
+    QHash<QString, QSet<QString>>::const_iterator find(const QString &table) const;
     QHash<QString, QSet<QString>> FTables;
+    QString FPrefixPattern;
+};
+
+// One INSERT of a script: its columns and the values of each row as the
+// script writes them (blanks and line breaks as one blank, comments kept out).
+struct TsqlInsert {
+    QString table;
+    QStringList columns;
+    QList<QStringList> rows;
+    int line = 0;
 };
 
 namespace TsqlStructure {
 // Every problem found, each naming the line; empty when the script is sound.
 QStringList problems(const QString &script, const TsqlSchema *schema = nullptr);
+// The INSERTs of a script, in order, so that a test can read a wide row
+// column by column.
+QList<TsqlInsert> inserts(const QString &script);
 } // namespace TsqlStructure

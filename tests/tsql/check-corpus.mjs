@@ -24,6 +24,14 @@ const allowances = [
         .replace(/(\bSET DATA TYPE\b[^\n]*?)\s+COLLATE\s+\w+\s*$/i, '$1'),
   },
   {
+    why: 'the options of a cursor declaration (READ_ONLY, FAST_FORWARD, ...); the parser reads "DECLARE c CURSOR FOR"',
+    rewrite: (s) => s.replace(/\b(DECLARE\s+\w+\s+CURSOR)\b[\w\s]*?\bFOR\b/i, '$1 FOR'),
+  },
+  {
+    why: 'FETCH ... INTO several variables; the parser reads one, the structural check of the C++ tests checks them all',
+    rewrite: (s) => s.replace(/(\bFETCH\b[\s\S]*?\bINTO\s+@\w+)(\s*,\s*@\w+)+/i, '$1'),
+  },
+  {
     why: 'batches separate statements by line breaks, not semicolons: SET DATEFORMAT starts every import script',
     split: true,
   },
@@ -31,14 +39,17 @@ const allowances = [
     why: 'an IF whose BEGIN and END stand on lines of their own holds statements on lines of their own; the block is one statement to the parser, so it is not split inside',
     keepBlocks: true,
   },
+  {
+    why: 'an IF or ELSE without BEGIN governs the one statement on the next line; the two are one statement to the parser',
+    keepBranches: true,
+  },
 ];
 const keepBlocks = allowances.some((a) => a.keepBlocks);
+const keepBranches = allowances.some((a) => a.keepBranches);
 // Statements the parser cannot read at all; they are checked as exact text by
 // the C++ tests instead.
 const skipped = [
   { why: 'TRY/CATCH blocks of the error-trapping wrapper', test: (s) => /\bBEGIN\s+TRY\b/i.test(s) },
-  { why: 'cursor declarations with options', test: (s) => /\bDECLARE\s+\w+\s+CURSOR\b/i.test(s) },
-  { why: 'FETCH ... INTO several variables', test: (s) => /\bFETCH\b[\s\S]*\bINTO\b/i.test(s) },
 ];
 
 // T-SQL also lets "Declare @T DateTime  Set @T = '…' Select …" stand on one
@@ -69,7 +80,7 @@ function splitDeclareLine(line) {
 function pieces(statement) {
   // A script of several statements on separate lines: every line that begins
   // a statement starts a piece, except the SELECT that feeds an INSERT.
-  const starts = /^(SET|INSERT|UPDATE|DELETE|SELECT|DECLARE|IF|EXEC|CREATE|ALTER|DROP|WITH)\b/i;
+  const starts = /^(SET|INSERT|UPDATE|DELETE|SELECT|DECLARE|IF|EXEC|CREATE|ALTER|DROP|WITH|OPEN|FETCH|CLOSE|DEALLOCATE)\b/i;
   const lines = statement
     // "SET DATEFORMAT DMY" may share its line with the statement it prepares.
     .replace(/^(\s*SET\s+DATEFORMAT\s+\w+)[ \t]+(?=\S)/gim, '$1\n')
@@ -78,15 +89,21 @@ function pieces(statement) {
   const out = [];
   let current = [];
   let depth = 0; // BEGIN ... END lines still open
+  let branch = false; // the next statement line is an IF's or ELSE's own
   const text = () => current.join('\n');
   for (const line of lines) {
     const trimmed = line.trim();
     const feedsInsert = /^SELECT\b/i.test(trimmed) && /^\s*INSERT\b/i.test(text()) && !/\b(SELECT|VALUES)\b/i.test(text());
-    if (starts.test(trimmed) && !feedsInsert && depth === 0 && text().trim() !== '') {
+    const governed = branch && starts.test(trimmed);
+    // The query of a cursor declaration, on the lines after its FOR.
+    const feedsCursor = /^SELECT\b/i.test(trimmed) && /^\s*DECLARE\s+\w+\s+CURSOR\b[\s\S]*\bFOR\s*$/i.test(text());
+    if (starts.test(trimmed) && !feedsInsert && !feedsCursor && !governed && depth === 0 && text().trim() !== '') {
       out.push(text());
       current = [];
     }
     current.push(line);
+    if (keepBranches && trimmed !== '' && !trimmed.startsWith('--'))
+      branch = /^(IF|ELSE)\b/i.test(trimmed) && !/^BEGIN$/i.test(trimmed) ? true : /^BEGIN$/i.test(trimmed) ? false : governed ? false : branch;
     if (keepBlocks && /^BEGIN$/i.test(trimmed)) depth++;
     else if (keepBlocks && depth > 0 && /^END$/i.test(trimmed)) depth--;
   }
