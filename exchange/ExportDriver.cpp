@@ -26,3 +26,23 @@ void ExportDriver::forEachRow(const QString &sql, const std::function<void(const
     for (int i = 0; i < q->Result.rowCount(); ++i)
         each(row.at(i));
 }
+
+TStartSendRec ExportDriver::sendCounts(const QString &sql, const char *agreementsColumn)
+{
+    TStartSendRec r{};
+    forEachRow(sql, [&](const ResultRow &row) {
+        if (row.row() > 0)
+            return;
+        r.CARI = row.integer("CARI");
+        r.STOK = row.integer("STOK");
+        r.PICTURE = row.integer("PICTURE");
+        r.BIRIM = row.integer("BIRIM");
+        r.PERSONEL = row.integer("PERSONEL");
+        r.DEPO = row.integer("DEPO");
+        r.KASA = row.integer("KASA");
+        r.BANKA = row.integer("BANKA");
+        if (agreementsColumn)
+            r.cardAgreements = row.integer(agreementsColumn);
+    });
+    return r;
+}

@@ -9,6 +9,7 @@
 // a page comes back empty. Paged streams are rewound after writing; whole
 // exports say whether theirs is (the rewind rule of each export).
 #include "MemoryStream.h"
+#include "OutgoingRecords.h"
 #include "RecordFillers.h"
 #include "RecordLayout.h"
 #include "ResultRow.h"
@@ -65,6 +66,11 @@ public:
     {
         return rows<R>(sql(pageSize(), afterKey(uS)), S, Rewind::Yes);
     }
+
+    // The counts of a send summary from the first row of `sql`: CARI, STOK,
+    // PICTURE, BIRIM, PERSONEL, DEPO, KASA and BANKA, and the card agreements
+    // from `agreementsColumn` when the ERP has them; the other fields zero.
+    TStartSendRec sendCounts(const QString &sql, const char *agreementsColumn = nullptr);
 
     // The query on a query of its own, each row handed to `each`, the query
     // freed (also when `each` raises).

@@ -173,20 +173,7 @@ void TkvCodesDataMod::CreateFaturaStream(TStream &, const QString &)
 
 void TkvCodesDataMod::StartSend(TStream &S)
 {
-    TStartSendRec r{};
-    ExportDriver(*this).forEachRow(startSendSql(FMarket), [&](const ResultRow &row) {
-        if (row.row() > 0)
-            return;
-        r.CARI = row.integer("CARI");
-        r.STOK = row.integer("STOK");
-        r.PICTURE = row.integer("PICTURE");
-        r.BIRIM = row.integer("BIRIM");
-        r.PERSONEL = row.integer("PERSONEL");
-        r.DEPO = row.integer("DEPO");
-        r.KASA = row.integer("KASA");
-        r.BANKA = row.integer("BANKA");
-        r.cardAgreements = row.integer("ANLASMA");
-    });
+    TStartSendRec r = ExportDriver(*this).sendCounts(startSendSql(FMarket), "ANLASMA");
     r.flagCodes = bayrakKodCount();
     r.designs = readDizaynCount();
     r.connectorFlag = 0;

@@ -178,19 +178,7 @@ void TkvMikroDataMod::CreateEkstreStream(int CariID, TStream &S)
 
 void TkvMikroDataMod::StartSend(TStream &S)
 {
-    TStartSendRec r{};
-    ExportDriver(*this).forEachRow(startSendSql(), [&](const ResultRow &row) {
-        if (row.row() > 0)
-            return;
-        r.CARI = row.integer("CARI");
-        r.STOK = row.integer("STOK");
-        r.PICTURE = row.integer("PICTURE");
-        r.BIRIM = row.integer("BIRIM");
-        r.PERSONEL = row.integer("PERSONEL");
-        r.DEPO = row.integer("DEPO");
-        r.KASA = row.integer("KASA");
-        r.BANKA = row.integer("BANKA");
-    });
+    TStartSendRec r = ExportDriver(*this).sendCounts(startSendSql());
     r.flagCodes = bayrakKodCount();
     r.designs = readDizaynCount();
     r.cardAgreements = 0;
