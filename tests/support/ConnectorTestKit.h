@@ -15,6 +15,8 @@
 #include <QDateTime>
 #include <QDirIterator>
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 namespace testkit {
@@ -118,5 +120,14 @@ struct ConnectorUnderTest {
         }
     }
 };
+
+// Record `index` of an export's stream, as the handheld reads it.
+template <class R>
+R recordAt(const MemoryStream &S, int index)
+{
+    R r;
+    std::memcpy(&r, S.Memory() + index * sizeof(R), sizeof(R));
+    return r;
+}
 
 } // namespace testkit

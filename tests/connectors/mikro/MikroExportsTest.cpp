@@ -16,18 +16,12 @@ using MikroSql::Keys;
 using MikroSql::Kind;
 
 namespace {
+using testkit::recordAt;
 class MikroExports : public MikroTest {};
 
 const Kind kKinds[] = {Kind::Cari, Kind::SatisPersoneli, Kind::Personel, Kind::Depo,
                        Kind::Stok, Kind::Kasa,           Kind::Banka};
 
-template <class R>
-R recordAt(const MemoryStream &S, int index)
-{
-    R r;
-    std::memcpy(&r, S.Memory() + index * sizeof(R), sizeof(R));
-    return r;
-}
 
 // Rows for every field of record R (and `extra` columns): the values given
 // by name, a zero, empty text or kNow for the rest.
