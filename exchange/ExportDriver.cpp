@@ -27,11 +27,12 @@ void ExportDriver::forEachRow(const QString &sql, const std::function<void(const
         each(row.at(i));
 }
 
-TStartSendRec ExportDriver::sendCounts(const QString &sql, const char *agreementsColumn)
+TStartSendRec ExportDriver::startSendCounts(const QString &sql, const char *agreementsColumn)
 {
     TStartSendRec r{};
+    bool read = false;
     forEachRow(sql, [&](const ResultRow &row) {
-        if (row.row() > 0)
+        if (read)
             return;
         r.CARI = row.integer("CARI");
         r.STOK = row.integer("STOK");
@@ -43,6 +44,22 @@ TStartSendRec ExportDriver::sendCounts(const QString &sql, const char *agreement
         r.BANKA = row.integer("BANKA");
         if (agreementsColumn)
             r.cardAgreements = row.integer(agreementsColumn);
+        read = true;
     });
     return r;
+}
+
+bool ExportDriver::picture(const QString &sql, TStream &S, const char *keyColumn, const char *pictureColumn)
+{
+    bool written = false;
+    forEachRow(sql, [&](const ResultRow &row) {
+        if (written)
+            return;
+        const qint32 id = row.integer(keyColumn);
+        const QByteArray bytes = row.value(row.column(pictureColumn)).toByteArray();
+        S.Write(&id, sizeof id);
+        S.Write(bytes.constData(), bytes.size());
+        written = true;
+    });
+    return written;
 }

@@ -67,10 +67,16 @@ public:
         return rows<R>(sql(pageSize(), afterKey(uS)), S, Rewind::Yes);
     }
 
-    // The counts of a send summary from the first row of `sql`: CARI, STOK,
-    // PICTURE, BIRIM, PERSONEL, DEPO, KASA and BANKA, and the card agreements
-    // from `agreementsColumn` when the ERP has them; the other fields zero.
-    TStartSendRec sendCounts(const QString &sql, const char *agreementsColumn = nullptr);
+    // The next picture: the first row's key as a 32-bit integer, then the
+    // picture's bytes as stored; nothing when the query finds none. Returns
+    // whether one was written.
+    bool picture(const QString &sql, TStream &S, const char *keyColumn, const char *pictureColumn);
+
+    // The counts of the start record from the first row of `sql`: columns
+    // CARI, STOK, PICTURE, BIRIM, PERSONEL, DEPO, KASA and BANKA, and the
+    // card agreements in `agreementsColumn` (none when null: the ERP has no
+    // agreements). The connector sets the rest.
+    TStartSendRec startSendCounts(const QString &sql, const char *agreementsColumn = nullptr);
 
     // The query on a query of its own, each row handed to `each`, the query
     // freed (also when `each` raises).

@@ -178,7 +178,7 @@ void TkvMikroDataMod::CreateEkstreStream(int CariID, TStream &S)
 
 void TkvMikroDataMod::StartSend(TStream &S)
 {
-    TStartSendRec r = ExportDriver(*this).sendCounts(startSendSql());
+    TStartSendRec r = ExportDriver(*this).startSendCounts(startSendSql());
     r.flagCodes = bayrakKodCount();
     r.designs = readDizaynCount();
     r.cardAgreements = 0;

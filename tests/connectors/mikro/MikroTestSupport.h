@@ -61,11 +61,7 @@ protected:
     std::unique_ptr<Mikro> m;
 };
 
-// A statement the connector generated, named for the live layer.
-struct Generated {
-    QString name;
-    QString sql;
-};
+using Generated = testkit::GeneratedScript;
 // The exports, mapping fills and list texts of both key modes, as a recording
 // session received them.
 std::vector<Generated> generatedStatements();
