@@ -93,8 +93,8 @@ QString Keys::column(Kind kind) const
     case Kind::SatisPersoneli: return FGuid ? QStringLiteral("cari_per_Guid") : QStringLiteral("cari_per_kod");
     case Kind::Personel: return FGuid ? QStringLiteral("per_Guid") : QStringLiteral("per_kod");
     case Kind::Depo: return FGuid ? QStringLiteral("dep_Guid") : QStringLiteral("dep_no");
-    // Products are known by their PLU number; the table keeps their codes
-    // for the lists that still read it.
+    // Products are known by their PLU number in every version; their table
+    // is still filled, with their codes.
     case Kind::Stok: return QStringLiteral("sto_kod");
     case Kind::Kasa: return FGuid ? QStringLiteral("kas_Guid") : QStringLiteral("kas_kod");
     case Kind::Banka: return FGuid ? QStringLiteral("ban_Guid") : QStringLiteral("ban_kod");
