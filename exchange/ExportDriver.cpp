@@ -42,7 +42,8 @@ TStartSendRec ExportDriver::startSendCounts(const QString &sql, const char *agre
         r.DEPO = row.integer("DEPO");
         r.KASA = row.integer("KASA");
         r.BANKA = row.integer("BANKA");
-        r.cardAgreements = agreementsColumn ? row.integer(agreementsColumn) : 0;
+        if (agreementsColumn)
+            r.cardAgreements = row.integer(agreementsColumn);
         read = true;
     });
     return r;

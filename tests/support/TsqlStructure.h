@@ -11,6 +11,7 @@
 //  - with a schema: every table and column an INSERT writes exists in it;
 //    with a schema that checks reads, also every table a FROM or JOIN names
 //    and every column read through such a table's alias (Alias.COLUMN).
+//  - every cursor declared, opened, fetched, closed and deallocated in order.
 #include "ColumnCatalogue.h"
 
 #include <QHash>
@@ -54,7 +55,19 @@ private:
     bool FReads = false;
 };
 
+// One INSERT of a script: its columns and the values of each row as the
+// script writes them (blanks and line breaks as one blank, comments kept out).
+struct TsqlInsert {
+    QString table;
+    QStringList columns;
+    QList<QStringList> rows;
+    int line = 0;
+};
+
 namespace TsqlStructure {
 // Every problem found, each naming the line; empty when the script is sound.
 QStringList problems(const QString &script, const TsqlSchema *schema = nullptr);
+// The INSERTs of a script, in order, so that a test can read a wide row
+// column by column.
+QList<TsqlInsert> inserts(const QString &script);
 } // namespace TsqlStructure
