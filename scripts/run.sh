@@ -19,7 +19,7 @@ apt-get update -qq
 apt-get install -y -qq --no-install-recommends cmake g++ make pkg-config fonts-dejavu-core \
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql \
   libqt6sql6-mysql libqt6sql6-ibase tdsodbc libsodium-dev qt6-translations-l10n xvfb xauth \
-  libxlsxwriter-dev libqscintilla2-qt6-dev adwaita-icon-theme \
+  libxlsxwriter-dev libzip-dev libqscintilla2-qt6-dev adwaita-icon-theme \
   firebird3.0-server firebird3.0-utils >/dev/null
 cmake -S . -B build-run -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_TESTS=OFF >/dev/null
 cmake --build build-run -j"$(nproc)" --target korvane
