@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -77,15 +78,14 @@ class BinaryReader {
 public:
     explicit BinaryReader(const QByteArray &data) : FData(data) {}
 
-    TFormFileObject run()
+    void run(TFormFileObject &root)
     {
         if (peek() == 0xFF)
             skipResourceHeader();
         if (FData.size() - FPos < 4 || std::memcmp(FData.constData() + FPos, "TPF0", 4) != 0)
             invalid(QStringLiteral("the filer signature is missing"));
         FPos += 4;
-        TFormFileObject root = component(0);
-        return root;
+        component(0, root);
     }
 
 private:
@@ -233,7 +233,8 @@ private:
                     integer(); // the item's order, which the reader does not need
                 if (byte() != vaList)
                     invalid(QStringLiteral("a collection item was expected at byte %1").arg(FPos - 1));
-                v.CollectionItems.append(properties(depth + 1));
+                v.CollectionItems.append(QList<TFormFileProperty>());
+                properties(depth + 1, v.CollectionItems.back());
             }
             ++FPos;
             break;
@@ -242,9 +243,8 @@ private:
         return v;
     }
 
-    QList<TFormFileProperty> properties(int depth)
+    void properties(int depth, QList<TFormFileProperty> &list)
     {
-        QList<TFormFileProperty> list;
         while (peek() != 0) {
             TFormFileProperty p;
             p.Name = shortString();
@@ -252,32 +252,32 @@ private:
             list.append(std::move(p));
         }
         ++FPos;
-        return list;
     }
 
-    TFormFileObject component(int depth)
+    // Fills `o` as it reads, so that a damaged file leaves what was read before the damage.
+    void component(int depth, TFormFileObject &o)
     {
         if (depth > FormFile::MaxDepth)
             invalid(QStringLiteral("components nested too deeply"));
-        TFormFileObject o;
         if ((peek() & 0xF0) == 0xF0) {
             const quint8 flags = byte() & 0x0F;
             o.Inherited = flags & 1;
             o.Inline = flags & 4;
             if (flags & 2) {
                 const qint64 pos = integer();
-                o.ChildPos = int(qBound<qint64>(-1, pos, qint64(1) << 30));
+                o.ChildPos = int(std::clamp<qint64>(-1, pos, qint64(1) << 30));
             }
         }
         o.ClassName = shortString();
         if (o.ClassName.isEmpty())
             invalid(QStringLiteral("a component without a class name at byte %1").arg(FPos - 1));
         o.Name = shortString();
-        o.Properties = properties(depth);
-        while (peek() != 0)
-            o.Children.append(component(depth + 1));
+        properties(depth, o.Properties);
+        while (peek() != 0) {
+            o.Children.append(TFormFileObject());
+            component(depth + 1, o.Children.back());
+        }
         ++FPos;
-        return o;
     }
 };
 
@@ -287,14 +287,13 @@ class TextReader {
 public:
     explicit TextReader(const QString &text) : FText(text) {}
 
-    TFormFileObject run()
+    void run(TFormFileObject &root)
     {
         skipBlanks();
-        TFormFileObject root = object(0);
+        object(0, root);
         skipBlanks();
         if (FPos < FText.size())
             fail(QStringLiteral("Text after the end of the form"));
-        return root;
     }
 
 private:
@@ -352,11 +351,10 @@ private:
         ++FPos;
     }
 
-    TFormFileObject object(int depth)
+    void object(int depth, TFormFileObject &o)
     {
         if (depth > FormFile::MaxDepth)
             fail(QStringLiteral("Components nested too deeply"));
-        TFormFileObject o;
         if (word("inherited"))
             o.Inherited = true;
         else if (word("inline"))
@@ -376,7 +374,7 @@ private:
         if (cur() == u'[') {
             ++FPos;
             skipBlanks();
-            o.ChildPos = int(qBound<qint64>(-1, integerLiteral(), qint64(1) << 30));
+            o.ChildPos = int(std::clamp<qint64>(-1, integerLiteral(), qint64(1) << 30));
             expect(u']', "']' expected");
         }
         for (;;) {
@@ -384,13 +382,14 @@ private:
             if (FPos >= FText.size())
                 fail(QStringLiteral("'end' expected"));
             if (word("end"))
-                return o;
+                return;
             const qsizetype save = FPos;
             const int saveLine = FLine;
             if (word("object") || word("inherited") || word("inline")) {
                 FPos = save;
                 FLine = saveLine;
-                o.Children.append(object(depth + 1));
+                o.Children.append(TFormFileObject());
+                object(depth + 1, o.Children.back());
                 continue;
             }
             o.Properties.append(property(depth));
@@ -737,27 +736,43 @@ Kind Detect(const QByteArray &data)
     return Kind::Unknown;
 }
 
-TFormFileObject Read(const QByteArray &data)
+void Read(const QByteArray &data, TFormFileObject &partial)
 {
     switch (Detect(data)) {
-    case Kind::Binary: return ReadBinary(data);
+    case Kind::Binary: BinaryReader(data).run(partial); return;
     case Kind::Text:
-    case Kind::Utf8Text: return ReadText(data);
+    case Kind::Utf8Text: {
+        const QByteArray body = data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data;
+        const QString text = eightBit(body);
+        TextReader(text).run(partial);
+        return;
+    }
     case Kind::Unknown: break;
     }
     throw EFormFileError(QString::fromLatin1(kUnsupported));
 }
 
+TFormFileObject Read(const QByteArray &data)
+{
+    TFormFileObject o;
+    Read(data, o);
+    return o;
+}
+
 TFormFileObject ReadBinary(const QByteArray &data)
 {
-    return BinaryReader(data).run();
+    TFormFileObject o;
+    BinaryReader(data).run(o);
+    return o;
 }
 
 TFormFileObject ReadText(const QByteArray &data)
 {
     const QByteArray body = data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data;
     const QString text = eightBit(body);
-    return TextReader(text).run();
+    TFormFileObject o;
+    TextReader(text).run(o);
+    return o;
 }
 
 QString ToText(const TFormFileObject &object)

@@ -66,6 +66,9 @@ Kind Detect(const QByteArray &data);
 // Reads a form file of any kind; EFormFileError "Unsupported Type" for
 // unknown content, another EFormFileError for a damaged file.
 TFormFileObject Read(const QByteArray &data);
+// The same, filling `partial` as it reads: after an error it holds what was
+// read before the damage.
+void Read(const QByteArray &data, TFormFileObject &partial);
 TFormFileObject ReadBinary(const QByteArray &data);
 // Text in the window library's 8-bit form (characters beyond it written as
 // #nnn) or in UTF-8 (a byte-order mark, or bytes that are valid UTF-8).
