@@ -553,6 +553,18 @@ void componentMembers(const std::shared_ptr<C> &cls)
                                     throw EScriptError(QStringLiteral("List index out of bounds (%1)").arg(k), QStringLiteral("EListError"));
                                 return ValueOf(list.at(k));
                             });
+    // the components a component owns are its members too ("Self.Button1")
+    cls->setMemberResolver([components](O *o, const QString &name, TScriptValue &out) {
+        auto *c = dynamic_cast<TComponentObject *>(o);
+        if (!c || !c->Object)
+            return false;
+        for (QObject *owned : components(c->Object))
+            if (owned->objectName().compare(name, Qt::CaseInsensitive) == 0) {
+                out = ValueOf(owned);
+                return true;
+            }
+        return false;
+    });
     method(cls, "function FindComponent(AName: String): TComponent", [components](QObject *o, P &p) {
         for (QObject *c : components(o))
             if (c->objectName().compare(p.value(0).toString(), Qt::CaseInsensitive) == 0)
@@ -1300,6 +1312,7 @@ struct Library {
 const Library &library()
 {
     static const Library lib = [] {
+        InstallGlobals(); // the enumerations' names come first
         Library l;
         auto add = [&l](const std::shared_ptr<C> &c) { l.Ordered << c; };
         add(stringsClass());

@@ -3,10 +3,13 @@
 #include "InputDialogs.h"
 #include "MessageSink.h"
 #include "ProgramFolder.h"
+#include "ScriptTypes.h"
 #include "ScriptUiInternal.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+
+#include <limits>
 
 namespace ScriptUi {
 namespace {
@@ -222,9 +225,30 @@ void ResetScreenCursor()
         setCursor(gScreen, 0);
 }
 
+static void addTypes()
+{
+    // the enumerations of event handlers' parameters and of properties
+    const struct {
+        const char *name;
+        qint64 min, max;
+    } enums[] = {{"TCloseAction", 0, 3}, {"TMouseButton", 0, 2}, {"TCheckBoxState", 0, 2}, {"TcxCheckBoxState", 0, 2},
+                 {"TAlign", 0, 6}, {"TPosition", 0, 7}, {"TFormBorderStyle", 0, 5}, {"TMsgDlgType", 0, 4},
+                 {"TMsgDlgBtn", 0, 11}, {"TComboBoxStyle", 0, 4}, {"TDateTimeKind", 0, 1}};
+    for (const auto &e : enums)
+        scriptAddHostType(QString::fromLatin1(e.name), TScriptVarType::Integer, e.min, e.max);
+    for (const char *name : {"TModalResult", "TColor", "TCursor", "THelpContext", "TImageIndex"})
+        scriptAddHostType(QString::fromLatin1(name), TScriptVarType::Integer, std::numeric_limits<qint32>::min(),
+                          std::numeric_limits<qint32>::max());
+    // sets travel as arrays of their members
+    for (const char *name : {"TShiftState", "TFontStyles", "TMsgDlgButtons", "TAnchors", "TBorderIcons"})
+        scriptAddHostType(QString::fromLatin1(name), TScriptVarType::Variant);
+    scriptAddHostType(QStringLiteral("TCaption"), TScriptVarType::String);
+}
+
 void InstallGlobals()
 {
     static const bool done = [] {
+        addTypes();
         TScriptEngine &g = *TScriptEngine::GlobalUnit();
         addConstants(g);
         addFunctions(g);
