@@ -7,7 +7,10 @@
 #include "ScriptLibTestSupport.h"
 #include "ScriptLibraryHooks.h"
 #include "cxCustomDataTools.h"
+#include "XlsxReader.h"
 #include "kvComp.h"
+
+#include <QLineEdit>
 
 #include <QAction>
 #include <QApplication>
@@ -197,3 +200,110 @@ TEST_F(TemplateRun, TheBaseFormRunsItsTemplatesWithItsRecord)
 }
 
 } // namespace
+
+namespace {
+// A template as an office writes one: a record type, a dynamic array of it, a
+// nested routine using its outer routine's local, with statements, a query
+// with a parameter, a dialog, a spreadsheet and a message.
+const QByteArray kUserTemplate = R"({ Bölge satış özeti: bölgelere göre toplar ve bir tabloya yazar }
+type
+  TBolge = record
+    Ad: String;
+    Adet: Integer;
+    Toplam: Double;
+  end;
+var
+  Bolgeler: array of TBolge;
+  Dosya: String;
+
+function BolgeBul(const Ad: String): Integer;
+var i: Integer;
+begin
+  Result := -1;
+  for i := 0 to High(Bolgeler) do
+    if SameText(Bolgeler[i].Ad, Ad) then begin Result := i; Exit; end;
+end;
+
+procedure Start;
+begin
+  SetLength(Bolgeler, 0);
+  if not InputText('ozet.xlsx', 'Bölge Özeti', 'Dosya adı', 'Dosya', Dosya) then Dosya := '';
+end;
+
+procedure Execute;
+var k: Integer; Q: TADOQuery;
+
+  procedure Ekle(const Ad: String; Tutar: Double);
+  begin
+    k := BolgeBul(Ad);
+    if k < 0 then begin
+      SetLength(Bolgeler, Length(Bolgeler) + 1);
+      k := High(Bolgeler);
+      Bolgeler[k].Ad := Ad;
+    end;
+    with Bolgeler[k] do begin
+      Adet := Adet + 1;
+      Toplam := Toplam + Tutar;
+    end;
+  end;
+
+begin
+  Q := TADOQuery.Create(nil);
+  try
+    Q.SQL.Text := 'select BOLGE, TUTAR from ' + TABLO + ' where TUTAR > :ALT order by BOLGE';
+    Q.Parameters.ParamByName('ALT').Value := 0;
+    Q.Open;
+    while not Q.Eof do begin
+      Ekle(Q.FieldByName('BOLGE').AsString, Q.FieldByName('TUTAR').AsFloat);
+      Q.Next;
+    end;
+  finally
+    Q.Free;
+  end;
+end;
+
+procedure Finish;
+var X: TKVExcelIO; i: Integer;
+begin
+  if Dosya = '' then Exit;
+  X := TKVExcelIO.Create;
+  X.SetText(1, 1, 'Bölge'); X.SetText(2, 1, 'Adet'); X.SetText(3, 1, 'Toplam');
+  for i := 0 to High(Bolgeler) do
+    with Bolgeler[i] do begin
+      X.SetText(1, i + 2, Ad);
+      X.SetText(2, i + 2, IntToStr(Adet));
+      X.SetText(3, i + 2, FormatBakiye(Toplam));
+    end;
+  X.Save(TEMPLATEDIR + '/' + Dosya);
+  X.Free;
+  kvShowMessageBox('Özet yazıldı', IntToStr(Length(Bolgeler)) + ' bölge');
+end;
+
+begin
+end.
+)";
+} // namespace
+
+TEST_F(TemplateRun, AUserTemplateWithRecordsNestedRoutinesQueriesAndDialogs)
+{
+    ScriptSeparators dots(u'.', QChar());
+    const QString t = env.table("UTP", QStringLiteral("BOLGE VARCHAR(10), TUTAR DOUBLE PRECISION"));
+    for (const char *row : {"('Ege', 10.5)", "('Marmara', 4)", "('ege', 2.25)", "('Akdeniz', -1)", "('Marmara', 1)"})
+        executeDdl(*env.conn(), QStringLiteral("INSERT INTO %1 VALUES %2").arg(t, QString::fromLatin1(row)));
+    const QString file = env.file(QStringLiteral("TEMPLATES/ozet.kvt"), kUserTemplate);
+    InputDialogs::ScopedAnswer answer([](TminiDialog *d) {
+        auto *text = qobject_cast<TinputTextDlg *>(d);
+        EXPECT_EQ(text->cxTextEdit1->text(), QStringLiteral("ozet.xlsx"));
+        return int(QDialog::Accepted);
+    });
+    ScriptLibrary().RunTemplate(file, QVariant(), QVariant(), [&t](TScriptEngine &e) {
+        e.AddVariable(QStringLiteral("TABLO"), QStringLiteral("String"), TScriptValue(t));
+    });
+    ASSERT_EQ(env.sink.messages.size(), 1) << env.sink.errors.join(u'\n');
+    EXPECT_EQ(env.sink.messages[0].Remark, QStringLiteral("Özet yazıldı"));
+    EXPECT_EQ(env.sink.messages[0].Content, QStringLiteral("2 bölge"));
+    const QList<QStringList> sheet = XlsxReader::readSheet(env.folder.file(QStringLiteral("TEMPLATES/ozet.xlsx")));
+    ASSERT_EQ(sheet.size(), 3);
+    EXPECT_EQ(sheet[1], (QStringList{QStringLiteral("Ege"), QStringLiteral("2"), QStringLiteral("12.75 (B)")}));
+    EXPECT_EQ(sheet[2], (QStringList{QStringLiteral("Marmara"), QStringLiteral("2"), QStringLiteral("5.00 (B)")}));
+}
