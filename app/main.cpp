@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "LogFile.h"
+#include "ScriptLibraryHooks.h"
 #include "TerminationSignals.h"
 #include "cxStrs.h"
 
@@ -20,6 +21,9 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
         }
     });
+
+    // The forms' report and template menus run through the script library.
+    ScriptLibraryHooks::Install();
 
     // Turkish texts for our widgets and Qt's own dialogs before any window exists.
     cxStrs::SetTurkishStrings();

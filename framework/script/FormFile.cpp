@@ -666,7 +666,14 @@ void valueText(const TFormFileValue &v, const QString &indent, QString &out)
 {
     switch (v.Type) {
     case TFormFileValue::Integer: out += QString::number(v.Int); break;
-    case TFormFileValue::Float: out += QString::number(v.Number, 'g', 17); break;
+    case TFormFileValue::Float: {
+        // a float is written so that it reads as a float again, never as an integer
+        QString n = QString::number(v.Number, 'g', 17);
+        if (!n.contains(u'.') && !n.contains(u'e') && !n.contains(u'n') && !n.contains(u'i'))
+            n += QStringLiteral(".0");
+        out += n;
+        break;
+    }
     case TFormFileValue::String: out += quoted(v.Text); break;
     case TFormFileValue::Ident: out += v.Text; break;
     case TFormFileValue::False: out += QStringLiteral("False"); break;
