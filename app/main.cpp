@@ -1,6 +1,8 @@
 #include "Main.h"
 
+#include "DialogMessageSink.h"
 #include "LogFile.h"
+#include "ReportUi.h"
 #include "ScriptLibraryHooks.h"
 #include "TerminationSignals.h"
 #include "cxStrs.h"
@@ -14,6 +16,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("KORVANE"));
+    DialogMessageSink::makeDefault();
+    ReportUi::InstallWindows();
     LogFile::setDiagnosticSink([](const QString &text) {
         try {
             LogFile::append(LogFile::defaultPath(), LogFile::engineLine(QDateTime::currentDateTime(), text));

@@ -1,7 +1,13 @@
-// The 4M1A customer export against a bare fetch of the same rows, and the
-// time to import invoices, on a Firebird database this program creates from
-// the connector's fixture and fills itself (then drops). Prints both times
-// and their ratio; the export should cost at most 1.2 times the bare fetch.
+// The toolkit on Firebird, on a database this program creates from the 4M1A
+// connector's fixture and fills itself (then drops):
+// - the customer export through the paged export driver against the same
+//   pages fetched bare by the session: at most 1.15 times;
+// - invoices of ten lines imported through the import runner against the
+//   same statements sent bare, one statement a round trip on the same
+//   connection, a transaction a document: at most 2 times. The bare side is
+//   the document's own rows written and nothing else; the import adds the
+//   duplicate test, the price and key look-ups, the archive copies, the log
+//   row and the engine's error handling.
 //
 //   source /tmp/ci-db/env.sh; build/bench/fourm1a_bench [customers] [invoices] [page size]
 // Figures mean something only from an optimised build (Release).
@@ -12,12 +18,18 @@
 #include "kv4m1ADM.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -139,14 +151,10 @@ int main(int argc, char **argv)
             }
             exportMs = std::min(exportMs, t.nsecsElapsed() / 1e6);
             t.restart();
-            // The same pages fetched bare, without records: what the paging
-            // itself costs on the server.
+            // The same page statements fetched bare by the session, without
+            // records: what the paging itself costs.
             for (qint64 last = 0;;) {
-                QString sql = QLatin1String(kBareSql);
-                sql.replace(QStringLiteral("Select IDFIRMALAR"),
-                            QStringLiteral("Select FIRST %1 IDFIRMALAR").arg(dm->MAXSENDRECCOUNT));
-                sql.replace(QStringLiteral("ORDER BY"), QStringLiteral("AND IDFIRMALAR > %1 ORDER BY").arg(last));
-                const DbResult r = db.select(sql);
+                const DbResult r = db.select(Tkv4m1ADM::cariPageSql(dm->MAXSENDRECCOUNT, QString::number(last)));
                 if (r.rowCount() == 0)
                     break;
                 last = r.value(r.rowCount() - 1, 0).toLongLong();
@@ -156,11 +164,10 @@ int main(int argc, char **argv)
             bareRows = db.select(QLatin1String(kBareSql)).rowCount();
             bareMs = std::min(bareMs, t.nsecsElapsed() / 1e6);
         }
-        std::printf("4M1A customers: %lld exported in pages of %d: %.1f ms; bare fetch of %d rows: %.1f ms; "
-                    "ratio %.2f (goal <= 1.20)\n",
-                    exported, dm->MAXSENDRECCOUNT, exportMs, bareRows, bareMs, exportMs / bareMs);
-        std::printf("  the same pages fetched bare: %.1f ms; export / paged bare fetch %.2f\n", pagedMs,
-                    exportMs / pagedMs);
+        std::printf("Firebird customers: %lld exported in pages of %d through the export driver: %.1f ms; the same "
+                    "pages fetched bare: %.1f ms; ratio %.2f (goal <= 1.15)\n",
+                    exported, dm->MAXSENDRECCOUNT, exportMs, pagedMs, exportMs / pagedMs);
+        std::printf("  for reference, all %d rows fetched bare in one query: %.1f ms\n", bareRows, bareMs);
         if (exported != bareRows)
             rc = 1;
 
@@ -176,6 +183,7 @@ int main(int argc, char **argv)
         l.KDV = 18;
         l.FIYATI = 100;
         StrToShortWideArray(u"ADET", l.BIRIM);
+        const qint64 firstDoc = db.select(QStringLiteral("SELECT GEN_ID(ALISSATIS_GEN, 0) FROM RDB$DATABASE")).value(0, 0).toLongLong();
         t.restart();
         for (int n = 0; n < invoices; ++n) {
             // A minute apart, so the duplicate log takes none for a copy.
@@ -191,9 +199,64 @@ int main(int argc, char **argv)
         }
         const double importMs = t.nsecsElapsed() / 1e6;
         const qint64 docs = db.select(QStringLiteral("SELECT COUNT(*) FROM ALISSATIS")).value(0, 0).toLongLong();
-        std::printf("4M1A invoices: %d of 10 lines imported in %.1f ms (%.2f ms each); %lld in the ERP\n", invoices,
-                    importMs, importMs / invoices, docs);
         if (docs != invoices)
+            rc = 1;
+
+        // The same statements again, bare: the archive holds each one as it
+        // ran, in order within every second. The documents' rows are taken
+        // out first, so the statements find their keys free.
+        QStringList archived;
+        QDirIterator it(home.path() + QStringLiteral("/SQL/RUN"), {QStringLiteral("*.SQL")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            archived << it.next();
+        static const QRegularExpression numbered(QStringLiteral("_(\\d{6})(?:_(\\d+))?\\.SQL$"));
+        const auto order = [](const QString &name) {
+            const QRegularExpressionMatch m = numbered.match(name);
+            return std::pair<int, int>(m.captured(1).toInt(), m.captured(2).isEmpty() ? 0 : m.captured(2).toInt());
+        };
+        std::sort(archived.begin(), archived.end(), [&](const QString &a, const QString &b) { return order(a) < order(b); });
+        const QString key = QString::number(firstDoc);
+        db.startTransaction();
+        db.execute(QStringLiteral("DELETE FROM STOKHAREKET WHERE IDALISSATIS > ") + key);
+        db.execute(QStringLiteral("DELETE FROM CARIHAREKETLER WHERE IDALISSATIS > ") + key);
+        db.execute(QStringLiteral("DELETE FROM ALISSATIS WHERE IDALISSATIS > ") + key);
+        db.commit();
+        int sent = 0;
+        t.restart();
+        {
+            // The connection itself, released again before the session closes.
+            QSqlDatabase bare = static_cast<QtDbSession &>(db).database();
+            bool inDocument = false;
+            for (const QString &file : std::as_const(archived)) {
+                QFile f(file);
+                f.open(QIODevice::ReadOnly);
+                const QString sql = QString::fromUtf8(f.readAll()).trimmed();
+                // A document begins with its ALISSATIS row.
+                if (sql.startsWith(QLatin1String("INSERT INTO ALISSATIS"))) {
+                    if (inDocument)
+                        bare.commit();
+                    bare.transaction();
+                    inDocument = true;
+                }
+                QSqlQuery q(bare);
+                if (!q.exec(sql)) {
+                    std::fprintf(stderr, "bare statement failed: %s\n", qPrintable(q.lastError().text()));
+                    rc = 1;
+                    break;
+                }
+                ++sent;
+            }
+            if (inDocument)
+                bare.commit();
+        }
+        const double bareImportMs = t.nsecsElapsed() / 1e6;
+        std::printf("Firebird invoices: %d of 10 lines imported through the import runner in %.1f ms (%.2f ms each); "
+                    "the same %d statements sent bare, one a round trip: %.1f ms (%.2f ms a document); ratio %.2f "
+                    "(goal <= 2)\n",
+                    invoices, importMs, importMs / invoices, sent, bareImportMs, bareImportMs / invoices,
+                    importMs / bareImportMs);
+        if (sent != invoices * 12)
             rc = 1;
         dm.reset();
         ProgramFolder::setOverride(QString());

@@ -59,12 +59,15 @@ QString TkvUniversalDataMod::saveKVDataSQL(int modul, int personel, int Cari, TD
     const QString prefix = SqlLiteral::identifierPart(GetTablePrefix(false, true));
     const SqlDialect d = dialect();
     const QDateTime t = ImportSql::checkedDateTime(Tarih, QStringLiteral("TARIH"));
-    const QString values = SqlLiteral::integer(modul) + u',' + SqlLiteral::integer(personel) + u','
-                           + SqlLiteral::integer(Cari) + u',' + ImportSql::dateTime(d, t, uDateFormat) + u','
-                           + amount(Tutar) + u',' + SqlLiteral::integer(FIstiyor) + u')';
-    const QString insert = QStringLiteral(" INSERT INTO ") + prefix + QStringLiteral("TBLKVONLINEDATA(")
-                           + QStringLiteral("MODUL, PERSONEL, CARIID, TARIH, TUTAR, ISTIYOR) ")
-                           + QStringLiteral(" VALUES(") + values;
+    const QString insert = u' '
+                           + SqlInsert(prefix + QStringLiteral("TBLKVONLINEDATA"))
+                                 .add(QStringLiteral("MODUL"), SqlLiteral::integer(modul))
+                                 .add(QStringLiteral("PERSONEL"), SqlLiteral::integer(personel))
+                                 .add(QStringLiteral("CARIID"), SqlLiteral::integer(Cari))
+                                 .add(QStringLiteral("TARIH"), ImportSql::dateTime(d, t, uDateFormat))
+                                 .add(QStringLiteral("TUTAR"), amount(Tutar))
+                                 .add(QStringLiteral("ISTIYOR"), SqlLiteral::integer(FIstiyor))
+                                 .text(ImportSql::compactLayout(InsertLayout::Form::Values));
     // The key is the table's identity column on every server the extra
     // tables are created on.
     return d == SqlDialect::MSSQL ? QStringLiteral("SET DATEFORMAT DMY ") + insert : insert;
@@ -84,16 +87,8 @@ QString TkvUniversalDataMod::gunSonuSQL()
 
 void TkvUniversalDataMod::saveGunSonu()
 {
-    QString now;
-    switch (dialect()) {
-    case SqlDialect::MSSQL: now = QStringLiteral("GETDATE()"); break;
-    case SqlDialect::SQLite: now = QStringLiteral("datetime('now', 'localtime')"); break;
-    case SqlDialect::MySQL: now = QStringLiteral("NOW()"); break;
-    case SqlDialect::Firebird: now = QStringLiteral("LOCALTIMESTAMP FROM RDB$DATABASE"); break;
-    case SqlDialect::PostgreSQL:
-    case SqlDialect::Ansi: now = QStringLiteral("LOCALTIMESTAMP"); break;
-    }
-    ExecQuery(QStringLiteral("INSERT INTO TBLGUNSONU(TARIH) SELECT ") + now, false, nullptr);
+    const ServerDialect &d = ServerDialect::of(dialect());
+    ExecQuery(QStringLiteral("INSERT INTO TBLGUNSONU(TARIH) SELECT ") + d.localNow() + d.selectTail(), false, nullptr);
 }
 
 void TkvUniversalDataMod::createGunSonu(int P, TStream &I, TStream &O)

@@ -1,6 +1,7 @@
 // The exports that read files of the program folder or the system's own
 // extra tables instead of the ERP: flag codes, card kinds, payment
 // commissions, product restrictions and the printer templates.
+#include "ExportDriver.h"
 #include "FileResolver.h"
 #include "KvError.h"
 #include "OutgoingRecords.h"
@@ -85,21 +86,15 @@ void TkvUniversalDataMod::CreateVISAKartStream(TStream &S)
 
 void TkvUniversalDataMod::CreateOdemeKomisyonStream(TStream &S)
 {
-    const std::unique_ptr<TkvQuery> q = CreateQ();
-    openQ(QStringLiteral("SELECT * FROM ") + SqlLiteral::identifierPart(GetTablePrefix(true, true))
-              + QStringLiteral("TBLODEMEKOMISYON"),
-          q.get());
-    const DbResult &r = q->Result;
-    for (int row = 0; row < r.rowCount(); ++row) {
-        TOdemeKomisyonRec rec{};
-        StrToShortWideArray(r.value(row, QStringLiteral("URUNGRUBU")).toString(), rec.URUNGRUBU);
-        rec.FIELDNAME = r.value(row, QStringLiteral("FIELDNAME")).toInt();
-        rec.ODEMETIPI = r.value(row, QStringLiteral("ODEMETIPI")).toInt();
-        rec.KOMISYON = r.value(row, QStringLiteral("KOMISYON")).toDouble();
-        S.WriteRecord(rec);
-    }
-    closeQ(q.get());
-    S.SetPosition(0);
+    ExportDriver(*this).rows<TOdemeKomisyonRec>(
+        QStringLiteral("SELECT * FROM ") + SqlLiteral::identifierPart(GetTablePrefix(true, true))
+            + QStringLiteral("TBLODEMEKOMISYON"),
+        S, Rewind::Yes, [](const ResultRow &row, TOdemeKomisyonRec &rec) {
+            row.textInto("URUNGRUBU", rec.URUNGRUBU);
+            rec.FIELDNAME = row.integer("FIELDNAME");
+            rec.ODEMETIPI = row.integer("ODEMETIPI");
+            rec.KOMISYON = row.number("KOMISYON");
+        });
 }
 
 void TkvUniversalDataMod::CreateUrunKisitlamaStream(TStream &S)

@@ -34,6 +34,18 @@ ImportPolicy filedAndReturned(qint64 minimumBytes, int salesman)
     return p;
 }
 
+InsertLayout layout(InsertLayout::Form form = InsertLayout::Form::Select)
+{
+    return ImportSql::compactLayout(form);
+}
+
+// A value written with a blank in front keeps it: the system formats some
+// pairs of numbers as "%.6f, %.6f".
+QString blank(const QString &value)
+{
+    return u' ' + value;
+}
+
 // The note's lines, as a list of texts reads them: a final line break ends the
 // last line rather than starting an empty one.
 QStringList noteLines(const QString &note)
@@ -96,21 +108,24 @@ void TkvUniversalDataMod::ReadTalep(TStream &S)
         script.dateFormat();
         script.mssqlOnly(QStringLiteral("DECLARE @BASLIKID INT"));
         const QDate date = ImportSql::checkedDateTime(doc.header.TARIH, QStringLiteral("TARIH")).date();
-        script.statement(QStringLiteral("INSERT INTO ") + baslik + QStringLiteral("(TARIH, PLASIYER, SENDSERVER) ")
-                         + QStringLiteral(" SELECT ") + SqlLiteral::date(script.dialect(), date) + u','
-                         + SqlLiteral::integer(doc.header.PLASIYER) + QStringLiteral(", 0")
-                         + ImportSql::selectTail(script.dialect()));
+        const QString tail = ServerDialect::of(script.dialect()).selectTail();
+        script.statement(SqlInsert(baslik)
+                             .add(QStringLiteral("TARIH"), SqlLiteral::date(script.dialect(), date))
+                             .add(QStringLiteral("PLASIYER"), SqlLiteral::integer(doc.header.PLASIYER))
+                             .add(QStringLiteral("SENDSERVER"), blank(QStringLiteral("0")))
+                             .text(layout(), tail));
         // The lines belong to the header this script inserted, not to the
         // newest header of any user.
         script.mssqlOnly(QStringLiteral("SET @BASLIKID = SCOPE_IDENTITY()"));
         const QString header = script.mssql() ? QStringLiteral("@BASLIKID")
                                               : QStringLiteral("(SELECT MAX(ID) FROM  ") + baslik + u')';
         for (const TStokMiktarRec &line : doc.lines)
-            script.statement(QStringLiteral("INSERT INTO ") + table(prefix, "TBLTALEPDETAY")
-                             + QStringLiteral("(BASLIKID, STOKID, BIRIMID, MIKTAR) ") + QStringLiteral(" SELECT ")
-                             + header + QStringLiteral(", ") + SqlLiteral::integer(line.STOKID) + u','
-                             + SqlLiteral::integer(line.BIRIMID) + u',' + SqlLiteral::number(line.MIKTAR, 3)
-                             + ImportSql::selectTail(script.dialect()));
+            script.statement(SqlInsert(table(prefix, "TBLTALEPDETAY"))
+                                 .add(QStringLiteral("BASLIKID"), header)
+                                 .add(QStringLiteral("STOKID"), blank(SqlLiteral::integer(line.STOKID)))
+                                 .add(QStringLiteral("BIRIMID"), SqlLiteral::integer(line.BIRIMID))
+                                 .add(QStringLiteral("MIKTAR"), SqlLiteral::number(line.MIKTAR, 3))
+                                 .text(layout(), tail));
         lines = script.lines();
     });
 }
@@ -122,9 +137,7 @@ void TkvUniversalDataMod::ReadZiyaret(TStream &S)
     if (S.Size() < static_cast<qint64>(sizeof(TZiyaretRec)))
         return;
     const TZiyaretRec r = ReadSingleRecord<TZiyaretRec>(S);
-    ImportPolicy policy = filedAndReturned(sizeof(TZiyaretRec), r.PERSONEL);
-    policy.logRow = true;
-    policy.key = {KVModul::Ziyaret, r.PERSONEL, r.CARIID, r.TARIH, 0, QString(), 0};
+    const ImportPolicy policy = ImportPresets::activity(KVModul::Ziyaret, r.PERSONEL, r.CARIID, r.TARIH, sizeof(r));
     ImportRunner(*this).run(policy, [&](QStringList &lines) {
         ImportScript script(dialect());
         script.dateFormat();
@@ -132,11 +145,13 @@ void TkvUniversalDataMod::ReadZiyaret(TStream &S)
         for (const QString &line : noteLines(WideArrayToStr(r.ACIKLAMA)))
             parts << script.text(line);
         const QDateTime t = ImportSql::checkedDateTime(r.TARIH, QStringLiteral("TARIH"));
-        script.statement(QStringLiteral("INSERT INTO ") + table(GetTablePrefix(true, true), "TBLKVZIYARET")
-                         + QStringLiteral("(TARIH, PERSONEL, CARIID, ACIKLAMA) ") + QStringLiteral(" SELECT ")
-                         + SqlLiteral::dateTime(script.dialect(), t) + u',' + SqlLiteral::integer(r.PERSONEL) + u','
-                         + SqlLiteral::integer(r.CARIID) + u',' + ImportSql::joinedWithCR(script.dialect(), parts)
-                         + ImportSql::selectTail(script.dialect()));
+        const ServerDialect &d = ServerDialect::of(script.dialect());
+        script.statement(SqlInsert(table(GetTablePrefix(true, true), "TBLKVZIYARET"))
+                             .add(QStringLiteral("TARIH"), d.dateTime(t))
+                             .add(QStringLiteral("PERSONEL"), SqlLiteral::integer(r.PERSONEL))
+                             .add(QStringLiteral("CARIID"), SqlLiteral::integer(r.CARIID))
+                             .add(QStringLiteral("ACIKLAMA"), d.joinedWithCR(parts))
+                             .text(layout(), d.selectTail()));
         lines = script.lines();
     });
 }
@@ -146,20 +161,20 @@ void TkvUniversalDataMod::ReadGPSData(TStream &S)
     if (S.Size() < static_cast<qint64>(sizeof(TGPSDataRec)))
         return;
     const TGPSDataRec r = ReadSingleRecord<TGPSDataRec>(S);
-    ImportPolicy policy = filedAndReturned(sizeof(TGPSDataRec), r.PLASIYER);
-    policy.logRow = true;
-    policy.key = {KVModul::GPS, r.PLASIYER, r.CARIID, r.TARIH, 0, QString(), 0};
+    const ImportPolicy policy = ImportPresets::activity(KVModul::GPS, r.PLASIYER, r.CARIID, r.TARIH, sizeof(r));
     ImportRunner(*this).run(policy, [&](QStringList &lines) {
         ImportScript script(dialect());
         script.dateFormat();
         const QDateTime t = ImportSql::checkedDateTime(r.TARIH, QStringLiteral("TARIH"));
-        script.statement(QStringLiteral("INSERT INTO ") + table(GetTablePrefix(true, true), "TBLGPSDATA")
-                         + QStringLiteral("(TARIH, PLASIYER, CARIID, LONGITUDE, LATITUDE, ADRES) ")
-                         + QStringLiteral(" SELECT ") + SqlLiteral::dateTime(script.dialect(), t) + u','
-                         + SqlLiteral::integer(r.PLASIYER) + u',' + SqlLiteral::integer(r.CARIID) + u','
-                         + SqlLiteral::number(r.LONGITUDE, 6) + QStringLiteral(", ")
-                         + SqlLiteral::number(r.LATITUDE, 6) + u',' + script.text(WideArrayToStr(r.ADRES))
-                         + ImportSql::selectTail(script.dialect()));
+        const ServerDialect &d = ServerDialect::of(script.dialect());
+        script.statement(SqlInsert(table(GetTablePrefix(true, true), "TBLGPSDATA"))
+                             .add(QStringLiteral("TARIH"), d.dateTime(t))
+                             .add(QStringLiteral("PLASIYER"), SqlLiteral::integer(r.PLASIYER))
+                             .add(QStringLiteral("CARIID"), SqlLiteral::integer(r.CARIID))
+                             .add(QStringLiteral("LONGITUDE"), SqlLiteral::number(r.LONGITUDE, 6))
+                             .add(QStringLiteral("LATITUDE"), blank(SqlLiteral::number(r.LATITUDE, 6)))
+                             .add(QStringLiteral("ADRES"), script.text(WideArrayToStr(r.ADRES)))
+                             .text(layout(), d.selectTail()));
         lines = script.lines();
     });
 }
@@ -169,24 +184,23 @@ void TkvUniversalDataMod::ReadLOG(TStream &S)
     if (S.Size() < static_cast<qint64>(sizeof(TLOGRec)))
         return;
     const TLOGRec r = ReadSingleRecord<TLOGRec>(S);
-    ImportPolicy policy = filedAndReturned(sizeof(TLOGRec), r.PLASIYER);
-    policy.logRow = true;
-    policy.key = {KVModul::LOG, r.PLASIYER, r.CARIID, r.TARIH, 0, QString(), 0};
+    const ImportPolicy policy = ImportPresets::activity(KVModul::LOG, r.PLASIYER, r.CARIID, r.TARIH, sizeof(r));
     ImportRunner(*this).run(policy, [&](QStringList &lines) {
         ImportScript script(dialect());
         script.dateFormat();
         const QDateTime t = ImportSql::toMinute(ImportSql::checkedDateTime(r.TARIH, QStringLiteral("TARIH")));
-        script.statement(QStringLiteral("INSERT INTO ") + table(GetTablePrefix(true, true), "TBLLOG")
-                         + QStringLiteral("(ISLEM, MODUL, TARIH, PLASIYER, CARIID, ISLEMTUTARI, LONGITUDE, LATITUDE, "
-                                          "TOPLAMMIKTAR) ")
-                         + QStringLiteral(" VALUES(") + SqlLiteral::integer(r.ISLEM) + u','
-                         + SqlLiteral::integer(r.MODUL) + u','
-                         + ImportSql::dateTime(script.dialect(), t, QStringLiteral("dd.mm.yyyy  hh:nn")) + u','
-                         + SqlLiteral::integer(r.PLASIYER) + u',' + SqlLiteral::integer(r.CARIID) + u','
-                         + SqlLiteral::number(r.ISLEMTUTARI, 2) + QStringLiteral(", ")
-                         + SqlLiteral::number(r.LONGITUDE, 6) + QStringLiteral(", ")
-                         + SqlLiteral::number(r.LATITUDE, 6) + QStringLiteral(", ")
-                         + SqlLiteral::number(r.TOPLAMMIKTAR, 2) + u')');
+        script.statement(SqlInsert(table(GetTablePrefix(true, true), "TBLLOG"))
+                             .add(QStringLiteral("ISLEM"), SqlLiteral::integer(r.ISLEM))
+                             .add(QStringLiteral("MODUL"), SqlLiteral::integer(r.MODUL))
+                             .add(QStringLiteral("TARIH"),
+                                  ImportSql::dateTime(script.dialect(), t, QStringLiteral("dd.mm.yyyy  hh:nn")))
+                             .add(QStringLiteral("PLASIYER"), SqlLiteral::integer(r.PLASIYER))
+                             .add(QStringLiteral("CARIID"), SqlLiteral::integer(r.CARIID))
+                             .add(QStringLiteral("ISLEMTUTARI"), SqlLiteral::number(r.ISLEMTUTARI, 2))
+                             .add(QStringLiteral("LONGITUDE"), blank(SqlLiteral::number(r.LONGITUDE, 6)))
+                             .add(QStringLiteral("LATITUDE"), blank(SqlLiteral::number(r.LATITUDE, 6)))
+                             .add(QStringLiteral("TOPLAMMIKTAR"), blank(SqlLiteral::number(r.TOPLAMMIKTAR, 2)))
+                             .text(layout(InsertLayout::Form::Values)));
         lines = script.lines();
     });
 }
@@ -202,16 +216,25 @@ void TkvUniversalDataMod::ReadOdemeKomisyon(TStream &S)
     ImportRunner(*this).run(policy, [&](QStringList &lines) {
         ImportScript script(dialect());
         script.dateFormat();
-        const QString crlf = QStringLiteral("\r\n");
         const QDateTime t = ImportSql::checkedDateTime(r.TARIH, QStringLiteral("TARIH"));
-        const QStringList values{script.text(ShortWideArrayToStr(r.BELGENO)), SqlLiteral::dateTime(script.dialect(), t),
-                                 SqlLiteral::integer(r.PLASIYER),           SqlLiteral::integer(r.CARIID),
-                                 SqlLiteral::integer(r.BELGETIPI),          SqlLiteral::integer(r.KOMISYONTIPI),
-                                 SqlLiteral::number(r.KOMISYONTUTARI, 6)};
-        script.statement(QStringLiteral("INSERT INTO ") + table(GetTablePrefix(true, true), "TBLFATURAODEMEKOMISYON")
-                         + u'(' + crlf + QStringLiteral("   BELGENO, TARIH, PLASIYER, CARIID, BELGETIPI, ") + crlf
-                         + QStringLiteral("   KOMISYONTIPI, KOMISYONTUTARI) ") + crlf + QStringLiteral(" SELECT ")
-                         + crlf + values.join(u',' + crlf) + ImportSql::selectTail(script.dialect()));
+        // The statement as the commission screens archive it: five columns a
+        // line, one value a line.
+        InsertLayout tall;
+        tall.open = QStringLiteral("(\r\n   ");
+        tall.columnsPerLine = 5;
+        tall.columnLineBreak = QStringLiteral("\r\n   ");
+        tall.close = QStringLiteral(") \r\n");
+        tall.select = QStringLiteral(" SELECT \r\n");
+        tall.valueSeparator = QStringLiteral(",\r\n");
+        script.statement(SqlInsert(table(GetTablePrefix(true, true), "TBLFATURAODEMEKOMISYON"))
+                             .add(QStringLiteral("BELGENO"), script.text(ShortWideArrayToStr(r.BELGENO)))
+                             .add(QStringLiteral("TARIH"), SqlLiteral::dateTime(script.dialect(), t))
+                             .add(QStringLiteral("PLASIYER"), SqlLiteral::integer(r.PLASIYER))
+                             .add(QStringLiteral("CARIID"), SqlLiteral::integer(r.CARIID))
+                             .add(QStringLiteral("BELGETIPI"), SqlLiteral::integer(r.BELGETIPI))
+                             .add(QStringLiteral("KOMISYONTIPI"), SqlLiteral::integer(r.KOMISYONTIPI))
+                             .add(QStringLiteral("KOMISYONTUTARI"), SqlLiteral::number(r.KOMISYONTUTARI, 6))
+                             .text(tall, ServerDialect::of(script.dialect()).selectTail()));
         lines = script.lines();
     });
 }
@@ -234,19 +257,24 @@ void TkvUniversalDataMod::ReadAracYukleme(TStream &S)
         script.mssqlOnly(QStringLiteral("DECLARE @BASLIKID INT"));
         const QDateTime t =
             ImportSql::toMinute(ImportSql::checkedDateTime(doc.header.CIKISTARIHI, QStringLiteral("CIKISTARIHI")));
-        script.statement({QStringLiteral("INSERT INTO ") + baslik + u'(' + QStringLiteral("SOFOR, PLAKA, CEPTEL, CIKISTARIHI)"),
-                          QStringLiteral("VALUES(") + script.text(WideArrayToStr(doc.header.SOFOR)) + u','
-                              + script.text(WideArrayToStr(doc.header.PLAKA)) + u','
-                              + script.text(ShortWideArrayToStr(doc.header.CEPTEL)) + u','
-                              + ImportSql::dateTime(script.dialect(), t, QStringLiteral("dd.mm.yyyy hh:nn")) + u')'});
+        InsertLayout values = InsertLayout::valuesForm();
+        values.valueSeparator = QStringLiteral(",");
+        script.statement(SqlInsert(baslik)
+                             .add(QStringLiteral("SOFOR"), script.text(WideArrayToStr(doc.header.SOFOR)))
+                             .add(QStringLiteral("PLAKA"), script.text(WideArrayToStr(doc.header.PLAKA)))
+                             .add(QStringLiteral("CEPTEL"), script.text(ShortWideArrayToStr(doc.header.CEPTEL)))
+                             .add(QStringLiteral("CIKISTARIHI"),
+                                  ImportSql::dateTime(script.dialect(), t, QStringLiteral("dd.mm.yyyy hh:nn")))
+                             .text(values));
         script.mssqlOnly(QStringLiteral("SET @BASLIKID = SCOPE_IDENTITY()"));
         const QString header = script.mssql() ? QStringLiteral("@BASLIKID")
                                               : QStringLiteral("(Select MAX(ID) FROM ") + baslik + u')';
         for (const TAracYuklemeSatirRec &line : doc.lines)
-            script.statement({QStringLiteral("INSERT INTO ") + table(prefix, "TBLARACYUKLEMEDETAY") + u'('
-                                  + QStringLiteral("BASLIKID, EXTERNALID, MIKTAR)"),
-                              QStringLiteral("VALUES(") + header + u',' + SqlLiteral::integer(line.EXTERNALID) + u','
-                                  + SqlLiteral::number(line.MIKTAR, 4) + u')'});
+            script.statement(SqlInsert(table(prefix, "TBLARACYUKLEMEDETAY"))
+                                 .add(QStringLiteral("BASLIKID"), header)
+                                 .add(QStringLiteral("EXTERNALID"), SqlLiteral::integer(line.EXTERNALID))
+                                 .add(QStringLiteral("MIKTAR"), SqlLiteral::number(line.MIKTAR, 4))
+                                 .text(values));
         lines = script.lines();
     });
 }

@@ -1,8 +1,10 @@
 #include "ImportRunner.h"
 
 #include "ArchivePath.h"
+#include "DbSession.h"
 #include "ImportScript.h"
 #include "KvError.h"
+#include "ModuleNumbers.h"
 #include "kvUniDM.h"
 
 #include <QRegularExpression>
@@ -21,6 +23,8 @@ ImportOutcome ImportRunner::run(const TStream &S, const ImportPolicy &policy,
 
 ImportOutcome ImportRunner::run(const ImportPolicy &policy, const std::function<void(QStringList &)> &build)
 {
+    if (policy.form == ImportPolicy::Form::Statements)
+        return runStatements(policy, build);
     QStringList script;
     try {
         build(script);
@@ -48,11 +52,49 @@ ImportOutcome ImportRunner::run(const ImportPolicy &policy, const std::function<
 
 bool ImportRunner::isDuplicate(const ImportPolicy &policy)
 {
-    if (policy.duplicateCheck == ImportPolicy::DuplicateCheck::None || !FDm.FCheckBelge)
+    using Check = ImportPolicy::DuplicateCheck;
+    if (policy.duplicateCheck == Check::None || (policy.duplicateCheck != Check::KVDataAlways && !FDm.FCheckBelge))
         return false;
     const TKVDataKey &k = policy.key;
     return FDm.checkKVDataExist(k.modul, k.personel, k.cari, k.tarih, k.tutar, k.belgeNo, true, kLogDateFormat,
-                                policy.duplicateCheck == ImportPolicy::DuplicateCheck::KVData);
+                                policy.duplicateCheck != Check::ErpLookup);
+}
+
+ImportOutcome ImportRunner::runStatements(const ImportPolicy &policy, const std::function<void(QStringList &)> &build)
+{
+    // The duplicate test and the building raise to the caller: nothing has
+    // run yet, and a lookup that fails is no failed document.
+    if (isDuplicate(policy))
+        return ImportOutcome::Duplicate;
+    QStringList statements;
+    build(statements);
+    // Every statement keeps its own archive copy; names taken within the
+    // same second get "_1", "_2", … instead of overwriting one another.
+    for (const QString &statement : statements)
+        FLastFile = ArchivePath::writeNewFile(FDm.getSaveFileName(policy.salesman, false) + policy.archiveSuffix,
+                                              statement + QStringLiteral("\r\n"));
+    QStringList script;
+    for (const QString &statement : statements)
+        script << statement + u';';
+    const TKVDataKey &k = policy.key;
+    if (policy.logRow)
+        script << FDm.saveKVDataSQL(k.modul, k.personel, k.cari, k.tarih, k.tutar, k.istiyor, false, kLogDateFormat)
+                      + u';';
+    try {
+        FDm.ExecQuery(ScriptText(script), false, nullptr);
+        return ImportOutcome::Imported;
+    } catch (const KvError &e) {
+        if (policy.onFailure == ImportPolicy::OnFailure::Raise)
+            throw;
+        QString failed = statements.join(QStringLiteral(";\r\n"));
+        if (const auto *scriptError = dynamic_cast<const DbScriptError *>(&e))
+            if (!scriptError->failedStatement().isEmpty())
+                failed = scriptError->failedStatement();
+        fileFailure(policy.salesman, e.message(), QStringList{failed});
+        if (policy.onFailure == ImportPolicy::OnFailure::FileAndRaise)
+            throw;
+        return ImportOutcome::Failed;
+    }
 }
 
 void ImportRunner::execute(const ImportPolicy &policy, QStringList &script)
@@ -98,3 +140,55 @@ QString ImportRunner::fileFailure(const QString &salesman, const QString &messag
                                           ScriptText(failureCopy(message, script)));
     return FLastFile;
 }
+
+namespace ImportPresets {
+namespace {
+ImportPolicy document(qint64 minimumBytes, int personel, const char *kind, const TKVDataKey &key)
+{
+    ImportPolicy p;
+    p.minimumBytes = minimumBytes;
+    p.salesman = QString::number(personel);
+    p.duplicateCheck = ImportPolicy::DuplicateCheck::KVDataAlways;
+    p.duplicateKind = QLatin1String(kind);
+    p.logRow = true;
+    p.key = key;
+    return p;
+}
+} // namespace
+
+ImportPolicy invoice(int modul, const TFaturaBaslikRec &h)
+{
+    return document(sizeof(TFaturaBaslikRec) + sizeof(TFaturaSatirRec), h.PERSONELID, "FATURA",
+                    {modul, h.PERSONELID, h.CARIID, h.KAYITTARIHI, h.TUTARI, WideArrayToStr(h.BELGENO), h.ISTIYOR});
+}
+
+ImportPolicy collection(const TCariIslemBaslikRec &h)
+{
+    return document(sizeof(TCariIslemBaslikRec) + sizeof(TCariIslemSatirRec), h.PERSONELID, "TAHSILAT",
+                    {KVModul::CariIslem, h.PERSONELID, h.CARIID, h.KAYITTARIHI, h.TUTAR, WideArrayToStr(h.BELGENO), 0});
+}
+
+ImportPolicy transfer(const TDepoHareketBaslikRec &h)
+{
+    return document(sizeof(TDepoHareketBaslikRec) + sizeof(TDepoHareketSatirRec), h.PERSONELID, "DEPOHAREKET",
+                    {KVModul::DepoHareket, h.PERSONELID, h.GIRDEPOID, h.KAYITTARIHI, h.TUTARI,
+                     WideArrayToStr(h.BELGENO), 0});
+}
+
+ImportPolicy bankTransfer(const TGelenHavaleRec &t)
+{
+    return document(sizeof(TGelenHavaleRec), t.PERSONELID, "HAVALE",
+                    {KVModul::GelenHavale, t.PERSONELID, t.CARIID, t.TARIH, t.TUTAR, QString(), 0});
+}
+
+ImportPolicy activity(int modul, int personel, int cari, TDateTime tarih, qint64 recordBytes)
+{
+    ImportPolicy p;
+    p.minimumBytes = recordBytes;
+    p.salesman = QString::number(personel);
+    p.logRow = true;
+    p.key = {modul, personel, cari, tarih, 0, QString(), 0};
+    p.onFailure = ImportPolicy::OnFailure::FileAndReturn;
+    return p;
+}
+} // namespace ImportPresets

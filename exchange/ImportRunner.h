@@ -2,8 +2,12 @@
 // The one-document import that every importer (the engine's and the
 // connectors') runs its script through, with an explicit policy: which
 // duplicate check, which log row, which archive copy, and whether a failure
-// reaches the caller or is filed and left there.
+// reaches the caller or is filed and left there. ImportPresets give the
+// policy of the usual document kinds, so that one kind of document has the
+// same duplicate key in every connector.
 #include "DateTime.h"
+#include "ConnectorRecords.h"
+#include "IncomingRecords.h"
 #include "MemoryStream.h"
 
 #include <QString>
@@ -35,11 +39,11 @@ struct ImportPolicy {
     QString archiveSuffix = QStringLiteral(".SQL");
 
     enum class DuplicateCheck {
-        None,     // no check
-        KVData,   // the duplicate log TBLKVONLINEDATA
-        ErpLookup // the connector's checkKVBelgeExist
+        None,         // no check
+        KVData,       // the duplicate log TBLKVONLINEDATA, while the settings' CHECKBELGE is on
+        KVDataAlways, // the duplicate log, whatever CHECKBELGE says
+        ErpLookup     // the connector's checkKVBelgeExist, while CHECKBELGE is on
     };
-    // Asked only while the settings' CHECKBELGE is on.
     DuplicateCheck duplicateCheck = DuplicateCheck::None;
     // "FATURA", "DEPOHAREKET", "TAHSILAT", "HAVALE": a duplicate is archived
     // as "<salesman>_hhnnss_MUKERRER_<kind>.SQL" and not run.
@@ -54,7 +58,43 @@ struct ImportPolicy {
         FileAndReturn // the commented copy in "HATA"; the caller carries on
     };
     OnFailure onFailure = OnFailure::FileAndRaise;
+
+    // How the ERP takes a document.
+    enum class Form {
+        // One script (the SQL Server ERPs): the duplicate test once it is
+        // built, the script archived whole, a duplicate archived as
+        // "_MUKERRER_<kind>", a failure filed with the whole script.
+        Script,
+        // Statement by statement (4M1A): the duplicate test before anything is
+        // built (building draws the ERP's keys), each statement archived in a
+        // file of its own, a duplicate leaving no file, a failure filed with
+        // the statement that failed. The statements and the log row still run
+        // in one transaction.
+        Statements,
+    };
+    Form form = Form::Script;
 };
+
+// The policies of the document kinds every connector imports: the duplicate
+// key, the log row, the archive name and the shortest stream that holds a
+// document. A connector adjusts what is its own (archive suffix, failure
+// handling, form) and keeps the key.
+namespace ImportPresets {
+// An invoice, waybill or order under the connector's module number of its
+// kind: keyed on the salesman, the customer, the record time and the total;
+// duplicates archived as "FATURA".
+ImportPolicy invoice(int modul, const TFaturaBaslikRec &h);
+// A customer collection (module 1): salesman, customer, record time, total; "TAHSILAT".
+ImportPolicy collection(const TCariIslemBaslikRec &h);
+// A warehouse transfer (module 18): keyed on the receiving warehouse, the
+// one the ERPs keep as the document's counterpart; "DEPOHAREKET".
+ImportPolicy transfer(const TDepoHareketBaslikRec &h);
+// An incoming bank transfer (module 39): salesman, customer, date, amount; "HAVALE".
+ImportPolicy bankTransfer(const TGelenHavaleRec &t);
+// A visit, GPS point or activity-log entry: its log row, no duplicate test,
+// a failure filed and not passed on.
+ImportPolicy activity(int modul, int personel, int cari, TDateTime tarih, qint64 recordBytes);
+} // namespace ImportPresets
 
 enum class ImportOutcome { TooShort, Duplicate, Imported, Failed };
 
@@ -80,6 +120,7 @@ public:
 
 private:
     bool isDuplicate(const ImportPolicy &policy);
+    ImportOutcome runStatements(const ImportPolicy &policy, const std::function<void(QStringList &)> &build);
     void execute(const ImportPolicy &policy, QStringList &script);
 
     TkvUniversalDataMod &FDm;

@@ -64,25 +64,14 @@ QDateTime toMinute(const QDateTime &t)
     return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
 }
 
-QString selectTail(SqlDialect dialect)
+InsertLayout compactLayout(InsertLayout::Form form)
 {
-    return dialect == SqlDialect::Firebird ? QStringLiteral(" FROM RDB$DATABASE") : QString();
-}
-
-QString joinedWithCR(SqlDialect dialect, const QStringList &quotedParts)
-{
-    switch (dialect) {
-    case SqlDialect::MSSQL: return quotedParts.join(QStringLiteral(" + Char(13) + "));
-    case SqlDialect::MySQL:
-        return quotedParts.size() == 1 ? quotedParts.first()
-                                       : QStringLiteral("CONCAT(") + quotedParts.join(QStringLiteral(", CHAR(13 USING utf8mb4), "))
-                                             + u')';
-    case SqlDialect::Firebird: return quotedParts.join(QStringLiteral(" || ASCII_CHAR(13) || "));
-    case SqlDialect::PostgreSQL: return quotedParts.join(QStringLiteral(" || chr(13) || "));
-    case SqlDialect::SQLite:
-    case SqlDialect::Ansi: break;
-    }
-    return quotedParts.join(QStringLiteral(" || char(13) || "));
+    InsertLayout l;
+    l.form = form;
+    l.select = QStringLiteral("  SELECT ");
+    l.values = QStringLiteral("  VALUES(");
+    l.valueSeparator = QStringLiteral(",");
+    return l;
 }
 
 } // namespace ImportSql

@@ -5,6 +5,7 @@
 // ends with one there. Every value becomes SQL text through SqlLiteral or, for
 // dates, through the checked conversions below.
 #include "DateTime.h"
+#include "SqlInsert.h"
 #include "SqlLiteral.h"
 
 #include <QDateTime>
@@ -24,11 +25,10 @@ QString formatDateTime(const QString &format, const QDateTime &t);
 QString dateTime(SqlDialect dialect, const QDateTime &t, const QString &mssqlFormat);
 // T with seconds and milliseconds cut off.
 QDateTime toMinute(const QDateTime &t);
-// What follows the value list of an "INSERT … SELECT <values>": Firebird needs
-// a table to select from.
-QString selectTail(SqlDialect dialect);
-// Texts joined with a carriage return between them, as the server stores them.
-QString joinedWithCR(SqlDialect dialect, const QStringList &quotedParts);
+// The layout of the engine's own INSERTs, as the archive has always held
+// them: ")  SELECT " or ")  VALUES(" after the columns and "," between the
+// values.
+InsertLayout compactLayout(InsertLayout::Form form = InsertLayout::Form::Select);
 } // namespace ImportSql
 
 class ImportScript {

@@ -4,11 +4,14 @@
 #include <QString>
 
 namespace KVModul {
+inline constexpr int CariIslem = 1;         // a collection document of the handheld
 inline constexpr int Tahsilat = 9;          // collection (FTahsilatModulID)
 inline constexpr int SatisFatura = 12;      // sales invoice (FSatisModulID)
 inline constexpr int AlisFatura = 13;       // purchase invoice
 inline constexpr int SatisIade = 14;        // sales return
 inline constexpr int AlisIade = 15;         // purchase return
+inline constexpr int DepoHareket = 18;      // warehouse transfer
+inline constexpr int GelenHavale = 39;      // incoming bank transfer
 inline constexpr int AlinanSiparis = 43;    // order received (FSiparisModulID)
 inline constexpr int VerilenSiparis = 44;   // order given
 inline constexpr int SatisIrsaliye = 72;    // sales waybill

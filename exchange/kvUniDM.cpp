@@ -303,7 +303,7 @@ void TkvUniversalDataMod::checkTablesWith(const QString &prefix, const QString &
     // Server for the others; the check works on the other servers as well.
     const sserverType type = session.serverType();
     std::unique_ptr<TBaseTable> definition = CreateDBToolsTable(type);
-    if (type == ssMSSQL && QString::fromLatin1(metaObject()->className()).contains(QLatin1String("LOGO")))
+    if (!ExtraTablesWithCollation())
         definition->CollateString.clear();
     std::unique_ptr<TTablolarDatabase> schema = CreateExtraTablesSchema(type);
     schema->FDBName = catalog;

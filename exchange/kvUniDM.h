@@ -332,6 +332,11 @@ public:
                                   bool useSQLServer, const QString &uDateFormat);
     QString checkKVDataSQL(int modul, int personel, int Cari, TDateTime Tarih, double Tutar, bool useSQLServer,
                            const QString &uDateFormat);
+    // Whether the extra tables' text columns carry the server dialect's
+    // collation clause; a connector whose ERP database refuses it (LOGO)
+    // answers false.
+    virtual bool ExtraTablesWithCollation() const { return true; }
+
     // The dialect of the connected server (throws when not connected).
     SqlDialect dialect() const { return connection().dialect(); }
     bool isMSSQL() const { return DriverName().compare(QLatin1String("MSSQL"), Qt::CaseInsensitive) == 0; }

@@ -4,8 +4,9 @@
 #include "kv4m1ADM.h"
 #include "kv4m1ASql.h"
 
-#include "FixedText.h"
 #include "ConnectorRecords.h"
+#include "FixedText.h"
+#include "ImportRunner.h"
 #include "IncomingRecords.h"
 #include "ModuleNumbers.h"
 
@@ -48,12 +49,12 @@ void Tkv4m1ADM::ReadZiyaret(TStream &S)
         quoted << q(line);
     // An empty note is one empty text, never a missing value.
     const QString note = quoted.join(QStringLiteral(" || ascii_char(13) || "));
-    const QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral("(ID, TARIH, PERSONEL, CARIID, ACIKLAMA) ")
-                        + QStringLiteral(" VALUES( ") + i(id) + QStringLiteral(", ")
-                        + clockText(r.TARIH, "yyyy-MM-dd HH:mm:ss", "TARIH") + u',' + i(r.PERSONEL) + u','
-                        + i(r.CARIID) + u',' + note + u')';
-    const LogRow log{KVModul::Ziyaret, r.PERSONEL, r.CARIID, r.TARIH, 0, 0};
-    runDocument(QString::number(r.PERSONEL), {sql}, &log);
+    SqlInsert visit(table);
+    visit("ID", i(id))("TARIH", clockText(r.TARIH, "yyyy-MM-dd HH:mm:ss", "TARIH"))("PERSONEL", i(r.PERSONEL))(
+        "CARIID", i(r.CARIID))("ACIKLAMA", note);
+    ImportRunner(*this).run(
+        statementByStatement(ImportPresets::activity(KVModul::Ziyaret, r.PERSONEL, r.CARIID, r.TARIH, sizeof(r))),
+        [&](QStringList &statements) { statements << visit.values(); });
 }
 
 void Tkv4m1ADM::ReadGPSData(TStream &S)
@@ -62,14 +63,14 @@ void Tkv4m1ADM::ReadGPSData(TStream &S)
         return;
     S.SetPosition(0);
     const TGPSDataRec r = S.ReadRecord<TGPSDataRec>();
-    const QString sql =
-        QStringLiteral("INSERT INTO TBLGPSDATA(ID, TARIH, PLASIYER, CARIID, LONGITUDE, LATITUDE, ADRES)  SELECT  "
-                       "GEN_ID(TBLGPSDATA_GEN, 1), ")
-        + clockText(r.TARIH, "yyyy-MM-dd HH:mm:ss", "TARIH") + u',' + i(r.PLASIYER) + u',' + i(r.CARIID) + u','
-        + SqlLiteral::number(r.LONGITUDE, 6) + QStringLiteral(", ") + SqlLiteral::number(r.LATITUDE, 6) + u','
-        + q(WideArrayToStr(r.ADRES)) + QStringLiteral(" from rdb$database");
-    const LogRow log{KVModul::GPS, r.PLASIYER, r.CARIID, r.TARIH, 0, 0};
-    runDocument(QString::number(r.PLASIYER), {sql}, &log);
+    SqlInsert point(QStringLiteral("TBLGPSDATA"));
+    point("ID", QStringLiteral("GEN_ID(TBLGPSDATA_GEN, 1)"))(
+        "TARIH", clockText(r.TARIH, "yyyy-MM-dd HH:mm:ss", "TARIH"))("PLASIYER", i(r.PLASIYER))("CARIID", i(r.CARIID))(
+        "LONGITUDE", SqlLiteral::number(r.LONGITUDE, 6))("LATITUDE", SqlLiteral::number(r.LATITUDE, 6))(
+        "ADRES", q(WideArrayToStr(r.ADRES)));
+    ImportRunner(*this).run(
+        statementByStatement(ImportPresets::activity(KVModul::GPS, r.PLASIYER, r.CARIID, r.TARIH, sizeof(r))),
+        [&](QStringList &statements) { statements << fromRdb(point); });
 }
 
 void Tkv4m1ADM::ReadLOG(TStream &S)
@@ -78,14 +79,14 @@ void Tkv4m1ADM::ReadLOG(TStream &S)
         return;
     S.SetPosition(0);
     const TLOGRec r = S.ReadRecord<TLOGRec>();
-    const QString sql =
-        QStringLiteral("INSERT INTO TBLLOG(ID, ISLEM, MODUL, TARIH, PLASIYER, CARIID, ISLEMTUTARI, LONGITUDE, LATITUDE)  "
-                       "VALUES(GEN_ID(TBLLOG_ID, 1), ")
-        + i(r.ISLEM) + u',' + i(r.MODUL) + u',' + clockText(r.TARIH, "dd.MM.yyyy  HH:mm", "TARIH") + u','
-        + i(r.PLASIYER) + u',' + i(r.CARIID) + u',' + SqlLiteral::number(r.ISLEMTUTARI, 2) + QStringLiteral(", ")
-        + SqlLiteral::number(r.LONGITUDE, 6) + QStringLiteral(", ") + SqlLiteral::number(r.LATITUDE, 6) + u')';
-    const LogRow log{KVModul::LOG, r.PLASIYER, r.CARIID, r.TARIH, 0, 0};
-    runDocument(QString::number(r.PLASIYER), {sql}, &log);
+    SqlInsert entry(QStringLiteral("TBLLOG"));
+    entry("ID", QStringLiteral("GEN_ID(TBLLOG_ID, 1)"))("ISLEM", i(r.ISLEM))("MODUL", i(r.MODUL))(
+        "TARIH", clockText(r.TARIH, "dd.MM.yyyy  HH:mm", "TARIH"))("PLASIYER", i(r.PLASIYER))("CARIID", i(r.CARIID))(
+        "ISLEMTUTARI", SqlLiteral::number(r.ISLEMTUTARI, 2))("LONGITUDE", SqlLiteral::number(r.LONGITUDE, 6))(
+        "LATITUDE", SqlLiteral::number(r.LATITUDE, 6));
+    ImportRunner(*this).run(
+        statementByStatement(ImportPresets::activity(KVModul::LOG, r.PLASIYER, r.CARIID, r.TARIH, sizeof(r))),
+        [&](QStringList &statements) { statements << entry.values(); });
 }
 
 // --- new cards
@@ -97,17 +98,16 @@ void Tkv4m1ADM::ReadYeniCari(TStream &S, TStream &OStream)
     S.SetPosition(0);
     const TYeniCariRec r = S.ReadRecord<TYeniCariRec>();
     const qint64 k = nextKey(QStringLiteral("FIRMALAR_GEN"));
-    QStringList texts;
-    for (const TShortWideArray *f : {&r.FIRMAKODU, &r.FIRMAADI, &r.VERGIDAIRESI, &r.VERGINO, &r.SEHIR, &r.ILCE,
-                                     &r.TELEFON1, &r.ADRES, &r.KOD1, &r.KOD2, &r.KOD3, &r.KOD4})
-        texts << q(ShortWideArrayToStr(*f));
-    const QString sql =
-        QStringLiteral("INSERT INTO FIRMALAR(IDFIRMALAR, CARIKODU, FIRMAADI, VERGIDAIRESI, VERGINO, IL, ILCE, TEL1,   "
-                       "ADRESI, OZELKOD1, OZELKOD2, OZELKOD3, OZELKOD4, INSDATE, DURUMU, IDPARABIRIM, KULLANILANFIYAT,  "
-                       "VADEGUNSAYISI, ALISISKONDO, SATISISKONDO, IDCARIPB, IDPERSONEL)   VALUES( ")
-        + i(k) + u',' + texts.join(u',') + u',' + q(currentTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")))
-        + QStringLiteral(", 0, 0, 1, 0, 0, 0, 0, -1)");
-    ExecQuery(sql, false, nullptr);
+    const auto text = [](const TShortWideArray &f) { return q(ShortWideArrayToStr(f)); };
+    SqlInsert card(QStringLiteral("FIRMALAR"));
+    card("IDFIRMALAR", i(k))("CARIKODU", text(r.FIRMAKODU))("FIRMAADI", text(r.FIRMAADI))(
+        "VERGIDAIRESI", text(r.VERGIDAIRESI))("VERGINO", text(r.VERGINO))("IL", text(r.SEHIR))("ILCE", text(r.ILCE))(
+        "TEL1", text(r.TELEFON1))("ADRESI", text(r.ADRES))("OZELKOD1", text(r.KOD1))("OZELKOD2", text(r.KOD2))(
+        "OZELKOD3", text(r.KOD3))("OZELKOD4", text(r.KOD4))(
+        "INSDATE", q(currentTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))))("DURUMU", i(0))(
+        "IDPARABIRIM", i(0))("KULLANILANFIYAT", i(1))("VADEGUNSAYISI", i(0))("ALISISKONDO", i(0))(
+        "SATISISKONDO", i(0))("IDCARIPB", i(0))("IDPERSONEL", i(-1));
+    ExecQuery(card.values(), false, nullptr);
     OStream.Clear();
     OStream.Write(&k, sizeof k);
 }
@@ -122,29 +122,29 @@ void Tkv4m1ADM::ReadYeniStok(TStream &S, TStream &OStream)
     const QString kdvFlag = r.KDVDAHIL ? QStringLiteral("1") : QStringLiteral("0");
     const QDateTime t = currentTime();
     const qint64 s = nextKey(QStringLiteral("STOKLAR_GEN"));
-    const QString product =
-        QStringLiteral("INSERT INTO STOKLAR(IDSTOK, URUNKODU, URUNADI, BARKODU, BIRIMI, SATISFIYATI,  OZELKODU1, "
-                       "OZELKODU2, OZELKODU3, OZELKODU4, KDV, KDVDURUM,  DEVIR, ALISFIYATI, STOKURET, IDPARABIRIMI, "
-                       "STOKTIPI, ISK2, ISK3, ISK4, INSDATE, AKTIFSTOK, ISKONTO, ISKONTOORANI,  IDURETICIFIRMA, "
-                       "YASLANDIRMASURESI, YASLANDIRMAGUNAY, YASKULLANILACAKUCRETYUZDE, YASTUTARYUZDE, INDIRIMYAPILAMAZ,  "
-                       "KALANSTOKMALIYET, TAVSIYEEDILENFIYAT, ELTERMINALINDEGOSTER) VALUES(")
-        + i(s) + u',' + q(ShortWideArrayToStr(r.STOKKODU)) + u',' + q(ShortWideArrayToStr(r.CINSI)) + u','
-        + q(ShortWideArrayToStr(r.BARKOD)) + u',' + q(ShortWideArrayToStr(r.BIRIMADI)) + u',' + price + u','
-        + q(ShortWideArrayToStr(r.KOD1)) + u',' + q(ShortWideArrayToStr(r.KOD2)) + u',' + q(ShortWideArrayToStr(r.KOD3))
-        + u',' + q(ShortWideArrayToStr(r.KOD4)) + u',' + i(r.KDV) + u',' + kdvFlag + QStringLiteral(", 0, 0, 0, 0, 0, 0, 0, 0, ")
-        + q(t.toString(QStringLiteral("yyyy-MM-dd HH:mm"))) + QStringLiteral(", 1, 0, 0, ")
-        + QStringLiteral("-1, 0, 0, 0, 0, 0, ") + QStringLiteral("0, 0, 1)");
+    const auto text = [](const TShortWideArray &f) { return q(ShortWideArrayToStr(f)); };
+    SqlInsert product(QStringLiteral("STOKLAR"));
+    product("IDSTOK", i(s))("URUNKODU", text(r.STOKKODU))("URUNADI", text(r.CINSI))("BARKODU", text(r.BARKOD))(
+        "BIRIMI", text(r.BIRIMADI))("SATISFIYATI", price)("OZELKODU1", text(r.KOD1))("OZELKODU2", text(r.KOD2))(
+        "OZELKODU3", text(r.KOD3))("OZELKODU4", text(r.KOD4))("KDV", i(r.KDV))("KDVDURUM", kdvFlag);
+    for (const char *zero : {"DEVIR", "ALISFIYATI", "STOKURET", "IDPARABIRIMI", "STOKTIPI", "ISK2", "ISK3", "ISK4"})
+        product(QLatin1String(zero), i(0));
+    product("INSDATE", q(t.toString(QStringLiteral("yyyy-MM-dd HH:mm"))))("AKTIFSTOK", i(1))("ISKONTO", i(0))(
+        "ISKONTOORANI", i(0))("IDURETICIFIRMA", i(-1));
+    for (const char *zero : {"YASLANDIRMASURESI", "YASLANDIRMAGUNAY", "YASKULLANILACAKUCRETYUZDE", "YASTUTARYUZDE",
+                             "INDIRIMYAPILAMAZ", "KALANSTOKMALIYET", "TAVSIYEEDILENFIYAT"})
+        product(QLatin1String(zero), i(0));
+    product("ELTERMINALINDEGOSTER", i(1));
     const qint64 u = nextKey(QStringLiteral("STOKBIRIMLERI_GEN"));
-    const QString unit =
-        QStringLiteral("INSERT INTO STOKBIRIMLERI(IDSTOKBIRIMLERI, BIRIM, IDSTOK, SATISFIYATI,  CARPANI, STOKTAN, "
-                       "ALISFIYATI, SATISFIYATI2, SATISFIYATI3, SATISFIYATI4, TAVSIYEEDILENFIYAT, ETTARIHSAAT, TONAJ) "
-                       "VALUES(")
-        + i(u) + u',' + q(ShortWideArrayToStr(r.BIRIMADI)) + u',' + i(s) + u',' + price
-        + QStringLiteral(", 1, 1, 0, 0, 0, 0, 0, ") + SqlLiteral::number(DateTimeConv::fromDateTime(t), 6)
-        + QStringLiteral(", 0)");
+    SqlInsert unit(QStringLiteral("STOKBIRIMLERI"));
+    unit("IDSTOKBIRIMLERI", i(u))("BIRIM", text(r.BIRIMADI))("IDSTOK", i(s))("SATISFIYATI", price)("CARPANI", i(1))(
+        "STOKTAN", i(1));
+    for (const char *zero : {"ALISFIYATI", "SATISFIYATI2", "SATISFIYATI3", "SATISFIYATI4", "TAVSIYEEDILENFIYAT"})
+        unit(QLatin1String(zero), i(0));
+    unit("ETTARIHSAAT", SqlLiteral::number(DateTimeConv::fromDateTime(t), 6))("TONAJ", i(0));
     // The product and its unit go in together: a product without its unit
     // would be a card the handheld cannot sell.
-    ExecQuery(ScriptText({product + u';', unit + u';'}), false, nullptr);
+    ExecQuery(ScriptText({product.values() + u';', unit.values() + u';'}), false, nullptr);
     OStream.Clear();
     OStream.Write(&s, sizeof s);
     OStream.Write(&u, sizeof u);
@@ -195,10 +195,9 @@ QString Tkv4m1ADM::SelectPersonelPrimSQL()
 
 void Tkv4m1ADM::primOdeme(int Plasiyer, int ay, int yil, double Tutar)
 {
-    const QString payment = QStringLiteral("INSERT INTO TBLPRIMODEME(ID,  TARIH, PLASIYER, AY, YIL, ODEME) SELECT "
-                                           "GEN_ID(TBLPRIMODEME_GEN, 1), cast('Now' as timestamp), ")
-                            + i(Plasiyer) + u',' + i(ay) + u',' + i(yil) + u',' + oneOrTwoDecimals(Tutar)
-                            + QStringLiteral(" from rdb$database");
+    SqlInsert payment(QStringLiteral("TBLPRIMODEME"));
+    payment("ID", QStringLiteral("GEN_ID(TBLPRIMODEME_GEN, 1)"))("TARIH", kNow)("PLASIYER", i(Plasiyer))("AY", i(ay))(
+        "YIL", i(yil))("ODEME", oneOrTwoDecimals(Tutar));
     const QDateTime now = currentTime();
     CariHareket c;
     c.firma = i(-1);
@@ -218,5 +217,5 @@ void Tkv4m1ADM::primOdeme(int Plasiyer, int ay, int yil, double Tutar)
     c.ozelkod5 = q(QStringLiteral("KORVANE PRİM"));
     c.saat = q(now.toString(QStringLiteral("HH:mm")));
     // The payment and its account row go in together.
-    ExecQuery(ScriptText({payment + u';', c.sql() + u';'}), false, nullptr);
+    ExecQuery(ScriptText({fromRdb(payment) + u';', c.sql() + u';'}), false, nullptr);
 }

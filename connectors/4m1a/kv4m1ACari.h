@@ -7,6 +7,20 @@
 namespace fourm1a {
 
 struct CariHareket {
+    // A document's account row: the bonus column when there is one, the
+    // customer, the document number and the salesman.
+    static CariHareket of(const QString &primColumn, const QString &primValue, int firma, const QString &belgeNo,
+                          int plasiyer)
+    {
+        CariHareket c;
+        c.primColumn = primColumn;
+        c.primValue = primValue;
+        c.firma = i(firma);
+        c.belgeNo = q(belgeNo);
+        c.plasiyer = i(plasiyer);
+        return c;
+    }
+
     QString primColumn, primValue; // the optional bonus column, in front
     QString id = QStringLiteral("GEN_ID(CARIHAREKETLER_GEN, 1)");
     QString firma, belgeNo, islem, alacak, borc, ozelkod1, ozelkod2, aciklama;
@@ -25,8 +39,9 @@ struct CariHareket {
 
     QString sql() const
     {
-        Insert s(QStringLiteral("CARIHAREKETLER"));
-        s.optional(primColumn, primValue);
+        SqlInsert s(QStringLiteral("CARIHAREKETLER"));
+        if (!primColumn.isEmpty())
+            s.add(primColumn, primValue);
         s("IDCARIHAREKET", id)("IDFIRMA", firma)("BELGENO", belgeNo)("IDISLEM", islem)("ALACAK", alacak)(
             "BORC", borc)("OZELKOD1", ozelkod1)("OZELKOD2", ozelkod2)("ACIKLAMA", aciklama)(
             "IDSTOKHAREKET", QStringLiteral("0"))("TARIH", tarih)("INSDATE", insDate)("INSUSER", q(QStringLiteral("ADMIN")))(
@@ -44,9 +59,9 @@ struct CariHareket {
             "IDISEMRIFATURA", QStringLiteral("-1"))("IDKASA", kasa)("SAAT", saat)("KASAKAPANDI", QStringLiteral("0"));
         for (const char *zero : {"KASAACILIS", "KASADEVIR", "IDKASATAKIP", "KASADAGOSTERME", "TRIGGERCALISMASIN",
                                  "MERKEZEGONDERME", "IDKASATAKIPDETAY", "IDCARIHAREKET_LOCAL", "IDSBT_LOKASYON_F"})
-            s(zero, QStringLiteral("0"));
+            s(QLatin1String(zero), QStringLiteral("0"));
         s("IDODEMEMERKEZITAKIP_F", kNull);
-        return s.sql();
+        return fromRdb(s);
     }
 };
 

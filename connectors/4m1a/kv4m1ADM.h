@@ -3,6 +3,9 @@
 // or period prefixes; new keys come from the ERP's generators, and each
 // imported document goes in as single-row statements that run in one
 // transaction together with its duplicate-log row.
+#include "ImportRunner.h"
+#include "OutgoingRecords.h"
+#include "ResultRow.h"
 #include "kvUniDM.h"
 
 class Tkv4m1ADM : public TkvUniversalDataMod {
@@ -63,6 +66,20 @@ public:
     // The next value of a generator, drawn outside any document transaction
     // as the ERP's own screens draw it.
     qint64 nextKey(const QString &generator);
+    // Keys of several generators drawn with one statement: `count`
+    // consecutive values of each (the generator steps by `count` in one call,
+    // so no other drawer can come between them); the first value of each.
+    // Nothing is drawn from a generator whose count is 0.
+    struct KeyDraw {
+        QString generator;
+        int count;
+    };
+    std::vector<qint64> nextKeys(const std::vector<KeyDraw> &draws);
+
+    // The statement of one page of the customer export, and the record of one
+    // of its rows.
+    static QString cariPageSql(int pageSize, const QString &afterKey);
+    static void fillCari(const ResultRow &row, TCariRec &rec);
 
 private:
     // The bonus column and its value for a movement of salesman P with
@@ -71,18 +88,15 @@ private:
         QString column, value;
     };
     PrimColumn primColumn(bool wanted, int personel, int cari);
-    // Runs one document's statements in one transaction with its
-    // duplicate-log row (a null key: no row). Every statement is archived
-    // first; a failure rolls all back and files the failing statement.
-    // Returns false after a filed failure.
-    struct LogRow {
-        int modul, personel, cari;
-        TDateTime tarih;
-        double tutar;
-        int istiyor;
-    };
-    bool runDocument(const QString &salesman, const QStringList &statements, const LogRow *log,
-                     const QString &archiveSuffix = QStringLiteral(".SQL"));
+    // How this ERP takes a document: statement by statement, each archived,
+    // all in one transaction with the duplicate-log row; a failure filed with
+    // the statement that failed and not passed on.
+    static ImportPolicy statementByStatement(ImportPolicy policy);
+    // "Adı Soyadı" of a salesman, as the account rows carry it.
+    QString salesmanName(int personel);
+    // The statements of one invoice, its keys drawn and its prices looked up.
+    void buildFatura(TFaturaTip tip, const TFaturaBaslikRec &h, const PrimColumn &prim, TStream &S,
+                     QStringList &statements);
 
     QString FVendorLib;
 };

@@ -8,20 +8,18 @@
 #include "kv4m1ADM.h"
 #include "kv4m1ASql.h"
 
-#include "ArchivePath.h"
-#include "DbSession.h"
+#include "ConnectorRecords.h"
+#include "ExportDriver.h"
+#include "FixedText.h"
 #include "ImportRunner.h"
 #include "ImportScript.h"
-#include "IncomingReaders.h"
 #include "IncomingRecords.h"
-#include "ConnectorRecords.h"
-#include "FixedText.h"
+
+#include <QHash>
 
 using namespace fourm1a;
 
 namespace {
-const QString kLogDate = QStringLiteral("yyyy-mm-dd hh:nn:ss:zzz");
-
 // What an invoice kind writes.
 struct FaturaKind {
     const char *label;
@@ -75,31 +73,39 @@ Tkv4m1ADM::PrimColumn Tkv4m1ADM::primColumn(bool wanted, int personel, int cari)
     return p;
 }
 
-bool Tkv4m1ADM::runDocument(const QString &salesman, const QStringList &statements, const LogRow *log,
-                            const QString &archiveSuffix)
+ImportPolicy Tkv4m1ADM::statementByStatement(ImportPolicy policy)
 {
-    // Every statement keeps its own archive copy; names taken within the
-    // same second get "_1", "_2", … instead of overwriting one another.
-    for (const QString &statement : statements)
-        ArchivePath::writeNewFile(getSaveFileName(salesman, false) + archiveSuffix, statement + QStringLiteral("\r\n"));
-    QStringList script;
-    for (const QString &statement : statements)
-        script << statement + u';';
-    if (log)
-        script << saveKVDataSQL(log->modul, log->personel, log->cari, log->tarih, log->tutar, log->istiyor, false,
-                                kLogDate)
-                      + u';';
-    try {
-        ExecQuery(ScriptText(script), false, nullptr);
-        return true;
-    } catch (const KvError &e) {
-        QString failed = statements.join(QStringLiteral(";\r\n"));
-        if (const auto *scriptError = dynamic_cast<const DbScriptError *>(&e))
-            if (!scriptError->failedStatement().isEmpty())
-                failed = scriptError->failedStatement();
-        ImportRunner(*this).fileFailure(salesman, e.message(), QStringList{failed});
-        return false;
-    }
+    policy.form = ImportPolicy::Form::Statements;
+    policy.onFailure = ImportPolicy::OnFailure::FileAndReturn;
+    return policy;
+}
+
+QString Tkv4m1ADM::salesmanName(int personel)
+{
+    return GetDBValue(QStringLiteral("Select ADI || ' ' || SOYADI From KULLANICILAR WHERE IDKUL = ") + i(personel),
+                      QString())
+        .toString();
+}
+
+std::vector<qint64> Tkv4m1ADM::nextKeys(const std::vector<KeyDraw> &draws)
+{
+    QStringList columns;
+    for (const KeyDraw &d : draws)
+        columns << (d.count > 0 ? QStringLiteral("GEN_ID(") + SqlLiteral::identifier(d.generator) + QStringLiteral(", ")
+                                      + i(d.count) + u')'
+                                : QStringLiteral("0"));
+    std::vector<qint64> first;
+    ExportDriver(*this).forEachRow(QStringLiteral("Select  ") + columns.join(QStringLiteral(", "))
+                                       + QStringLiteral(" From rdb$database"),
+                                   [&](const ResultRow &row) {
+                                       for (std::size_t n = 0; n < draws.size(); ++n) {
+                                           const qint64 last = row.value(int(n)).toLongLong();
+                                           first.push_back(draws[n].count > 0 ? last - draws[n].count + 1 : 0);
+                                       }
+                                   });
+    if (first.size() != draws.size())
+        throw KvDatabaseError(QStringLiteral("Anahtarlar alınamadı"));
+    return first;
 }
 
 // --- invoices
@@ -114,22 +120,45 @@ void Tkv4m1ADM::ReadFatura(TFaturaTip tip, TStream &S)
     const PrimColumn prim = primColumn(tip == ftSatis && (FPrimType == 0 || FPrimType == 2), h.PERSONELID, h.CARIID);
 
     const QString belgeNo = wide(h.BELGENO);
-    if (checkKVDataExist(k.modul, h.PERSONELID, h.CARIID, h.KAYITTARIHI, h.TUTARI, belgeNo, false, kLogDate, true))
-        return;
-    const LogRow log{k.modul, h.PERSONELID, h.CARIID, h.KAYITTARIHI, h.TUTARI, h.ISTIYOR};
-    const QString salesman = QString::number(h.PERSONELID);
+    const ImportPolicy policy = statementByStatement(ImportPresets::invoice(k.modul, h));
+    // Orders are only logged.
     if (tip == ftAlinanSiparis || tip == ftVerilenSiparis) {
-        runDocument(salesman, {}, &log);
+        ImportRunner(*this).run(policy, [](QStringList &) {});
         return;
     }
+    ImportRunner(*this).run(policy, [&](QStringList &statements) { buildFatura(tip, h, prim, S, statements); });
+}
 
+void Tkv4m1ADM::buildFatura(TFaturaTip tip, const TFaturaBaslikRec &h, const PrimColumn &prim, TStream &S,
+                            QStringList &statements)
+{
+    const FaturaKind k = faturaKind(tip);
+    const QString belgeNo = wide(h.BELGENO);
     const QString tarih = qDate(h.TARIH, "TARIH");
     const QString saat = qTime(h.KAYITTARIHI, "KAYITTARIHI");
     const QString ozelkod5 = k.ozelkod5 ? q(QLatin1String(k.ozelkod5)) : q(wide(h.OZELKOD5));
-    QStringList statements;
 
-    const qint64 doc = nextKey(QStringLiteral("ALISSATIS_GEN"));
-    Insert a(QStringLiteral("ALISSATIS"));
+    // The lines first, so that their keys and prices are asked for all at once.
+    std::vector<TFaturaSatirRec> lines;
+    while (S.Remaining() >= qint64(sizeof(TFaturaSatirRec)))
+        lines.push_back(S.ReadRecord<TFaturaSatirRec>());
+    QHash<int, double> prices;
+    if (k.priceColumn && !lines.empty()) {
+        QStringList units;
+        for (const TFaturaSatirRec &l : lines)
+            units << i(l.BIRIMID);
+        ExportDriver(*this).forEachRow(QStringLiteral("SELECT IDSTOKBIRIMLERI, ") + QLatin1String(k.priceColumn)
+                                           + QStringLiteral(" FROM STOKBIRIMLERI WHERE IDSTOKBIRIMLERI IN (")
+                                           + units.join(QStringLiteral(", ")) + u')',
+                                       [&](const ResultRow &row) {
+                                           prices.insert(row.integer(0), row.number(1));
+                                       });
+    }
+    const std::vector<qint64> keys =
+        nextKeys({{QStringLiteral("ALISSATIS_GEN"), 1}, {QStringLiteral("STOKHAREKET_GEN"), int(lines.size())}});
+    const qint64 doc = keys[0], firstLine = keys[1];
+
+    SqlInsert a(QStringLiteral("ALISSATIS"));
     a("IDALISSATIS", i(doc))("IDFIRMA", i(h.CARIID))("TARIH", tarih)("OZELKOD1", q(wide(h.OZELKOD1)))(
         "OZELKOD2", q(wide(h.OZELKOD2)))("ACIKLAMA", q(wide(h.ACIKLAMA)))("BELGENO", q(belgeNo))(
         "ALISSATISDURUMU", i(k.durum))("INSDATE", kNow)("INSUSER", q(QStringLiteral("ADMIN")));
@@ -150,13 +179,9 @@ void Tkv4m1ADM::ReadFatura(TFaturaTip tip, TStream &S)
         "PLASIYERVERILENTUTAR", i(0))("PLASIYERHESAPKAPANDI", i(0));
     a("KARTID", kNull)("FIRMAID", kNull)("SMARTKARTLIISLEM", kNull)("DELUSER", kNull)("PAKETBOSTESLIM", i(0))(
         "SIPARISPAKET", i(0));
-    statements << a.sql();
+    statements << fromRdb(a);
 
-    CariHareket c;
-    c.primColumn = prim.column;
-    c.primValue = prim.value;
-    c.firma = i(h.CARIID);
-    c.belgeNo = q(belgeNo);
+    CariHareket c = CariHareket::of(prim.column, prim.value, h.CARIID, belgeNo, h.PERSONELID);
     c.islem = i(k.islem);
     c.alacak = n4(k.side == FaturaKind::Alacak ? h.TUTARI : 0);
     c.borc = n4(k.side == FaturaKind::Borc ? h.TUTARI : 0);
@@ -166,21 +191,15 @@ void Tkv4m1ADM::ReadFatura(TFaturaTip tip, TStream &S)
     c.tarih = tarih;
     c.vadeTarihi = tarih;
     c.idAlisSatis = i(doc);
-    c.plasiyer = i(h.PERSONELID);
     c.ozelkod3 = q(wide(h.OZELKOD3));
     c.ozelkod4 = q(wide(h.OZELKOD4));
     c.ozelkod5 = ozelkod5;
     c.saat = saat;
     statements << c.sql();
 
-    while (S.Remaining() >= qint64(sizeof(TFaturaSatirRec))) {
-        const TFaturaSatirRec l = S.ReadRecord<TFaturaSatirRec>();
-        double price = 0;
-        if (k.priceColumn)
-            price = GetDBValue(QStringLiteral("SELECT ") + QLatin1String(k.priceColumn)
-                                   + QStringLiteral(" FROM STOKBIRIMLERI WHERE IDSTOKBIRIMLERI = ") + i(l.BIRIMID),
-                               0)
-                        .toDouble();
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const TFaturaSatirRec &l = lines[n];
+        const double price = prices.value(l.BIRIMID, 0);
         double net = l.FIYATI;
         applyPercentDiscount(net, l.ISKONTO1);
         applyPercentDiscount(net, l.ISKONTO2);
@@ -196,9 +215,9 @@ void Tkv4m1ADM::ReadFatura(TFaturaTip tip, TStream &S)
         // A line of quantity 0 writes 0 where the per-unit values divide by it.
         const auto perUnit = [&](double x) { return l.MIKTARI != 0 ? x / l.MIKTARI : 0.0; };
         const QString unitName = ShortWideArrayToStr(l.BIRIM);
-        const qint64 key = nextKey(QStringLiteral("STOKHAREKET_GEN"));
+        const qint64 key = firstLine + qint64(n);
 
-        Insert s(QStringLiteral("STOKHAREKET"));
+        SqlInsert s(QStringLiteral("STOKHAREKET"));
         s("IDSTOKHAREKET", i(key))("IDFIRMA", i(h.CARIID))("IDALISSATIS", i(doc))("IDSTOK", i(l.STOKID))(
             "GIREN", n4(k.qty == FaturaKind::Giren ? l.MIKTARI : 0))("CIKAN", n4(k.qty == FaturaKind::Cikan ? l.MIKTARI : 0))(
             "BIRIM", q(unitName))("BIRIMFIYATI", n4(gross))("IDPARABIRIM", i(0))(
@@ -238,9 +257,8 @@ void Tkv4m1ADM::ReadFatura(TFaturaTip tip, TStream &S)
         s("IDMASAGROUP", i(0))("IDSTOKSATISTANURETIMHAMMADDEB_F", i(0))("IDSTOKSATISTANURETIM_F", i(0))("CESNI", kNull)(
             "CESNIACIKLAMA", kNull)("IDSTOKHAREKET_F_CESNI", i(0))("SIRANO", i(l.SIRANO))("IDIKRAMIYAPAN", i(0))(
             "IKRAM", i(0))("SATISFIYATI", n4(price));
-        statements << s.sql();
+        statements << fromRdb(s);
     }
-    runDocument(salesman, statements, &log);
 }
 
 // --- collections
@@ -254,145 +272,134 @@ void Tkv4m1ADM::ReadCariIslem(int, TStream &S)
     if (!(h.TUTAR > 0))
         return;
     const QString belgeNo = wide(h.BELGENO);
-    if (checkKVDataExist(1, h.PERSONELID, h.CARIID, h.KAYITTARIHI, h.TUTAR, belgeNo, false, kLogDate, true))
-        return;
-    const LogRow log{1, h.PERSONELID, h.CARIID, h.KAYITTARIHI, h.TUTAR, 0};
-    const QString salesman = QString::number(h.PERSONELID);
-    const QString name =
-        GetDBValue(QStringLiteral("Select ADI || ' ' || SOYADI From KULLANICILAR WHERE IDKUL = ") + i(h.PERSONELID),
-                   QString())
-            .toString();
-    const bool wantPrim = FPrimType == 1 || FPrimType == 2;
-    const PrimColumn prim = wantPrim ? primColumn(true, h.PERSONELID, h.CARIID) : PrimColumn();
+    const ImportPolicy policy = statementByStatement(ImportPresets::collection(h));
+    ImportRunner(*this).run(policy, [&](QStringList &statements) {
+        const QString name = salesmanName(h.PERSONELID);
+        const bool wantPrim = FPrimType == 1 || FPrimType == 2;
+        const PrimColumn prim = wantPrim ? primColumn(true, h.PERSONELID, h.CARIID) : PrimColumn();
 
-    const QString tarih = qDate(h.TARIH, "TARIH");
-    const QString saat = qTime(h.KAYITTARIHI, "KAYITTARIHI");
-    const QString aciklama = q(wide(h.ACIKLAMA));
-    const QString ozelkod2 = q(wide(h.OZELKOD2)), ozelkod3 = q(wide(h.OZELKOD3)), ozelkod4 = q(wide(h.OZELKOD4)),
-                  ozelkod5 = q(wide(h.ISLEMOZELKOD));
-    const auto account = [&] {
-        CariHareket c;
-        c.primColumn = prim.column;
-        c.primValue = prim.value;
-        c.firma = i(h.CARIID);
-        c.belgeNo = q(belgeNo);
-        c.borc = n4(0);
-        c.ozelkod1 = q(name);
-        c.ozelkod2 = ozelkod2;
-        c.aciklama = aciklama;
-        c.tarih = tarih;
-        c.vadeTarihi = tarih;
-        c.plasiyer = i(h.PERSONELID);
-        c.ozelkod3 = ozelkod3;
-        c.ozelkod4 = ozelkod4;
-        c.ozelkod5 = q(QStringLiteral("KORVANE TAHSİLAT"));
-        c.kasa = i(h.KASAID);
-        c.saat = saat;
-        return c;
-    };
+        const QString tarih = qDate(h.TARIH, "TARIH");
+        const QString saat = qTime(h.KAYITTARIHI, "KAYITTARIHI");
+        const QString aciklama = q(wide(h.ACIKLAMA));
+        const QString ozelkod2 = q(wide(h.OZELKOD2)), ozelkod3 = q(wide(h.OZELKOD3)), ozelkod4 = q(wide(h.OZELKOD4)),
+                      ozelkod5 = q(wide(h.ISLEMOZELKOD));
+        const auto account = [&] {
+            CariHareket c = CariHareket::of(prim.column, prim.value, h.CARIID, belgeNo, h.PERSONELID);
+            c.borc = n4(0);
+            c.ozelkod1 = q(name);
+            c.ozelkod2 = ozelkod2;
+            c.aciklama = aciklama;
+            c.tarih = tarih;
+            c.vadeTarihi = tarih;
+            c.ozelkod3 = ozelkod3;
+            c.ozelkod4 = ozelkod4;
+            c.ozelkod5 = q(QStringLiteral("KORVANE TAHSİLAT"));
+            c.kasa = i(h.KASAID);
+            c.saat = saat;
+            return c;
+        };
 
-    QStringList statements;
-    int cheques = 0, notes = 0, cards = 0;
-    for (int n = 0; n < h.lineCount && S.Remaining() >= qint64(sizeof(TCariIslemSatirRec)); ++n) {
-        const TCariIslemSatirRec line = S.ReadRecord<TCariIslemSatirRec>();
-        switch (line.lineKind) {
-        case 0: {
-            CariHareket c = account();
-            c.islem = i(1);
-            c.alacak = n4(line.TUTAR);
-            statements << c.sql();
-            break;
+        int cheques = 0, notes = 0, cards = 0;
+        for (int n = 0; n < h.lineCount && S.Remaining() >= qint64(sizeof(TCariIslemSatirRec)); ++n) {
+            const TCariIslemSatirRec line = S.ReadRecord<TCariIslemSatirRec>();
+            switch (line.lineKind) {
+            case 0: {
+                CariHareket c = account();
+                c.islem = i(1);
+                c.alacak = n4(line.TUTAR);
+                statements << c.sql();
+                break;
+            }
+            case 1: ++cheques; break;
+            case 2: ++notes; break;
+            case 3: ++cards; break;
+            default: break; // other kinds carry nothing this ERP books
+            }
         }
-        case 1: ++cheques; break;
-        case 2: ++notes; break;
-        case 3: ++cards; break;
-        default: break; // other kinds carry nothing this ERP books
-        }
-    }
 
-    // A cheque or note: its account row, its portfolio entry and the entry's
-    // first movement, all with keys drawn beforehand.
-    const auto portfolio = [&](bool cheque, const QString &docNo, double amount, TDateTime vade,
-                               const QString &vergiDairesi, const QString &vergiNo, const QString &adres1,
-                               const QString &adres2, const QString &sube, const QString &hesapNo,
-                               const QString &banka) {
-        const qint64 a = nextKey(QStringLiteral("CARIHAREKETLER_GEN"));
-        const qint64 c = nextKey(QStringLiteral("CEKSENET_GEN"));
-        const qint64 hk = nextKey(QStringLiteral("CEKSENETHAREKET_GEN"));
-        const QString islem = i(cheque ? 8 : 9);
-        CariHareket row = account();
-        row.id = i(a);
-        row.belgeNo = q(docNo);
-        row.islem = islem;
-        row.alacak = n4(amount);
-        row.aciklama = q(QStringLiteral("Portfoye Giris"));
-        row.evrakNo = q(docNo);
-        row.idCekSenet = i(c);
-        statements << row.sql();
-        const QString vadeQ = qDate(vade, "VADE");
-        Insert e(QStringLiteral("CEKSENET"));
-        e("IDCEKSENET", i(c))("IDFIRMA", i(h.CARIID))("IDCARIHAREKET", i(a))("BELGENO", q(docNo))(
-            "DURUMU", q(QStringLiteral("Portfoyde")))("ISLEMTARIHI", tarih);
-        e("VERGIDAIRESI", vergiDairesi)("VERGINO", vergiNo)("ADRES1", adres1)("ADRES2", adres2);
-        e("CEKSENETNO", q(docNo))("IDBANKA", kNull)("ALACAK", n4(amount))("BORC", i(0));
-        e("ACIKLAMA", aciklama)("FIRMAMUSTERI", i(cheque ? 1 : 0))("SUBE", sube)("IDPARABIMI", i(0))(
-            "BANKAHESAPNO", hesapNo)("ISLEMTIPI", islem);
-        e("VADETARIHI", vadeQ)("IDCEKSAHIBI", i(-1))("IDCEKSENETONCEKI", i(hk))("TAKIPNO", q(docNo))(
-            "IDTAKABANKA", i(-1))("IDALISSATIS", i(-1));
-        e("KURDEGERI", i(1))("IDKENDIPB", kNull)("OZELKOD1", q(name))("OZELKOD2", ozelkod2)("OZELKOD3", ozelkod3)(
-            "OZELKOD4", ozelkod4);
-        e("MUSTERIBANKA", banka)("OZELKOD5", ozelkod5)("IDYURUYEN", i(0))("YURUYENMALIYET", i(1))(
-            "IDSIPARISLER", i(-1))("IDISEMRIFATURA", i(-1));
-        statements << e.sql();
-        Insert m(QStringLiteral("CEKSENETHAREKET"));
-        m("IDCEKSENETHAREKET", i(hk))("IDFIRMA", i(h.CARIID))("IDCEKSENET", i(c))("DURUMU", q(QStringLiteral("Portfoyde")))(
-            "INSUSER", q(QStringLiteral("ADMIN")))("INSDATE", tarih)("EDITUSER", kNull)("EDITDATE", kNull)(
-            "TAKIPNO", q(docNo))("ILK", i(1))("TUTAR", n4(amount))("FIRMAMUSTERI", i(1))("ISLEMTARIHI", tarih)(
-            "IDBANKATAKAS", kNull)("IDTAKABANKA", kNull)("IDISLEM", islem)("BELGENO", q(docNo))("IDPARABIRIMI", i(0))(
-            "DURUMUSANAL", q(QStringLiteral("Portfoyde")))("CEKASILSAHIBI", i(h.CARIID))("IDONCEKI", kNull)(
-            "IDKENDIPB", i(0))("KURDEGERI", i(1))("OZELKOD1", q(name))("OZELKOD2", ozelkod2)("OZELKOD3", ozelkod3)(
-            "OZELKOD4", ozelkod4)("VADETARIHI", vadeQ)("OZELKOD5", ozelkod5)("IDYURUYEN", i(0))(
-            "YURUYENMALIYET", i(1));
-        statements << m.sql();
-        if (cheque)
-            statements << QStringLiteral("UPDATE CARIHAREKETLER SET IDCEKSENETHAREKET = ") + i(hk)
-                              + QStringLiteral(" WHERE IDCEKSENET = ") + i(c);
-    };
-    for (int n = 0; n < cheques && S.Remaining() >= qint64(sizeof(TCekRec)); ++n) {
-        const TCekRec r = S.ReadRecord<TCekRec>();
-        portfolio(true, wide(r.BELGENO), r.TUTARI, r.VADE, kNull, kNull, kNull, kNull, q(wide(r.SUBE)),
-                  q(wide(r.HESAPNO)), q(wide(r.BANKA)));
-    }
-    for (int n = 0; n < notes && S.Remaining() >= qint64(sizeof(TSenetRec)); ++n) {
-        const TSenetRec r = S.ReadRecord<TSenetRec>();
-        portfolio(false, wide(r.BELGENO), r.TUTARI, r.VADE, q(wide(r.VERGIDAIRESI)), q(wide(r.VERGINOSU)),
-                  q(wide(r.ADRES1)), q(wide(r.ADRES2)), kNull, kNull, kNull);
-    }
-    for (int n = 0; n < cards && S.Remaining() >= qint64(sizeof(TVisaTahsilatRec)); ++n) {
-        const TVisaTahsilatRec r = S.ReadRecord<TVisaTahsilatRec>();
-        const qint64 bank =
-            GetDBValue(QStringLiteral("Select IDBANKA FROM BANKA WHERE BANKAADI = ") + q(wide(r.BANKAKODU)), 0)
-                .toLongLong();
-        const qint64 op = GetDBValue(QStringLiteral("SELECT FIRST 1 IDISLEM from islemkayit WHERE BANKAKREDIKARTI = 1 "
-                                                    "AND IDBANKA = ")
-                                         + i(bank),
-                                     2)
-                              .toLongLong();
-        const qint64 a = nextKey(QStringLiteral("CARIHAREKETLER_GEN"));
-        CariHareket row = account();
-        row.id = i(a);
-        row.islem = i(op);
-        row.alacak = n4(r.TUTARI);
-        row.idCekSenetHareket = kNull;
-        statements << row.sql();
-        Insert k(QStringLiteral("KREDIKARTIHAREKET"));
-        k("IDKREDIKARTI", QStringLiteral("GEN_ID(KREDIKARTIHAREKET_GEN, 1)"))("IDBANKA", i(bank))("IDISLEM", i(op))(
-            "KREDIKARTITUTARI", n4(r.TUTARI))("TAHSILEDILENTUTAR", i(0))("IDPARABIRIM", i(0))("OZELKOD1", q(name))(
-            "OZELKOD2", kNull)("ACIKLAMA", kNull)("IDCARIHAREKET", i(a))("MASRAF", i(0))("TARIH", tarih)(
-            "IDKENDIPB", i(0))("KURDEGERI", i(1))("SAAT", saat);
-        statements << k.sql();
-    }
-    runDocument(salesman, statements, &log);
+        // A cheque or note: its account row, its portfolio entry and the entry's
+        // first movement, all with keys drawn beforehand.
+        const auto portfolio = [&](bool cheque, const QString &docNo, double amount, TDateTime vade,
+                                   const QString &vergiDairesi, const QString &vergiNo, const QString &adres1,
+                                   const QString &adres2, const QString &sube, const QString &hesapNo,
+                                   const QString &banka) {
+            const qint64 a = nextKey(QStringLiteral("CARIHAREKETLER_GEN"));
+            const qint64 c = nextKey(QStringLiteral("CEKSENET_GEN"));
+            const qint64 hk = nextKey(QStringLiteral("CEKSENETHAREKET_GEN"));
+            const QString islem = i(cheque ? 8 : 9);
+            CariHareket row = account();
+            row.id = i(a);
+            row.belgeNo = q(docNo);
+            row.islem = islem;
+            row.alacak = n4(amount);
+            row.aciklama = q(QStringLiteral("Portfoye Giris"));
+            row.evrakNo = q(docNo);
+            row.idCekSenet = i(c);
+            statements << row.sql();
+            const QString vadeQ = qDate(vade, "VADE");
+            SqlInsert e(QStringLiteral("CEKSENET"));
+            e("IDCEKSENET", i(c))("IDFIRMA", i(h.CARIID))("IDCARIHAREKET", i(a))("BELGENO", q(docNo))(
+                "DURUMU", q(QStringLiteral("Portfoyde")))("ISLEMTARIHI", tarih);
+            e("VERGIDAIRESI", vergiDairesi)("VERGINO", vergiNo)("ADRES1", adres1)("ADRES2", adres2);
+            e("CEKSENETNO", q(docNo))("IDBANKA", kNull)("ALACAK", n4(amount))("BORC", i(0));
+            e("ACIKLAMA", aciklama)("FIRMAMUSTERI", i(cheque ? 1 : 0))("SUBE", sube)("IDPARABIMI", i(0))(
+                "BANKAHESAPNO", hesapNo)("ISLEMTIPI", islem);
+            e("VADETARIHI", vadeQ)("IDCEKSAHIBI", i(-1))("IDCEKSENETONCEKI", i(hk))("TAKIPNO", q(docNo))(
+                "IDTAKABANKA", i(-1))("IDALISSATIS", i(-1));
+            e("KURDEGERI", i(1))("IDKENDIPB", kNull)("OZELKOD1", q(name))("OZELKOD2", ozelkod2)("OZELKOD3", ozelkod3)(
+                "OZELKOD4", ozelkod4);
+            e("MUSTERIBANKA", banka)("OZELKOD5", ozelkod5)("IDYURUYEN", i(0))("YURUYENMALIYET", i(1))(
+                "IDSIPARISLER", i(-1))("IDISEMRIFATURA", i(-1));
+            statements << fromRdb(e);
+            SqlInsert m(QStringLiteral("CEKSENETHAREKET"));
+            m("IDCEKSENETHAREKET", i(hk))("IDFIRMA", i(h.CARIID))("IDCEKSENET", i(c))("DURUMU", q(QStringLiteral("Portfoyde")))(
+                "INSUSER", q(QStringLiteral("ADMIN")))("INSDATE", tarih)("EDITUSER", kNull)("EDITDATE", kNull)(
+                "TAKIPNO", q(docNo))("ILK", i(1))("TUTAR", n4(amount))("FIRMAMUSTERI", i(1))("ISLEMTARIHI", tarih)(
+                "IDBANKATAKAS", kNull)("IDTAKABANKA", kNull)("IDISLEM", islem)("BELGENO", q(docNo))("IDPARABIRIMI", i(0))(
+                "DURUMUSANAL", q(QStringLiteral("Portfoyde")))("CEKASILSAHIBI", i(h.CARIID))("IDONCEKI", kNull)(
+                "IDKENDIPB", i(0))("KURDEGERI", i(1))("OZELKOD1", q(name))("OZELKOD2", ozelkod2)("OZELKOD3", ozelkod3)(
+                "OZELKOD4", ozelkod4)("VADETARIHI", vadeQ)("OZELKOD5", ozelkod5)("IDYURUYEN", i(0))(
+                "YURUYENMALIYET", i(1));
+            statements << fromRdb(m);
+            if (cheque)
+                statements << QStringLiteral("UPDATE CARIHAREKETLER SET IDCEKSENETHAREKET = ") + i(hk)
+                                  + QStringLiteral(" WHERE IDCEKSENET = ") + i(c);
+        };
+        for (int n = 0; n < cheques && S.Remaining() >= qint64(sizeof(TCekRec)); ++n) {
+            const TCekRec r = S.ReadRecord<TCekRec>();
+            portfolio(true, wide(r.BELGENO), r.TUTARI, r.VADE, kNull, kNull, kNull, kNull, q(wide(r.SUBE)),
+                      q(wide(r.HESAPNO)), q(wide(r.BANKA)));
+        }
+        for (int n = 0; n < notes && S.Remaining() >= qint64(sizeof(TSenetRec)); ++n) {
+            const TSenetRec r = S.ReadRecord<TSenetRec>();
+            portfolio(false, wide(r.BELGENO), r.TUTARI, r.VADE, q(wide(r.VERGIDAIRESI)), q(wide(r.VERGINOSU)),
+                      q(wide(r.ADRES1)), q(wide(r.ADRES2)), kNull, kNull, kNull);
+        }
+        for (int n = 0; n < cards && S.Remaining() >= qint64(sizeof(TVisaTahsilatRec)); ++n) {
+            const TVisaTahsilatRec r = S.ReadRecord<TVisaTahsilatRec>();
+            const qint64 bank =
+                GetDBValue(QStringLiteral("Select IDBANKA FROM BANKA WHERE BANKAADI = ") + q(wide(r.BANKAKODU)), 0)
+                    .toLongLong();
+            const qint64 op = GetDBValue(QStringLiteral("SELECT FIRST 1 IDISLEM from islemkayit WHERE BANKAKREDIKARTI = 1 "
+                                                        "AND IDBANKA = ")
+                                             + i(bank),
+                                         2)
+                                  .toLongLong();
+            const qint64 a = nextKey(QStringLiteral("CARIHAREKETLER_GEN"));
+            CariHareket row = account();
+            row.id = i(a);
+            row.islem = i(op);
+            row.alacak = n4(r.TUTARI);
+            row.idCekSenetHareket = kNull;
+            statements << row.sql();
+            SqlInsert k(QStringLiteral("KREDIKARTIHAREKET"));
+            k("IDKREDIKARTI", QStringLiteral("GEN_ID(KREDIKARTIHAREKET_GEN, 1)"))("IDBANKA", i(bank))("IDISLEM", i(op))(
+                "KREDIKARTITUTARI", n4(r.TUTARI))("TAHSILEDILENTUTAR", i(0))("IDPARABIRIM", i(0))("OZELKOD1", q(name))(
+                "OZELKOD2", kNull)("ACIKLAMA", kNull)("IDCARIHAREKET", i(a))("MASRAF", i(0))("TARIH", tarih)(
+                "IDKENDIPB", i(0))("KURDEGERI", i(1))("SAAT", saat);
+            statements << fromRdb(k);
+        }
+    });
 }
 
 // --- incoming bank transfers
@@ -404,9 +411,7 @@ void Tkv4m1ADM::ReadGelenHavale(TStream &S)
     S.SetPosition(0);
     const TGelenHavaleRec t = S.ReadRecord<TGelenHavaleRec>();
     const PrimColumn prim = (FPrimType == 0 || FPrimType == 2) ? primColumn(true, t.PERSONELID, t.CARIID) : PrimColumn();
-    if (checkKVDataExist(39, t.PERSONELID, t.CARIID, t.TARIH, t.TUTAR, QString(), false, kLogDate, true))
-        return;
-    const LogRow log{39, t.PERSONELID, t.CARIID, t.TARIH, t.TUTAR, 0};
+    ImportRunner(*this).run(statementByStatement(ImportPresets::bankTransfer(t)), [&](QStringList &statements) {
     const QString bankCode =
         GetDBValue(QStringLiteral("SELECT BANKAKODU FROM BANKA WHERE IDBANKA = ") + i(t.BANKA), QString()).toString();
     const qint64 number =
@@ -416,15 +421,12 @@ void Tkv4m1ADM::ReadGelenHavale(TStream &S)
                    1)
             .toLongLong();
     const QString belgeNo = QStringLiteral("B") + zeroPadText(QString::number(number), 8);
-    const QString name =
-        GetDBValue(QStringLiteral("Select ADI || ' ' || SOYADI from KULLANICILAR WHERE IDKUL = ") + i(t.PERSONELID),
-                   QString())
-            .toString();
+    const QString name = salesmanName(t.PERSONELID);
     const qint64 b = nextKey(QStringLiteral("BANKAHAREKETLERI_GEN"));
     const QString tarih = qDate(t.TARIH, "TARIH");
     const QString aciklama = WideArrayToStr(t.ACIKLAMA);
 
-    Insert m(QStringLiteral("BANKAHAREKETLERI"));
+    SqlInsert m(QStringLiteral("BANKAHAREKETLERI"));
     m("IDBANKAHAREKET", i(b))("IDBANKA", i(t.BANKA))("ISLEMTARIH", tarih)("ALACAK", i(0))("BORC", n4(t.TUTAR))(
         "ACIKLAMA", q(aciklama))("OZELKOD1", q(name))("OZELKOD2", q(QString()))("INSUSER", q(QStringLiteral("ADMIN")))(
         "INSDATE", tarih)("EDITUSER", kNull)("EDITDATE", kNull)("IDISLEM", i(10))("IDPARABIRIMI", i(0))(
@@ -433,11 +435,7 @@ void Tkv4m1ADM::ReadGelenHavale(TStream &S)
         "OZELKOD3", q(QString()))("OZELKOD4", q(QString()))("IDKREDIKARTITAHSILAT", i(-1))("OZELKOD5", kNull)(
         "IDYURUYEN", i(0))("YURUYENMALIYET", i(1))("IDKASA", i(1))("IDPLASIYER", i(t.PERSONELID));
 
-    CariHareket c;
-    c.primColumn = prim.column;
-    c.primValue = prim.value;
-    c.firma = i(t.CARIID);
-    c.belgeNo = q(belgeNo);
+    CariHareket c = CariHareket::of(prim.column, prim.value, t.CARIID, belgeNo, t.PERSONELID);
     c.islem = i(10);
     c.alacak = n4(t.TUTAR);
     c.borc = n4(0);
@@ -447,12 +445,12 @@ void Tkv4m1ADM::ReadGelenHavale(TStream &S)
     c.tarih = tarih;
     c.vadeTarihi = tarih;
     c.idBankaHareket = i(b);
-    c.plasiyer = i(t.PERSONELID);
     c.ozelkod3 = q(QString());
     c.ozelkod4 = q(QString());
     c.ozelkod5 = q(QStringLiteral("BANKA"));
     c.saat = qTime(currentTime());
-    runDocument(QString::number(t.PERSONELID), {m.sql(QStringLiteral("From RDB$Database")), c.sql()}, &log);
+    statements << m.select(QStringLiteral("From RDB$Database")) << c.sql();
+    });
 }
 
 // --- warehouse transfers
@@ -465,14 +463,11 @@ void Tkv4m1ADM::ReadDepoHareket(TDepoHareketTip, TStream &S)
     const TDepoHareketBaslikRec h = S.ReadRecord<TDepoHareketBaslikRec>();
     // A re-delivered transfer must not move the stock twice: the duplicate
     // log holds it under the transfer module.
-    constexpr int kTransferModul = 18;
-    if (checkKVDataExist(kTransferModul, h.PERSONELID, h.DEPOID, h.KAYITTARIHI, h.TUTARI, QString(), false, kLogDate,
-                         true))
-        return;
-    const LogRow log{kTransferModul, h.PERSONELID, h.DEPOID, h.KAYITTARIHI, h.TUTARI, 0};
+    ImportPolicy policy = statementByStatement(ImportPresets::transfer(h));
+    policy.archiveSuffix = QStringLiteral("_DEPOHAREKET.SQL");
+    ImportRunner(*this).run(policy, [&](QStringList &statements) {
     const qint64 number = GetDBValue(QStringLiteral("SELECT GEN_ID(DEPOTRANSFERNO_GEN, 1) FROM rdb$database"), 1).toLongLong();
     const QString tarih = qDate(h.TARIH, "TARIH");
-    QStringList statements;
     while (S.Remaining() >= qint64(sizeof(TDepoHareketSatirRec))) {
         const TDepoHareketSatirRec l = S.ReadRecord<TDepoHareketSatirRec>();
         const QString unit = i(l.BIRIMID), stok = i(l.STOKID);
@@ -480,7 +475,7 @@ void Tkv4m1ADM::ReadDepoHareket(TDepoHareketTip, TStream &S)
         for (const bool incoming : {true, false}) {
             const int depo = incoming ? h.GIRDEPOID : h.DEPOID;
             const int other = incoming ? h.DEPOID : h.GIRDEPOID;
-            Insert s(QStringLiteral("STOKHAREKET"));
+            SqlInsert s(QStringLiteral("STOKHAREKET"));
             s("IDSTOKHAREKET", QStringLiteral("GEN_ID(STOKHAREKET_GEN, 1)"))("IDFIRMA", i(-1))("IDALISSATIS", i(-1))(
                 "IDSTOK", stok)("GIREN", n4(incoming ? l.MIKTAR : 0))("CIKAN", n4(incoming ? 0 : l.MIKTAR))(
                 "BIRIM", QStringLiteral("(SELECT BIRIM FROM STOKBIRIMLERI WHERE IDSTOKBIRIMLERI = ") + unit + u')')(
@@ -524,10 +519,10 @@ void Tkv4m1ADM::ReadDepoHareket(TDepoHareketTip, TStream &S)
             s("IDMASAGROUP", kNull)("IDSTOKSATISTANURETIMHAMMADDEB_F", i(0))("IDSTOKSATISTANURETIM_F", i(0))(
                 "CESNI", kNull)("CESNIACIKLAMA", kNull)("IDSTOKHAREKET_F_CESNI", i(0))("SIRANO", i(0))(
                 "IDIKRAMIYAPAN", i(0))("IKRAM", i(0));
-            statements << s.sql();
+            statements << fromRdb(s);
         }
     }
-    runDocument(QString::number(h.PERSONELID), statements, &log, QStringLiteral("_DEPOHAREKET.SQL"));
+    });
 }
 
 bool Tkv4m1ADM::checkKVBelgeExist(int modul, int, int, TDateTime Tarih, double, const QString &)

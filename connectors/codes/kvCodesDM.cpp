@@ -3,11 +3,10 @@
 
 #include "CodesSql.h"
 #include "ConnectorRecords.h"
+#include "ExportDriver.h"
 #include "FormatSettings.h"
-#include "HandheldKeys.h"
 #include "IniFile.h"
 #include "KvError.h"
-#include "RecordFillers.h"
 #include "SqlLiteral.h"
 
 #include <QRegularExpression>
@@ -16,60 +15,6 @@ using namespace CodesSql;
 
 namespace {
 const QString kCodes = QStringLiteral("CODES");
-
-// One row of a result as the record fillers read it.
-class ResultRow final : public RecordRow {
-public:
-    ResultRow(const DbResult &result, quint64 columnsId) : FResult(result), FColumnsId(columnsId) {}
-    void setRow(int row) { FRow = row; }
-    int indexOf(const QString &name) const override { return FResult.fieldIndex(name); }
-    QVariant value(int index) const override { return FResult.value(FRow, index); }
-    quint64 columnsId() const override { return FColumnsId; }
-
-private:
-    const DbResult &FResult;
-    quint64 FColumnsId;
-    int FRow = 0;
-};
-
-// The shape of every export: the query opened on a query of its own, one
-// record per row in the order the query returns them, the query freed.
-template <HandheldRecord R, class Fill>
-void writeRows(TkvUniversalDataMod &dm, const QString &sql, TStream &S, Fill fill)
-{
-    const std::unique_ptr<TkvQuery> q = dm.CreateQ();
-    dm.openQ(sql, q.get());
-    ResultRow row(q->Result, RecordRow::newColumnsId());
-    for (int i = 0; i < q->Result.rowCount(); ++i) {
-        row.setRow(i);
-        R rec{};
-        fill(row, rec);
-        S.WriteRecord(rec);
-    }
-    dm.closeQ(q.get());
-}
-
-QString str(const RecordRow &row, const char *name)
-{
-    const int i = row.indexOf(QLatin1String(name));
-    return i < 0 ? QString() : row.value(i).toString();
-}
-double num(const RecordRow &row, const char *name)
-{
-    const int i = row.indexOf(QLatin1String(name));
-    return i < 0 ? 0.0 : row.value(i).toDouble();
-}
-qint32 int32(const RecordRow &row, const char *name)
-{
-    return static_cast<qint32>(num(row, name));
-}
-TDateTime dateTime(const RecordRow &row, const char *name)
-{
-    const int i = row.indexOf(QLatin1String(name));
-    if (i < 0 || row.value(i).isNull())
-        return 0;
-    return DateTimeConv::fromDateTime(row.value(i).toDateTime());
-}
 } // namespace
 
 TkvCodesDataMod::TkvCodesDataMod(QObject *owner) : TkvUniversalDataMod(owner) {}
@@ -114,62 +59,57 @@ void TkvCodesDataMod::ConnectToDB()
 
 void TkvCodesDataMod::CreateStokStream(TStream &S, const QString &uS)
 {
-    writeRows<TStokRec>(*this, stokSql(MAXSENDRECCOUNT, PagingKeySql(uS)), S, FillStokRec);
-    S.SetPosition(0);
+    ExportDriver(*this).page<TStokRec>(uS, stokSql, S, FillStokRec);
 }
 
 void TkvCodesDataMod::CreateBirimStream(TStream &S, const QString &uS)
 {
-    writeRows<TBirimRec>(*this, birimSql(MAXSENDRECCOUNT, PagingKeySql(uS)), S, FillBirimRec);
-    S.SetPosition(0);
+    ExportDriver(*this).page<TBirimRec>(uS, birimSql, S, FillBirimRec);
 }
 
 void TkvCodesDataMod::CreateCariStream(TStream &S, const QString &uS)
 {
-    writeRows<TCariRec>(*this, cariSql(MAXSENDRECCOUNT, PagingKeySql(uS)), S, FillCariRec);
-    S.SetPosition(0);
+    ExportDriver(*this).page<TCariRec>(uS, cariSql, S, FillCariRec);
 }
 
 void TkvCodesDataMod::CreatePictureStream(TStream &S, const QString &uS)
 {
     if (FMarket)
         return;
-    const std::unique_ptr<TkvQuery> q = CreateQ();
-    openQ(pictureSql(PagingKeySql(uS)), q.get());
-    if (q->RecordCount() > 0) {
-        const qint32 id = q->Result.value(0, QStringLiteral("KARTNO")).toInt();
-        const QByteArray bytes = q->Result.value(0, QStringLiteral("RESIM")).toByteArray();
+    // The next picture only: its key and its bytes as stored.
+    ExportDriver(*this).forEachRow(pictureSql(ExportDriver::afterKey(uS)), [&](const ResultRow &row) {
+        if (row.row() > 0)
+            return;
+        const qint32 id = row.integer("KARTNO");
+        const QByteArray bytes = row.value(row.column("RESIM")).toByteArray();
         S.Write(&id, sizeof id);
         S.Write(bytes.constData(), bytes.size());
-    }
-    closeQ(q.get());
+    });
 }
 
 // --- whole exports
 
 void TkvCodesDataMod::CreateDepoStream(TStream &S)
 {
-    writeRows<TDepoRec>(*this, depoSql(), S, FillDepoRec);
-    S.SetPosition(0);
+    ExportDriver(*this).rows<TDepoRec>(depoSql(), S, Rewind::Yes, FillDepoRec);
 }
 
 void TkvCodesDataMod::CreatePersonelStream(TStream &S)
 {
-    writeRows<TPersonelRec>(*this, personelSql(), S, FillPersonelRec);
-    S.SetPosition(0);
+    ExportDriver(*this).rows<TPersonelRec>(personelSql(), S, Rewind::Yes, FillPersonelRec);
 }
 
 void TkvCodesDataMod::CreateBankalarStream(TStream &S)
 {
-    writeRows<TBankaRec>(*this, bankaSql(), S, FillBankaRec);
+    ExportDriver(*this).rows<TBankaRec>(bankaSql(), S, Rewind::No, FillBankaRec);
 }
 
 void TkvCodesDataMod::CreateKasalarStream(TStream &S)
 {
     const TDateTime today = DateTimeConv::fromDate(currentTime().date());
-    writeRows<TKasaRec>(*this, kasaSql(), S, [&](const RecordRow &row, TKasaRec &r) {
-        r.KARTNO = int32(row, "IND");
-        StrToWideArray(str(row, "KASAADI"), r.KASAADI);
+    ExportDriver(*this).rows<TKasaRec>(kasaSql(), S, Rewind::No, [&](const ResultRow &row, TKasaRec &r) {
+        r.KARTNO = row.integer("IND");
+        row.textInto("KASAADI", r.KASAADI);
         r.DELETED = 0;
         r.KAYITTARIHI = today;
     });
@@ -178,12 +118,12 @@ void TkvCodesDataMod::CreateKasalarStream(TStream &S)
 void TkvCodesDataMod::CreateVISAKartStream(TStream &S)
 {
     const TDateTime today = DateTimeConv::fromDate(currentTime().date());
-    writeRows<TVISAKartRec>(*this, visaKartSql(), S, [&](const RecordRow &row, TVISAKartRec &r) {
-        r.BASLIKID = int32(row, "BASLIKID");
-        r.KARTNO = int32(row, "KARTNO");
-        StrToWideArray(str(row, "BANKA"), r.BANKA);
-        StrToWideArray(str(row, "ANLASMANO"), r.ANLASMANO);
-        StrToWideArray(str(row, "KARTADI"), r.KARTADI);
+    ExportDriver(*this).rows<TVISAKartRec>(visaKartSql(), S, Rewind::No, [&](const ResultRow &row, TVISAKartRec &r) {
+        r.BASLIKID = row.integer("BASLIKID");
+        r.KARTNO = row.integer("KARTNO");
+        row.textInto("BANKA", r.BANKA);
+        row.textInto("ANLASMANO", r.ANLASMANO);
+        row.textInto("KARTADI", r.KARTADI);
         r.DELETED = 0;
         r.KAYITTARIHI = today;
     });
@@ -191,39 +131,40 @@ void TkvCodesDataMod::CreateVISAKartStream(TStream &S)
 
 void TkvCodesDataMod::CreateEnvanterStream(TStream &S)
 {
-    writeRows<TEnvanterRec>(*this, envanterSql(), S, [](const RecordRow &row, TEnvanterRec &r) {
-        r.DEPOID = int32(row, "DEPOID");
-        r.STOKID = int32(row, "STOKID");
-        r.DEPO = num(row, "DEPO");
+    ExportDriver(*this).rows<TEnvanterRec>(envanterSql(), S, Rewind::No, [](const ResultRow &row, TEnvanterRec &r) {
+        r.DEPOID = row.integer("DEPOID");
+        r.STOKID = row.integer("STOKID");
+        r.DEPO = row.number("DEPO");
     });
 }
 
 void TkvCodesDataMod::CreateEkstreStream(int CariID, TStream &S)
 {
-    writeRows<TEkstreRec>(*this, ekstreSql(CariID), S, [](const RecordRow &row, TEkstreRec &r) {
-        r.TARIH = dateTime(row, "TARIH");
-        r.ISLEMTIPI = int32(row, "ISLEM");
-        r.KARTNO = int32(row, "BELGEID");
-        r.BORC = static_cast<float>(num(row, "BORC"));
-        r.ALACAK = static_cast<float>(num(row, "ALACAK"));
-        StrToWideArray(str(row, "ISLEMADI"), r.ISLEM);
+    ExportDriver(*this).rows<TEkstreRec>(ekstreSql(CariID), S, Rewind::No, [](const ResultRow &row, TEkstreRec &r) {
+        r.TARIH = row.dateTime("TARIH");
+        r.ISLEMTIPI = row.integer("ISLEM");
+        r.KARTNO = row.integer("BELGEID");
+        r.BORC = static_cast<float>(row.number("BORC"));
+        r.ALACAK = static_cast<float>(row.number("ALACAK"));
+        row.textInto("ISLEMADI", r.ISLEM);
     });
 }
 
 void TkvCodesDataMod::CreateFaturaDetayStream(int, int IslemNo, TStream &S)
 {
-    writeRows<TFaturaDetayRec>(*this, faturaDetaySql(IslemNo), S, [](const RecordRow &row, TFaturaDetayRec &r) {
-        StrToWideArray(str(row, "STOKKODU"), r.STOKKODU);
-        StrToWideArray(str(row, "CINSI"), r.CINSI);
-        StrToShortWideArray(str(row, "BIRIMADI"), r.BIRIMADI);
-        r.ISKONTO1 = num(row, "ISKONTO1");
-        r.ISKONTO2 = num(row, "ISKONTO2");
-        r.ISKONTO3 = num(row, "ISKONTO3");
-        r.ISKONTO4 = num(row, "ISKONTO4");
-        r.FIYATI = num(row, "FIYATI");
-        r.TUTARI = num(row, "TUTARI");
-        r.MIKTARI = num(row, "MIKTARI");
-    });
+    ExportDriver(*this).rows<TFaturaDetayRec>(
+        faturaDetaySql(IslemNo), S, Rewind::No, [](const ResultRow &row, TFaturaDetayRec &r) {
+            row.textInto("STOKKODU", r.STOKKODU);
+            row.textInto("CINSI", r.CINSI);
+            row.textInto("BIRIMADI", r.BIRIMADI);
+            r.ISKONTO1 = row.number("ISKONTO1");
+            r.ISKONTO2 = row.number("ISKONTO2");
+            r.ISKONTO3 = row.number("ISKONTO3");
+            r.ISKONTO4 = row.number("ISKONTO4");
+            r.FIYATI = row.number("FIYATI");
+            r.TUTARI = row.number("TUTARI");
+            r.MIKTARI = row.number("MIKTARI");
+        });
 }
 
 void TkvCodesDataMod::CreateFaturaStream(TStream &, const QString &)
@@ -233,23 +174,19 @@ void TkvCodesDataMod::CreateFaturaStream(TStream &, const QString &)
 void TkvCodesDataMod::StartSend(TStream &S)
 {
     TStartSendRec r{};
-    {
-        const std::unique_ptr<TkvQuery> q = CreateQ();
-        openQ(startSendSql(FMarket), q.get());
-        const auto count = [&](const char *name) {
-            return q->RecordCount() > 0 ? q->Result.value(0, QLatin1String(name)).toInt() : 0;
-        };
-        r.CARI = count("CARI");
-        r.STOK = count("STOK");
-        r.PICTURE = count("PICTURE");
-        r.BIRIM = count("BIRIM");
-        r.PERSONEL = count("PERSONEL");
-        r.DEPO = count("DEPO");
-        r.KASA = count("KASA");
-        r.BANKA = count("BANKA");
-        r.cardAgreements = count("ANLASMA");
-        closeQ(q.get());
-    }
+    ExportDriver(*this).forEachRow(startSendSql(FMarket), [&](const ResultRow &row) {
+        if (row.row() > 0)
+            return;
+        r.CARI = row.integer("CARI");
+        r.STOK = row.integer("STOK");
+        r.PICTURE = row.integer("PICTURE");
+        r.BIRIM = row.integer("BIRIM");
+        r.PERSONEL = row.integer("PERSONEL");
+        r.DEPO = row.integer("DEPO");
+        r.KASA = row.integer("KASA");
+        r.BANKA = row.integer("BANKA");
+        r.cardAgreements = row.integer("ANLASMA");
+    });
     r.flagCodes = bayrakKodCount();
     r.designs = readDizaynCount();
     r.connectorFlag = 0;

@@ -3,23 +3,20 @@
 // one T-SQL script that runs as one transaction.
 #include "kvCodesDM.h"
 
-#include "CodesInsert.h"
+#include "CodesTables.h"
+#include "ErrorFile.h"
 #include "FileResolver.h"
 #include "ImportRunner.h"
 #include "ImportScript.h"
 #include "IncomingReaders.h"
 #include "KvError.h"
+#include "SqlInsert.h"
 #include "SqlLiteral.h"
-
-#include <QFile>
 
 namespace {
 constexpr qint64 kFaturaMinimum = sizeof(TFaturaBaslikRec) + sizeof(TFaturaSatirRec);
 constexpr qint64 kDepoHareketMinimum = sizeof(TDepoHareketBaslikRec) + sizeof(TDepoHareketSatirRec);
 constexpr qint64 kCariIslemMinimum = sizeof(TCariIslemBaslikRec) + sizeof(TCariIslemSatirRec);
-// Duplicate-log modules: invoices use their Codes kind; these are fixed.
-constexpr int kModulTahsilat = 1;
-constexpr int kModulDepoHareket = 18;
 constexpr int kBelgeTipiDepoHareket = 41;
 constexpr int kBelgeTipiTahsilat = 101;
 
@@ -36,38 +33,22 @@ QString date(TDateTime v, const char *what)
     return SqlLiteral::date(ImportSql::checkedDateTime(v, QString::fromLatin1(what)).date());
 }
 
-// "KORVANE_HATA.SQL" can hold card numbers: its owner alone reads it.
-void ownerOnly(const QString &file)
-{
-    if (!file.isEmpty())
-        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
-// The policy's duplicate check runs whatever the CHECKBELGE setting says.
-class CheckBelgeOn {
-public:
-    explicit CheckBelgeOn(TkvUniversalDataMod &dm) : FDm(dm), FWas(dm.FCheckBelge) { dm.FCheckBelge = true; }
-    ~CheckBelgeOn() { FDm.FCheckBelge = FWas; }
-
-private:
-    TkvUniversalDataMod &FDm;
-    bool FWas;
-};
-
 // The FaturaBaslik row shared by invoices and transfers; the caller adds
 // the document's own values in between.
 struct BaslikValues {
     QString tarih, cariId, belgeTipi, belgeNo, aciklama, iskonto1, iskonto2, ozelKod1, ozelKod2;
 };
 
-InsertRow faturaBaslik(bool market, const BaslikValues &v)
+// The editions' columns are all named here: the catalogue leaves out what
+// the firm database's edition does not have.
+SqlInsert faturaBaslik(bool market, const BaslikValues &v)
 {
     const QString empty = SqlLiteral::text(SqlDialect::MSSQL, QString());
-    InsertRow r;
-    r.addIf(market, QStringLiteral("EntegrasyonId"), QStringLiteral("0"))
-        .addIf(market, QStringLiteral("BesiId"), QStringLiteral("0"))
-        .addIf(market, QStringLiteral("Agirlik"), QStringLiteral("0"))
-        .addIf(market, QStringLiteral("KdvIskontosu"), QStringLiteral("0"))
+    SqlInsert r(CodesTables::table("FaturaBaslik"), CodesTables::edition(market));
+    r.add(QStringLiteral("EntegrasyonId"), QStringLiteral("0"))
+        .add(QStringLiteral("BesiId"), QStringLiteral("0"))
+        .add(QStringLiteral("Agirlik"), QStringLiteral("0"))
+        .add(QStringLiteral("KdvIskontosu"), QStringLiteral("0"))
         .add(QStringLiteral("Durum"), QStringLiteral("0"))
         .add(QStringLiteral("KasaId"), QStringLiteral("@KasaId"))
         .add(QStringLiteral("KDVDahil"), QStringLiteral("0"))
@@ -87,32 +68,31 @@ InsertRow faturaBaslik(bool market, const BaslikValues &v)
         .add(QStringLiteral("Iskonto2"), v.iskonto2)
         .add(QStringLiteral("OzelKod1"), v.ozelKod1)
         .add(QStringLiteral("OzelKod2"), v.ozelKod2)
-        .addIf(!market, QStringLiteral("OzelKod3"), QStringLiteral("0"))
-        .addIf(!market, QStringLiteral("Aciklama2"), empty)
+        .add(QStringLiteral("OzelKod3"), QStringLiteral("0"))
+        .add(QStringLiteral("Aciklama2"), empty)
         .add(QStringLiteral("SonBelgeDurum"), QStringLiteral("0"))
         .add(QStringLiteral("OnaylayanKullaniciId"), QStringLiteral("@KullaniciId"))
-        .addIf(!market, QStringLiteral("Mustahsil_BagkurOrani"), QStringLiteral("0"))
-        .addIf(!market, QStringLiteral("TeslimatAdresi"), empty)
+        .add(QStringLiteral("Mustahsil_BagkurOrani"), QStringLiteral("0"))
+        .add(QStringLiteral("TeslimatAdresi"), empty)
         .add(QStringLiteral("SonKullaniciId"), QStringLiteral("@KullaniciId"))
-        .addIf(!market, QStringLiteral("SevkCariId"), QStringLiteral("0"))
-        .addIf(!market, QStringLiteral("AnakayitId"), QStringLiteral("0"))
-        .addIf(!market, QStringLiteral("Tevkifat_Pay"), QStringLiteral("0"))
-        .addIf(!market, QStringLiteral("Tevkifat_Payda"), QStringLiteral("1"))
-        .addIf(!market, QStringLiteral("Mustahsil_BorsaOrani"), QStringLiteral("0"))
-        .addIf(!market, QStringLiteral("Mustahsil_StopajOrani"), QStringLiteral("0"))
-        .addIf(!market, QStringLiteral("Mustahsil_MeraOrani"), QStringLiteral("0"))
-        .addIf(!market, QStringLiteral("Mustahsil_SSDFOrani"), QStringLiteral("0"));
+        .add(QStringLiteral("SevkCariId"), QStringLiteral("0"))
+        .add(QStringLiteral("AnakayitId"), QStringLiteral("0"))
+        .add(QStringLiteral("Tevkifat_Pay"), QStringLiteral("0"))
+        .add(QStringLiteral("Tevkifat_Payda"), QStringLiteral("1"))
+        .add(QStringLiteral("Mustahsil_BorsaOrani"), QStringLiteral("0"))
+        .add(QStringLiteral("Mustahsil_StopajOrani"), QStringLiteral("0"))
+        .add(QStringLiteral("Mustahsil_MeraOrani"), QStringLiteral("0"))
+        .add(QStringLiteral("Mustahsil_SSDFOrani"), QStringLiteral("0"));
     return r;
 }
 
-// The FaturaHareket columns up to Aciklama, common to invoice and transfer lines.
+// One FaturaHareket row up to Aciklama, common to invoice and transfer lines.
 struct HareketValues {
     QString birimId, stokId, fiyat, miktar, kdv, iskonto[4], opsiyon;
 };
 
-InsertRow faturaHareket(const HareketValues &v)
+void faturaHareket(SqlInsert &r, const HareketValues &v)
 {
-    InsertRow r;
     r.add(QStringLiteral("BaslikId"), QStringLiteral("@BaslikID"))
         .add(QStringLiteral("BirimId"), v.birimId)
         .add(QStringLiteral("BarkodId"), QStringLiteral("(Select BarkodId From Birimler Where Id = ") + v.birimId + u')')
@@ -135,27 +115,11 @@ InsertRow faturaHareket(const HareketValues &v)
         .add(QStringLiteral("ProtokolId"), QStringLiteral("0"))
         .add(QStringLiteral("SeriMalId"), QStringLiteral("0"))
         .add(QStringLiteral("Aciklama"), SqlLiteral::text(SqlDialect::MSSQL, QString()));
-    return r;
 }
 
 // The lines after the header: attached to the header this script inserted.
 const QString kBaslikIdentity = QStringLiteral("Set @BaslikID = SCOPE_IDENTITY()");
 } // namespace
-
-QStringList InsertSelect(const QString &table, const std::vector<InsertRow> &rows)
-{
-    if (rows.empty())
-        return {};
-    QStringList lines;
-    lines << QStringLiteral("INSERT INTO ") + table + u'(' + rows.front().columns().join(QStringLiteral(", ")) + u')';
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].columns() != rows.front().columns())
-            throw KvError(QStringLiteral("%1: satırların sütunları farklı").arg(table));
-        lines << (i == 0 ? QStringLiteral("SELECT ") : QStringLiteral("UNION ALL SELECT "))
-                     + rows[i].values().join(QStringLiteral(", "));
-    }
-    return lines;
-}
 
 int TkvCodesDataMod::BelgeTipiOf(TFaturaTip tip)
 {
@@ -208,18 +172,10 @@ void TkvCodesDataMod::ReadFatura(TFaturaTip tip, TStream &S)
     S.SetPosition(0);
     const TFaturaBaslikRec head = S.ReadRecord<TFaturaBaslikRec>();
 
-    ImportPolicy policy;
-    policy.minimumBytes = kFaturaMinimum;
-    policy.salesman = QString::number(head.PERSONELID);
-    policy.archiveSuffix = QStringLiteral(".SQL");
-    policy.duplicateCheck = ImportPolicy::DuplicateCheck::KVData;
-    policy.duplicateKind = QStringLiteral("FATURA");
-    policy.logRow = true;
-    policy.key = {belgeTipi,    head.PERSONELID, head.CARIID, head.KAYITTARIHI, head.TUTARI,
-                  WideArrayToStr(head.BELGENO), head.ISTIYOR};
+    // The Codes kind is the invoice's module in the duplicate log.
+    ImportPolicy policy = ImportPresets::invoice(belgeTipi, head);
     policy.onFailure = ImportPolicy::OnFailure::FileAndReturn;
 
-    CheckBelgeOn check(*this);
     ImportRunner runner(*this);
     runner.run(S, policy, [&](QStringList &lines) {
         if (belgeTipi == 0)
@@ -255,10 +211,12 @@ void TkvCodesDataMod::ReadFatura(TFaturaTip tip, TStream &S)
         b.iskonto2 = amount(h.ALTISKONTO2Y);
         b.ozelKod1 = QStringLiteral("@OK1");
         b.ozelKod2 = QStringLiteral("@OK2");
-        lines << InsertSelect(QStringLiteral("FaturaBaslik"), {faturaBaslik(FMarket, b)}) << kBaslikIdentity;
+        lines << faturaBaslik(FMarket, b).selectLines() << kBaslikIdentity;
 
-        std::vector<InsertRow> rows;
+        SqlInsert rows(CodesTables::table("FaturaHareket"), CodesTables::edition(FMarket));
         for (const TFaturaSatirRec &l : doc->lines) {
+            if (!rows.isEmpty())
+                rows.nextRow();
             HareketValues v;
             v.birimId = integer(l.BIRIMID);
             v.stokId = integer(l.STOKID);
@@ -270,18 +228,15 @@ void TkvCodesDataMod::ReadFatura(TFaturaTip tip, TStream &S)
             v.iskonto[2] = amount(l.ISKONTO3);
             v.iskonto[3] = amount(l.ISKONTO4);
             v.opsiyon = QStringLiteral("0");
-            InsertRow r = faturaHareket(v);
+            faturaHareket(rows, v);
             for (const char *c : {"KayitliEnvanter", "OnaylayanKullaniciId", "BesiId", "ParcaId", "SatisMiktari",
-                                  "PromosyonTipi", "RusumOrani"})
-                r.addIf(FMarket, QString::fromLatin1(c), QStringLiteral("0"));
-            r.addIf(!FMarket, QStringLiteral("EkVergi"), QStringLiteral("0"))
-                .addIf(!FMarket, QStringLiteral("Bandrol"), QStringLiteral("0"))
-                .addIf(!FMarket, QStringLiteral("SonkullaniciId"), QStringLiteral("@KullaniciId"));
+                                  "PromosyonTipi", "RusumOrani", "EkVergi", "Bandrol"})
+                rows.add(QString::fromLatin1(c), QStringLiteral("0"));
+            rows.add(QStringLiteral("SonkullaniciId"), QStringLiteral("@KullaniciId"));
             for (const char *c : {"AnaHareketId", "EskiId", "Olcu", "LotNo"})
-                r.addIf(!FMarket, QString::fromLatin1(c), QStringLiteral("0"));
-            rows.push_back(r);
+                rows.add(QString::fromLatin1(c), QStringLiteral("0"));
         }
-        lines << InsertSelect(QStringLiteral("FaturaHareket"), rows);
+        lines << rows.selectLines();
     });
 }
 
@@ -297,19 +252,11 @@ void TkvCodesDataMod::ReadDepoHareket(TDepoHareketTip, TStream &S)
         return;
     const TDepoHareketBaslikRec &h = doc->header;
 
-    ImportPolicy policy;
-    policy.minimumBytes = kDepoHareketMinimum;
-    policy.salesman = QString::number(h.PERSONELID);
-    policy.archiveSuffix.clear();
     // A transport retry must not move the stock twice.
-    policy.duplicateCheck = ImportPolicy::DuplicateCheck::KVData;
-    policy.duplicateKind = QStringLiteral("DEPOHAREKET");
-    policy.logRow = true;
-    policy.key = {kModulDepoHareket, h.PERSONELID, h.GIRDEPOID, h.KAYITTARIHI, h.TUTARI,
-                  WideArrayToStr(h.BELGENO), 0};
+    ImportPolicy policy = ImportPresets::transfer(h);
+    policy.archiveSuffix.clear();
     policy.onFailure = ImportPolicy::OnFailure::Raise;
 
-    CheckBelgeOn check(*this);
     ImportRunner runner(*this);
     runner.run(S, policy, [&](QStringList &lines) {
         lines << QStringLiteral("Set DateFormat DMY")
@@ -326,10 +273,12 @@ void TkvCodesDataMod::ReadDepoHareket(TDepoHareketTip, TStream &S)
         b.belgeNo = text(WideArrayToStr(h.BELGENO));
         b.aciklama = text(QString());
         b.iskonto1 = b.iskonto2 = b.ozelKod1 = b.ozelKod2 = QStringLiteral("0");
-        lines << InsertSelect(QStringLiteral("FaturaBaslik"), {faturaBaslik(FMarket, b)}) << kBaslikIdentity;
+        lines << faturaBaslik(FMarket, b).selectLines() << kBaslikIdentity;
 
-        std::vector<InsertRow> rows;
+        SqlInsert rows(CodesTables::table("FaturaHareket"), CodesTables::edition(FMarket));
         for (const TDepoHareketSatirRec &l : doc->lines) {
+            if (!rows.isEmpty())
+                rows.nextRow();
             HareketValues v;
             v.birimId = integer(l.BIRIMID);
             v.stokId = integer(l.STOKID);
@@ -341,19 +290,16 @@ void TkvCodesDataMod::ReadDepoHareket(TDepoHareketTip, TStream &S)
             for (QString &i : v.iskonto)
                 i = QStringLiteral("0");
             v.opsiyon = QStringLiteral("0");
-            InsertRow r = faturaHareket(v);
-            for (const char *c :
-                 {"KayitliEnvanter", "OnaylayanKullaniciId", "BesiId", "ParcaId", "SatisMiktari", "PromosyonTipi"})
-                r.addIf(FMarket, QString::fromLatin1(c), QStringLiteral("0"));
-            r.addIf(!FMarket, QStringLiteral("EkVergi"), QStringLiteral("0"))
-                .addIf(!FMarket, QStringLiteral("Bandrol"), QStringLiteral("0"))
-                .addIf(!FMarket, QStringLiteral("SonkullaniciId"), QStringLiteral("@KullaniciId"));
+            faturaHareket(rows, v);
+            for (const char *c : {"KayitliEnvanter", "OnaylayanKullaniciId", "BesiId", "ParcaId", "SatisMiktari",
+                                  "PromosyonTipi", "EkVergi", "Bandrol"})
+                rows.add(QString::fromLatin1(c), QStringLiteral("0"));
+            rows.add(QStringLiteral("SonkullaniciId"), QStringLiteral("@KullaniciId"));
             for (const char *c : {"AnaHareketId", "EskiId", "Olcu", "LotNo", "TaksitSayisi", "secili", "Yazdirildi"})
-                r.addIf(!FMarket, QString::fromLatin1(c), QStringLiteral("0"));
-            r.addIf(!FMarket, QStringLiteral("YazdirmaTarihi"), QStringLiteral("null"));
-            rows.push_back(r);
+                rows.add(QString::fromLatin1(c), QStringLiteral("0"));
+            rows.add(QStringLiteral("YazdirmaTarihi"), QStringLiteral("null"));
         }
-        lines << InsertSelect(QStringLiteral("FaturaHareket"), rows);
+        lines << rows.selectLines();
     });
 }
 
@@ -368,21 +314,12 @@ void TkvCodesDataMod::ReadCariIslem(int, TStream &S)
     if (!(head.TUTAR > 0))
         return;
 
-    ImportPolicy policy;
-    policy.minimumBytes = kCariIslemMinimum;
-    policy.salesman = QString::number(head.PERSONELID);
-    policy.archiveSuffix = QStringLiteral(".SQL");
-    policy.duplicateCheck = ImportPolicy::DuplicateCheck::KVData;
-    policy.duplicateKind = QStringLiteral("TAHSILAT");
-    policy.logRow = true;
-    policy.key = {kModulTahsilat, head.PERSONELID, head.CARIID, head.KAYITTARIHI, head.TUTAR,
-                  WideArrayToStr(head.BELGENO), 0};
+    ImportPolicy policy = ImportPresets::collection(head);
     // Filed in HATA by the runner, then in KORVANE_HATA.SQL below; the
     // collection import does not pass failures on.
     policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
 
     QStringList script;
-    CheckBelgeOn check(*this);
     ImportRunner runner(*this);
     try {
         runner.run(S, policy, [&](QStringList &lines) {
@@ -398,7 +335,7 @@ void TkvCodesDataMod::ReadCariIslem(int, TStream &S)
             const QString headerDate = date(h.TARIH, "TARIH");
             QStringList &out = script;
             const auto payment = [&](int kind, const QString &belgeId, const QString &vade, const QString &tutar) {
-                InsertRow r;
+                SqlInsert r(CodesTables::table("OdemeHareket"), CodesTables::edition(FMarket));
                 r.add(QStringLiteral("Durum"), QStringLiteral("0"))
                     .add(QStringLiteral("BaslikId"), QStringLiteral("@BaslikID"))
                     .add(QStringLiteral("OdemeTipi"), integer(kind))
@@ -411,8 +348,8 @@ void TkvCodesDataMod::ReadCariIslem(int, TStream &S)
                     .add(QStringLiteral("Komisyon"), QStringLiteral("0"))
                     .add(QStringLiteral("IslemTipi"), QStringLiteral("0"))
                     .add(QStringLiteral("Yansima"), QStringLiteral("0"))
-                    .addIf(!FMarket, QStringLiteral("VcKur"), QStringLiteral("1"));
-                out << InsertSelect(QStringLiteral("OdemeHareket"), {r});
+                    .add(QStringLiteral("VcKur"), QStringLiteral("1"));
+                out << r.selectLines();
             };
             const auto set = [&](const char *var, const QString &value) {
                 out << QStringLiteral("Set %1 = ").arg(QLatin1String(var)) + value;
@@ -431,7 +368,7 @@ void TkvCodesDataMod::ReadCariIslem(int, TStream &S)
                 << QStringLiteral("Set @BelgeNo = 'B-' + Cast(@OK1 As nVarChar(28))");
             out << ozelKodBlock(1, kBelgeTipiTahsilat, WideArrayToStr(h.OZELKOD1), true)
                 << ozelKodBlock(2, kBelgeTipiTahsilat, WideArrayToStr(h.OZELKOD2), true);
-            InsertRow baslik;
+            SqlInsert baslik(CodesTables::table("OdemeBaslik"), CodesTables::edition(FMarket));
             baslik.add(QStringLiteral("BelgeNo"), QStringLiteral("@BelgeNo"))
                 .add(QStringLiteral("Tarih"), headerDate)
                 .add(QStringLiteral("CariId"), integer(h.CARIID))
@@ -445,8 +382,7 @@ void TkvCodesDataMod::ReadCariIslem(int, TStream &S)
                 .add(QStringLiteral("OlusturmaTarihi"), QStringLiteral("GetDate()"))
                 .add(QStringLiteral("Aciklama"), text(QString()))
                 .add(QStringLiteral("FaturaId"), QStringLiteral("0"));
-            out << InsertSelect(QStringLiteral("OdemeBaslik"), {baslik})
-                << QStringLiteral("Set @BaslikID = SCOPE_IDENTITY()");
+            out << baslik.selectLines() << QStringLiteral("Set @BaslikID = SCOPE_IDENTITY()");
 
             for (const TCariIslemSatirRec &l : doc->lines)
                 if (l.lineKind == int(CollectionLineKind::Cash))
@@ -529,13 +465,9 @@ void TkvCodesDataMod::ReadCariIslem(int, TStream &S)
             }
         });
     } catch (const KvError &e) {
-        const QStringList copy = runner.failureCopy(e.message(), script);
-        const QString name = collectionErrorFile();
-        QFile f(name);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            ownerOnly(name);
-            f.write(ScriptText(copy).toUtf8());
-        }
+        // The copy is the one trace of a failed collection: a copy that
+        // cannot be written is raised rather than lost.
+        ErrorFile::replaceFile(collectionErrorFile(), ScriptText(runner.failureCopy(e.message(), script)));
     }
 }
 

@@ -7,4 +7,6 @@ class TkvLOGODataMod : public TkvUniversalDataMod {
 public:
     explicit TkvLOGODataMod(QObject *owner = nullptr);
     void ConnectToDB() override;
+    // The LOGO databases take the extra tables without a collation clause.
+    bool ExtraTablesWithCollation() const override { return false; }
 };

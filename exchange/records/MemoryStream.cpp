@@ -30,6 +30,21 @@ qint64 MemoryStream::Write(const void *Buffer, qint64 Count)
     return Count;
 }
 
+void MemoryStream::zeroed(std::size_t pos, std::size_t count)
+{
+    const std::size_t old = FData.size();
+    if (pos < old)
+        std::memset(FData.data() + pos, 0, std::min(count, old - pos));
+    // Appended from a block of zeros: a copy, where a resize would construct
+    // the bytes one by one.
+    static const std::byte zeros[16384] = {};
+    for (std::size_t missing = pos + count - std::min(old, pos + count); missing > 0;) {
+        const std::size_t n = std::min(missing, sizeof zeros);
+        FData.insert(FData.end(), zeros, zeros + n);
+        missing -= n;
+    }
+}
+
 qint64 MemoryStream::Read(void *Buffer, qint64 Count)
 {
     const qint64 n = std::min(std::max<qint64>(Count, 0), Remaining());

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
@@ -53,6 +54,25 @@ public:
         Write(&Record, sizeof(R));
     }
 
+    // A zeroed record written at the position, to be filled where it lies:
+    // an export of wide records then copies each one once instead of twice.
+    // The reference holds until the stream next changes size. Falls back to a
+    // copy of `scratch` where the position does not suit the record's alignment.
+    template <HandheldRecord R, class Fill>
+    void WriteRecordInPlace(Fill fill)
+    {
+        const auto pos = static_cast<std::size_t>(FPosition);
+        if (pos % alignof(R) != 0 || reinterpret_cast<std::uintptr_t>(FData.data()) % alignof(R) != 0) {
+            R scratch{};
+            fill(scratch);
+            WriteRecord(scratch);
+            return;
+        }
+        zeroed(pos, sizeof(R));
+        fill(*reinterpret_cast<R *>(FData.data() + pos));
+        FPosition += static_cast<qint64>(sizeof(R));
+    }
+
     // One whole record; raises KvRecordStreamError when fewer bytes remain.
     template <HandheldRecord R>
     R ReadRecord()
@@ -63,6 +83,9 @@ public:
     }
 
 private:
+    // Bytes [pos, pos + count) zero, the buffer grown as needed.
+    void zeroed(std::size_t pos, std::size_t count);
+
     std::vector<std::byte> FData;
     qint64 FPosition = 0;
 };

@@ -138,11 +138,10 @@ void TTablolarDatabase::CheckTable(DbSession &Conn, TBaseTable &DBBaseTable, con
 
 QString TTablolarDatabase::ColumnText(const TBaseTable &def, const TBaseField &c, bool adding) const
 {
-    const sserverType type = def.ServerType();
-    const bool firebird = type == ssFirebird;
-    // Firebird and PostgreSQL change a column's type with "name TYPE type".
-    const QString head = c.fName + (!adding && (firebird || type == ssPostgre) ? QStringLiteral(" TYPE ") : QStringLiteral(" "));
-    const QString collate = IsExtraTables() && !firebird && !def.CollateString.isEmpty() ? u' ' + def.CollateString : QString();
+    const ServerDialect &d = def.serverDialect();
+    const QString head = d.alterColumnHead(c.fName, adding);
+    const QString collate =
+        IsExtraTables() && d.collateExtraTables() && !def.CollateString.isEmpty() ? u' ' + def.CollateString : QString();
     QString text;
     switch (c.fType) {
     case ftString: case ftFixedChar: case ftWideString:
@@ -163,12 +162,7 @@ QString TTablolarDatabase::ColumnText(const TBaseTable &def, const TBaseField &c
         text = head + def.DateTimeStr + u' ';
         break;
     case ftAutoInc:
-        if (type == ssMSSQL)
-            text = head + QStringLiteral("INTEGER NOT NULL ") + def.AutoIncString;
-        else if (type == ssPostgre && adding)
-            text = head + QStringLiteral("SERIAL");
-        else
-            text = head + QStringLiteral("INTEGER ");
+        text = head + d.alterIdentityType(adding);
         break;
     case ftBlob:
         text = head + def.PictureString;
@@ -179,10 +173,9 @@ QString TTablolarDatabase::ColumnText(const TBaseTable &def, const TBaseField &c
     default:
         return QString();
     }
-    if (adding && !firebird && !c.fDefValue.trimmed().isEmpty()) {
+    if (adding && d.addedColumnDefaults() && !c.fDefValue.trimmed().isEmpty()) {
         const bool quoted = c.fType == ftString || c.fType == ftFixedChar || c.fType == ftWideString;
-        text += QStringLiteral(" DEFAULT ")
-                + (quoted ? SqlLiteral::text(type == ssMYSQL ? SqlDialect::MySQL : SqlDialect::Ansi, c.fDefValue) : c.fDefValue);
+        text += QStringLiteral(" DEFAULT ") + (quoted ? d.defaultText(c.fDefValue) : c.fDefValue);
     }
     return text + (IsExtraTables() ? QStringLiteral(";\r\n") : QStringLiteral(";"));
 }
@@ -190,15 +183,9 @@ QString TTablolarDatabase::ColumnText(const TBaseTable &def, const TBaseField &c
 QStringList TTablolarDatabase::ColumnChanges(DbSession &Conn, TBaseTable &def, const QString &name)
 {
     const QList<DbColumn> existing = Conn.columns(name);
-    const sserverType type = def.ServerType();
     auto alter = [&](const TBaseField &c) -> QString {
-        if (type == ssSQLite)
-            return QString(); // SQLite cannot change a column; its types do not limit the values anyway
         const QString text = ColumnText(def, c, false);
-        if (text.isEmpty())
-            return QString();
-        return QStringLiteral(" ALTER TABLE ") + name
-               + (type == ssMYSQL ? QStringLiteral(" MODIFY ") : QStringLiteral(" ALTER COLUMN ")) + text;
+        return text.isEmpty() ? QString() : def.serverDialect().alterColumn(name, text);
     };
     QStringList statements;
     for (int i = 0; i < def.FieldList().Count(); ++i) {
@@ -231,14 +218,36 @@ QStringList TTablolarDatabase::ColumnChanges(DbSession &Conn, TBaseTable &def, c
 void TTablolarDatabase::RunChanges(DbSession &Conn, const QStringList &statements)
 {
     // One statement at a time: a change the server refuses is recorded and
-    // the others still run.
+    // the others still run; a connection that no longer answers ends the check.
     for (const QString &statement : statements) {
         try {
             Conn.execute(withoutTerminator(statement));
-        } catch (const KvError &e) {
+        } catch (const KvDatabaseError &e) {
+            if (!Conn.stillAnswers())
+                throw;
             FailedStatements << withoutTerminator(statement) + QStringLiteral(" -- ") + e.message();
             Message(e.message());
         }
+    }
+}
+
+void TTablolarDatabase::DropIndexIfThere(DbSession &Conn, const QString &ixName, const QString &tblName)
+{
+    Message(tblName + QStringLiteral(" Tablosu İçin ") + ixName + QStringLiteral(" Siliniyor..."));
+    const ServerDialect &d = ServerDialect::of(FserverType);
+    try {
+        const QString exists = d.indexExists(ixName);
+        if (!exists.isEmpty()) {
+            const DbResult r = Conn.select(exists);
+            if (r.rowCount() == 0 || r.value(0, 0).toInt() == 0)
+                return;
+        }
+        Conn.execute(d.dropIndex(ixName, tblName));
+    } catch (const KvDatabaseError &) {
+        // An index that is not there leaves nothing to drop; a connection
+        // that no longer answers is no such case.
+        if (!Conn.stillAnswers())
+            throw;
     }
 }
 
@@ -253,12 +262,7 @@ void TMSSQLTables::ReadSchemaName(DbSession &Conn)
 
 void TMSSQLTables::DropIndex(DbSession &Conn, const QString &ixName, const QString &tblName, const QString &)
 {
-    Message(tblName + QStringLiteral(" Tablosu İçin ") + ixName + QStringLiteral(" Siliniyor..."));
-    try {
-        Conn.execute(QStringLiteral("Drop Index ") + ixName + QStringLiteral(" ON ") + tblName);
-    } catch (const KvError &) {
-        // an index that is not there: nothing to drop
-    }
+    DropIndexIfThere(Conn, ixName, tblName);
 }
 
 void TMSSQLTables::DropDatabase(DbSession &Conn, const QString &DBName)
@@ -278,15 +282,7 @@ void TMSSQLTables::CreateDatabase(DbSession &Conn, const QString &DBName)
 
 void TFireBirdTables::DropIndex(DbSession &Conn, const QString &ixName, const QString &tblName, const QString &)
 {
-    Message(tblName + QStringLiteral(" Tablosu İçin ") + ixName + QStringLiteral(" Siliniyor..."));
-    try {
-        // Firebird keeps unquoted names in capitals.
-        const DbResult r = Conn.select(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME  = ")
-                                       + SqlLiteral::text(SqlDialect::Firebird, ixName.trimmed().toUpper()));
-        if (r.rowCount() > 0 && r.value(0, 0).toInt() > 0)
-            Conn.execute(QStringLiteral("Drop Index ") + ixName);
-    } catch (const KvError &) {
-    }
+    DropIndexIfThere(Conn, ixName, tblName);
 }
 
 void TFireBirdTables::DropDatabase(DbSession &, const QString &DBName)
@@ -299,23 +295,12 @@ void TFireBirdTables::DropDatabase(DbSession &, const QString &DBName)
 
 void TGenericTables::DropIndex(DbSession &Conn, const QString &ixName, const QString &tblName, const QString &)
 {
-    Message(tblName + QStringLiteral(" Tablosu İçin ") + ixName + QStringLiteral(" Siliniyor..."));
-    try {
-        if (FserverType == ssMYSQL)
-            Conn.execute(QStringLiteral("Drop Index ") + ixName + QStringLiteral(" ON ") + tblName);
-        else
-            Conn.execute(QStringLiteral("Drop Index ") + ixName);
-    } catch (const KvError &) {
-    }
+    DropIndexIfThere(Conn, ixName, tblName);
 }
 
 void TSQLiteTables::DropIndex(DbSession &Conn, const QString &ixName, const QString &tblName, const QString &)
 {
-    Message(tblName + QStringLiteral(" Tablosu İçin ") + ixName + QStringLiteral(" Siliniyor..."));
-    try {
-        Conn.execute(QStringLiteral("Drop Index ") + ixName);
-    } catch (const KvError &) {
-    }
+    DropIndexIfThere(Conn, ixName, tblName);
 }
 
 void TSQLiteTables::DropDatabase(DbSession &, const QString &DBName)

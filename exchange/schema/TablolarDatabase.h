@@ -56,8 +56,12 @@ protected:
     virtual const std::vector<SchemaTable> &Tables() const { return ExtraTables(); }
     // The extra tables carry the collation clause and CR LF after each change.
     virtual bool IsExtraTables() const { return true; }
-    // Runs the column changes of one table; errors are recorded, not raised.
+    // Runs the column changes of one table; a change the server refuses is
+    // recorded, not raised; a lost connection is raised.
     virtual void RunChanges(DbSession &Conn, const QStringList &statements);
+    // Drops an index in this server's form; one that is not there is no
+    // error, a lost connection is.
+    void DropIndexIfThere(DbSession &Conn, const QString &ixName, const QString &tblName);
     void Message(const QString &text);
     // "ALTER TABLE … ADD/ALTER" text of one column, empty for none.
     QString ColumnText(const TBaseTable &def, const TBaseField &c, bool withDefault) const;
@@ -106,6 +110,7 @@ protected:
 
 class TSQLiteTables : public TserverTablolarDatabase {
 public:
+    TSQLiteTables() { FserverType = ssSQLite; }
     void DropIndex(DbSession &Conn, const QString &ixName, const QString &tblName, const QString &fld) override;
     void DropDatabase(DbSession &Conn, const QString &DBName) override;
     void CreateDatabase(DbSession &, const QString &) override {}

@@ -15,8 +15,13 @@ TDateTime fromDate(const QDate &date)
 
 TDateTime fromDateTime(const QDateTime &dateTime)
 {
-    const double days = fromDate(dateTime.date());
-    const double fraction = static_cast<double>(dateTime.time().msecsSinceStartOfDay()) / kMsPerDay;
+    return fromDateTime(dateTime.date(), dateTime.time());
+}
+
+TDateTime fromDateTime(const QDate &date, const QTime &time)
+{
+    const double days = fromDate(date);
+    const double fraction = static_cast<double>(time.msecsSinceStartOfDay()) / kMsPerDay;
     // Before the epoch the fraction still counts forward from midnight: -1.25
     // is 29.12.1899 06:00, so the time part carries the sign of the day part.
     return days < 0 ? days - fraction : days + fraction;

@@ -11,6 +11,7 @@ using TDateTime = double;
 namespace DateTimeConv {
 TDateTime fromDate(const QDate &date);
 TDateTime fromDateTime(const QDateTime &dateTime); // local clock time as written
+TDateTime fromDateTime(const QDate &date, const QTime &time);
 QDate toDate(TDateTime value);
 // The clock time, rounded to the nearest millisecond.
 QDateTime toDateTime(TDateTime value);

@@ -5,7 +5,7 @@
 #include "KvError.h"
 #include "LogFile.h"
 #include "MessageSink.h"
-#include "ReportUi.h"
+#include "ReportWindows.h"
 #include "ScriptDb.h"
 
 #include <QFileInfo>
@@ -270,12 +270,12 @@ void TBaseDataModule::PreviewReport(bool fOutline, bool viewInForm, const QStrin
     // that a script's SetRaporOutLine before ShowReport is kept.
     if (!viewInForm)
         report.OutlineVisible = fOutline;
-    ReportUi::ShowPreview(report, FCaption);
+    ReportWindows::preview(report, FCaption);
 }
 
 void TBaseDataModule::DesignReport()
 {
-    ReportUi::Design(report);
+    ReportWindows::design(report);
 }
 
 void TBaseDataModule::syncParams(ReportQuery &q)

@@ -2,7 +2,7 @@
 
 #include "BaseDataMod.h"
 #include "KvError.h"
-#include "ReportUi.h"
+#include "ReportWindows.h"
 
 ReportScriptFunctions::ReportScriptFunctions(std::function<TBaseDataModule *()> dataModule)
     : FDataModule(std::move(dataModule))
@@ -59,7 +59,7 @@ void ReportScriptFunctions::SetViewCaption(const QString &vName, const QString &
 
 void ReportScriptFunctions::SetRaporOutLine(bool B)
 {
-    ReportUi::SetOutlineVisible(module().report, B);
+    ReportWindows::setOutlineVisible(module().report, B);
 }
 
 void ReportScriptFunctions::QueryLoadAllRecords(qint64 Q)

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 namespace {
 // name_<n>.ext for a file name; the extension is what follows the last "." of
@@ -20,6 +22,38 @@ QString numbered(const QString &fileName, int n)
     if (dot <= slash + 1) // no extension (or a name that is only one)
         return fileName + suffix;
     return fileName.left(dot) + suffix + fileName.mid(dot);
+}
+// The number after the last file written under each name in this process:
+// a burst of files of one name within one second (4M1A archives every
+// statement) then costs one look-up each instead of one per file before it.
+// The memory is only a place to start: a name taken meanwhile is still
+// skipped, and the open stays exclusive.
+class NextNumbers {
+public:
+    int next(const QString &fileName)
+    {
+        const QMutexLocker lock(&FMutex);
+        return FNext.value(fileName, 0);
+    }
+    void taken(const QString &fileName, int n)
+    {
+        const QMutexLocker lock(&FMutex);
+        // Names carry the second they were made in: old ones are not asked
+        // for again, so the memory is dropped rather than kept growing.
+        if (FNext.size() >= 4096)
+            FNext.clear();
+        FNext.insert(fileName, n + 1);
+    }
+
+private:
+    QMutex FMutex;
+    QHash<QString, int> FNext;
+};
+
+NextNumbers &nextNumbers()
+{
+    static NextNumbers numbers;
+    return numbers;
 }
 } // namespace
 
@@ -50,7 +84,7 @@ QString freeFileName(const QString &fileName)
 QString writeNewFile(const QString &fileName, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
-    for (int n = 0;; ++n) {
+    for (int n = nextNumbers().next(fileName);; ++n) {
         const QString candidate = numbered(fileName, n);
         if (QFileInfo::exists(candidate))
             continue;
@@ -61,6 +95,7 @@ QString writeNewFile(const QString &fileName, const QString &text)
                 continue; // taken between the look and the open
             throw KvIOError(QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(candidate, file.errorString()));
         }
+        nextNumbers().taken(fileName, n);
         if (file.write(bytes) != bytes.size() || !file.flush())
             throw KvIOError(QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(candidate, file.errorString()));
         return candidate;

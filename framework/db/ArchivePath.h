@@ -22,8 +22,11 @@ QString saveFileName(const QString &prefix, bool err, const Clock &clock = {});
 // `fileName` when no file holds it, else the first free of name_1.ext, name_2.ext, …
 QString freeFileName(const QString &fileName);
 
-// Writes `text` as UTF-8 into a file created new at freeFileName(fileName)
-// (never replacing one, also when two writers race) and returns the name used.
-// Throws KvIOError when it cannot be written.
+// Writes `text` as UTF-8 into a file created new under the first free name of
+// fileName, name_1.ext, name_2.ext, … (never replacing one, also when two
+// writers race) and returns the name used. Within the process the numbering
+// of a name goes on after the last file written under it, so a burst of files
+// of one name costs no more per file than the first. Throws KvIOError when it
+// cannot be written.
 QString writeNewFile(const QString &fileName, const QString &text);
 } // namespace ArchivePath

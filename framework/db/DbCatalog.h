@@ -2,7 +2,8 @@
 // Tables, columns and indexes read from each server's own catalog with one
 // query per kind. QtSql's metadata is not used: some drivers report column
 // sizes in bytes, which for UTF-8 columns is up to four times the characters a
-// column holds. Table names are matched without regard to case.
+// column holds. Table names are matched without regard to case. The queries
+// are the server's ServerDialect's.
 #include "DbSession.h"
 
 namespace DbCatalog {

@@ -17,12 +17,9 @@ int DbResult::fieldIndex(const QString &name) const
     return FIndex.value(key(name), -1);
 }
 
-const QVariant &DbResult::value(int row, int column) const
+void DbResult::noCell(int row, int column)
 {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= FColumns)
-        throw KvError(QStringLiteral("Sonuçta böyle bir hücre yok: satır %1, sütun %2").arg(row).arg(column));
-    const size_t index = size_t(row) * size_t(FColumns) + size_t(column);
-    return FBlocks[index / BlockSize][index % BlockSize];
+    throw KvError(QStringLiteral("Sonuçta böyle bir hücre yok: satır %1, sütun %2").arg(row).arg(column));
 }
 
 const QVariant &DbResult::value(int row, const QString &fieldName) const

@@ -37,7 +37,15 @@ public:
 
     // A null of the database is a null QVariant (isNull() is true); an empty
     // text or a zero is not.
-    const QVariant &value(int row, int column) const;
+    const QVariant &value(int row, int column) const
+    {
+        // Checked against the number of values rather than of rows, and
+        // inline: an export reads every value of every row.
+        const size_t index = size_t(row) * size_t(FColumns) + size_t(column);
+        if (row < 0 || column < 0 || column >= FColumns || index >= FCount)
+            noCell(row, column);
+        return FBlocks[index / BlockSize][index % BlockSize];
+    }
     // Throws KvError when the result has no such field.
     const QVariant &value(int row, const QString &fieldName) const;
     bool isNull(int row, int column) const { return value(row, column).isNull(); }
@@ -61,6 +69,7 @@ public:
 
 private:
     static QString key(const QString &name) { return name.toCaseFolded(); }
+    [[noreturn]] static void noCell(int row, int column);
 
     QStringList FNames;
     QList<QMetaType> FTypes;

@@ -6,15 +6,19 @@ DbSession::~DbSession() = default;
 
 QString DbDriverName(sserverType type)
 {
-    switch (type) {
-    case ssMSSQL: return QStringLiteral("MSSQL");
-    case ssFirebird: return QStringLiteral("FB");
-    case ssSQLite: return QStringLiteral("SQLite");
-    case ssPostgre: return QStringLiteral("PG");
-    case ssMYSQL: return QStringLiteral("MySQL");
-    case ssNone: break;
+    return ServerDialect::of(type).driverName();
+}
+
+bool DbSession::stillAnswers()
+{
+    if (!isOpen())
+        return false;
+    try {
+        select(ServerDialect::of(serverType()).pingSql());
+        return true;
+    } catch (const KvError &) {
+        return false;
     }
-    return QString();
 }
 
 QStringList DbSession::tables()

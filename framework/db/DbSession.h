@@ -2,7 +2,7 @@
 // The database session every statement of the system goes through. The real
 // one (QtDbSession) talks to a server through QtSql; tests of the connectors
 // substitute a recording session that implements the same operations.
-#include "AppOptions.h"
+#include "ServerType.h"
 #include "DbResult.h"
 #include "KvError.h"
 #include "SqlLiteral.h"
@@ -74,6 +74,10 @@ public:
     // nothing of it committed; inside one the caller commits or rolls back.
     // The first error raises DbScriptError.
     virtual void executeScript(const QString &script) = 0;
+
+    // After a failed statement, outside a transaction: whether the server
+    // still answers (it refused the statement) or the connection is lost.
+    virtual bool stillAnswers();
 
     // Catalog, through one catalog query per server kind (DbCatalog).
     QStringList tables();

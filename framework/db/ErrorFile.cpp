@@ -31,14 +31,19 @@ QString writeHata(const QString &message, const QString &statement, const Archiv
 QString writeHataliSql(const QString &statement)
 {
     const QString name = FileResolver::inProgramFolder(QStringLiteral("HATALI.SQL"));
-    QSaveFile file(name);
-    const QByteArray bytes = statement.toUtf8();
+    replaceFile(name, statement);
+    return name;
+}
+
+void replaceFile(const QString &fileName, const QString &text)
+{
+    QSaveFile file(fileName);
+    const QByteArray bytes = text.toUtf8();
     const bool opened = file.open(QIODevice::WriteOnly);
     if (opened)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner); // it can hold card numbers
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!opened || file.write(bytes) != bytes.size() || !file.commit())
-        throw KvIOError(QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(name, file.errorString()));
-    return name;
+        throw KvIOError(QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(fileName, file.errorString()));
 }
 
 } // namespace ErrorFile

@@ -17,4 +17,7 @@ QString writeHata(const QString &message, const QString &statement, const Archiv
                   const QString &prefix = QStringLiteral("EXEC"));
 // Replaces "HATALI.SQL" in the program folder with `statement`; returns its name.
 QString writeHataliSql(const QString &statement);
+// Replaces the file `fileName` with `text` (UTF-8), readable by its owner
+// only: such copies can hold card numbers. KvIOError when it cannot be written.
+void replaceFile(const QString &fileName, const QString &text);
 } // namespace ErrorFile

@@ -1,5 +1,7 @@
 #include "MssqlScript.h"
 
+#include "ServerDialect.h"
+
 #include <QStringList>
 
 namespace MssqlScript {
@@ -32,7 +34,7 @@ QString rollbackOpenTransaction()
 
 QString sessionSetup()
 {
-    return QStringLiteral("SET DATEFORMAT DMY");
+    return ServerDialect::of(ssMSSQL).sessionSetup().join(QStringLiteral("\r\n"));
 }
 
 } // namespace MssqlScript

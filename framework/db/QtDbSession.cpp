@@ -89,8 +89,8 @@ void QtDbSession::open(const DbConnectionSettings &settings)
     FFromSettings = true;
     if (settings.serverType == ssNone)
         throw KvConfigError(QStringLiteral("Sunucu türü belirtilmemiş"));
-    const QString timeout = QString::number(qMax(1, settings.loginTimeoutSeconds));
-    const bool odbc = settings.serverType == ssMSSQL || !settings.odbcDriver.isEmpty();
+    const bool odbc = ServerDialect::of(settings.serverType).qtDriver() == QLatin1String("QODBC")
+                      || !settings.odbcDriver.isEmpty();
     if (odbc) {
         // Built before anything is registered, so bad settings leave no connection behind.
         const QString connectionString = OdbcConnectionString::forSettings(settings);
@@ -98,47 +98,24 @@ void QtDbSession::open(const DbConnectionSettings &settings)
         FConnectionName = newConnectionName();
         FDb = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), FConnectionName);
         FDb.setDatabaseName(connectionString);
-        FDb.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=") + timeout);
+        FDb.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=")
+                              + QString::number(qMax(1, settings.loginTimeoutSeconds)));
         openPrepared(settings.password);
         return;
     }
     FType = settings.serverType;
     FConnectionName = newConnectionName();
-    switch (settings.serverType) {
-    case ssSQLite:
-        FDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnectionName);
-        FDb.setDatabaseName(settings.database);
-        break;
-    case ssPostgre:
-        FDb = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), FConnectionName);
-        FDb.setHostName(settings.server.isEmpty() ? QStringLiteral("127.0.0.1") : settings.server);
-        FDb.setConnectOptions(QStringLiteral("connect_timeout=") + timeout);
-        break;
-    case ssMYSQL: {
-        FDb = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), FConnectionName);
-        // "localhost" means the local socket to the MariaDB client library.
-        const QString host = settings.server.trimmed();
-        FDb.setHostName(host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
-                            ? QStringLiteral("127.0.0.1")
-                            : host);
-        FDb.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=") + timeout);
-        break;
-    }
-    case ssFirebird:
-        FDb = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), FConnectionName);
-        FDb.setHostName(settings.server.isEmpty() ? QStringLiteral("localhost") : settings.server);
-        FDb.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        break;
-    case ssMSSQL:
-    case ssNone: break;
-    }
-    if (settings.serverType != ssSQLite) {
+    const ServerDialect &d = ServerDialect::of(FType);
+    FDb = QSqlDatabase::addDatabase(d.qtDriver(), FConnectionName);
+    FDb.setDatabaseName(settings.database);
+    if (d.serverConnection()) {
+        FDb.setHostName(d.host(settings.server));
         if (settings.port > 0)
             FDb.setPort(settings.port);
-        FDb.setDatabaseName(settings.database);
         FDb.setUserName(settings.user);
         FDb.setPassword(settings.password);
     }
+    FDb.setConnectOptions(d.connectOptions(qMax(1, settings.loginTimeoutSeconds)));
     openPrepared(settings.password);
 }
 
@@ -179,29 +156,12 @@ void QtDbSession::openPrepared(const QString &password)
 
 void QtDbSession::setUpSession()
 {
-    switch (FType) {
-    case ssPostgre:
-        execute(QStringLiteral("SET DateStyle TO 'ISO, DMY'"));
-        // The text literals leave backslashes plain, as standard strings read them.
-        execute(QStringLiteral("SET standard_conforming_strings TO on"));
-        break;
-    case ssMYSQL: {
-        execute(QStringLiteral("SET NAMES utf8mb4"));
-        // The text literals double backslashes, which only means one backslash
-        // while NO_BACKSLASH_ESCAPES is off.
-        const DbResult mode = select(QStringLiteral("SELECT @@SESSION.sql_mode"));
-        QStringList modes = mode.value(0, 0).toString().split(u',', Qt::SkipEmptyParts);
-        if (modes.removeAll(QStringLiteral("NO_BACKSLASH_ESCAPES")) > 0)
-            execute(QStringLiteral("SET SESSION sql_mode = ") + SqlLiteral::text(SqlDialect::MySQL, modes.join(u',')));
-        break;
-    }
-    case ssMSSQL: execute(MssqlScript::sessionSetup()); break;
-    case ssFirebird:
-        FAttachmentId = select(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).value(0, 0).toLongLong();
-        break;
-    case ssSQLite:
-    case ssNone: break;
-    }
+    const ServerDialect &d = ServerDialect::of(FType);
+    for (const QString &statement : d.sessionSetup())
+        execute(statement);
+    const QString connectionId = d.connectionIdSql();
+    if (!connectionId.isEmpty())
+        FAttachmentId = select(connectionId).value(0, 0).toLongLong();
 }
 
 QString QtDbSession::clean(const QString &text) const
@@ -229,7 +189,8 @@ void QtDbSession::releaseAbandonedTransaction(const QSqlError &error)
     // and the next statement that needs those locks waits for ever. The session
     // connects anew and ends the old attachment through the monitoring tables,
     // which rolls its transaction back.
-    if (FType != ssFirebird || !error.isValid() || !FFromSettings)
+    const ServerDialect &d = ServerDialect::of(FType);
+    if (d.endConnectionSql(0).isEmpty() || !error.isValid() || !FFromSettings)
         return;
     const qint64 abandoned = FAttachmentId;
     const DbConnectionSettings settings = FSettings;
@@ -237,8 +198,7 @@ void QtDbSession::releaseAbandonedTransaction(const QSqlError &error)
     try {
         open(settings);
         if (abandoned > 0)
-            execute(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ")
-                    + SqlLiteral::integer(abandoned));
+            execute(d.endConnectionSql(abandoned));
     } catch (const KvError &) {
         // The statement's error is the one to report.
     }
@@ -353,7 +313,7 @@ bool QtDbSession::fetchAll(const QString &sql, DbResult &result, QSqlError &erro
 // statement in a transaction it commits or rolls back itself.
 bool QtDbSession::beginStatementTransaction()
 {
-    if (FType != ssFirebird || FInTransaction)
+    if (!ServerDialect::of(FType).ownStatementTransactions() || FInTransaction)
         return false;
     startTransaction();
     return true;

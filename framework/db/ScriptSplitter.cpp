@@ -25,7 +25,7 @@ QString dollarTag(const QString &s, qsizetype i)
 
 class Splitter {
 public:
-    Splitter(const QString &script, SqlDialect dialect) : s(script), d(dialect) {}
+    Splitter(const QString &script, SqlDialect dialect) : s(script), r(ServerDialect::of(dialect).scriptRules()) {}
 
     QStringList run()
     {
@@ -35,11 +35,11 @@ public:
             const QChar c = s.at(i);
             const QChar next = i + 1 < n ? s.at(i + 1) : QChar();
             if (c == u'-' && next == u'-'
-                && (d != SqlDialect::MySQL || i + 2 >= n || s.at(i + 2).isSpace())) {
+                && (!r.dashCommentNeedsBlank || i + 2 >= n || s.at(i + 2).isSpace())) {
                 i = skipToLineEnd(i);
                 continue;
             }
-            if (c == u'#' && d == SqlDialect::MySQL) {
+            if (c == u'#' && r.hashComments) {
                 i = skipToLineEnd(i);
                 continue;
             }
@@ -61,17 +61,17 @@ public:
             if (codeStart < 0)
                 codeStart = i;
             if (c == u'\'') {
-                const bool escapes = d == SqlDialect::MySQL
-                                     || (d == SqlDialect::PostgreSQL && i > 0 && (s.at(i - 1) == u'E' || s.at(i - 1) == u'e')
+                const bool escapes = r.backslashEscapes
+                                     || (r.dollarQuotes && i > 0 && (s.at(i - 1) == u'E' || s.at(i - 1) == u'e')
                                          && (i < 2 || !isIdentChar(s.at(i - 2))));
                 i = skipQuoted(i, u'\'', escapes);
             } else if (c == u'"') {
-                i = skipQuoted(i, u'"', d == SqlDialect::MySQL);
-            } else if (c == u'`' && d == SqlDialect::MySQL) {
+                i = skipQuoted(i, u'"', r.backslashEscapes);
+            } else if (c == u'`' && r.backtickNames) {
                 i = skipQuoted(i, u'`', false);
-            } else if (c == u'[' && d == SqlDialect::MSSQL) {
+            } else if (c == u'[' && r.bracketNames) {
                 i = skipQuoted(i, u']', false);
-            } else if (c == u'$' && d == SqlDialect::PostgreSQL) {
+            } else if (c == u'$' && r.dollarQuotes) {
                 const QString tag = dollarTag(s, i);
                 if (tag.isEmpty()) {
                     ++i;
@@ -123,7 +123,7 @@ private:
         if (codeStart < 0 || codeStart >= end)
             return;
         const QString statement = s.mid(codeStart, end - codeStart).trimmed();
-        if (d == SqlDialect::Firebird) {
+        if (r.setTerm) {
             static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)$"),
                                                     QRegularExpression::CaseInsensitiveOption);
             const QRegularExpressionMatch m = setTerm.match(statement);
@@ -136,7 +136,7 @@ private:
     }
 
     const QString &s;
-    const SqlDialect d;
+    const ScriptRules &r;
     QString terminator = QStringLiteral(";");
     qsizetype codeStart = -1;
     QStringList result;

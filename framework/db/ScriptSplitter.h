@@ -11,7 +11,8 @@
 //               procedure and trigger bodies keep their own ";"
 //   SQL Server: […] names
 // Statements come back trimmed and without the terminator; leading comments
-// and pieces holding nothing but comments and blanks are dropped.
+// and pieces holding nothing but comments and blanks are dropped. The rules
+// of each dialect are its ServerDialect's scriptRules().
 #include "SqlLiteral.h"
 
 #include <QStringList>

@@ -1,5 +1,6 @@
 #include "ReportUi.h"
 
+#include "ReportWindows.h"
 #include "ReportDesigner.h"
 #include "ReportPreview.h"
 #include "UiTools.h"
@@ -28,9 +29,16 @@ ReportUi::FileAsker &openAsker()
 } // namespace
 
 namespace ReportUi {
+void InstallWindows()
+{
+    ReportWindows::install({[](Report &report, const QString &caption) { return ShowPreview(report, caption); },
+                            [](Report &report) { return Design(report); }, &SetOutlineVisible});
+}
+
 void SetModalRunner(ModalRunner r)
 {
     runner() = std::move(r);
+    InstallWindows();
 }
 
 int Exec(QDialog &dialog)

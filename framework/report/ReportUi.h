@@ -12,9 +12,15 @@ class QPrinter;
 class QWidget;
 
 namespace ReportUi {
+// Makes ShowPreview, Design and SetOutlineVisible the report windows of the
+// libraries without widgets (ReportWindows): the data module's preview and
+// designer. The program installs them at start-up.
+void InstallWindows();
+
 // Every modal window of the preview and the designer is shown through this.
 using ModalRunner = std::function<int(QDialog &)>;
 // Installs a runner for the rest of the process; none restores QDialog::exec.
+// Installing one also installs the report windows (InstallWindows).
 void SetModalRunner(ModalRunner runner);
 int Exec(QDialog &dialog);
 

@@ -2,16 +2,11 @@
 // The application settings object: the connection, company and period, and the
 // skin, read from and written to the settings file through a reader-writer.
 #include "ReaderWriter.h"
+#include "ServerType.h"
 
 #include <QString>
 
 #include <memory>
-
-enum sserverType { ssNone, ssMSSQL, ssMYSQL, ssSQLite, ssFirebird, ssPostgre };
-
-// SERVERTYPE numbers: 0 MSSQL, 1 MySQL, 2 SQLite, 3 Firebird, 4 PostgreSQL; others none.
-sserverType ServerTypeFromNumber(int number);
-int ServerTypeToNumber(sserverType type); // -1 for ssNone
 
 class TAppOptions {
 public:

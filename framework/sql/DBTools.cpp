@@ -2,6 +2,7 @@
 
 #include "KvError.h"
 #include "SqlFormat.h"
+#include "SqlInsert.h"
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -86,10 +87,25 @@ const TDataField &TDataRecord::FieldByName(const QString &name) const
 
 // --- TBaseTable
 
-TBaseTable::TBaseTable()
-    : VarCharString(QStringLiteral("VARCHAR")), ConcatStr(QStringLiteral("+")), DateTimeStr(QStringLiteral("DATETIME")),
-      LikeString(QStringLiteral("LIKE")), FFieldList(std::make_unique<TBaseFieldList>())
+TBaseTable::TBaseTable() : TBaseTable(ssNone) {}
+
+TBaseTable::TBaseTable(sserverType type) : FFieldList(std::make_unique<TBaseFieldList>()), FServerType(type)
 {
+    const ColumnTypes &t = ServerDialect::of(type).types();
+    VarCharString = t.varChar;
+    NString = t.nString;
+    ConcatStr = t.concat;
+    DateTimeStr = t.dateTime;
+    NewAutoIncStrFmt = t.newAutoInc;
+    PrimaryKeyNeed = t.primaryKeyNeed;
+    DecimalText = t.decimal;
+    BooleanStr = t.boolean;
+    PictureString = t.picture;
+    CollateString = t.collate;
+    SQLDateFormat = t.dateFormat;
+    AutoIncString = t.autoInc;
+    TextString = t.text;
+    LikeString = t.like;
 }
 
 QString TBaseTable::Text() const
@@ -102,89 +118,87 @@ QString TBaseTable::Text() const
 
 SqlDialect TBaseTable::Dialect() const
 {
-    switch (FServerType) {
-    case ssMYSQL: return SqlDialect::MySQL;
-    case ssFirebird: return SqlDialect::Firebird;
-    case ssPostgre: return SqlDialect::PostgreSQL;
-    case ssSQLite: return SqlDialect::SQLite;
-    case ssMSSQL:
-    case ssNone: break;
-    }
-    return SqlDialect::MSSQL;
+    return serverDialect().dialect();
+}
+
+const ServerDialect &TBaseTable::serverDialect() const
+{
+    return ServerDialect::of(FServerType == ssNone ? ssMSSQL : FServerType);
+}
+
+ColumnTypes TBaseTable::types() const
+{
+    ColumnTypes t = serverDialect().types();
+    t.varChar = VarCharString;
+    t.nString = NString;
+    t.concat = ConcatStr;
+    t.dateTime = DateTimeStr;
+    t.newAutoInc = NewAutoIncStrFmt;
+    t.primaryKeyNeed = PrimaryKeyNeed;
+    t.decimal = DecimalText;
+    t.boolean = BooleanStr;
+    t.picture = PictureString;
+    t.collate = CollateString;
+    t.dateFormat = SQLDateFormat;
+    t.autoInc = AutoIncString;
+    t.text = TextString;
+    t.like = LikeString;
+    return t;
 }
 
 QString TBaseTable::FormatDatePattern(const QString &pattern, const QDateTime &dt)
 {
-    QString out;
-    bool afterHour = false;
-    const QString lower = pattern.toLower();
-    auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-    for (qsizetype i = 0; i < pattern.size();) {
-        const QStringView rest = QStringView(lower).mid(i);
-        if (rest.startsWith(u"yyyy")) {
-            out += QStringLiteral("%1").arg(dt.date().year(), 4, 10, QLatin1Char('0'));
-            i += 4;
-            afterHour = false;
-        } else if (rest.startsWith(u"dd")) {
-            out += two(dt.date().day());
-            i += 2;
-            afterHour = false;
-        } else if (rest.startsWith(u"mm")) {
-            out += afterHour ? two(dt.time().minute()) : two(dt.date().month());
-            i += 2;
-            afterHour = false;
-        } else if (rest.startsWith(u"hh")) {
-            out += two(dt.time().hour());
-            i += 2;
-            afterHour = true;
-        } else if (rest.startsWith(u"nn")) {
-            out += two(dt.time().minute());
-            i += 2;
-            afterHour = false;
-        } else if (rest.startsWith(u"ss")) {
-            out += two(dt.time().second());
-            i += 2;
-            afterHour = false;
-        } else {
-            out += pattern.at(i++);
-        }
-    }
-    return out;
+    return ::FormatDatePattern(pattern, dt);
 }
+
+namespace {
+[[noreturn]] void abstractCall(const char *name)
+{
+    throw KvAbstractCallError(QString::fromLatin1(name));
+}
+} // namespace
 
 QString TBaseTable::GetNowString()
 {
-    return GetNowValue();
+    return FServerType == ssNone ? GetNowValue() : serverDialect().nowDefault();
 }
 
 QString TBaseTable::GetNowValue()
 {
-    return FNowString;
+    return FServerType == ssNone ? QString() : serverDialect().nowValue();
 }
 
 QString TBaseTable::DropTableText()
 {
-    throw KvAbstractCallError(QStringLiteral("DropTableText"));
+    if (FServerType == ssNone)
+        abstractCall("DropTableText");
+    return serverDialect().dropTable(FullTableName(), TempTable);
 }
 
 QString TBaseTable::DropTableTextWithName(const QString &, bool)
 {
-    throw KvAbstractCallError(QStringLiteral("DropTableTextWithName"));
+    abstractCall("DropTableTextWithName");
 }
 
 QString TBaseTable::CreateTableText()
 {
-    throw KvAbstractCallError(QStringLiteral("CreateTableText"));
+    if (FServerType == ssNone)
+        abstractCall("CreateTableText");
+    return serverDialect().createTableHead(FullTableName(), TempTable);
 }
 
 QString TBaseTable::FullTableName()
 {
-    throw KvAbstractCallError(QStringLiteral("FullTableName"));
+    if (FServerType == ssNone)
+        abstractCall("FullTableName");
+    return serverDialect().tableName(TableName, TempTable);
 }
 
-QString TBaseTable::LimitedSelect(const QString &, int)
+QString TBaseTable::LimitedSelect(const QString &SQLStr, int recCount)
 {
-    throw KvAbstractCallError(QStringLiteral("LimitedSelect"));
+    if (FServerType == ssNone)
+        abstractCall("LimitedSelect");
+    return serverDialect().limitedSelect(SQLStr, recCount);
 }
 
 QString TBaseTable::BoolToStr(const TDataField &Fld)
@@ -223,131 +237,19 @@ QString TBaseTable::WithIndex(const QString &)
 
 QString TBaseTable::WithIsNull(const QString &FieldName, const QString &DefString)
 {
-    return QStringLiteral("Coalesce(") + FieldName + u',' + DefString + u')';
+    return ServerDialect::of(FServerType).withIsNull(FieldName, DefString);
 }
 
 void TBaseTable::StartGen() {}
 
 QString TBaseTable::CheckTempTable()
 {
-    return QString();
+    return TempTable ? ServerDialect::of(FServerType).dropTemporaryTable(TableName) : QString();
 }
 
 QString TBaseTable::columnText(const TBaseField &f, bool bAddAutoIncField, QString &keyName)
 {
-    const QString &name = f.fName;
-    QString text;
-    switch (f.fType) {
-    case ftString:
-    case ftFixedChar:
-    case ftWideString:
-        text = name + u' ' + VarCharString + QStringLiteral(" (") + QString::number(f.fSize) + QStringLiteral(") ")
-               + CollateString;
-        break;
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftLongWord:
-    case ftByte:
-        text = name + QStringLiteral(" INTEGER");
-        break;
-    case ftBoolean:
-        text = name + u' ' + BooleanStr;
-        break;
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftFMTBcd:
-        text = name + u' ' + DecimalText + QStringLiteral("(18, ") + QString::number(f.fDecimal) + QStringLiteral(") ");
-        break;
-    case ftExtended:
-    case ftSingle:
-        text = name + u' ' + DecimalText + QStringLiteral("(18, ") + QString::number(f.fDecimal) + u')';
-        break;
-    case ftDate:
-    case ftTime:
-    case ftDateTime:
-    case ftTimeStamp:
-        text = name + u' ' + DateTimeStr + u' ';
-        break;
-    case ftVarBytes:
-    case ftBlob:
-    case ftGraphic:
-        text = name + u' ' + PictureString;
-        break;
-    case ftMemo:
-    case ftFmtMemo:
-    case ftWideMemo:
-        text = name + u' ' + TextString + u' ' + CollateString;
-        break;
-    case ftLargeint:
-        text = name + QStringLiteral(" BIGINT");
-        break;
-    case ftAutoInc:
-        if (!keyName.isEmpty())
-            return QString(); // one identity column per table
-        keyName = name;
-        if (!bAddAutoIncField)
-            text = name + QStringLiteral(" BIGINT ");
-        else if (FServerType == ssSQLite)
-            // SQLite numbers rows only through a column declared exactly INTEGER.
-            text = name + QStringLiteral(" INTEGER ") + AutoIncString;
-        else if (FServerType == ssPostgre)
-            text = name + QStringLiteral(" BIGSERIAL"); // "BIGINT SERIAL" is no PostgreSQL type
-        else
-            text = name + QStringLiteral(" BIGINT ") + AutoIncString
-                   + (FServerType == ssFirebird ? QStringLiteral(" PRIMARY KEY ") : QString());
-        break;
-    default:
-        return QString();
-    }
-    if (f.fAutoInc && f.fType != ftAutoInc) {
-        keyName = name;
-        if (bAddAutoIncField) {
-            if (FServerType == ssSQLite)
-                text = name + QStringLiteral(" INTEGER");
-            if (FServerType == ssFirebird)
-                text += u' ' + AutoIncString + QStringLiteral(" PRIMARY KEY ");
-            else
-                text += QStringLiteral(" NOT NULL ") + AutoIncString;
-            if (FServerType == ssPostgre)
-                text = name + QStringLiteral(" SERIAL");
-        }
-    }
-    if (!f.fDefValue.isEmpty()) {
-        switch (f.fType) {
-        case ftString:
-        case ftFixedChar:
-        case ftWideString:
-            if (FServerType != ssFirebird)
-                text += QStringLiteral(" DEFAULT ")
-                        + SqlLiteral::text(FServerType == ssMYSQL ? SqlDialect::MySQL : SqlDialect::Ansi, f.fDefValue);
-            break;
-        case ftDate:
-        case ftDateTime:
-        case ftTimeStamp:
-            if (FServerType != ssFirebird)
-                text += QStringLiteral(" DEFAULT ") + f.fDefValue;
-            break;
-        case ftSmallint:
-        case ftInteger:
-        case ftWord:
-        case ftBoolean:
-        case ftFloat:
-        case ftCurrency:
-        case ftBCD:
-        case ftLargeint:
-        case ftFMTBcd:
-        case ftLongWord:
-        case ftByte:
-        case ftExtended:
-            text += QStringLiteral(" DEFAULT ") + f.fDefValue;
-            break;
-        default:
-            break;
-        }
-    }
-    return text;
+    return serverDialect().columnDefinition(f, types(), bAddAutoIncField, keyName);
 }
 
 void TBaseTable::CreateTableSQL(bool bAddAutoIncField)
@@ -376,18 +278,11 @@ void TBaseTable::CreateTableSQL(bool bAddAutoIncField)
         if (i + 1 < columns.size()) {
             line += u',';
         } else {
-            if (!keyName.isEmpty() && FServerType != ssSQLite && FServerType != ssFirebird)
-                line += QStringLiteral(", Primary Key (") + keyName + u')';
-            line += u')';
-            if (FServerType == ssMSSQL && !keyName.isEmpty())
-                line += QStringLiteral(" On [PRIMARY]");
+            line += serverDialect().tableTail(keyName);
         }
         Lines << line + kCrLf;
     }
-    if (FServerType == ssFirebird && TempTable)
-        Lines << QStringLiteral("ON COMMIT PRESERVE ROWS;");
-    if (FServerType == ssPostgre)
-        Lines << QStringLiteral(";");
+    Lines << serverDialect().afterCreateTable(TempTable);
 }
 
 QString TBaseTable::valueText(const TDataField &field, TFieldType type, bool forUpdate)
@@ -450,12 +345,7 @@ QString TBaseTable::valueText(const TDataField &field, TFieldType type, bool for
 void TBaseTable::InsertSQL(const TDataRecord &DS, const QString &extraFldNames, const QString &extraFldValues)
 {
     Lines.clear();
-    QString names, values;
-    auto add = [](QString &list, const QString &item) {
-        if (!list.isEmpty())
-            list += QStringLiteral(", ");
-        list += item;
-    };
+    SqlInsert insert(FullTableName());
     if (FFieldList->Count() > 0) {
         StartGen();
         for (int i = 0; i < FFieldList->Count(); ++i) {
@@ -471,20 +361,20 @@ void TBaseTable::InsertSQL(const TDataRecord &DS, const QString &extraFldNames, 
             } else {
                 value = valueText(DS.FieldByName(f.fName), f.fType, false);
             }
-            if (value.isEmpty())
-                continue;
-            add(names, f.fName);
-            add(values, value);
+            if (!value.isEmpty())
+                insert.add(f.fName, value);
         }
     }
-    if (!extraFldNames.isEmpty()) {
-        add(names, extraFldNames);
-        add(values, extraFldValues);
-    }
-    if (FServerType == ssFirebird)
-        Lines << QStringLiteral("INSERT INTO ") + FullTableName() + u'(' + names + QStringLiteral(") VALUES(") + values + u')';
-    else
-        Lines << QStringLiteral("INSERT INTO ") + FullTableName() + u'(' + names + QStringLiteral(") SELECT ") + values;
+    if (!extraFldNames.isEmpty())
+        insert.add(extraFldNames, extraFldValues); // the caller's own list of columns and of values
+    // Firebird selects only from a table: its rows go in as VALUES.
+    InsertLayout layout = serverDialect().selectTail().isEmpty() ? InsertLayout() : InsertLayout::valuesForm();
+    layout.select = QStringLiteral(" SELECT ");
+    layout.values = QStringLiteral(" VALUES(");
+    Lines << (insert.isEmpty() ? QStringLiteral("INSERT INTO ") + FullTableName() + QStringLiteral("()")
+                                     + (layout.form == InsertLayout::Form::Values ? QStringLiteral(" VALUES()")
+                                                                                  : QStringLiteral(" SELECT "))
+                               : insert.text(layout));
 }
 
 void TBaseTable::UpdateSQL(const TDataRecord &DS, const QString &extraFlds)

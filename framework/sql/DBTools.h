@@ -2,8 +2,12 @@
 // Table definitions and their SQL dialects: a table is an ordered list of
 // column descriptions that each dialect turns into CREATE, INSERT and UPDATE
 // text for its server. The generated statement is the definition's own lines.
-#include "AppOptions.h"
+// The type names and DDL texts come from the server's ServerDialect; a
+// definition keeps its own copy of the type names, which a caller may change
+// (the LOGO connector creates its tables without the collation clause).
 #include "DateTime.h"
+#include "ServerDialect.h"
+#include "ServerType.h"
 #include "SqlLiteral.h"
 
 #include <QDateTime>
@@ -113,6 +117,10 @@ public:
     // The dialect of literals written by this definition.
     SqlDialect Dialect() const;
     sserverType ServerType() const { return FServerType; }
+    // The server's dialect (SQL Server for a definition without a kind).
+    const ServerDialect &serverDialect() const;
+    // The definition's type names as they stand.
+    ColumnTypes types() const;
     TBaseFieldList &FieldList() { return *FFieldList; }
     // A date-time written with a pattern of "dd", "mm", "yyyy", "hh", "nn",
     // "ss" letters; every other character is copied as it stands, so the
@@ -131,66 +139,44 @@ protected:
     QString columnText(const TBaseField &f, bool bAddAutoIncField, QString &keyName);
     QString valueText(const TDataField &field, TFieldType type, bool forUpdate);
 
+    // Fills the type names from the server's dialect.
+    explicit TBaseTable(sserverType type);
+
     std::unique_ptr<TBaseFieldList> FFieldList;
-    QString FNowString;
     sserverType FServerType = ssNone;
 };
 
+// The five dialects: what their servers do differently is their
+// ServerDialect's; the classes keep the few record-value rules of their own.
 class TMSSQLTable : public TBaseTable {
 public:
     TMSSQLTable();
-    QString DropTableText() override;
     QString DropTableTextWithName(const QString &S, bool isTempTable) override;
-    QString CreateTableText() override;
-    QString FullTableName() override;
-    QString LimitedSelect(const QString &SQLStr, int recCount) override;
     QString WithIndex(const QString &IndexName) override;
-    QString WithIsNull(const QString &FieldName, const QString &DefString) override;
     void StartGen() override;
-    QString CheckTempTable() override;
     bool FInsertDateFormat = true;
 };
 
 class TMYSQLTable : public TBaseTable {
 public:
     TMYSQLTable();
-    QString DropTableText() override;
-    QString CreateTableText() override;
-    QString FullTableName() override;
-    QString LimitedSelect(const QString &SQLStr, int recCount) override;
-    QString CheckTempTable() override;
 };
 
 class TFireBirdTable : public TBaseTable {
 public:
     TFireBirdTable();
-    QString DropTableText() override;
-    QString CreateTableText() override;
-    QString FullTableName() override;
-    QString LimitedSelect(const QString &SQLStr, int recCount) override;
     QString DateToStr(const QDateTime &Dt, bool bShowTime) override;
 };
 
 class TPostgreTable : public TBaseTable {
 public:
     TPostgreTable();
-    QString DropTableText() override;
-    QString CreateTableText() override;
-    QString FullTableName() override;
-    QString LimitedSelect(const QString &SQLStr, int recCount) override;
 };
 
 class TSQLiteTable : public TBaseTable {
 public:
     TSQLiteTable();
-    QString DropTableText() override;
-    QString CreateTableText() override;
-    QString FullTableName() override;
-    QString LimitedSelect(const QString &SQLStr, int recCount) override;
-    QString GetNowString() override;
-    QString GetNowValue() override;
     QString BoolToStr(const TDataField &Fld) override;
-    QString CheckTempTable() override;
 };
 
 // The definition of the dialect of a server kind: ssNone and ssMSSQL give SQL Server.

@@ -1,87 +1,19 @@
-// The five dialects: their strings and the operations that differ per server.
+// The five dialects: each takes its type names from its server's dialect and
+// keeps only the rules of record values that are its own.
 #include "DBTools.h"
-
-namespace {
-const QString kCoalesceNext = QStringLiteral("Select COALESCE(Max(%s), 0) + 1");
-
-QString msDrop(const QString &name, bool temporary)
-{
-    const QString object = temporary ? QStringLiteral("tempdb..") + name : name;
-    return QStringLiteral("IF OBJECT_ID('") + object + QStringLiteral("') IS NOT NULL DROP TABLE ") + name
-           + QStringLiteral(" \r\n");
-}
-// LimitedSelect of SQL Server and Firebird: the clause goes in after the
-// keyword and the one character that follows it.
-QString insertAfterSelect(const QString &sql, const QString &clause)
-{
-    const qsizetype pos = sql.toUpper().indexOf(QLatin1String("SELECT"));
-    if (pos < 0)
-        return sql;
-    QString result = sql;
-    result.insert(std::min<qsizetype>(pos + 7, result.size()), clause);
-    return result;
-}
-} // namespace
 
 // --- SQL Server
 
-TMSSQLTable::TMSSQLTable()
-{
-    FServerType = ssMSSQL;
-    NString = QStringLiteral("N");
-    NewAutoIncStrFmt = QStringLiteral("Select IsNull(Max(%s), 1) + 1");
-    PictureString = QStringLiteral("IMAGE");
-    FNowString = QStringLiteral("GETDATE()");
-    CollateString = QStringLiteral("COLLATE DATABASE_DEFAULT");
-    SQLDateFormat = QStringLiteral("dd.mm.yyyy");
-    AutoIncString = QStringLiteral("IDENTITY(1, 1)");
-    TextString = QStringLiteral("NTEXT");
-    DecimalText = QStringLiteral("DECIMAL");
-    BooleanStr = QStringLiteral("SMALLINT");
-    VarCharString = QStringLiteral("NVARCHAR");
-    DateTimeStr = QStringLiteral("DATETIME");
-}
-
-QString TMSSQLTable::FullTableName()
-{
-    return TempTable ? u'#' + TableName.toUpper() : TableName;
-}
-
-QString TMSSQLTable::CreateTableText()
-{
-    return QStringLiteral("Create Table ") + FullTableName() + u'(';
-}
-
-QString TMSSQLTable::DropTableText()
-{
-    return msDrop(FullTableName(), TempTable);
-}
+TMSSQLTable::TMSSQLTable() : TBaseTable(ssMSSQL) {}
 
 QString TMSSQLTable::DropTableTextWithName(const QString &S, bool isTempTable)
 {
-    return msDrop(isTempTable ? S.toUpper() : S, isTempTable);
-}
-
-QString TMSSQLTable::CheckTempTable()
-{
-    if (!TempTable || TableName.isEmpty())
-        return QString();
-    return msDrop(FullTableName().toUpper(), true);
-}
-
-QString TMSSQLTable::LimitedSelect(const QString &SQLStr, int recCount)
-{
-    return insertAfterSelect(SQLStr, QStringLiteral(" TOP ") + QString::number(recCount) + u' ');
+    return serverDialect().dropTable(isTempTable ? S.toUpper() : S, isTempTable);
 }
 
 QString TMSSQLTable::WithIndex(const QString &IndexName)
 {
     return QStringLiteral("WITH(INDEX=") + IndexName + u')';
-}
-
-QString TMSSQLTable::WithIsNull(const QString &FieldName, const QString &DefString)
-{
-    return QStringLiteral("ISNULL(") + FieldName + QStringLiteral(", ") + DefString + u')';
 }
 
 void TMSSQLTable::StartGen()
@@ -92,85 +24,11 @@ void TMSSQLTable::StartGen()
 
 // --- MySQL / MariaDB
 
-TMYSQLTable::TMYSQLTable()
-{
-    FServerType = ssMYSQL;
-    NewAutoIncStrFmt = kCoalesceNext;
-    PictureString = QStringLiteral("LONGBLOB");
-    FNowString = QStringLiteral("NOW()");
-    CollateString = QStringLiteral("CHARACTER SET utf8 COLLATE utf8_turkish_ci");
-    SQLDateFormat = QStringLiteral("yyyy/mm/dd");
-    AutoIncString = QStringLiteral("AUTO_INCREMENT");
-    TextString = QStringLiteral("MEDIUMTEXT");
-    DecimalText = QStringLiteral("DECIMAL");
-    BooleanStr = QStringLiteral("SMALLINT");
-}
-
-QString TMYSQLTable::FullTableName()
-{
-    return TempTable ? TableName.toUpper() : TableName;
-}
-
-QString TMYSQLTable::CreateTableText()
-{
-    return (TempTable ? QStringLiteral("Create Temporary Table ") : QStringLiteral("Create Table ")) + FullTableName() + u'(';
-}
-
-QString TMYSQLTable::DropTableText()
-{
-    return (TempTable ? QStringLiteral("Drop Temporary Table if Exists ") : QStringLiteral("Drop Table if Exists "))
-           + FullTableName() + u';';
-}
-
-QString TMYSQLTable::CheckTempTable()
-{
-    return TempTable ? QStringLiteral("Drop Temporary Table if Exists ") + FullTableName() + u';' : QString();
-}
-
-QString TMYSQLTable::LimitedSelect(const QString &SQLStr, int recCount)
-{
-    return SQLStr + QStringLiteral(" Limit ") + QString::number(recCount);
-}
+TMYSQLTable::TMYSQLTable() : TBaseTable(ssMYSQL) {}
 
 // --- Firebird
 
-TFireBirdTable::TFireBirdTable()
-{
-    FServerType = ssFirebird;
-    NewAutoIncStrFmt = kCoalesceNext;
-    PrimaryKeyNeed = true;
-    PictureString = QStringLiteral("BLOB SUB_TYPE BINARY SEGMENT SIZE 5");
-    FNowString = QStringLiteral("current_timestamp");
-    CollateString = QStringLiteral("CHARACTER SET WIN1254 COLLATE PXW_TURK");
-    SQLDateFormat = QStringLiteral("dd.mm.yyyy");
-    AutoIncString = QStringLiteral("GENERATED BY DEFAULT AS IDENTITY");
-    TextString = QStringLiteral("BLOB SUB_TYPE TEXT SEGMENT SIZE 5");
-    DecimalText = QStringLiteral("DECIMAL");
-    BooleanStr = QStringLiteral("SMALLINT");
-    DateTimeStr = QStringLiteral("TIMESTAMP");
-    ConcatStr = QStringLiteral("||");
-}
-
-QString TFireBirdTable::FullTableName()
-{
-    return TempTable ? TableName.toUpper() : TableName;
-}
-
-QString TFireBirdTable::CreateTableText()
-{
-    return (TempTable ? QStringLiteral("ReCreate Global Temporary Table ") : QStringLiteral("Create Table "))
-           + FullTableName() + u'(';
-}
-
-QString TFireBirdTable::DropTableText()
-{
-    return QStringLiteral("Drop Table ") + FullTableName() + u';';
-}
-
-QString TFireBirdTable::LimitedSelect(const QString &SQLStr, int recCount)
-{
-    return insertAfterSelect(SQLStr, QStringLiteral(" FIRST ") + QString::number(recCount) + u' ');
-}
+TFireBirdTable::TFireBirdTable() : TBaseTable(ssFirebird) {}
 
 QString TFireBirdTable::DateToStr(const QDateTime &Dt, bool bShowTime)
 {
@@ -179,93 +37,11 @@ QString TFireBirdTable::DateToStr(const QDateTime &Dt, bool bShowTime)
 
 // --- PostgreSQL
 
-TPostgreTable::TPostgreTable()
-{
-    FServerType = ssPostgre;
-    NewAutoIncStrFmt = kCoalesceNext;
-    PrimaryKeyNeed = true;
-    PictureString = QStringLiteral("BYTEA");
-    FNowString = QStringLiteral("current_timestamp");
-    SQLDateFormat = QStringLiteral("dd.mm.yyyy");
-    AutoIncString = QStringLiteral(" SERIAL ");
-    TextString = QStringLiteral("TEXT");
-    DecimalText = QStringLiteral("NUMERIC");
-    BooleanStr = QStringLiteral("SMALLINT");
-    DateTimeStr = QStringLiteral("TIMESTAMP");
-    LikeString = QStringLiteral("ILIKE");
-}
-
-QString TPostgreTable::FullTableName()
-{
-    return TempTable ? TableName.toUpper() : TableName.toLower();
-}
-
-QString TPostgreTable::CreateTableText()
-{
-    return (TempTable ? QStringLiteral("Create local Temporary Table ") : QStringLiteral("Create Table "))
-           + FullTableName() + u'(';
-}
-
-QString TPostgreTable::DropTableText()
-{
-    return QStringLiteral("Drop Table If Exists ") + FullTableName() + u';';
-}
-
-QString TPostgreTable::LimitedSelect(const QString &SQLStr, int recCount)
-{
-    return SQLStr + QStringLiteral(" Limit ") + QString::number(recCount);
-}
+TPostgreTable::TPostgreTable() : TBaseTable(ssPostgre) {}
 
 // --- SQLite
 
-TSQLiteTable::TSQLiteTable()
-{
-    FServerType = ssSQLite;
-    NewAutoIncStrFmt = kCoalesceNext;
-    PictureString = QStringLiteral("BLOB");
-    FNowString = QStringLiteral("datetime('now')");
-    SQLDateFormat = QStringLiteral("yyyy-mm-dd");
-    AutoIncString = QStringLiteral("PRIMARY KEY AUTOINCREMENT");
-    TextString = QStringLiteral("TEXT");
-    DecimalText = QStringLiteral("DECIMAL");
-    BooleanStr = QStringLiteral("SMALLINT");
-    ConcatStr = QStringLiteral("||");
-}
-
-QString TSQLiteTable::FullTableName()
-{
-    return TempTable ? TableName.toUpper() : TableName;
-}
-
-QString TSQLiteTable::CreateTableText()
-{
-    return (TempTable ? QStringLiteral("Create Temp Table ") : QStringLiteral("Create Table ")) + FullTableName() + u'(';
-}
-
-QString TSQLiteTable::DropTableText()
-{
-    return QStringLiteral("Drop Table if Exists ") + FullTableName();
-}
-
-QString TSQLiteTable::CheckTempTable()
-{
-    return TempTable ? QStringLiteral("Drop Table if Exists ") + FullTableName().toUpper() + u';' : QString();
-}
-
-QString TSQLiteTable::LimitedSelect(const QString &SQLStr, int recCount)
-{
-    return SQLStr + QStringLiteral(" Limit ") + QString::number(recCount);
-}
-
-QString TSQLiteTable::GetNowString()
-{
-    return QString(); // SQLite columns get no current-time default
-}
-
-QString TSQLiteTable::GetNowValue()
-{
-    return u'\'' + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\'';
-}
+TSQLiteTable::TSQLiteTable() : TBaseTable(ssSQLite) {}
 
 QString TSQLiteTable::BoolToStr(const TDataField &Fld)
 {

@@ -8,53 +8,13 @@ bool isIdentifierChar(QChar c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
 }
-
-QString quoteDoubled(QString value)
-{
-    value.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + value + u'\'';
-}
-} // namespace
-
-SqlDialect SqlDialectFor(sserverType type)
-{
-    switch (type) {
-    case ssMSSQL: return SqlDialect::MSSQL;
-    case ssMYSQL: return SqlDialect::MySQL;
-    case ssSQLite: return SqlDialect::SQLite;
-    case ssFirebird: return SqlDialect::Firebird;
-    case ssPostgre: return SqlDialect::PostgreSQL;
-    case ssNone: break;
-    }
-    return SqlDialect::Ansi;
-}
-
-namespace {
-bool readsIsoDates(SqlDialect dialect)
-{
-    return dialect == SqlDialect::MySQL || dialect == SqlDialect::SQLite;
-}
 } // namespace
 
 namespace SqlLiteral {
 
 QString text(SqlDialect dialect, const QString &value)
 {
-    switch (dialect) {
-    case SqlDialect::MSSQL:
-        return u'N' + quoteDoubled(value);
-    case SqlDialect::MySQL: {
-        QString v = value;
-        v.replace(u'\\', QStringLiteral("\\\\"));
-        return quoteDoubled(v);
-    }
-    case SqlDialect::Ansi:
-    case SqlDialect::Firebird:
-    case SqlDialect::PostgreSQL: // standard_conforming_strings is on: backslashes are plain
-    case SqlDialect::SQLite:
-        break;
-    }
-    return quoteDoubled(value);
+    return ServerDialect::of(dialect).text(value);
 }
 
 QString integer(qint64 value)
@@ -94,16 +54,12 @@ QString dateTime(TDateTime value)
 
 QString date(SqlDialect dialect, const QDate &value)
 {
-    if (readsIsoDates(dialect))
-        return u'\'' + value.toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
-    return date(value);
+    return ServerDialect::of(dialect).date(value);
 }
 
 QString dateTime(SqlDialect dialect, const QDateTime &value)
 {
-    if (readsIsoDates(dialect))
-        return u'\'' + value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\'';
-    return dateTime(value);
+    return ServerDialect::of(dialect).dateTime(value);
 }
 
 QString date(SqlDialect dialect, TDateTime value)
@@ -134,12 +90,7 @@ QString identifier(const QString &name)
 
 QString quotedIdentifier(SqlDialect dialect, const QString &name)
 {
-    const QString id = identifier(name);
-    switch (dialect) {
-    case SqlDialect::MSSQL: return u'[' + id + u']';
-    case SqlDialect::MySQL: return u'`' + id + u'`';
-    default: return u'"' + id + u'"';
-    }
+    return ServerDialect::of(dialect).quotedIdentifier(name);
 }
 
 } // namespace SqlLiteral

@@ -1,24 +1,12 @@
 #pragma once
 // The one place where values become SQL text. Scripts stay text because they
 // are archived and run again as files, so every literal goes through these
-// routines, one rule set per dialect; nothing outside (handheld records, form
+// routines, whose rules per server are its ServerDialect's; nothing outside (handheld records, form
 // fields, settings) is concatenated into SQL any other way.
-#include "AppOptions.h"
 #include "DateTime.h"
+#include "ServerDialect.h"
 
 #include <QString>
-
-enum class SqlDialect {
-    Ansi,       // standard quoting only: the text of settings filters, built before a connection exists
-    MSSQL,
-    MySQL,      // MySQL and MariaDB
-    Firebird,
-    PostgreSQL,
-    SQLite,
-};
-
-// The dialect of a server kind; ssNone gives Ansi.
-SqlDialect SqlDialectFor(sserverType type);
 
 namespace SqlLiteral {
 // Quoted text: ' doubled; N'…' on SQL Server; backslashes doubled on MySQL/MariaDB.

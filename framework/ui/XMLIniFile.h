@@ -9,6 +9,8 @@
 // Caption = the label, button or action text, group box or menu title, or
 // window title of the form; Text = the text of a line edit or combo box;
 // Hint = the tool tip.
+#include "MessageSink.h"
+
 #include <QDomDocument>
 #include <QString>
 #include <QStringList>
@@ -16,7 +18,7 @@
 class QObject;
 class QWidget;
 
-class TXMLConfig {
+class TXMLConfig : public TextSource {
 public:
     TXMLConfig();
     virtual ~TXMLConfig(); // saves first
@@ -37,7 +39,7 @@ public:
     QString Version() const { return QStringLiteral("0.1"); }
 
     // The translation of Name; Def when there is none, Name when Def is empty.
-    virtual QString LoadString(const QString &Name, const QString &Def = QString()) const;
+    QString LoadString(const QString &Name, const QString &Def = QString()) const override;
     // Writes the file when modified and writeable, after copying the old one to
     // "<file>.bak" when Backup is on. Throws KvIOError when it cannot write.
     void Save();

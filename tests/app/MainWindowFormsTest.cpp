@@ -1,6 +1,6 @@
 // The main window's settings actions through the input dialogs, and the
 // report data module connected at start-up to the connector's server.
-#include "../connectors/4m1a/FixtureDatabase.h"
+#include "FixtureDatabase.h"
 #include "BaseDataMod.h"
 #include "InputDialogs.h"
 #include "Main.h"
@@ -13,12 +13,6 @@
 #include <QLineEdit>
 
 namespace {
-struct RecordingMessages {
-    RecordingMessageSink sink;
-    RecordingMessages() { MessageSink::install(&sink); }
-    ~RecordingMessages() { MessageSink::install(nullptr); }
-};
-
 using Answer = InputDialogs::ScopedAnswer;
 } // namespace
 
@@ -81,7 +75,7 @@ TEST(MainWindowActions, BonusKindIsChosenThroughTheRadioDialog)
 
 TEST(MainWindowStartup, DataModuleIsConnectedToTheConnectorsServer)
 {
-    fourm1atest::FixtureDatabase fixture;
+    testkit::FixtureDatabase fixture{"4m1a"};
     ASSERT_TRUE(fixture.create());
     TempProgramFolder home;
     const DbConnectionSettings &s = fixture.settings();

@@ -13,12 +13,6 @@
 #include <QFile>
 
 namespace {
-struct RecordingMessages {
-    RecordingMessageSink sink;
-    RecordingMessages() { MessageSink::install(&sink); }
-    ~RecordingMessages() { MessageSink::install(nullptr); }
-};
-
 void copyBundle(const TempProgramFolder &home)
 {
     ASSERT_TRUE(QFile::copy(QStringLiteral(KV_PROGRAM_BUNDLE), home.file(QStringLiteral("Korvane.rcc"))));

@@ -9,12 +9,6 @@
 #include <QProcess>
 
 namespace {
-struct RecordingMessages {
-    RecordingMessageSink sink;
-    RecordingMessages() { MessageSink::install(&sink); }
-    ~RecordingMessages() { MessageSink::install(nullptr); }
-};
-
 struct ProgramRun {
     int exitCode = -1;
     bool finished = false;

@@ -11,26 +11,13 @@
 #include <QTemporaryDir>
 
 namespace {
-struct Target {
-    const char *name;
-    sserverType type;
-};
-
-const Target kTargets[] = {
-    {"SQLite", ssSQLite}, {"PostgreSQL", ssPostgre}, {"MariaDB", ssMYSQL}, {"Firebird", ssFirebird}};
-
-class DataModTest : public ::testing::TestWithParam<Target> {
+class DataModTest : public ::testing::TestWithParam<TestServer> {
 protected:
     void SetUp() override
     {
         MessageSink::install(&FSink);
         DbConnectionSettings settings;
-        if (kind() == ssSQLite) {
-            settings.serverType = ssSQLite;
-            settings.database = FDir.filePath(QStringLiteral("test.sqlite"));
-        } else {
-            ASSERT_TRUE(serverSettings(kind(), settings));
-        }
+        ASSERT_TRUE(testServerSettings(GetParam(), FDir.filePath(QStringLiteral("test.sqlite")), settings));
         auto session = std::make_unique<QtDbSession>();
         ASSERT_NO_THROW(session->open(settings));
         FModule.setConn(std::move(session));
@@ -176,8 +163,7 @@ TEST_P(DataModTest, CommitEndsAnOpenTransactionOnly)
     EXPECT_EQ(FModule.GetDBValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(FTable)).toInt(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, DataModTest, ::testing::ValuesIn(kTargets),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Servers, DataModTest, ::testing::ValuesIn(kTestServers), testServerName);
 
 TEST(DataMod, ListsWalkTheirRowsOnce)
 {

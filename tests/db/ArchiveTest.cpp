@@ -76,6 +76,21 @@ TEST(DbArchivePath, TakenNamesGetANumberBeforeTheExtension)
     }
 }
 
+TEST(DbArchivePath, NumberingGoesOnAndStillNeverOverwrites)
+{
+    TempProgramFolder home;
+    const QString base = ArchivePath::saveFileName(QStringLiteral("5"), false, kClock) + QStringLiteral(".SQL");
+    const QString folder = home.path() + QStringLiteral("SQL/RUN/20261217/");
+    for (int i = 0; i < 200; ++i)
+        ArchivePath::writeNewFile(base, QString::number(i));
+    EXPECT_EQ(readText(folder + QStringLiteral("5_090507_199.SQL")), QStringLiteral("199"));
+    // A name taken by another writer since is skipped, not replaced.
+    home.write(QStringLiteral("SQL/RUN/20261217/5_090507_200.SQL"), "theirs");
+    EXPECT_EQ(ArchivePath::writeNewFile(base, QStringLiteral("ours")), folder + QStringLiteral("5_090507_201.SQL"));
+    EXPECT_EQ(readText(folder + QStringLiteral("5_090507_200.SQL")), QStringLiteral("theirs"));
+    EXPECT_EQ(readText(folder + QStringLiteral("5_090507.SQL")), QStringLiteral("0"));
+}
+
 TEST(DbErrorFile, TwoFailuresInOneSecondKeepBothFiles)
 {
     TempProgramFolder home;

@@ -16,17 +16,16 @@
 #include <vector>
 
 namespace {
-struct Target {
-    const char *name;
-    sserverType type;
-    const char *odbcDriver; // empty: the native driver
-};
+using Target = TestServer;
 
-const Target kTargets[] = {
-    {"SQLite", ssSQLite, ""},          {"PostgreSQL", ssPostgre, ""},
-    {"MariaDB", ssMYSQL, ""},          {"Firebird", ssFirebird, ""},
-    {"PostgreSQL_ODBC", ssPostgre, "PostgreSQL Unicode"}, {"SQLite_ODBC", ssSQLite, "SQLite3"},
-};
+// The four servers through their QtSql drivers, and PostgreSQL and SQLite
+// again through ODBC.
+std::vector<Target> targets()
+{
+    std::vector<Target> all(std::begin(kTestServers), std::end(kTestServers));
+    all.insert(all.end(), std::begin(kOdbcTestServers), std::end(kOdbcTestServers));
+    return all;
+}
 
 // Switches the C and Qt locales to Turkish for one scope ("," decimals).
 class TurkishLocale {
@@ -48,24 +47,12 @@ private:
     QLocale FOldQt;
 };
 
-void PrintTo(const Target &t, std::ostream *os)
-{
-    *os << t.name;
-}
-
 class ServerTest : public ::testing::TestWithParam<Target> {
 protected:
     void SetUp() override
     {
-        const Target &t = GetParam();
-        if (t.type == ssSQLite) {
-            ASSERT_TRUE(FDir.isValid());
-            FSettings.serverType = ssSQLite;
-            FSettings.database = FDir.filePath(QStringLiteral("test.sqlite"));
-        } else {
-            ASSERT_TRUE(serverSettings(t.type, FSettings));
-        }
-        FSettings.odbcDriver = QString::fromLatin1(t.odbcDriver);
+        ASSERT_TRUE(FDir.isValid());
+        ASSERT_TRUE(testServerSettings(GetParam(), FDir.filePath(QStringLiteral("test.sqlite")), FSettings));
         ASSERT_NO_THROW(FSession.open(FSettings));
     }
 
@@ -126,10 +113,6 @@ protected:
     QStringList FTables;
 };
 
-std::string targetName(const ::testing::TestParamInfo<Target> &info)
-{
-    return info.param.name;
-}
 } // namespace
 
 TEST_P(ServerTest, ReportsKindAndDriverName)
@@ -437,7 +420,7 @@ TEST_P(ServerTest, DateLiteralsReadDayFirst)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DbServers, ServerTest, ::testing::ValuesIn(kTargets), targetName);
+INSTANTIATE_TEST_SUITE_P(DbServers, ServerTest, ::testing::ValuesIn(targets()), testServerName);
 
 // Firebird builds an index when its transaction commits: a unique index over
 // duplicate values fails in the commit. QIBASE then forgets the transaction

@@ -38,10 +38,7 @@ struct Fixture {
     }
 };
 
-struct ServerCase {
-    sserverType type;
-    const char *name;
-};
+using ServerCase = TestServer;
 
 class ScriptOnServer : public ::testing::TestWithParam<ServerCase> {};
 } // namespace
@@ -137,12 +134,8 @@ TEST_P(ScriptOnServer, FailingScriptLeavesNothingCommitted)
 {
     Fixture f;
     DbConnectionSettings s;
-    if (GetParam().type == ssSQLite) {
-        s.serverType = ssSQLite;
-        s.database = f.home.file(QStringLiteral("erp.sqlite"));
-    } else if (!serverSettings(GetParam().type, s)) {
+    if (!testServerSettings(GetParam(), f.home.file(QStringLiteral("erp.sqlite")), s))
         return;
-    }
     auto session = std::make_unique<QtDbSession>();
     session->open(s);
     f.dm->setConn(std::move(session));
@@ -180,6 +173,4 @@ TEST_P(ScriptOnServer, FailingScriptLeavesNothingCommitted)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ScriptOnServer,
-                         ::testing::Values(ServerCase{ssSQLite, "SQLite"}, ServerCase{ssPostgre, "PostgreSQL"},
-                                           ServerCase{ssMYSQL, "MariaDB"}, ServerCase{ssFirebird, "Firebird"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         ::testing::ValuesIn(kTestServers), testServerName);

@@ -18,22 +18,15 @@ public:
     int extraFieldChecks = 0;
 };
 
-struct ServerCase {
-    sserverType type;
-    const char *name;
-};
+using ServerCase = TestServer;
 
 class ExtraTableServers : public ::testing::TestWithParam<ServerCase> {
 protected:
     void SetUp() override
     {
         DbConnectionSettings s;
-        if (GetParam().type == ssSQLite) {
-            s.serverType = ssSQLite;
-            s.database = home.file(QStringLiteral("erp.sqlite"));
-        } else if (!serverSettings(GetParam().type, s)) {
+        if (!testServerSettings(GetParam(), home.file(QStringLiteral("erp.sqlite")), s))
             GTEST_SKIP() << "no server settings"; // serverSettings recorded the failure
-        }
         auto session = std::make_unique<QtDbSession>();
         session->open(s);
         dm.reset(TkvUniversalDataMod::Create<PrefixConnector>());
@@ -159,9 +152,7 @@ TEST_P(ExtraTableServers, CreatedWidenedAndIndexedByTheStartupSwitch)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ExtraTableServers,
-                         ::testing::Values(ServerCase{ssSQLite, "SQLite"}, ServerCase{ssPostgre, "PostgreSQL"},
-                                           ServerCase{ssMYSQL, "MariaDB"}, ServerCase{ssFirebird, "Firebird"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         ::testing::ValuesIn(kTestServers), testServerName);
 
 TEST(ExtraTablesCheck, NeedsAConnection)
 {

@@ -4,6 +4,7 @@
 #include "RecordingSession.h"
 #include "TablolarDatabase.h"
 #include "TestSupport.h"
+#include "kvUniDM.h"
 
 namespace {
 QStringList withPrefix(const QStringList &statements, const QString &start)
@@ -92,4 +93,66 @@ TEST(ExtraTablesOnSqlServer, FailedCreateEndsTheCheck)
     TMSSQLTable definition;
     EXPECT_THROW(schema.CheckTables(db, definition), KvDatabaseError);
     EXPECT_TRUE(withPrefix(db.statements, QStringLiteral("Create Index")).isEmpty());
+}
+
+TEST(ExtraTablesOnSqlServer, ARefusedChangeIsRecordedALostConnectionRaised)
+{
+    const auto check = [](bool lost) {
+        RecordingSession db(ssMSSQL);
+        db.answer(DbCatalog::tablesSql(ssMSSQL), {QStringLiteral("TABLE_NAME")}, {{QStringLiteral("TBLTALEPBASLIK")}});
+        db.failWhen = [](const QString &sql) {
+            return sql.contains(QLatin1String(" ADD PLASIYER")) || sql.startsWith(QLatin1String("Drop Index"))
+                       ? QStringLiteral("refused")
+                       : QString();
+        };
+        db.connectionLost = lost;
+        TMSSQLTables schema;
+        TMSSQLTable definition;
+        schema.CheckTables(db, definition);
+        return schema.FailedStatements;
+    };
+    // Refused: the index that is not there and the column change are no
+    // reason to stop; the change is recorded.
+    const QStringList failed = check(false);
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(failed.first().startsWith(QLatin1String("ALTER TABLE TBLTALEPBASLIK ADD PLASIYER INTEGER -- refused")));
+    // The same errors with the connection gone end the check.
+    EXPECT_THROW(check(true), KvDatabaseError);
+}
+
+namespace {
+// A connector as the engine gives it, and one whose ERP database takes the
+// extra tables without a collation.
+class Plain : public TkvUniversalDataMod {
+public:
+    explicit Plain(QObject *owner = nullptr) : TkvUniversalDataMod(owner) {}
+};
+class NoCollation : public TkvUniversalDataMod {
+public:
+    explicit NoCollation(QObject *owner = nullptr) : TkvUniversalDataMod(owner) {}
+    bool ExtraTablesWithCollation() const override { return false; }
+};
+
+template <class Connector>
+QStringList createdTables()
+{
+    TempProgramFolder home;
+    std::unique_ptr<Connector> dm(TkvUniversalDataMod::Create<Connector>());
+    auto owned = std::make_unique<RecordingSession>(ssMSSQL);
+    RecordingSession *db = owned.get();
+    dm->setConn(std::move(owned));
+    dm->createExtraTables(false);
+    return withPrefix(db->statements, QStringLiteral("Create Table "));
+}
+} // namespace
+
+TEST(ExtraTablesOnSqlServer, AConnectorDecidesTheCollationNotItsClassName)
+{
+    const QStringList plain = createdTables<Plain>();
+    const QStringList bare = createdTables<NoCollation>();
+    ASSERT_EQ(plain.size(), bare.size());
+    ASSERT_FALSE(plain.isEmpty());
+    EXPECT_TRUE(plain.first().contains(QLatin1String("COLLATE DATABASE_DEFAULT")));
+    for (const QString &c : bare)
+        EXPECT_FALSE(c.contains(QLatin1String("COLLATE"))) << c;
 }

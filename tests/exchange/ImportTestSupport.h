@@ -2,23 +2,20 @@
 // The engine on a real server with the extra tables the imports write into,
 // created under a table prefix of this process so that tests running at the
 // same time on the shared servers never meet.
-#include "DbTestSupport.h"
+#include "ConnectorTestKit.h"
 #include "DBTools.h"
+#include "DbTestSupport.h"
 #include "QtDbSession.h"
-#include "RecordingSession.h"
 #include "TablolarDatabase.h"
-#include "TestSupport.h"
-#include "kvUniDM.h"
 
 #include <QCoreApplication>
-#include <QDirIterator>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
 namespace importtest {
 
-inline const QDateTime kNow(QDate(2026, 12, 17), QTime(14, 5, 9));
+using testkit::kNow;
 
 // A connector of the tests: the company-level prefix names the duplicate log,
 // the period-level one the data tables (the same unless told otherwise).
@@ -39,12 +36,8 @@ public:
 };
 
 
-struct ServerCase {
-    sserverType type;
-    const char *name;
-};
-inline const ServerCase kServers[] = {
-    {ssSQLite, "SQLite"}, {ssPostgre, "PostgreSQL"}, {ssMYSQL, "MariaDB"}, {ssFirebird, "Firebird"}};
+using ServerCase = TestServer;
+inline const auto &kServers = kTestServers;
 
 // The tables the imports, exports and the duplicate log use.
 inline const char *const kTables[] = {
@@ -53,36 +46,7 @@ inline const char *const kTables[] = {
     "TBLODEMEKOMISYON",    "TBLURUNKISITLAMA",      "TBLKVSIPARISBASLIK"};
 
 // The engine in a temporary program folder with a fixed clock.
-struct Engine {
-    TempProgramFolder home;
-    std::unique_ptr<Connector> dm{TkvUniversalDataMod::Create<Connector>()};
-    Engine()
-    {
-        dm->setClock([] { return kNow; });
-        dm->setSleep([](int) {});
-    }
-    // Files below the program folder, relative, sorted.
-    QStringList files() const
-    {
-        QStringList found;
-        QDirIterator it(home.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString f = it.next().mid(home.path().size());
-            if (!f.endsWith(QLatin1String(".sqlite")))
-                found << f;
-        }
-        found.sort();
-        return found;
-    }
-    QString text(const QString &relative) const { return QString::fromUtf8(home.read(relative)); }
-    RecordingSession *record(sserverType type = ssMSSQL)
-    {
-        auto owned = std::make_unique<RecordingSession>(type);
-        RecordingSession *db = owned.get();
-        dm->setConn(std::move(owned));
-        return db;
-    }
-};
+using Engine = testkit::ConnectorUnderTest<Connector>;
 
 // The engine connected to a real server, with the tables created under a
 // prefix of this process; the tables are dropped at the end.
@@ -91,12 +55,8 @@ protected:
     void SetUp() override
     {
         DbConnectionSettings s;
-        if (GetParam().type == ssSQLite) {
-            s.serverType = ssSQLite;
-            s.database = e.home.file(QStringLiteral("erp.sqlite"));
-        } else if (!serverSettings(GetParam().type, s)) {
+        if (!testServerSettings(GetParam(), e.home.file(QStringLiteral("erp.sqlite")), s))
             GTEST_SKIP() << "no server settings"; // the failure is recorded
-        }
         auto session = std::make_unique<QtDbSession>();
         session->open(s);
         e.dm->setConn(std::move(session));
@@ -144,7 +104,7 @@ protected:
 
 inline std::string serverName(const ::testing::TestParamInfo<ServerCase> &info)
 {
-    return info.param.name;
+    return testServerName(info);
 }
 
 } // namespace importtest

@@ -128,3 +128,30 @@ TEST(MemoryStream, RecordsWrittenAndReadBack)
     }
     EXPECT_THROW(s.ReadRecord<TCariRec>(), KvRecordStreamError);
 }
+
+TEST(MemoryStream, RecordsFilledWhereTheyLie)
+{
+    MemoryStream s;
+    const auto fill = [](TEnvanterRec &r) {
+        EXPECT_EQ(r.DEPOID, 0) << "zeroed before it is filled";
+        r.DEPOID = 7;
+        r.DEPO = 1.5;
+    };
+    s.WriteRecordInPlace<TEnvanterRec>(fill);
+    s.WriteRecordInPlace<TEnvanterRec>(fill);
+    EXPECT_EQ(s.Size(), 2 * qint64(sizeof(TEnvanterRec)));
+    // Over bytes already written, and at a position the record's alignment
+    // does not suit: the same bytes as a copy.
+    s.SetPosition(0);
+    s.WriteRecordInPlace<TEnvanterRec>([](TEnvanterRec &r) { r.STOKID = 3; });
+    const qint64 odd = 2 * qint64(sizeof(TEnvanterRec)) + 3;
+    s.SetPosition(odd);
+    s.WriteRecordInPlace<TEnvanterRec>([](TEnvanterRec &r) { r.DEPOID = 9; });
+    EXPECT_EQ(s.Position(), odd + qint64(sizeof(TEnvanterRec)));
+    s.SetPosition(0);
+    const TEnvanterRec first = s.ReadRecord<TEnvanterRec>();
+    EXPECT_EQ(first.STOKID, 3);
+    EXPECT_EQ(first.DEPO, 0.0) << "the earlier contents are not kept";
+    s.SetPosition(odd);
+    EXPECT_EQ(s.ReadRecord<TEnvanterRec>().DEPOID, 9);
+}

@@ -1,9 +1,11 @@
 #pragma once
-// Connection settings of the real test servers, read from the environment
-// (source /tmp/ci-db/env.sh). A missing variable fails the test with a message
-// naming it: CI always sets them.
+// The real test servers: their list, each one's quirks declared once, and
+// their connection settings, read from the environment (source
+// /tmp/ci-db/env.sh). A missing variable fails the test with a message naming
+// it: CI always sets them.
 #include "DbConnectionSettings.h"
 #include "DbSession.h"
+#include "ServerDialect.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
+#include <string>
 
 // Reads a variable; records a failure and returns false when it is not set.
 inline bool readEnv(const char *name, QString &value)
@@ -30,12 +34,20 @@ inline bool readEnv(const char *name, QString &value)
 
 // Tests run in parallel processes; on Firebird their schema changes meet on
 // the system tables ("update conflicts with concurrent update"). The tests of
-// one process that use Firebird hold this lock for the process's life, so
-// they run one process at a time.
-inline void holdFirebirdTestLock()
+// one process that use a Firebird server hold this lock for the process's
+// life, so they run one process at a time on that server. The lock is named
+// after the server's host and port, in the machine's one temporary folder:
+// runs against different servers never wait for each other, and runs
+// against the same server always take turns, whatever TMPDIR each one has.
+inline void holdFirebirdTestLock(const QString &host, int port)
 {
-    static QLockFile *lock = [] {
-        auto *file = new QLockFile(QDir::tempPath() + QStringLiteral("/korvane-firebird-tests.lock"));
+    static QLockFile *lock = [&] {
+        QString key = host + u'_' + QString::number(port);
+        for (QChar &c : key)
+            if (!c.isLetterOrNumber() && c != u'_' && c != u'.')
+                c = u'_';
+        const QString folder = QDir(QStringLiteral("/tmp")).exists() ? QStringLiteral("/tmp") : QDir::tempPath();
+        auto *file = new QLockFile(folder + QStringLiteral("/korvane-firebird-tests-") + key + QStringLiteral(".lock"));
         file->setStaleLockTime(0); // a lock whose process is gone is taken over at once
         if (!file->tryLock(600000))
             ADD_FAILURE() << "the Firebird test lock stayed taken for ten minutes";
@@ -62,7 +74,60 @@ inline bool serverSettings(sserverType type, DbConnectionSettings &s)
     s.password = pass;
     s.loginTimeoutSeconds = 5;
     if (type == ssFirebird)
-        holdFirebirdTestLock();
+        holdFirebirdTestLock(s.server, s.port);
+    return true;
+}
+
+// A server the database tests run against.
+struct TestServer {
+    const char *name;           // the test-name suffix
+    sserverType type;
+    const char *odbcDriver = ""; // empty: the native QtSql driver
+
+    // Quirks, declared here once:
+    // SQLite runs in a file of the test's own rather than from the environment.
+    bool embedded() const { return type == ssSQLite; }
+    // Firebird meets parallel schema changes on its system tables: its tests
+    // take turns (holdFirebirdTestLock) and retry refused DDL (executeDdl).
+    bool takesTurns() const { return type == ssFirebird; }
+    // Names come back in capitals from Firebird, in lower case from PostgreSQL.
+    QString foldedName(const QString &name) const
+    {
+        return type == ssFirebird ? name.toUpper() : type == ssPostgre ? name.toLower() : name;
+    }
+    // Everything else that differs between them (literals, a SELECT without
+    // a table, catalog queries) is the dialect's.
+    const ServerDialect &dialect() const { return ServerDialect::of(type); }
+};
+
+inline void PrintTo(const TestServer &server, std::ostream *os)
+{
+    *os << server.name;
+}
+
+inline std::string testServerName(const ::testing::TestParamInfo<TestServer> &info)
+{
+    return info.param.name;
+}
+
+// The four servers every database test runs on, and the same reached through ODBC.
+inline const TestServer kTestServers[] = {
+    {"SQLite", ssSQLite}, {"PostgreSQL", ssPostgre}, {"MariaDB", ssMYSQL}, {"Firebird", ssFirebird}};
+inline const TestServer kOdbcTestServers[] = {{"PostgreSQL_ODBC", ssPostgre, "PostgreSQL Unicode"},
+                                              {"SQLite_ODBC", ssSQLite, "SQLite3"}};
+
+// The settings of a server: SQLite in `sqliteFile`, the others from the
+// environment; false after a recorded failure.
+inline bool testServerSettings(const TestServer &server, const QString &sqliteFile, DbConnectionSettings &s)
+{
+    if (server.embedded()) {
+        s = DbConnectionSettings();
+        s.serverType = ssSQLite;
+        s.database = sqliteFile;
+    } else if (!serverSettings(server.type, s)) {
+        return false;
+    }
+    s.odbcDriver = QString::fromLatin1(server.odbcDriver);
     return true;
 }
 

@@ -37,6 +37,7 @@ public:
         FInTransaction = false;
     }
     bool inTransaction() const override { return FInTransaction; }
+    bool stillAnswers() override { return !connectionLost; }
 
     DbResult select(const QString &sql) override
     {
@@ -68,6 +69,8 @@ public:
     QHash<QString, DbResult> answers;
     // Statements for which this returns a message fail with it.
     std::function<QString(const QString &sql)> failWhen;
+    // After a failure the session reports the connection lost.
+    bool connectionLost = false;
 
 private:
     void record(const QString &sql)

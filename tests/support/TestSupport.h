@@ -1,5 +1,7 @@
 #pragma once
-// Shared test helpers: a temporary program folder and file access.
+// Shared test helpers: a temporary program folder and file access, and the
+// recording message sink installed for a scope.
+#include "MessageSink.h"
 #include "ProgramFolder.h"
 
 #include <QByteArray>
@@ -36,6 +38,16 @@ public:
 
 private:
     QTemporaryDir FDir;
+};
+
+// Every message recorded instead of shown while the object lives; the sink
+// answers as told (sink.answers). No test blocks on a modal dialog.
+struct RecordingMessages {
+    RecordingMessageSink sink;
+    RecordingMessages() { MessageSink::install(&sink); }
+    ~RecordingMessages() { MessageSink::install(nullptr); }
+    RecordingMessages(const RecordingMessages &) = delete;
+    RecordingMessages &operator=(const RecordingMessages &) = delete;
 };
 
 inline std::ostream &operator<<(std::ostream &os, const QString &s)

@@ -1,6 +1,5 @@
 #include "TsqlStructure.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <functional>
@@ -10,26 +9,18 @@
 
 TsqlSchema TsqlSchema::load(const QString &fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("schema fixture cannot be read: " + fileName.toStdString());
     TsqlSchema schema;
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
-    for (QString line : lines) {
-        const qsizetype hash = line.indexOf(u'#');
-        if (hash >= 0)
-            line.truncate(hash);
-        line = line.trimmed();
-        if (line.isEmpty())
-            continue;
-        const qsizetype colon = line.indexOf(u':');
-        if (colon < 0)
-            throw std::runtime_error("schema fixture line without ':': " + line.toStdString());
-        QSet<QString> &columns = schema.FTables[key(line.left(colon).trimmed())];
-        for (const QString &c : line.mid(colon + 1).split(u',', Qt::SkipEmptyParts))
-            columns.insert(c.trimmed().toUpper());
+    return schema.add(ColumnCatalogue::load(fileName));
+}
+
+TsqlSchema &TsqlSchema::add(const ColumnCatalogue &catalogue)
+{
+    for (const QString &table : catalogue.tableNames()) {
+        QSet<QString> &columns = FTables[key(table)];
+        for (const QString &c : catalogue.table(table).columns(Editions(0))) // whatever the edition
+            columns.insert(c.toUpper());
     }
-    return schema;
+    return *this;
 }
 
 QString TsqlSchema::key(const QString &table)

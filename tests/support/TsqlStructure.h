@@ -9,18 +9,25 @@
 //  - every INSERT with as many values as columns, in every VALUES row and
 //    every SELECT of a UNION;
 //  - with a schema: every table and column an INSERT writes exists in it.
+#include "ColumnCatalogue.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
-// The tables and columns of an ERP, read from a fixture file: one table per
-// line, "Table: Column, Column, …"; "#" starts a comment. Names compare
-// without regard to case, as the ERPs' collations do; "db.dbo.Table" and
+// The tables and columns of an ERP: the schema fixture of the tests (the
+// tables the connector reads) and the connector's own column catalogue (the
+// tables it writes), in the catalogue's text form: one table per line,
+// "Table: Column, Column, …"; "#" starts a comment. Names compare without
+// regard to case, as the ERPs' collations do; "db.dbo.Table" and
 // "db..Table" name the same table, "dbo.Table" the default database's.
 class TsqlSchema {
 public:
+    // KvError or KvIOError when the fixture cannot be read.
     static TsqlSchema load(const QString &fileName);
+    // Adds every edition's columns of a column catalogue.
+    TsqlSchema &add(const ColumnCatalogue &catalogue);
     bool hasTable(const QString &table) const;
     bool hasColumn(const QString &table, const QString &column) const;
     static QString key(const QString &table);

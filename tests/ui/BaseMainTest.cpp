@@ -24,12 +24,6 @@
 #include <QTimer>
 
 namespace {
-struct RecordingMessages {
-    RecordingMessageSink sink;
-    RecordingMessages() { MessageSink::install(&sink); }
-    ~RecordingMessages() { MessageSink::install(nullptr); }
-};
-
 class TestMainForm : public TBaseMainForm {
 public:
     TestMainForm() { FormCreate(); }

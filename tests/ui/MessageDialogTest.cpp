@@ -1,4 +1,5 @@
 #include "DialogDriver.h"
+#include "DialogMessageSink.h"
 #include "ImageList.h"
 #include "LogFile.h"
 #include "MessageSink.h"
@@ -14,15 +15,10 @@
 
 namespace {
 // Installs a recording sink and clean message settings for one test.
-struct RecordingMessages {
-    RecordingMessageSink sink;
+// The messages recorded; the settings a test changes are given back.
+struct RecordingMessagesAndSettings : RecordingMessages {
     MessageSettings saved = MessageSink::settings();
-    RecordingMessages() { MessageSink::install(&sink); }
-    ~RecordingMessages()
-    {
-        MessageSink::install(nullptr);
-        MessageSink::settings() = saved;
-    }
+    ~RecordingMessagesAndSettings() { MessageSink::settings() = saved; }
 };
 
 QStringList buttonCaptionsLeftToRight(QDialog *d)
@@ -51,7 +47,7 @@ int contentLineStep()
 
 TEST(MessageSink, MessagesCarryTheirExactTexts)
 {
-    RecordingMessages m;
+    RecordingMessagesAndSettings m;
     MessageSink::settings().WebAddress = QStringLiteral("www.example.com.tr");
     MessageSink &sink = MessageSink::current();
 
@@ -96,7 +92,7 @@ TEST(MessageSink, MessagesCarryTheirExactTexts)
 
 TEST(MessageSink, AnswersMapToTheQuestionsButtons)
 {
-    RecordingMessages m;
+    RecordingMessagesAndSettings m;
     MessageSink &sink = MessageSink::current();
     // Closed without a button (no answer told): Info is yes, AskFor is no.
     EXPECT_TRUE(sink.Info(QString(), QString()));
@@ -112,7 +108,7 @@ TEST(MessageSink, AnswersMapToTheQuestionsButtons)
 
 TEST(MessageSink, ErrorIsLoggedBeforeItIsShown)
 {
-    RecordingMessages m;
+    RecordingMessagesAndSettings m;
     TempProgramFolder home;
     MessageSink::settings().LogPath = home.file(QStringLiteral("korvane.log"));
     MessageSink::current().Error(QStringLiteral("Başlık"), QStringLiteral("satır 1\r\nsatır 2"));
@@ -126,7 +122,7 @@ TEST(MessageSink, ErrorIsLoggedBeforeItIsShown)
 
 TEST(MessageSink, LanguageFileTranslatesHeadersAndButtons)
 {
-    RecordingMessages m;
+    RecordingMessagesAndSettings m;
     TempProgramFolder home;
     home.write(QStringLiteral("LANG/en.xml"),
                "<?xml version=\"1.0\" encoding=\"ISO-8859-9\"?>\n<Korvane><STRINGS>"
@@ -320,7 +316,7 @@ TEST(TaskDialog, ContentIsDrawnAsPlainText)
 
 TEST(TaskDialog, GlyphsComeFromTheImageLists)
 {
-    RecordingMessages m; // restores the settings
+    RecordingMessagesAndSettings m; // restores the settings
     TImageList large(QSize(32, 32)), small(QSize(16, 16));
     QPixmap red(32, 32);
     red.fill(Qt::red);

@@ -248,6 +248,8 @@ TEST_F(Collections, ATransferOfThreeLinesWritesSixRowsOnce)
     EXPECT_EQ(moved.value(0, QStringLiteral("BIRIM2CARPAN")).toDouble(), 1);
     EXPECT_EQ(moved.value(0, QStringLiteral("TAKIPALISFIYATI")).toDouble(), 60);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 18")), 1);
+    // Keyed, as in every connector, on the receiving warehouse.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 18 AND CARIID = 2")), 1);
 }
 
 TEST_F(Collections, TheErpLookupFindsAnAccountRowByKindAndTime)

@@ -2,16 +2,14 @@
 // The 4M1A connector in a temporary program folder, connected through its own
 // settings file to a fresh fixture database whose extra tables the "-U" path
 // created.
+#include "ConnectorTestKit.h"
 #include "FixtureDatabase.h"
 #include "StreamTestSupport.h"
-#include "TestSupport.h"
 #include "kv4m1ADM.h"
-
-#include <QDirIterator>
 
 namespace fourm1atest {
 
-inline const QDateTime kNow(QDate(2026, 12, 17), QTime(14, 5, 9));
+using testkit::kNow;
 
 using streamtest::dt;
 using streamtest::streamOf;
@@ -50,21 +48,10 @@ protected:
     DbSession &db() { return *dm->conn(); }
     DbResult select(const QString &sql) { return db().select(sql); }
     qint64 count(const QString &sql) { return select(sql).value(0, 0).toLongLong(); }
-    QStringList files() const
-    {
-        QStringList found;
-        QDirIterator it(home.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString f = it.next().mid(home.path().size());
-            if (!f.endsWith(QLatin1String(".DB"), Qt::CaseInsensitive) && !f.endsWith(QLatin1String(".Dat")))
-                found << f;
-        }
-        found.sort();
-        return found;
-    }
+    QStringList files() const { return testkit::programFiles(home); }
 
     TempProgramFolder home;
-    FixtureDatabase fixture;
+    testkit::FixtureDatabase fixture{"4m1a"};
     std::unique_ptr<Tkv4m1ADM> dm;
     QStringList logLines;
 };

@@ -216,6 +216,20 @@ TEST_F(CodesCollections, FailureLeavesBothErrorFilesAndIsNotRaised)
     EXPECT_FALSE(k.text(QStringLiteral("KORVANE_HATA.SQL")).contains(QStringLiteral("Cannot insert NULL")));
 }
 
+TEST_F(CodesCollections, AFailureCopyThatCannotBeWrittenIsRaisedNotLost)
+{
+    Codes &k = make();
+    k.db->failWhen = [](const QString &sql) {
+        return sql.startsWith(QLatin1String("Set DateFormat")) ? QStringLiteral("Cannot insert NULL") : QString();
+    };
+    // A folder where the copy should go: the file cannot be written.
+    ASSERT_TRUE(QDir().mkpath(k.home.file(QStringLiteral("KORVANE_HATA.SQL"))));
+    MemoryStream S = collection();
+    EXPECT_THROW(k.dm->ReadCariIslem(0, S), KvIOError);
+    EXPECT_TRUE(k.text(QStringLiteral("SQL/HATA/20261217/12_140509.SQL")).contains(QLatin1String("Cannot insert NULL")))
+        << "the dated copy is there all the same";
+}
+
 TEST_F(CodesCollections, BrokenStreamIsFiledNotRaised)
 {
     Codes &k = make();

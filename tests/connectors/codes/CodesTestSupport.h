@@ -3,99 +3,36 @@
 // session: the tests give the rows the ERP answers and read the statements
 // the connector sent. Every statement a test makes it send is put through the
 // structural check against the Codes schema fixture when the test ends.
-#include "RecordingSession.h"
-#include "TestSupport.h"
-#include "TsqlStructure.h"
+#include "CodesTables.h"
+#include "ConnectorTestKit.h"
 #include "IncomingRecords.h"
 #include "kvCodesDM.h"
 
-#include <QDirIterator>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 namespace codestest {
 
-inline const QDateTime kNow(QDate(2026, 12, 17), QTime(14, 5, 9));
+using testkit::kNow;
 
 inline const TsqlSchema &schema()
 {
-    static const TsqlSchema s = TsqlSchema::load(QStringLiteral(KV_CODES_FIXTURES "/codes-schema.txt"));
+    static const TsqlSchema s = testkit::erpSchema("codes", CodesTables::catalogue());
     return s;
 }
 
 // A connector with the given settings-file text (the DATABASE section names
 // the firm database unless the text has one of its own).
-struct Codes {
-    TempProgramFolder home;
-    std::unique_ptr<TkvCodesDataMod> dm;
-    RecordingSession *db = nullptr;
-    DbConnectionSettings opened;
-
+struct Codes : testkit::ConnectorUnderTest<TkvCodesDataMod> {
     explicit Codes(const QByteArray &settings = "[CODES]\r\nUSER=7\r\n")
+        : ConnectorUnderTest(settings.contains("[DATABASE]")
+                                 ? settings
+                                 : settings + "\r\n[DATABASE]\r\nDATABASE=FIRMA01\r\nSERVER=erp\r\nUSER=sa\r\n"
+                                              "FIRMAADI=001\r\nDONEMADI=2026\r\n")
     {
-        QByteArray ini = settings;
-        if (!ini.contains("[DATABASE]"))
-            ini += "\r\n[DATABASE]\r\nDATABASE=FIRMA01\r\nSERVER=erp\r\nUSER=sa\r\nFIRMAADI=001\r\nDONEMADI=2026\r\n";
-        home.write(QStringLiteral("KORVANE.DAT"), ini);
-        dm.reset(TkvUniversalDataMod::Create<TkvCodesDataMod>());
-        dm->setClock([] { return kNow; });
-        dm->setSleep([](int) {});
-        dm->setSessionOpener([this](const DbConnectionSettings &s) {
-            opened = s;
-            auto session = std::make_unique<RecordingSession>(ssMSSQL);
-            db = session.get();
-            return std::unique_ptr<DbSession>(std::move(session));
-        });
     }
-    // Connects; the recording starts empty after the firm and period lookup.
-    void connect()
-    {
-        dm->ConnectToDB();
-        ASSERT_NE(db, nullptr);
-        db->statements.clear();
-    }
-    // The statements sent, without the session's transaction markers.
-    QStringList sent() const
-    {
-        QStringList out;
-        if (db)
-            for (const QString &s : db->statements)
-                if (!s.startsWith(u'<'))
-                    out << s;
-        return out;
-    }
-    // Files below the program folder, relative, sorted (the settings file left out).
-    QStringList files() const
-    {
-        QStringList found;
-        QDirIterator it(home.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString f = it.next().mid(home.path().size());
-            if (f != QLatin1String("KORVANE.DAT") && !f.endsWith(QLatin1String(".DB")))
-                found << f;
-        }
-        found.sort();
-        return found;
-    }
-    QString text(const QString &relative) const { return QString::fromUtf8(home.read(relative)); }
-    // The one file whose name ends with `suffix`; empty when there is not exactly one.
-    QString file(const QString &suffix) const
-    {
-        QStringList hits;
-        for (const QString &f : files())
-            if (f.endsWith(suffix))
-                hits << f;
-        return hits.size() == 1 ? hits.first() : QString();
-    }
-    // The structural check of everything sent.
-    void expectSound() const
-    {
-        for (const QString &s : sent()) {
-            const QStringList problems = TsqlStructure::problems(s, &schema());
-            EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString() << "\n---\n" << s.toStdString();
-        }
-    }
+    void expectSound() const { ConnectorUnderTest::expectSound(schema()); }
 };
 
 // Readable and writable by the file's owner, by nobody else.

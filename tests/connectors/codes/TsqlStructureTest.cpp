@@ -1,14 +1,15 @@
 // The structural check itself: each fault it exists for is caught, and a
 // sound script passes.
+#include "CodesTestSupport.h"
 #include "TsqlStructure.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+// The fixture's tables and the ones the connector writes, from its catalogue.
 const TsqlSchema &codesSchema()
 {
-    static const TsqlSchema schema = TsqlSchema::load(QStringLiteral(KV_CODES_FIXTURES "/codes-schema.txt"));
-    return schema;
+    return codestest::schema();
 }
 
 struct Case {

@@ -1,10 +1,7 @@
 #include "MessageSink.h"
 
-#include "ImageList.h"
 #include "KvError.h"
 #include "LogFile.h"
-#include "XMLIniFile.h"
-#include "kvComp.h"
 
 #include <QDateTime>
 
@@ -16,11 +13,17 @@ MessageSink *&installed()
     static MessageSink *sink = nullptr;
     return sink;
 }
+
+MessageSink *&programDefault()
+{
+    static MessageSink *sink = nullptr;
+    return sink;
+}
 } // namespace
 
 QString MessageTexts::LanguageText(const QString &key, const QString &def)
 {
-    const TXMLConfig *language = MessageSink::settings().Language;
+    const TextSource *language = MessageSink::settings().Language;
     return language ? language->LoadString(key, def) : def;
 }
 
@@ -34,16 +37,20 @@ MessageSink &MessageSink::current()
 {
     if (installed())
         return *installed();
-    static DialogMessageSink dialog;
     static ConsoleMessageSink console;
     if (qEnvironmentVariable("KORVANE_MESSAGES").compare(QLatin1String("stderr"), Qt::CaseInsensitive) == 0)
         return console;
-    return dialog;
+    return programDefault() ? *programDefault() : console;
 }
 
 void MessageSink::install(MessageSink *sink)
 {
     installed() = sink;
+}
+
+void MessageSink::setDefault(MessageSink *sink)
+{
+    programDefault() = sink;
 }
 
 TaskMessage MessageSink::prepare(TaskMessage::Kind kind, const QString &inst, const QString &remark,
@@ -131,31 +138,6 @@ bool MessageSink::AskForQuit(QWidget *parent)
                       + LanguageText(QStringLiteral("PROGRAMSON2"),
                                      QStringLiteral("Çalışmanız sona erecek.\r\n\r\nEmin misiniz?\r\n\r\n ")),
                   parent);
-}
-
-int DialogMessageSink::Show(const TaskMessage &message)
-{
-    const MessageSettings &s = settings();
-    TKVTaskDialog dialog;
-    dialog.Owner = message.parent;
-    dialog.Inst = message.Inst;
-    dialog.Remark = message.Remark;
-    dialog.Content = message.Content;
-    dialog.Buttons = message.Buttons.join(u'\n');
-    dialog.Footer = message.Footer;
-    dialog.AddExtraHeight = message.AddExtraHeight;
-    // An index beyond its list gives no glyph.
-    if (s.LargeImages) {
-        const QPixmap glyph = s.LargeImages->Image(message.ImageIndex);
-        if (!glyph.isNull())
-            dialog.Glyph = glyph.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    if (s.SmallImages) {
-        const QPixmap glyph = s.SmallImages->Image(message.FooterImageIndex);
-        if (!glyph.isNull())
-            dialog.FooterGlyph = glyph.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    return dialog.Execute();
 }
 
 int ConsoleMessageSink::Show(const TaskMessage &message)

@@ -6,7 +6,7 @@
 #include "FormatSettings.h"
 #include "KvError.h"
 #include "LogFile.h"
-#include "MessageSink.h"
+#include "DialogMessageSink.h"
 #include "ProgramFolder.h"
 #include "Ribbon.h"
 #include "Skins.h"
@@ -34,6 +34,8 @@
 
 TBaseMainForm::TBaseMainForm(QWidget *parent) : QMainWindow(parent)
 {
+    // A program with a window shows its messages as dialogs.
+    DialogMessageSink::makeDefault();
     ribbon = new TRibbon(this);
     setMenuWidget(ribbon);
     formPanel = new QWidget(this);

@@ -1,7 +1,8 @@
 #pragma once
-// A fresh 4M1A database from the fixture script, made through the running
-// Firebird server with isql-fb and dropped again at the end. Each test process
-// gets a database file of its own next to the server's test database.
+// A fresh ERP database on the Firebird test server from the ERP's fixture
+// script (tests/fixtures/<erp>/<erp>.sql), made with isql-fb and dropped again
+// at the end. Each test process gets a database file of its own next to the
+// server's test database.
 #include "DbTestSupport.h"
 
 #include <QCoreApplication>
@@ -11,23 +12,26 @@
 
 #include <gtest/gtest.h>
 
-namespace fourm1atest {
+namespace testkit {
 
 class FixtureDatabase {
 public:
+    explicit FixtureDatabase(const char *erp) : FErp(QLatin1String(erp)) {}
     // Records a failure and returns false when the database cannot be made.
     bool create()
     {
         if (!serverSettings(ssFirebird, FSettings))
             return false;
         FPath = QFileInfo(FSettings.database).absolutePath()
-                + QStringLiteral("/kv4m1a_%1_%2.fdb")
+                + QStringLiteral("/kv%1_%2_%3.fdb")
+                      .arg(FErp)
                       .arg(QCoreApplication::applicationPid())
                       .arg(QRandomGenerator::global()->bounded(1u << 30), 0, 36);
         const QString script = QStringLiteral("SET NAMES UTF8;\nCREATE DATABASE %1 USER %2 PASSWORD %3 DEFAULT "
                                               "CHARACTER SET UTF8;\nINPUT %4;\n")
                                    .arg(quoted(target()), quoted(FSettings.user), quoted(FSettings.password),
-                                        quoted(QStringLiteral(KV_4M1A_FIXTURE)));
+                                        quoted(QStringLiteral(KV_TEST_FIXTURES "/") + FErp + u'/' + FErp
+                                               + QStringLiteral(".sql")));
         QString output;
         if (!isql(script, output)) {
             ADD_FAILURE() << "isql-fb could not create the fixture database: " << output.toStdString();
@@ -77,9 +81,10 @@ private:
                && !output.contains(QLatin1String("SQLSTATE")) && !output.contains(QLatin1String("failed"));
     }
 
+    QString FErp;
     DbConnectionSettings FSettings;
     QString FPath;
     bool FCreated = false;
 };
 
-} // namespace fourm1atest
+} // namespace testkit

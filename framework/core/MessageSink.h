@@ -1,20 +1,20 @@
 #pragma once
 // Every message to the user goes through one sink: the real one shows the
-// task dialog, a recording one answers in tests, and a console one (environment
-// KORVANE_MESSAGES=stderr) writes to standard error for unattended runs and
-// answers every question as if the dialog were closed. No test ever blocks on
-// a modal dialog.
+// task dialog (DialogMessageSink, in the widget library), a recording one
+// answers in tests, and a console one (environment KORVANE_MESSAGES=stderr)
+// writes to standard error for unattended runs and answers every question as
+// if the dialog were closed. No test ever blocks on a modal dialog.
 //
 // The operations that build the messages (ShowMessageBox, Error, Info, AskFor,
 // AskForDelete, AskForQuit) are the same for every sink; a sink only decides
-// how one filled-in message is shown and which button is pressed.
-#include <QPixmap>
+// how one filled-in message is shown and which button is pressed. Nothing here
+// needs a display: libraries below the widgets report through this interface.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class QWidget;
 class TImageList;
-class TXMLConfig;
 
 // One message as the task dialog shows it.
 struct TaskMessage {
@@ -28,7 +28,15 @@ struct TaskMessage {
     int ImageIndex = -1;      // into the large image list
     int FooterImageIndex = -1; // into the small image list
     int AddExtraHeight = 0;
-    QWidget *parent = nullptr;
+    QWidget *parent = nullptr; // only the dialog sink looks at it
+};
+
+// Translated texts by key: the main window's language file is one.
+class TextSource {
+public:
+    virtual ~TextSource() = default;
+    // The translation of Name; Def when there is none.
+    virtual QString LoadString(const QString &Name, const QString &Def = QString()) const = 0;
 };
 
 // What the main window sets for its message dialogs: glyph indices, the web
@@ -39,11 +47,11 @@ struct MessageSettings {
     int InfoImageIndex = 65;
     int WebImageIndex = 19;
     int AddExtraHeightForTaskDialog = 0;
-    QString WebAddress;                   // GENEL/WEBADRES
-    const TImageList *LargeImages = nullptr; // tbLarge
-    const TImageList *SmallImages = nullptr; // tbSmall
-    const TXMLConfig *Language = nullptr; // translated button texts and headers
-    QString LogPath;                      // error lines are appended here when set
+    QString WebAddress;                      // GENEL/WEBADRES
+    const TImageList *LargeImages = nullptr; // tbLarge; read by the dialog sink
+    const TImageList *SmallImages = nullptr; // tbSmall; read by the dialog sink
+    const TextSource *Language = nullptr;    // translated button texts and headers
+    QString LogPath;                         // error lines are appended here when set
 };
 
 class MessageSink {
@@ -74,20 +82,18 @@ public:
 
     // The message settings of the running program (set by the main window).
     static MessageSettings &settings();
-    // The sink in force: the one installed, else the one the environment names.
+    // The sink in force: the one installed; else the console one when the
+    // environment names it; else the program's default (the dialog sink of a
+    // program with windows); else the console one.
     static MessageSink &current();
     // Installs a sink for the rest of the process (tests); nullptr restores the default.
     static void install(MessageSink *sink);
+    // The default of a program with windows (the dialog sink); nullptr: none.
+    static void setDefault(MessageSink *sink);
 
 private:
     TaskMessage prepare(TaskMessage::Kind kind, const QString &inst, const QString &remark, const QString &content,
                         const QStringList &buttons, int imageIndex, QWidget *parent) const;
-};
-
-// Shows TKVTaskDialog.
-class DialogMessageSink : public MessageSink {
-public:
-    int Show(const TaskMessage &message) override;
 };
 
 class ConsoleMessageSink : public MessageSink {

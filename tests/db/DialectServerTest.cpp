@@ -1,0 +1,67 @@
+// Each server dialect on its real server: what it writes is what its server
+// reads. The texts themselves are one table of cases in the sql tests.
+#include "DbTestSupport.h"
+#include "QtDbSession.h"
+#include "ServerDialect.h"
+#include "TestSupport.h"
+
+#include <QTemporaryDir>
+
+namespace {
+class DialectOnServer : public ::testing::TestWithParam<TestServer> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FDir.isValid());
+        DbConnectionSettings s;
+        ASSERT_TRUE(testServerSettings(GetParam(), FDir.filePath(QStringLiteral("d.sqlite")), s));
+        ASSERT_NO_THROW(FSession.open(s));
+        FTable = uniqueTableName("dl");
+        executeDdl(FSession, QStringLiteral("CREATE TABLE %1 (ID INTEGER, NOTE VARCHAR(40), GUN DATE)").arg(FTable));
+        FCreated = true;
+    }
+    void TearDown() override
+    {
+        if (FSession.isOpen() && FCreated)
+            executeDdl(FSession, QStringLiteral("DROP TABLE ") + FTable);
+    }
+    const ServerDialect &d() const { return GetParam().dialect(); }
+
+    QTemporaryDir FDir;
+    QtDbSession FSession;
+    QString FTable;
+    bool FCreated = false;
+};
+} // namespace
+
+TEST_P(DialectOnServer, ItsServerReadsWhatItWrites)
+{
+    for (int id = 1; id <= 3; ++id)
+        FSession.execute(QStringLiteral("INSERT INTO %1 (ID, NOTE, GUN) VALUES (%2, %3, %4)")
+                             .arg(FTable)
+                             .arg(id)
+                             .arg(d().joinedWithCR({d().text(QStringLiteral("a'\\b")), d().text(QStringLiteral("ç"))}))
+                             .arg(d().date(QDate(2024, 2, 29))));
+    const DbResult r = FSession.select(d().limitedSelect(QStringLiteral("SELECT ID, NOTE, GUN FROM %1 ORDER BY ID").arg(FTable), 2));
+    ASSERT_EQ(r.rowCount(), 2);
+    EXPECT_EQ(r.value(0, 1).toString(), QStringLiteral("a'\\b\rç"));
+    EXPECT_EQ(r.value(0, 2).toDate(), QDate(2024, 2, 29));
+    EXPECT_TRUE(FSession.select(QStringLiteral("SELECT ") + d().localNow() + d().selectTail()).value(0, 0).isValid());
+    EXPECT_TRUE(FSession.stillAnswers());
+
+    const QString index = QStringLiteral("IX") + FTable.right(20);
+    executeDdl(FSession, QStringLiteral("CREATE INDEX %1 ON %2 (ID)").arg(index, FTable));
+    const auto indexed = [&] {
+        for (const DbIndex &ix : FSession.indexes(FTable))
+            if (ix.name.compare(index, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(indexed());
+    if (!d().indexExists(index).isEmpty())
+        EXPECT_EQ(FSession.select(d().indexExists(index)).value(0, 0).toInt(), 1);
+    executeDdl(FSession, d().dropIndex(index, FTable));
+    EXPECT_FALSE(indexed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DialectOnServer, ::testing::ValuesIn(kTestServers), testServerName);

@@ -1,0 +1,216 @@
+// The connector toolkit: the row adapter, the paged export driver and the
+// import presets with the statement-by-statement form of the runner.
+#include "ExportDriver.h"
+#include "ImportRunner.h"
+#include "ImportTestSupport.h"
+#include "KvError.h"
+#include "ModuleNumbers.h"
+#include "RecordErrors.h"
+#include "ResultRow.h"
+
+using namespace importtest;
+
+namespace {
+DbResult rows()
+{
+    DbResult r(QStringList{QStringLiteral("DepoId"), QStringLiteral("STOKID"), QStringLiteral("DEPO"),
+                           QStringLiteral("ADI"), QStringLiteral("TARIH")});
+    r.appendRow({4, 30.6, 2.5, QStringLiteral("Çay"), QDate(2026, 12, 1)});
+    r.appendRow({QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+    return r;
+}
+} // namespace
+
+TEST(Toolkit, RowAdapterReadsByNameOncePerResult)
+{
+    const DbResult r = rows();
+    ResultRow row(r);
+    EXPECT_EQ(row.integer("DEPOID"), 4) << "names without regard to case";
+    EXPECT_EQ(row.integer("STOKID"), 31) << "rounded, as the record fillers read keys";
+    EXPECT_EQ(row.text("ADI"), QStringLiteral("Çay"));
+    EXPECT_EQ(row.dateTime("TARIH"), DateTimeConv::fromDate(QDate(2026, 12, 1)));
+    row.at(1);
+    EXPECT_EQ(row.text("ADI"), QString());
+    EXPECT_EQ(row.number("DEPO"), 0.0);
+    EXPECT_EQ(row.dateTime("TARIH"), 0.0);
+    EXPECT_TRUE(row.isNull("STOKID"));
+    EXPECT_THROW(row.text("YOK"), KvError);
+    EXPECT_EQ(row.indexOf(QStringLiteral("adi")), 3);
+
+    // Dates kept as text (SQLite) and numbers read into text fields.
+    DbResult texts(QStringList{QStringLiteral("T"), QStringLiteral("N")});
+    texts.appendRow({QStringLiteral("2026-12-01 10:30:15"), 42});
+    texts.appendRow({QStringLiteral("2026-12-01"), 1.5});
+    texts.appendRow({QVariant(), QVariant()});
+    ResultRow t(texts);
+    EXPECT_EQ(t.dateTime("T"), DateTimeConv::fromDateTime(QDateTime(QDate(2026, 12, 1), QTime(10, 30, 15))));
+    TShortWideArray field;
+    field.fill(u'x');
+    t.textInto("N", field);
+    EXPECT_EQ(ShortWideArrayToStr(field), QStringLiteral("42"));
+    EXPECT_EQ(t.at(1).dateTime("T"), DateTimeConv::fromDate(QDate(2026, 12, 1)));
+    EXPECT_EQ(t.at(2).dateTime("T"), 0.0);
+    t.textInto("N", field);
+    EXPECT_EQ(ShortWideArrayToStr(field), QString());
+    EXPECT_NE(row.columnsId(), ResultRow(r).columnsId()) << "each adapter its own column set";
+}
+
+TEST(Toolkit, ExportDriverPagesAboveTheKeyAndRewindsAsTold)
+{
+    Engine e;
+    RecordingSession *db = e.record();
+    e.dm->MAXSENDRECCOUNT = 2;
+    const auto pageSql = [](int pageSize, const QString &afterKey) {
+        return QStringLiteral("SELECT TOP %1 * FROM T WHERE K > %2").arg(pageSize).arg(afterKey);
+    };
+    db->answers.insert(pageSql(2, QStringLiteral("7")), rows());
+    const auto fill = [](const ResultRow &row, TEnvanterRec &rec) {
+        rec.DEPOID = row.integer("DEPOID");
+        rec.STOKID = row.integer("STOKID");
+        rec.DEPO = row.number("DEPO");
+    };
+    TStream page;
+    EXPECT_EQ(ExportDriver(*e.dm).page<TEnvanterRec>(QStringLiteral("7"), pageSql, page, fill), 2);
+    EXPECT_EQ(db->statements, QStringList{pageSql(2, QStringLiteral("7"))});
+    EXPECT_EQ(page.Position(), 0) << "paged streams are rewound";
+    ASSERT_EQ(page.Size(), 2 * qint64(sizeof(TEnvanterRec)));
+    const TEnvanterRec first = page.ReadRecord<TEnvanterRec>();
+    EXPECT_EQ(first.DEPOID, 4);
+    EXPECT_EQ(first.STOKID, 31);
+    EXPECT_EQ(first.DEPO, 2.5);
+    EXPECT_EQ(page.ReadRecord<TEnvanterRec>().DEPOID, 0);
+
+    TStream whole;
+    db->answers.insert(QStringLiteral("SELECT * FROM T"), rows());
+    EXPECT_EQ(ExportDriver(*e.dm).rows<TEnvanterRec>(QStringLiteral("SELECT * FROM T"), whole, Rewind::No, fill), 2);
+    EXPECT_EQ(whole.Position(), whole.Size()) << "left after the last record";
+
+    // A key that is no integer builds no statement.
+    db->statements.clear();
+    TStream none;
+    EXPECT_THROW(ExportDriver(*e.dm).page<TEnvanterRec>(QStringLiteral("1 OR 1=1"), pageSql, none, fill),
+                 KvHandheldKeyError);
+    EXPECT_TRUE(db->statements.isEmpty());
+    // A filler that fails ends the export; the query is freed all the same.
+    EXPECT_THROW(ExportDriver(*e.dm).rows<TEnvanterRec>(QStringLiteral("SELECT * FROM T"), none, Rewind::No,
+                                                        [](const ResultRow &row, TEnvanterRec &) { row.text("YOK"); }),
+                 KvError);
+}
+
+TEST(Toolkit, PresetsKeyEachDocumentKindAlikeInEveryConnector)
+{
+    TFaturaBaslikRec f{};
+    f.PERSONELID = 5;
+    f.CARIID = 77;
+    f.TUTARI = 10;
+    f.ISTIYOR = 1;
+    f.KAYITTARIHI = 46000.5;
+    StrToWideArray(u"F-1", f.BELGENO);
+    TCariIslemBaslikRec c{};
+    c.PERSONELID = 5;
+    c.CARIID = 78;
+    c.TUTAR = 20;
+    c.KAYITTARIHI = 46001;
+    TDepoHareketBaslikRec t{};
+    t.PERSONELID = 5;
+    t.DEPOID = 1;
+    t.GIRDEPOID = 2;
+    t.TUTARI = 30;
+    t.KAYITTARIHI = 46002;
+    TGelenHavaleRec h{};
+    h.PERSONELID = 5;
+    h.CARIID = 79;
+    h.TUTAR = 40;
+    h.TARIH = 46003;
+    const struct {
+        ImportPolicy policy;
+        int modul, cari;
+        double tutar;
+        const char *kind;
+    } cases[] = {
+        {ImportPresets::invoice(23, f), 23, 77, 10, "FATURA"},
+        {ImportPresets::collection(c), KVModul::CariIslem, 78, 20, "TAHSILAT"},
+        {ImportPresets::transfer(t), KVModul::DepoHareket, 2, 30, "DEPOHAREKET"}, // the receiving warehouse
+        {ImportPresets::bankTransfer(h), KVModul::GelenHavale, 79, 40, "HAVALE"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.kind);
+        EXPECT_EQ(k.policy.key.modul, k.modul);
+        EXPECT_EQ(k.policy.key.personel, 5);
+        EXPECT_EQ(k.policy.key.cari, k.cari);
+        EXPECT_EQ(k.policy.key.tutar, k.tutar);
+        EXPECT_EQ(k.policy.duplicateKind, QLatin1String(k.kind));
+        EXPECT_EQ(k.policy.salesman, QStringLiteral("5"));
+        EXPECT_EQ(k.policy.duplicateCheck, ImportPolicy::DuplicateCheck::KVDataAlways);
+        EXPECT_TRUE(k.policy.logRow);
+    }
+    EXPECT_EQ(cases[0].policy.key.belgeNo, QStringLiteral("F-1"));
+    EXPECT_EQ(cases[0].policy.key.istiyor, 1);
+    EXPECT_EQ(cases[0].policy.minimumBytes, qint64(sizeof(TFaturaBaslikRec) + sizeof(TFaturaSatirRec)));
+    const ImportPolicy visit = ImportPresets::activity(KVModul::Ziyaret, 5, 77, 46000, 10);
+    EXPECT_EQ(visit.duplicateCheck, ImportPolicy::DuplicateCheck::None);
+    EXPECT_EQ(visit.onFailure, ImportPolicy::OnFailure::FileAndReturn);
+}
+
+namespace {
+class StatementByStatement : public OnServer {
+protected:
+    ImportPolicy policy(double amount)
+    {
+        TDepoHareketBaslikRec h{};
+        h.PERSONELID = 7;
+        h.GIRDEPOID = 2;
+        h.TUTARI = amount;
+        h.KAYITTARIHI = DateTimeConv::fromDateTime(QDateTime(QDate(2026, 12, 16), QTime(9, 30)));
+        ImportPolicy p = ImportPresets::transfer(h);
+        p.form = ImportPolicy::Form::Statements;
+        p.onFailure = ImportPolicy::OnFailure::FileAndReturn;
+        return p;
+    }
+    QString insert(int plasiyer) const
+    {
+        return QStringLiteral("INSERT INTO ") + t("TBLKVSIPARISBASLIK")
+               + QStringLiteral("(PLASIYER, CARIID, ACIKLAMA) VALUES(%1, 1, 'x')").arg(plasiyer);
+    }
+};
+} // namespace
+
+TEST_P(StatementByStatement, EachStatementArchivedTheDuplicateFirstAFailureFiledAlone)
+{
+    e.dm->FCheckBelge = false; // the presets ask the log whatever CHECKBELGE says
+    int built = 0;
+    const auto build = [&](QStringList &statements) {
+        ++built;
+        statements << insert(1) << insert(2);
+    };
+    EXPECT_EQ(ImportRunner(*e.dm).run(policy(40), build), ImportOutcome::Imported);
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ") + t("TBLKVONLINEDATA")
+                    + QStringLiteral(" WHERE MODUL = 18 AND CARIID = 2")),
+              1);
+    EXPECT_EQ(e.files(), (QStringList{"SQL/RUN/20261217/7_140509.SQL", "SQL/RUN/20261217/7_140509_1.SQL"}));
+    EXPECT_EQ(e.text(QStringLiteral("SQL/RUN/20261217/7_140509_1.SQL")), insert(2) + QStringLiteral("\r\n"));
+
+    // Sent again: asked before anything is built, and nothing is written.
+    EXPECT_EQ(ImportRunner(*e.dm).run(policy(40), build), ImportOutcome::Duplicate);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(e.files().size(), 2);
+
+    // A failing statement: nothing of the document stays, the statement that
+    // failed is filed, the caller carries on.
+    const auto failing = [&](QStringList &statements) {
+        statements << insert(3) << QStringLiteral("INSERT INTO ") + t("TBLYOKTUR") + QStringLiteral("(ID) VALUES(1)");
+    };
+    EXPECT_EQ(ImportRunner(*e.dm).run(policy(41), failing), ImportOutcome::Failed);
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 2);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 1);
+    const QStringList filed = e.files().filter(QStringLiteral("/HATA/"));
+    ASSERT_EQ(filed.size(), 2) << e.files().join(u' '); // the engine's own error file and the copy
+    bool copy = false;
+    for (const QString &f : filed)
+        if (e.text(f).startsWith(QStringLiteral("-- Tarih: 17.12.2026 14:05\r\n")))
+            copy = e.text(f).contains(QLatin1String("TBLYOKTUR")) && !e.text(f).contains(QLatin1String("VALUES(3"));
+    EXPECT_TRUE(copy) << "the copy holds the statement that failed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, StatementByStatement, ::testing::ValuesIn(kServers), serverName);

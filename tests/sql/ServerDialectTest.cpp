@@ -1,0 +1,109 @@
+// One table of cases over every server dialect: what each one writes for the
+// same request, declared once per dialect. The same dialects run on the real
+// servers in the database tests.
+#include "DBTools.h"
+#include "KvError.h"
+#include "ServerDialect.h"
+#include "TestSupport.h"
+
+namespace {
+struct DialectCase {
+    sserverType type;
+    const char *name;
+    const char *driver;
+    const char16_t *text;          // text(u"O'Na\\b")
+    const char *date;              // date(29.02.2024)
+    const char *identifier;        // quotedIdentifier("Kod")
+    const char *limited;           // limitedSelect("Select A from B", 5)
+    const char *now;               // "SELECT " + localNow() + selectTail()
+    const char *joined;            // joinedWithCR({'a', 'b'})
+    const char *dropIndex;         // dropIndex("IX", "T")
+    const char *tempTable;         // tableName("Kayit", true)
+    const char *alterColumn;       // alterColumn("T", "A INTEGER"); empty: cannot
+    const char *qtDriver;
+};
+
+const DialectCase kCases[] = {
+    {ssMSSQL, "MSSQL", "MSSQL", u"N'O''Na\\b'", "'29.02.2024'", "[Kod]", "Select  TOP 5 A from B", "SELECT GETDATE()",
+     "N'a' + Char(13) + N'b'", "Drop Index IX ON T", "#KAYIT", " ALTER TABLE T ALTER COLUMN A INTEGER", "QODBC"},
+    {ssMYSQL, "MariaDB", "MySQL", u"'O''Na\\\\b'", "'2024-02-29'", "`Kod`", "Select A from B Limit 5", "SELECT NOW()",
+     "CONCAT('a', CHAR(13 USING utf8mb4), 'b')", "Drop Index IX ON T", "KAYIT", " ALTER TABLE T MODIFY A INTEGER",
+     "QMYSQL"},
+    {ssFirebird, "Firebird", "FB", u"'O''Na\\b'", "'29.02.2024'", "\"Kod\"", "Select  FIRST 5 A from B",
+     "SELECT LOCALTIMESTAMP FROM RDB$DATABASE", "'a' || ASCII_CHAR(13) || 'b'", "Drop Index IX", "KAYIT",
+     " ALTER TABLE T ALTER COLUMN A INTEGER", "QIBASE"},
+    {ssPostgre, "PostgreSQL", "PG", u"'O''Na\\b'", "'29.02.2024'", "\"Kod\"", "Select A from B Limit 5",
+     "SELECT LOCALTIMESTAMP", "'a' || chr(13) || 'b'", "Drop Index IX", "KAYIT", " ALTER TABLE T ALTER COLUMN A INTEGER",
+     "QPSQL"},
+    {ssSQLite, "SQLite", "SQLite", u"'O''Na\\b'", "'2024-02-29'", "\"Kod\"", "Select A from B Limit 5",
+     "SELECT datetime('now', 'localtime')", "'a' || char(13) || 'b'", "Drop Index IX", "KAYIT", "", "QSQLITE"},
+    {ssNone, "Standard", "", u"'O''Na\\b'", "'29.02.2024'", "\"Kod\"", "Select A from B Limit 5", "SELECT LOCALTIMESTAMP",
+     "'a' || char(13) || 'b'", "Drop Index IX", "KAYIT", " ALTER TABLE T ALTER COLUMN A INTEGER", nullptr},
+};
+
+class Dialects : public ::testing::TestWithParam<DialectCase> {
+protected:
+    const ServerDialect &d() const { return ServerDialect::of(GetParam().type); }
+};
+
+std::string caseName(const ::testing::TestParamInfo<DialectCase> &info)
+{
+    return info.param.name;
+}
+} // namespace
+
+TEST_P(Dialects, WriteTheirOwnTexts)
+{
+    const DialectCase &c = GetParam();
+    EXPECT_EQ(d().serverType(), c.type);
+    EXPECT_EQ(d().dialect(), SqlDialectFor(c.type));
+    EXPECT_EQ(&ServerDialect::of(d().dialect()), &d()) << "one object per kind";
+    EXPECT_EQ(d().driverName(), QLatin1String(c.driver));
+    EXPECT_EQ(d().text(QStringLiteral("O'Na\\b")), QString::fromUtf16(c.text));
+    EXPECT_EQ(d().date(QDate(2024, 2, 29)), QLatin1String(c.date));
+    EXPECT_EQ(d().quotedIdentifier(QStringLiteral("Kod")), QLatin1String(c.identifier));
+    EXPECT_THROW(d().quotedIdentifier(QStringLiteral("K]od")), KvSqlValueError);
+    EXPECT_EQ(d().limitedSelect(QStringLiteral("Select A from B"), 5), QLatin1String(c.limited));
+    EXPECT_EQ(QStringLiteral("SELECT ") + d().localNow() + d().selectTail(), QLatin1String(c.now));
+    EXPECT_EQ(d().joinedWithCR({d().text(QStringLiteral("a")), d().text(QStringLiteral("b"))}), QLatin1String(c.joined));
+    EXPECT_EQ(d().dropIndex(QStringLiteral("IX"), QStringLiteral("T")), QLatin1String(c.dropIndex));
+    EXPECT_EQ(d().tableName(QStringLiteral("Kayit"), true), QLatin1String(c.tempTable));
+    EXPECT_EQ(d().alterColumn(QStringLiteral("T"), QStringLiteral("A INTEGER")), QLatin1String(c.alterColumn));
+    if (c.qtDriver) {
+        EXPECT_EQ(d().qtDriver(), QLatin1String(c.qtDriver));
+        EXPECT_FALSE(d().tablesSql().isEmpty());
+        EXPECT_TRUE(d().columnsSql(QStringLiteral("x'y")).contains(d().text(QStringLiteral("x'y"))))
+            << "the table name enters the catalog query as a literal";
+    } else {
+        EXPECT_THROW(d().tablesSql(), KvConfigError) << "no catalog without a server";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, Dialects, ::testing::ValuesIn(kCases), caseName);
+
+TEST(Dialects, ScriptRulesDifferWhereTheServersDo)
+{
+    EXPECT_TRUE(ServerDialect::of(ssMYSQL).scriptRules().backslashEscapes);
+    EXPECT_TRUE(ServerDialect::of(ssFirebird).scriptRules().setTerm);
+    EXPECT_TRUE(ServerDialect::of(ssPostgre).scriptRules().dollarQuotes);
+    EXPECT_TRUE(ServerDialect::of(ssMSSQL).scriptRules().bracketNames);
+    EXPECT_FALSE(ServerDialect::of(ssSQLite).scriptRules().backslashEscapes);
+}
+
+TEST(Dialects, TableDefinitionsTakeTheirTypesFromTheDialectAndKeepTheirOwnChanges)
+{
+    for (sserverType t : {ssMSSQL, ssMYSQL, ssFirebird, ssPostgre, ssSQLite}) {
+        const std::unique_ptr<TBaseTable> def = CreateDBToolsTable(t);
+        const ColumnTypes &types = ServerDialect::of(t).types();
+        EXPECT_EQ(def->VarCharString, types.varChar);
+        EXPECT_EQ(def->CollateString, types.collate);
+        EXPECT_EQ(def->AutoIncString, types.autoInc);
+        EXPECT_EQ(def->PrimaryKeyNeed, types.primaryKeyNeed);
+    }
+    TMSSQLTable def;
+    def.TableName = QStringLiteral("T");
+    def.FieldList().AddField(QStringLiteral("ADI"), ftString, fkData, 10, 0, QString(), true, true, false);
+    def.CollateString.clear(); // a connector that creates its tables without the collation
+    def.CreateTableSQL(true);
+    EXPECT_EQ(def.Text(), QStringLiteral("Create Table T(\r\nADI NVARCHAR (10) )\r\n\r\n"));
+}

@@ -1,0 +1,124 @@
+// The insert builder and the column catalogue: the forms of the statement,
+// the pairs kept together, the columns checked against the catalogue and an
+// edition's columns left out.
+#include "ColumnCatalogue.h"
+#include "KvError.h"
+#include "SqlInsert.h"
+#include "TestSupport.h"
+
+namespace {
+const QStringList kEditions{QStringLiteral("old"), QStringLiteral("new"), QStringLiteral("market")};
+
+const ColumnCatalogue &catalogue()
+{
+    static const ColumnCatalogue c = ColumnCatalogue::parse(QStringLiteral(
+        "# a header line\n"
+        "Fatura: Id, Tarih, Tutar, Aciklama2 [new market], Kasa [market]  # wide tables go on one line\n"
+        "\n"
+        "vtmaster.dbo.Bankalar: Kodu, Adi\n"),
+        kEditions);
+    return c;
+}
+} // namespace
+
+TEST(SqlInsert, SelectRowsValuesAndTail)
+{
+    SqlInsert i(QStringLiteral("T"));
+    i.add(QStringLiteral("A"), QStringLiteral("1")).add(QStringLiteral("B"), QStringLiteral("N'x'"));
+    EXPECT_EQ(i.selectLines(), (QStringList{"INSERT INTO T(A, B)", "SELECT 1, N'x'"}));
+    EXPECT_EQ(i.values(), QStringLiteral("INSERT INTO T(A, B)\r\nVALUES(1, N'x')"));
+    i.nextRow().add(QStringLiteral("A"), QStringLiteral("2")).add(QStringLiteral("B"), QStringLiteral("NULL"));
+    EXPECT_EQ(i.rowCount(), 2);
+    EXPECT_EQ(i.selectLines(QStringLiteral("FROM rdb$database")),
+              (QStringList{"INSERT INTO T(A, B)", "SELECT 1, N'x'", "UNION ALL SELECT 2, NULL", "FROM rdb$database"}));
+    EXPECT_THROW(i.values(), KvError) << "VALUES holds one row";
+    EXPECT_TRUE(SqlInsert(QStringLiteral("T")).selectLines().isEmpty()) << "no pairs, no statement";
+}
+
+TEST(SqlInsert, PairsStayTogether)
+{
+    SqlInsert twice(QStringLiteral("T"));
+    twice.add(QStringLiteral("A"), QStringLiteral("1"));
+    EXPECT_THROW(twice.add(QStringLiteral("a"), QStringLiteral("2")), KvError);
+
+    SqlInsert drift(QStringLiteral("T"));
+    drift.add(QStringLiteral("A"), QStringLiteral("1")).nextRow().add(QStringLiteral("B"), QStringLiteral("2"));
+    EXPECT_THROW(drift.selectLines(), KvError) << "every row names the first row's columns";
+
+    SqlInsert some(QStringLiteral("T"));
+    some.add(QStringLiteral("A"), QStringLiteral("1")).addIf(false, QStringLiteral("B"), QStringLiteral("2"));
+    EXPECT_EQ(some.columns(), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(some.rowValues(), QStringList{QStringLiteral("1")});
+}
+
+TEST(SqlInsert, AnEditionLeavesOutWhatItLacks)
+{
+    const CatalogueTable &fatura = catalogue().table(QStringLiteral("FATURA"));
+    const auto build = [&](const char *edition) {
+        SqlInsert i(fatura, catalogue().edition(QLatin1String(edition)));
+        i.add(QStringLiteral("Tarih"), QStringLiteral("'01.01.2026'"))
+            .add(QStringLiteral("Aciklama2"), QStringLiteral("N''"))
+            .add(QStringLiteral("Kasa"), QStringLiteral("@KasaId"))
+            .add(QStringLiteral("Tutar"), QStringLiteral("1.0000"));
+        return i;
+    };
+    EXPECT_EQ(build("old").select(), QStringLiteral("INSERT INTO Fatura(Tarih, Tutar)\r\nSELECT '01.01.2026', 1.0000"));
+    EXPECT_EQ(build("new").select(),
+              QStringLiteral("INSERT INTO Fatura(Tarih, Aciklama2, Tutar)\r\nSELECT '01.01.2026', N'', 1.0000"));
+    EXPECT_EQ(build("market").columns(), (QStringList{"Tarih", "Aciklama2", "Kasa", "Tutar"}));
+    EXPECT_EQ(build("old").unwritten(), QStringList{QStringLiteral("Id")});
+    EXPECT_EQ(fatura.columns(catalogue().edition(QStringLiteral("new"))), (QStringList{"Id", "Tarih", "Tutar", "Aciklama2"}));
+
+    SqlInsert slip(fatura, catalogue().edition(QStringLiteral("new")));
+    EXPECT_THROW(slip.add(QStringLiteral("Tutarr"), QStringLiteral("1")), KvError) << "a column the table does not have";
+    EXPECT_NE(catalogue().find(QStringLiteral("VTMASTER.DBO.BANKALAR")), nullptr);
+    EXPECT_EQ(catalogue().find(QStringLiteral("Bankalar")), nullptr);
+    EXPECT_THROW(catalogue().table(QStringLiteral("Yok")), KvError);
+    EXPECT_THROW(catalogue().edition(QStringLiteral("v9")), KvError);
+}
+
+TEST(SqlInsert, CataloguesThatCannotBeRead)
+{
+    const struct {
+        const char *text;
+        const char *says;
+    } cases[] = {
+        {"Fatura Id, Tarih", "satır 1"},
+        {"Fatura: Id\n\nFatura: Tarih", "iki kez"},
+        {"Fatura: Id, Id", "iki kez"},
+        {"Fatura: Id [v9]", "bilinmeyen sürüm: v9"},
+        {"Fatura: Id []", "sürümü yok"},
+        {"Fatura: Id Tarih", "sütun geçersiz"},
+        {"Fa'tura: Id", "tablo adı geçersiz"},
+    };
+    for (const auto &c : cases) {
+        try {
+            ColumnCatalogue::parse(QString::fromUtf8(c.text), kEditions);
+            ADD_FAILURE() << c.text << " was read";
+        } catch (const KvError &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << c.text << ": " << e.message();
+        }
+    }
+}
+
+TEST(SqlInsert, LayoutsOfTheirOwn)
+{
+    SqlInsert i(QStringLiteral("TBLX"));
+    for (int n = 1; n <= 7; ++n)
+        i.add(QStringLiteral("C%1").arg(n), QString::number(n));
+    InsertLayout layout;
+    layout.open = QStringLiteral("(\r\n   ");
+    layout.columnsPerLine = 5;
+    layout.columnLineBreak = QStringLiteral("\r\n   ");
+    layout.close = QStringLiteral(") \r\n");
+    layout.select = QStringLiteral(" SELECT \r\n");
+    layout.valueSeparator = QStringLiteral(",\r\n");
+    EXPECT_EQ(i.text(layout, QStringLiteral(" FROM RDB$DATABASE")),
+              QStringLiteral("INSERT INTO TBLX(\r\n   C1, C2, C3, C4, C5, \r\n   C6, C7) \r\n SELECT \r\n1,\r\n2,\r\n3,\r\n4,"
+                             "\r\n5,\r\n6,\r\n7 FROM RDB$DATABASE"));
+    InsertLayout values = InsertLayout::valuesForm();
+    values.values = QStringLiteral("  VALUES(");
+    values.valueSeparator = QStringLiteral(",");
+    EXPECT_EQ(SqlInsert(QStringLiteral("T")).add(QStringLiteral("A"), QStringLiteral("1")).text(values),
+              QStringLiteral("INSERT INTO T(A)  VALUES(1)"));
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The test kit of the connectors: one engine fixture for any connector (a
+// temporary program folder with its settings file, a fixed clock, no sleeps
+// and a recording session as the ERP), the files it leaves, and the
+// structural check of what it sent against the ERP's schema fixture
+// (tests/fixtures/<erp>/<erp>-schema.txt) and the connector's own column
+// catalogue. A connector's tests get it, the recording session, the T-SQL
+// corpus of the parser step and the list of real servers by linking kv_testkit.
+#include "ColumnCatalogue.h"
+#include "RecordingSession.h"
+#include "TestSupport.h"
+#include "TsqlStructure.h"
+#include "kvUniDM.h"
+
+#include <QDateTime>
+#include <QDirIterator>
+
+#include <gtest/gtest.h>
+
+namespace testkit {
+
+// The clock of every connector under test.
+inline const QDateTime kNow(QDate(2026, 12, 17), QTime(14, 5, 9));
+
+// The schema of an ERP: its fixture and the tables the connector writes.
+inline TsqlSchema erpSchema(const char *erp, const ColumnCatalogue &written = ColumnCatalogue())
+{
+    const QString name = QLatin1String(erp);
+    return TsqlSchema::load(QStringLiteral(KV_TEST_FIXTURES "/") + name + u'/' + name + QStringLiteral("-schema.txt"))
+        .add(written);
+}
+
+// Files below a program folder, relative, sorted: the settings file and the
+// local stores left out.
+inline QStringList programFiles(const TempProgramFolder &home)
+{
+    QStringList found;
+    QDirIterator it(home.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next().mid(home.path().size());
+        if (f.compare(QLatin1String("KORVANE.DAT"), Qt::CaseInsensitive) != 0
+            && !f.endsWith(QLatin1String(".DB"), Qt::CaseInsensitive)
+            && !f.endsWith(QLatin1String(".sqlite"), Qt::CaseInsensitive))
+            found << f;
+    }
+    found.sort();
+    return found;
+}
+
+// A connector in a temporary program folder.
+template <class Connector>
+struct ConnectorUnderTest {
+    TempProgramFolder home;
+    std::unique_ptr<Connector> dm;
+    RecordingSession *db = nullptr;
+    // What the connector opened its session with.
+    DbConnectionSettings opened;
+
+    // `settings`: the text of the settings file "KORVANE.DAT" (none when empty).
+    // ConnectToDB then gets a recording session of `erp`'s server kind.
+    explicit ConnectorUnderTest(const QByteArray &settings = QByteArray(), sserverType erp = ssMSSQL)
+    {
+        if (!settings.isEmpty())
+            home.write(QStringLiteral("KORVANE.DAT"), settings);
+        dm.reset(TkvUniversalDataMod::Create<Connector>());
+        dm->setClock([] { return kNow; });
+        dm->setSleep([](int) {});
+        dm->setSessionOpener([this, erp](const DbConnectionSettings &s) {
+            opened = s;
+            auto session = std::make_unique<RecordingSession>(erp);
+            db = session.get();
+            return std::unique_ptr<DbSession>(std::move(session));
+        });
+    }
+    // ConnectToDB; the recording starts empty after what connecting asked.
+    void connect()
+    {
+        dm->ConnectToDB();
+        ASSERT_NE(db, nullptr) << "the connector opened no session";
+        db->statements.clear();
+    }
+    // A recording session as the connection, without ConnectToDB.
+    RecordingSession *record(sserverType type = ssMSSQL)
+    {
+        auto owned = std::make_unique<RecordingSession>(type);
+        db = owned.get();
+        dm->setConn(std::move(owned));
+        return db;
+    }
+
+    // The statements sent, without the session's transaction markers.
+    QStringList sent() const
+    {
+        QStringList out;
+        if (db)
+            for (const QString &s : db->statements)
+                if (!s.startsWith(u'<'))
+                    out << s;
+        return out;
+    }
+    QStringList files() const { return programFiles(home); }
+    QString text(const QString &relative) const { return QString::fromUtf8(home.read(relative)); }
+    // The one file whose name ends with `suffix`; empty when there is not exactly one.
+    QString file(const QString &suffix) const
+    {
+        QStringList hits;
+        for (const QString &f : files())
+            if (f.endsWith(suffix))
+                hits << f;
+        return hits.size() == 1 ? hits.first() : QString();
+    }
+    // The structural check of everything sent.
+    void expectSound(const TsqlSchema &schema) const
+    {
+        for (const QString &s : sent()) {
+            const QStringList problems = TsqlStructure::problems(s, &schema);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString() << "\n---\n" << s.toStdString();
+        }
+    }
+};
+
+} // namespace testkit
