@@ -7,6 +7,7 @@
 #include "InputDialogs.h"
 #include "KVFRXLibrary.h"
 #include "MessageSink.h"
+#include "Report.h"
 #include "ReportScriptFunctions.h"
 #include "ScriptDb.h"
 #include "ScriptDlg.h"
@@ -330,7 +331,13 @@ TScriptValue TKVFRXLibrary::CallLibraryMethod(TScriptObject *, TScriptClass *, c
     case fnSetViewCaption: report.SetViewCaption(s(0), s(1)); break;
     case fnDesignReport: report.DesignReport(); break;
     case fnShowReport: report.ShowReport(); break;
-    case fnLoadReport: return TScriptValue(report.LoadReport(s(0)));
+    case fnLoadReport: {
+        // a loaded report has a new script engine: the library goes into it as into every report
+        const bool loaded = report.LoadReport(s(0));
+        if (loaded)
+            InstallLibToReport(dataModule().report);
+        return TScriptValue(loaded);
+    }
     case fnAddReportVariable: report.AddReportVariable(s(0), scriptValueToVariant(p(1))); break;
     case fnQueryLoadAllRecords: report.QueryLoadAllRecords(p(0).toHandle()); break;
     case fnCalcCariHesapDetay: break;

@@ -319,3 +319,20 @@ TEST_F(ScriptLibrary_, FreeAndNilAndObjectHandles)
 }
 
 } // namespace
+
+namespace {
+TEST_F(ScriptLibrary_, AReportLoadedByAScriptGetsTheLibrary)
+{
+    env.main->DataMod()->sReportdir = env.folder.file(QStringLiteral("Raporlar"));
+    env.file(QStringLiteral("Raporlar/liste.fr3"), "<Report><Page><Band Kind=\"MasterData\" Name=\"MD\" Height=\"5\"/></Page></Report>");
+    const ScriptOutcome o = env.run(QStringLiteral(
+        "var R: String; begin R := BoolToStr(LoadReport('liste'), True) + BoolToStr(LoadReport('yok'), True); end."));
+    EXPECT_EQ(o.Error, QString()) << o.Position;
+    EXPECT_EQ(o.Result, QStringLiteral("TrueFalse"));
+    // the failed load left an empty report; the next one brings the library again
+    EXPECT_EQ(env.run(QStringLiteral("var R: String; begin R := BoolToStr(LoadReport('liste'), True); end.")).Result, QStringLiteral("True"));
+    TScriptEngine &report = env.main->DataMod()->report.ScriptEngine();
+    EXPECT_TRUE(report.Find(QStringLiteral("FillString")));
+    EXPECT_FALSE(report.Find(QStringLiteral("Self")));
+}
+} // namespace
