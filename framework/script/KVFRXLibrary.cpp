@@ -176,25 +176,13 @@ void TKVFRXLibrary::SendMailAttachment(const QString &, const QString &, const Q
 
 void TKVFRXLibrary::SaveDecimalSeperator()
 {
-    if (FSeperatorChanged)
-        return;
-    FormatSettings &fs = FormatSettings::global();
-    FThousandSeparator = fs.ThousandSeparator;
-    FDecimalSeparator = fs.DecimalSeparator;
-    fs.ThousandSeparator = QChar();
-    fs.DecimalSeparator = u'.';
-    FSeperatorChanged = true;
+    SwitchToDotSeparators(FSeperatorChanged, FThousandSeparator, FDecimalSeparator);
 }
 
 void TKVFRXLibrary::UpdateDecimalSeperator()
 {
     // without a save pending there is nothing to put back
-    if (!FSeperatorChanged)
-        return;
-    FormatSettings &fs = FormatSettings::global();
-    fs.ThousandSeparator = FThousandSeparator;
-    fs.DecimalSeparator = FDecimalSeparator;
-    FSeperatorChanged = false;
+    RestoreSeparators(FSeperatorChanged, FThousandSeparator, FDecimalSeparator);
 }
 
 // ---- script forms and templates ------------------------------------------------

@@ -124,6 +124,26 @@ TScriptValue none()
     return TScriptValue();
 }
 
+[[noreturn]] void outOfBounds(qint64 k)
+{
+    throw EScriptError(QStringLiteral("List index out of bounds (%1)").arg(k), QStringLiteral("EListError"));
+}
+
+// The grid suite's editors keep their options in a sub-object.
+void propertiesMember(const std::shared_ptr<C> &cls)
+{
+    prop(cls, "Properties", "TcxCustomEditProperties", [](QObject *o) { return TScriptValue::object(propertiesHandle(o)); });
+}
+
+// The widget of a component of the kind a member needs; a script error otherwise.
+template <class W>
+W *must(QObject *o, const char *what)
+{
+    if (auto *w = qobject_cast<W *>(o))
+        return w;
+    throw EScriptError(QStringLiteral("%1 is no %2").arg(o->objectName(), QString::fromLatin1(what)), QStringLiteral("EInvalidCast"));
+}
+
 // Aligned children (alTop … alClient) fill their parent in the window
 // library's order whenever it changes size.
 class AlignFilter : public QObject {
@@ -550,7 +570,7 @@ void componentMembers(const std::shared_ptr<C> &cls)
                                 const QList<QObject *> list = components(componentOf(o));
                                 const qint64 k = i.at(0).toInt();
                                 if (k < 0 || k >= list.size())
-                                    throw EScriptError(QStringLiteral("List index out of bounds (%1)").arg(k), QStringLiteral("EListError"));
+                                    outOfBounds(k);
                                 return ValueOf(list.at(k));
                             });
     // the components a component owns are its members too ("Self.Button1")
@@ -774,19 +794,14 @@ void controlMembers(const std::shared_ptr<C> &cls)
         const QList<QWidget *> list = controls(componentOf(o));
         const qint64 k = i.at(0).toInt();
         if (k < 0 || k >= list.size())
-            throw EScriptError(QStringLiteral("List index out of bounds (%1)").arg(k), QStringLiteral("EListError"));
+            outOfBounds(k);
         return ValueOf(list.at(k));
     });
 }
 
 void formMembers(const std::shared_ptr<C> &cls)
 {
-    auto form = [](QObject *o) {
-        auto *f = qobject_cast<TScriptForm *>(o);
-        if (!f)
-            throw EScriptError(QStringLiteral("%1 is not a script form").arg(o->objectName()), QStringLiteral("EInvalidCast"));
-        return f;
-    };
+    auto form = [](QObject *o) { return must<TScriptForm>(o, "script form"); };
     method(cls, "function ShowModal: Integer", [form](QObject *o, P &) { return TScriptValue(qint64(form(o)->ShowModal())); });
     method(cls, "procedure Close", [](QObject *o, P &) {
         auto *f = qobject_cast<TScriptForm *>(o);
@@ -833,7 +848,9 @@ void formMembers(const std::shared_ptr<C> &cls)
          });
 }
 
-void editMembers(const std::shared_ptr<C> &cls)
+// ReadOnly and MaxLength, of an editor and of its Properties alike; a
+// control that cannot be read-only is disabled instead.
+void editOptions(const std::shared_ptr<C> &cls)
 {
     prop(cls, "ReadOnly", "Boolean",
          [](QObject *o) {
@@ -841,13 +858,16 @@ void editMembers(const std::shared_ptr<C> &cls)
                  return TScriptValue(e->isReadOnly());
              if (auto *m = qobject_cast<QPlainTextEdit *>(o))
                  return TScriptValue(m->isReadOnly());
-             return TScriptValue(false);
+             auto *w = qobject_cast<QWidget *>(o);
+             return TScriptValue(w && !w->isEnabled());
          },
          [](QObject *o, const TScriptValue &v) {
              if (auto *e = qobject_cast<QLineEdit *>(o))
                  e->setReadOnly(v.toBool());
              else if (auto *m = qobject_cast<QPlainTextEdit *>(o))
                  m->setReadOnly(v.toBool());
+             else if (auto *w = qobject_cast<QWidget *>(o))
+                 w->setEnabled(!v.toBool());
          });
     prop(cls, "MaxLength", "Integer",
          [](QObject *o) {
@@ -858,6 +878,11 @@ void editMembers(const std::shared_ptr<C> &cls)
              if (auto *e = qobject_cast<QLineEdit *>(o))
                  e->setMaxLength(v.toInt() > 0 ? int(qMin<qint64>(v.toInt(), 32767)) : 32767);
          });
+}
+
+void editMembers(const std::shared_ptr<C> &cls)
+{
+    editOptions(cls);
     method(cls, "procedure Clear", [](QObject *o, P &) {
         setTextOf(o, QString());
         return none();
@@ -879,7 +904,7 @@ void editMembers(const std::shared_ptr<C> &cls)
          [](QObject *o, const TScriptValue &v) { setTextOf(o, v.isNumeric() ? scriptFloatToStr(v.toFloat()) : v.toString()); });
     prop(cls, "EditValue", "Variant", [](QObject *o) { return TScriptValue(textOf(o)); },
          [](QObject *o, const TScriptValue &v) { setTextOf(o, v.toString()); });
-    prop(cls, "Properties", "TcxCustomEditProperties", [](QObject *o) { return TScriptValue::object(propertiesHandle(o)); });
+    propertiesMember(cls);
     prop(cls, "PasswordChar", "Char",
          [](QObject *o) {
              auto *e = qobject_cast<QLineEdit *>(o);
@@ -920,7 +945,7 @@ void itemIndexMember(const std::shared_ptr<C> &cls)
              const int i = int(std::clamp<qint64>(-1, v.toInt(), 1 << 30));
              if (auto *c = qobject_cast<QComboBox *>(o)) {
                  if (i >= c->count())
-                     throw EScriptError(QStringLiteral("List index out of bounds (%1)").arg(i), QStringLiteral("EListError"));
+                     outOfBounds(i);
                  c->setCurrentIndex(i);
              } else if (auto *l = qobject_cast<QListWidget *>(o)) {
                  l->setCurrentRow(i);
@@ -978,12 +1003,7 @@ void checkMembers(const std::shared_ptr<C> &cls)
 
 void pageMembers(const std::shared_ptr<C> &pages, const std::shared_ptr<C> &sheet)
 {
-    auto tabs = [](QObject *o) {
-        auto *t = qobject_cast<QTabWidget *>(o);
-        if (!t)
-            throw EScriptError(QStringLiteral("%1 is no page control").arg(o->objectName()), QStringLiteral("EInvalidCast"));
-        return t;
-    };
+    auto tabs = [](QObject *o) { return must<QTabWidget>(o, "page control"); };
     prop(pages, "ActivePageIndex", "Integer", [tabs](QObject *o) { return TScriptValue(qint64(tabs(o)->currentIndex())); },
          [tabs](QObject *o, const TScriptValue &v) { tabs(o)->setCurrentIndex(int(std::clamp<qint64>(-1, v.toInt(), 1 << 30))); });
     prop(pages, "PageCount", "Integer", [tabs](QObject *o) { return TScriptValue(qint64(tabs(o)->count())); });
@@ -1000,7 +1020,7 @@ void pageMembers(const std::shared_ptr<C> &pages, const std::shared_ptr<C> &shee
         QTabWidget *t = tabs(componentOf(o));
         const qint64 k = i.at(0).toInt();
         if (k < 0 || k >= t->count())
-            throw EScriptError(QStringLiteral("List index out of bounds (%1)").arg(k), QStringLiteral("EListError"));
+            outOfBounds(k);
         return ValueOf(t->widget(int(k)));
     });
     auto owner = [](QObject *o) {
@@ -1028,12 +1048,7 @@ void pageMembers(const std::shared_ptr<C> &pages, const std::shared_ptr<C> &shee
 
 void dateMembers(const std::shared_ptr<C> &cls)
 {
-    auto edit = [](QObject *o) {
-        auto *d = qobject_cast<QDateTimeEdit *>(o);
-        if (!d)
-            throw EScriptError(QStringLiteral("%1 is no date edit").arg(o->objectName()), QStringLiteral("EInvalidCast"));
-        return d;
-    };
+    auto edit = [](QObject *o) { return must<QDateTimeEdit>(o, "date edit"); };
     prop(cls, "Date", "TDateTime", [edit](QObject *o) { return TScriptValue::date(DateTimeConv::fromDate(edit(o)->date())); },
          [edit](QObject *o, const TScriptValue &v) { edit(o)->setDate(dateTimeOf(v).date()); });
     prop(cls, "Time", "TDateTime",
@@ -1043,17 +1058,12 @@ void dateMembers(const std::shared_ptr<C> &cls)
          [edit](QObject *o, const TScriptValue &v) { edit(o)->setDateTime(dateTimeOf(v)); });
     prop(cls, "EditValue", "Variant", [edit](QObject *o) { return dateValue(edit(o)->dateTime()); },
          [edit](QObject *o, const TScriptValue &v) { edit(o)->setDateTime(dateTimeOf(v)); });
-    prop(cls, "Properties", "TcxCustomEditProperties", [](QObject *o) { return TScriptValue::object(propertiesHandle(o)); });
+    propertiesMember(cls);
 }
 
 void listBoxMembers(const std::shared_ptr<C> &cls)
 {
-    auto list = [](QObject *o) {
-        auto *l = qobject_cast<QListWidget *>(o);
-        if (!l)
-            throw EScriptError(QStringLiteral("%1 is no list box").arg(o->objectName()), QStringLiteral("EInvalidCast"));
-        return l;
-    };
+    auto list = [](QObject *o) { return must<QListWidget>(o, "list box"); };
     prop(cls, "Count", "Integer", [list](QObject *o) { return TScriptValue(qint64(list(o)->count())); });
     prop(cls, "MultiSelect", "Boolean",
          [list](QObject *o) { return TScriptValue(list(o)->selectionMode() == QAbstractItemView::MultiSelection); },
@@ -1066,13 +1076,13 @@ void listBoxMembers(const std::shared_ptr<C> &cls)
         [list](O *o, C *, const N &, const P &i) {
             QListWidgetItem *item = list(componentOf(o))->item(int(i.at(0).toInt()));
             if (!item)
-                throw EScriptError(QStringLiteral("List index out of bounds (%1)").arg(i.at(0).toInt()), QStringLiteral("EListError"));
+                outOfBounds(i.at(0).toInt());
             return TScriptValue(item->isSelected());
         },
         [list](O *o, C *, const N &, const P &i, const TScriptValue &v) {
             QListWidgetItem *item = list(componentOf(o))->item(int(i.at(0).toInt()));
             if (!item)
-                throw EScriptError(QStringLiteral("List index out of bounds (%1)").arg(i.at(0).toInt()), QStringLiteral("EListError"));
+                outOfBounds(i.at(0).toInt());
             item->setSelected(v.toBool());
         });
     method(cls, "procedure Clear", [list](QObject *o, P &) {
@@ -1083,15 +1093,10 @@ void listBoxMembers(const std::shared_ptr<C> &cls)
 
 void optionGroupMembers(const std::shared_ptr<C> &cls, bool check)
 {
-    auto group = [](QObject *o) {
-        auto *g = qobject_cast<TOptionGroup *>(o);
-        if (!g)
-            throw EScriptError(QStringLiteral("%1 is no option group").arg(o->objectName()), QStringLiteral("EInvalidCast"));
-        return g;
-    };
+    auto group = [](QObject *o) { return must<TOptionGroup>(o, "option group"); };
     prop(cls, "Columns", "Integer", [group](QObject *o) { return TScriptValue(qint64(group(o)->Columns())); },
          [group](QObject *o, const TScriptValue &v) { group(o)->SetColumns(int(std::clamp<qint64>(1, v.toInt(), 64))); });
-    prop(cls, "Properties", "TcxCustomEditProperties", [](QObject *o) { return TScriptValue::object(propertiesHandle(o)); });
+    propertiesMember(cls);
     if (!check)
         return;
     // read only, as the check group's set of checked items
@@ -1101,13 +1106,13 @@ void optionGroupMembers(const std::shared_ptr<C> &cls, bool check)
         [group](O *o, C *, const N &, const P &i) {
             QAbstractButton *b = group(componentOf(o))->Button(int(i.at(0).toInt()));
             if (!b)
-                throw EScriptError(QStringLiteral("List index out of bounds (%1)").arg(i.at(0).toInt()), QStringLiteral("EListError"));
+                outOfBounds(i.at(0).toInt());
             return TScriptValue(qint64(b->isChecked() ? 1 : 0));
         },
         [group](O *o, C *, const N &, const P &i, const TScriptValue &v) {
             QAbstractButton *b = group(componentOf(o))->Button(int(i.at(0).toInt()));
             if (!b)
-                throw EScriptError(QStringLiteral("List index out of bounds (%1)").arg(i.at(0).toInt()), QStringLiteral("EListError"));
+                outOfBounds(i.at(0).toInt());
             b->setChecked(v.toInt() == 1);
         });
 }
@@ -1124,12 +1129,7 @@ void timerMembers(const std::shared_ptr<C> &cls)
 
 void progressMembers(const std::shared_ptr<C> &cls)
 {
-    auto bar = [](QObject *o) {
-        auto *b = qobject_cast<QProgressBar *>(o);
-        if (!b)
-            throw EScriptError(QStringLiteral("%1 is no progress bar").arg(o->objectName()), QStringLiteral("EInvalidCast"));
-        return b;
-    };
+    auto bar = [](QObject *o) { return must<QProgressBar>(o, "progress bar"); };
     prop(cls, "Position", "Integer", [bar](QObject *o) { return TScriptValue(qint64(bar(o)->value())); },
          [bar](QObject *o, const TScriptValue &v) { bar(o)->setValue(int(v.toInt())); });
     prop(cls, "Min", "Integer", [bar](QObject *o) { return TScriptValue(qint64(bar(o)->minimum())); },
@@ -1140,12 +1140,7 @@ void progressMembers(const std::shared_ptr<C> &cls)
 
 void fontMembers(const std::shared_ptr<C> &cls)
 {
-    auto target = [](QObject *o) {
-        auto *w = qobject_cast<QWidget *>(o);
-        if (!w)
-            throw EScriptError(QStringLiteral("%1 has no font").arg(o->objectName()));
-        return w;
-    };
+    auto target = [](QObject *o) { return must<QWidget>(o, "control with a font"); };
     prop(cls, "Name", "String", [target](QObject *o) { return TScriptValue(target(o)->font().family()); },
          [target](QObject *o, const TScriptValue &v) {
              QFont f = target(o)->font();
@@ -1209,30 +1204,7 @@ void propertiesMembers(const std::shared_ptr<C> &cls)
 {
     for (const char *e : kPropertyEvents)
         cls->addEvent(QString::fromLatin1(e));
-    prop(cls, "ReadOnly", "Boolean",
-         [](QObject *o) {
-             if (auto *e = qobject_cast<QLineEdit *>(o))
-                 return TScriptValue(e->isReadOnly());
-             auto *w = qobject_cast<QWidget *>(o);
-             return TScriptValue(w && !w->isEnabled());
-         },
-         [](QObject *o, const TScriptValue &v) {
-             if (auto *e = qobject_cast<QLineEdit *>(o))
-                 e->setReadOnly(v.toBool());
-             else if (auto *m = qobject_cast<QPlainTextEdit *>(o))
-                 m->setReadOnly(v.toBool());
-             else if (auto *w = qobject_cast<QWidget *>(o))
-                 w->setEnabled(!v.toBool());
-         });
-    prop(cls, "MaxLength", "Integer",
-         [](QObject *o) {
-             auto *e = qobject_cast<QLineEdit *>(o);
-             return TScriptValue(qint64(e && e->maxLength() != 32767 ? e->maxLength() : 0));
-         },
-         [](QObject *o, const TScriptValue &v) {
-             if (auto *e = qobject_cast<QLineEdit *>(o))
-                 e->setMaxLength(v.toInt() > 0 ? int(qMin<qint64>(v.toInt(), 32767)) : 32767);
-         });
+    editOptions(cls);
     prop(cls, "Items", "TStrings", [](QObject *o) { return TScriptValue::object(itemsHandle(o)); });
     prop(cls, "Columns", "Integer",
          [](QObject *o) {
@@ -1357,7 +1329,7 @@ const Library &library()
             case Kind::ComboBox:
                 stringsMembers(cls, "Items");
                 itemIndexMember(cls);
-                prop(cls, "Properties", "TcxCustomEditProperties", [](QObject *o) { return TScriptValue::object(propertiesHandle(o)); });
+                propertiesMember(cls);
                 break;
             case Kind::ListBox:
                 stringsMembers(cls, "Items");
@@ -1379,7 +1351,7 @@ const Library &library()
             if (e.ComponentKind == Kind::Memo)
                 stringsMembers(cls, "Lines");
             if (e.ComponentKind == Kind::CheckBox)
-                prop(cls, "Properties", "TcxCustomEditProperties", [](QObject *o) { return TScriptValue::object(propertiesHandle(o)); });
+                propertiesMember(cls);
         }
         auto pages = l.Classes.value(QStringLiteral("TPAGECONTROL")), cxPages = l.Classes.value(QStringLiteral("TCXPAGECONTROL"));
         auto sheet = l.Classes.value(QStringLiteral("TTABSHEET")), cxSheet = l.Classes.value(QStringLiteral("TCXTABSHEET"));
