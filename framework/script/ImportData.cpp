@@ -3,7 +3,6 @@
 #include "BaseMain.h"
 #include "FileResolver.h"
 #include "FormatSettings.h"
-#include "IniFile.h"
 #include "KVFRXLibrary.h"
 #include "MessageSink.h"
 #include "ProgramFolder.h"
@@ -15,7 +14,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -142,15 +140,7 @@ bool TimportDataFrm::RunSelectedTemplate()
                 TScriptEngine &e = *FScript;
                 e.Clear();
                 e.AddRTTI();
-                e.Lines.clear();
-                QFile f(file);
-                if (!f.open(QIODevice::ReadOnly))
-                    throw KvIOError(QStringLiteral("Cannot open file \"%1\". %2").arg(file, f.errorString()));
-                QStringList lines = TIniFile::decode(f.readAll()).split(u'\n');
-                for (QString &l : lines)
-                    if (l.endsWith(u'\r'))
-                        l.chop(1);
-                e.Lines = lines;
+                e.Lines = ReadScriptLines(file);
                 ScriptLibrary().InstallLibToScript(e, false);
                 e.AddMethod(QStringLiteral("procedure AddLog(S: String);"),
                             [this](TScriptObject *i, TScriptClass *c, const QString &n, TScriptValueList &p) {

@@ -4,8 +4,8 @@
 #include "BaseMain.h"
 #include "FileResolver.h"
 #include "FormatSettings.h"
-#include "IniFile.h"
 #include "MessageSink.h"
+#include "OfficeText.h"
 #include "ProgramFolder.h"
 #include "Report.h"
 #include "ScriptDb.h"
@@ -22,17 +22,6 @@
 #include <QScreen>
 
 namespace {
-QStringList scriptLines(const QString &fileName)
-{
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw KvIOError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, f.errorString()));
-    QStringList lines = TIniFile::decode(f.readAll()).split(u'\n');
-    for (QString &l : lines)
-        if (l.endsWith(u'\r'))
-            l.chop(1);
-    return lines;
-}
 
 // A file beside another one, found without regard to case.
 QString beside(const QString &dir, const QString &name)
@@ -275,7 +264,7 @@ bool TKVFRXLibrary::RunScriptForm(const QString &FileName, const QVariant &Islem
     if (scriptFile.isEmpty())
         return true;
     TScriptEngine &script = *FFormScript;
-    script.Lines = scriptLines(scriptFile);
+    script.Lines = ReadScriptLines(scriptFile);
     ScriptUi::AddComponents(script, form);
     script.AddObject(QStringLiteral("Self"), ScriptUi::ValueOf(form));
     script.SetVariable(QStringLiteral("READFILTERONLY"), TScriptValue(true));
@@ -332,7 +321,7 @@ void TKVFRXLibrary::RunTemplate(const QString &FileName, const QVariant &IslemNo
     FBinderScript->ExtendedCharsInIdentifiers = true;
     TScriptEngine &script = *FFormScript;
     script.Clear();
-    script.Lines = scriptLines(FileName);
+    script.Lines = ReadScriptLines(FileName);
     InstallLibToScript(script, false);
     addRunVariables(script);
     script.AddVariable(QStringLiteral("FIslemNo"), QStringLiteral("Variant"), scriptVariant(IslemNo));
@@ -359,4 +348,12 @@ QString ConnectionStringWithoutPassword(const QString &connectionString)
     QString out = connectionString;
     out.replace(password, QStringLiteral("\\1***"));
     return out;
+}
+
+QStringList ReadScriptLines(const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw KvIOError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, f.errorString()));
+    return OfficeText::splitLines(OfficeText::decode(f.readAll()));
 }

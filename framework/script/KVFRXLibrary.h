@@ -100,5 +100,9 @@ private:
 // The one library of the process.
 TKVFRXLibrary &ScriptLibrary();
 
+// The lines of a script, template or dialog file (UTF-8, or else the Turkish
+// Windows code page); a file that cannot be opened raises KvIOError.
+QStringList ReadScriptLines(const QString &fileName);
+
 // The text of a connection string without its password.
 QString ConnectionStringWithoutPassword(const QString &connectionString);

@@ -5,7 +5,6 @@
 #include "Grid.h"
 #include "GridCards.h"
 #include "GridPivot.h"
-#include "IniFile.h"
 #include "KVFRXLibrary.h"
 #include "MessageSink.h"
 #include "ScriptDb.h"
@@ -17,7 +16,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -97,14 +95,7 @@ void TScriptDialog::FormShow()
 void TScriptDialog::LoadDialogScript()
 {
     FScript->Lines.clear();
-    QFile f(FScriptName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw KvIOError(QStringLiteral("Cannot open file \"%1\". %2").arg(FScriptName, f.errorString()));
-    QStringList lines = TIniFile::decode(f.readAll()).split(u'\n');
-    for (QString &l : lines)
-        if (l.endsWith(u'\r'))
-            l.chop(1);
-    FScript->Lines = lines;
+    FScript->Lines = ReadScriptLines(FScriptName);
     RunDialogScript();
 }
 
