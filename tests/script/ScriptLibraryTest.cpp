@@ -269,6 +269,44 @@ TEST_F(ScriptLibrary_, MessagesAndInputDialogs)
     EXPECT_EQ(shown, 5);
 }
 
+// The window library's own dialog functions, as scripts written for it call them.
+TEST_F(ScriptLibrary_, WindowLibraryDialogs)
+{
+    // ShowMessage's OK; "Hayır"; "İptal"; a closed box; MessageBox's "Hayır"
+    env.sink.answers = {0, 1, 2, -1, 1};
+    int shown = 0;
+    InputDialogs::ScopedAnswer answer([&shown](TminiDialog *d) {
+        auto *text = qobject_cast<TinputTextDlg *>(d);
+        if (!text || ++shown == 2)
+            return int(QDialog::Rejected);
+        text->cxTextEdit1->setText(QString::fromUtf8("girilen ") + QString::number(shown));
+        return int(QDialog::Accepted);
+    });
+    const ScriptOutcome o = env.run(QString::fromUtf8(
+        "var R, v: String;\n"
+        "begin\n"
+        "  ShowMessage('Merhaba');\n"
+        "  if MessageDlg('Silinsin mi?', mtConfirmation, mbYesNo, 0) = mrNo then R := 'no';\n"
+        "  if MessageDlg('Kaydedilsin mi?', mtWarning, [mbYes, mbNo, mbCancel], 0) = mrCancel then R := R + ',cancel';\n"
+        "  if MessageDlg('Bozuk', mtError, mbOKCancel, 0) = mrCancel then R := R + ',closed';\n"
+        "  if Application.MessageBox('Metin', 'Başlık', MB_YESNO + MB_ICONQUESTION) = IDNO then R := R + ',IDNO';\n"
+        "  R := R + '|' + InputBox('Giriş', 'Adı', 'varsayılan') + '|' + InputBox('Giriş', 'Adı', 'varsayılan');\n"
+        "  v := 'eski'; R := R + '|' + BoolToStr(InputQuery('Giriş', 'Adı', v), True) + v;\n"
+        "end."));
+    EXPECT_EQ(o.Error, QString()) << o.Position;
+    EXPECT_EQ(o.Result, QString::fromUtf8("no,cancel,closed,IDNO|girilen 1|varsayılan|Truegirilen 3"));
+    ASSERT_EQ(env.sink.messages.size(), 5);
+    const QList<TaskMessage> &m = env.sink.messages;
+    EXPECT_EQ(m[0].Content, QStringLiteral("Merhaba"));
+    EXPECT_EQ(m[1].kind, TaskMessage::Question);
+    EXPECT_EQ(m[1].Buttons, (QStringList{QStringLiteral("Evet"), QString::fromUtf8("Hayır")}));
+    EXPECT_EQ(m[2].Buttons, (QStringList{QStringLiteral("Evet"), QString::fromUtf8("Hayır"), QString::fromUtf8("İptal")}));
+    EXPECT_EQ(m[3].kind, TaskMessage::ErrorMessage);
+    EXPECT_EQ(m[3].Buttons, (QStringList{QStringLiteral("Tamam"), QString::fromUtf8("İptal")}));
+    EXPECT_EQ(m[4].Content, QString::fromUtf8("Başlık\n\nMetin"));
+    EXPECT_EQ(shown, 3);
+}
+
 TEST_F(ScriptLibrary_, CheckAndRadioGroupsFromTexts)
 {
     TScriptEngine e;
