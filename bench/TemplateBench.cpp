@@ -138,31 +138,7 @@ int main(int argc, char **argv)
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
     QTemporaryDir home;
     qputenv("KORVANE_HOME", home.path().toLocal8Bit());
-    bool ok = true;
-    try {
-        DbConnectionSettings lite;
-        lite.serverType = ssSQLite;
-        lite.database = home.filePath(QStringLiteral("bench.sqlite"));
-        auto sqlite = std::make_unique<QtDbSession>();
-        sqlite->open(lite);
-        ok = run("SQLite", std::move(sqlite), rows, rounds) && ok;
-        DbConnectionSettings pg;
-        pg.serverType = ssPostgre;
-        pg.server = qEnvironmentVariable("PG_HOST");
-        pg.port = qEnvironmentVariableIntValue("PG_PORT");
-        pg.database = qEnvironmentVariable("PG_DB");
-        pg.user = qEnvironmentVariable("PG_USER");
-        pg.password = qEnvironmentVariable("PG_PASS");
-        if (pg.server.isEmpty() || pg.database.isEmpty()) {
-            std::fprintf(stderr, "PostgreSQL: PG_HOST/PG_PORT/PG_DB/PG_USER/PG_PASS not set (source /tmp/ci-db/env.sh)\n");
-            return 2;
-        }
-        auto postgres = std::make_unique<QtDbSession>();
-        postgres->open(pg);
-        ok = run("PostgreSQL", std::move(postgres), rows, rounds) && ok;
-    } catch (const KvError &e) {
-        std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
-        return 1;
-    }
-    return ok ? 0 : 1;
+    return benchOnServerSessions([rows, rounds](const char *label, std::unique_ptr<QtDbSession> session) {
+        return run(label, std::move(session), rows, rounds);
+    });
 }

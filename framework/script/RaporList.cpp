@@ -162,5 +162,5 @@ bool ShowRaporList(const QString &RaporCaption, const QString &IniCaption, TRapo
     form.FRaporCaption = RaporCaption;
     form.FIniCaption = IniCaption;
     form.FRaporType = RaporType;
-    return ScriptUi::ModalExec()(&form) == QDialog::Accepted;
+    return Tools::ExecModal(&form) == QDialog::Accepted;
 }

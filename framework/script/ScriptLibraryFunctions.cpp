@@ -424,7 +424,7 @@ TScriptValue TKVFRXLibrary::CallLibraryMethod(TScriptObject *, TScriptClass *, c
         dialog.SetScriptName(s(0));
         dialog.SetIslemNo(number("FIslemNo"));
         dialog.SetDetayIslemNo(number("FDetayIslemNo"));
-        ScriptUi::ModalExec()(&dialog);
+        Tools::ExecModal(&dialog);
         break;
     }
     case fnCreateXLSFromSQL: createXlsFromSql(s(0), p(1), s(2), s(3)); break;

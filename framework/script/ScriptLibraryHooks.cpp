@@ -44,7 +44,7 @@ void Install()
     };
     h.RunTemplateForm = [](TminiForm *) {
         TimportDataFrm dialog(Tools::ApplicationMainWindow());
-        ScriptUi::ModalExec()(&dialog);
+        Tools::ExecModal(&dialog);
     };
     h.EditMenuList = [](TminiForm *, const QString &title, const QString &section, int kind) {
         const QString prefix = kind == 0 ? QStringLiteral("RAPOR") : QStringLiteral("TEMPLATE");

@@ -386,24 +386,6 @@ void AddComponents(TScriptEngine &engine, QObject *owner)
     }
 }
 
-// ---- modal windows -------------------------------------------------------------
-
-std::function<int(QDialog *)> &ModalExec()
-{
-    static std::function<int(QDialog *)> exec = [](QDialog *d) { return d->exec(); };
-    return exec;
-}
-
-ScopedModalAnswer::ScopedModalAnswer(std::function<int(QDialog *dialog)> answer) : FPrevious(ModalExec())
-{
-    ModalExec() = std::move(answer);
-}
-
-ScopedModalAnswer::~ScopedModalAnswer()
-{
-    ModalExec() = FPrevious;
-}
-
 // ---- string lists behind widgets --------------------------------------------------
 
 QStringList TWidgetStrings::read(const QObject *owner)
@@ -530,7 +512,7 @@ int TScriptForm::ShowModal()
         bool &flag;
         ~Reset() { flag = false; }
     } reset{FModal};
-    const int result = ScriptUi::ModalExec()(this);
+    const int result = Tools::ExecModal(this);
     FModalResult = result;
     return result;
 }

@@ -53,18 +53,6 @@ namespace ScriptUi {
 enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7,
              mrAll = 8, mrNoToAll = 9, mrYesToAll = 10, mrClose = 11 };
 
-// How script windows are shown modally: exec() unless tests answer in its place.
-std::function<int(QDialog *dialog)> &ModalExec();
-class ScopedModalAnswer {
-public:
-    explicit ScopedModalAnswer(std::function<int(QDialog *dialog)> answer);
-    ~ScopedModalAnswer();
-    ScopedModalAnswer(const ScopedModalAnswer &) = delete;
-    ScopedModalAnswer &operator=(const ScopedModalAnswer &) = delete;
-
-private:
-    std::function<int(QDialog *)> FPrevious;
-};
 
 // The dialog functions and constants (ShowMessage, MessageDlg, InputBox,
 // mrOk, mtError, mbYes, …) and the Application and Screen objects, put once

@@ -1,26 +1,13 @@
 #include "GridCards.h"
 
+#include "GridColumn.h"
+
 #include <QAbstractListModel>
 #include <QApplication>
-#include <QDate>
-#include <QDateTime>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
 #include <functional>
-
-namespace {
-QString displayText(const QVariant &v)
-{
-    if (v.isNull())
-        return QString();
-    switch (v.typeId()) {
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-    default: return v.toString();
-    }
-}
-} // namespace
 
 class TGridCardModel : public QAbstractListModel {
 public:
@@ -54,7 +41,7 @@ public:
         for (int i = 0; i < Rows.size(); ++i) {
             if (!Rows[i].Visible)
                 continue;
-            const QString value = Columns[i] >= 0 ? displayText(Result->value(record, Columns[i])) : QString();
+            const QString value = Columns[i] >= 0 ? GridValueText(Result->value(record, Columns[i])) : QString();
             out.append({Rows[i].Caption, value});
         }
         return out;

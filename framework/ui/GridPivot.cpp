@@ -54,22 +54,11 @@ struct KeyLess {
     }
 };
 
-QString valueText(const QVariant &v)
-{
-    if (v.isNull())
-        return QString();
-    switch (v.typeId()) {
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-    default: return v.toString();
-    }
-}
-
 QString keyText(const Key &k)
 {
     QStringList parts;
     for (const QVariant &v : k)
-        parts << valueText(v);
+        parts << GridValueText(v);
     return parts.join(QStringLiteral(" / "));
 }
 

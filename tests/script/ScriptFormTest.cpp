@@ -122,7 +122,7 @@ TEST_F(ScriptForms, ScriptFormRunsShowHandlerThenMainBlockAndBindsItsEvents)
     EXPECT_EQ(log(), QStringLiteral("show;main;show;change:Edit1;change:ComboBox1;button0;close;"));
 
     // shown modally, the button's handler gives the modal result
-    ScriptUi::ScopedModalAnswer answer([this](QDialog *d) {
+    Tools::ScopedModalAnswer answer([this](QDialog *d) {
         d->show();
         component<QPushButton>("Button1")->click();
         return d->result();
@@ -288,7 +288,7 @@ TEST_F(ScriptForms, HandlerErrorsAreShownAndTheDialogReadsTheCallersNumbers)
     form->show();
     QString header;
     {
-        ScriptUi::ScopedModalAnswer answer([&header](QDialog *d) {
+        Tools::ScopedModalAnswer answer([&header](QDialog *d) {
             d->show();
             header = static_cast<TScriptDialog *>(d)->myPanel->Header();
             return int(QDialog::Accepted);

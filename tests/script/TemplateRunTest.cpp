@@ -114,7 +114,7 @@ TEST_F(TemplateRun, FailuresPutSeparatorsAndCursorBack)
 TEST_F(TemplateRun, ReportListEditsItsSection)
 {
     int shown = 0;
-    ScriptUi::ScopedModalAnswer answer([&shown](QDialog *d) {
+    Tools::ScopedModalAnswer answer([&shown](QDialog *d) {
         ++shown;
         auto *f = static_cast<TraporListfrm *>(d);
         f->show();
@@ -190,7 +190,7 @@ TEST_F(TemplateRun, TheBaseFormRunsItsTemplatesWithItsRecord)
 
     // Ctrl+M opens the template run form
     int opened = 0;
-    ScriptUi::ScopedModalAnswer answer([&opened](QDialog *d) {
+    Tools::ScopedModalAnswer answer([&opened](QDialog *d) {
         opened += qobject_cast<TimportDataFrm *>(d) ? 1 : 0;
         return int(QDialog::Rejected);
     });
