@@ -12,6 +12,7 @@
 #include "primList.h"
 #include "primOdeme.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
@@ -19,12 +20,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 using namespace fourm1atest;
 
 namespace {
 
-// Catches the addresses the forms hand to the desktop.
+// Catches the addresses the forms hand to the desktop; registered under a
+// method it lacks ("refuse"), it stands for a desktop that opens nothing.
 class UrlCatcher : public QObject {
     Q_OBJECT
 public:
@@ -112,7 +115,9 @@ TEST_F(Forms4m1A, BonusListMovementsAndAPaymentEndToEnd)
         pay->cmdOK->trigger();
         EXPECT_FALSE(pay->isHidden()) << "refused amount keeps the form open";
         pay->tutarEdit->setText(QStringLiteral("12.00"));
-        pay->cmdOK->trigger();
+        // Escape confirms the payment, as in every dialog of the program.
+        QApplication::setActiveWindow(pay);
+        QTest::keyClick(pay, Qt::Key_Escape);
         return pay->result();
     });
     form.cxButton2->click();
@@ -195,6 +200,14 @@ TEST_F(Forms4m1A, VisitGpsAndHistoryListsOverImportedRows)
         EXPECT_EQ(catcher.urls[0],
                   QStringLiteral("https://www.google.com/maps/search/41.008200,28.978400/@41.008200,28.978400,18z"));
         EXPECT_EQ(FormatSettings::global().DecimalSeparator, u',');
+        // A desktop that takes no address: said so, nothing opened.
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "refuse");
+        gps.cxButton1->click();
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        ASSERT_EQ(messages.sink.errors.size(), 1);
+        EXPECT_TRUE(messages.sink.errors[0].startsWith(QStringLiteral("Harita adresi açılamadı"))) << messages.sink.errors[0];
+        EXPECT_EQ(catcher.urls.size(), 1);
+        messages.sink.errors.clear();
         gps.close();
     }
     {
