@@ -43,7 +43,7 @@ ImportOutcome ImportRunner::run(const ImportPolicy &policy, const std::function<
     } catch (const KvError &e) {
         if (policy.onFailure == ImportPolicy::OnFailure::Raise)
             throw;
-        fileFailure(policy.salesman, e.message(), script);
+        fileFailure(policy.salesman, e.message(), script, policy.failureSuffix);
         if (policy.onFailure == ImportPolicy::OnFailure::FileAndRaise)
             throw;
         return ImportOutcome::Failed;
@@ -90,7 +90,7 @@ ImportOutcome ImportRunner::runStatements(const ImportPolicy &policy, const std:
         if (const auto *scriptError = dynamic_cast<const DbScriptError *>(&e))
             if (!scriptError->failedStatement().isEmpty())
                 failed = scriptError->failedStatement();
-        fileFailure(policy.salesman, e.message(), QStringList{failed});
+        fileFailure(policy.salesman, e.message(), QStringList{failed}, policy.failureSuffix);
         if (policy.onFailure == ImportPolicy::OnFailure::FileAndRaise)
             throw;
         return ImportOutcome::Failed;
@@ -134,9 +134,10 @@ QStringList ImportRunner::failureCopy(const QString &message, const QStringList 
     return lines;
 }
 
-QString ImportRunner::fileFailure(const QString &salesman, const QString &message, const QStringList &script)
+QString ImportRunner::fileFailure(const QString &salesman, const QString &message, const QStringList &script,
+                                  const QString &suffix)
 {
-    FLastFile = ArchivePath::writeNewFile(FDm.getSaveFileName(salesman, true) + QStringLiteral(".SQL"),
+    FLastFile = ArchivePath::writeNewFile(FDm.getSaveFileName(salesman, true) + suffix,
                                           ScriptText(failureCopy(message, script)));
     return FLastFile;
 }

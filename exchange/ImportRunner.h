@@ -37,6 +37,8 @@ struct ImportPolicy {
     // Appended to the archive name of the script that runs: ".SQL",
     // "_TALEP.SQL", "_DEPOHAREKET.SQL"; empty keeps no copy.
     QString archiveSuffix = QStringLiteral(".SQL");
+    // Appended to the name of the failure copy in "HATA".
+    QString failureSuffix = QStringLiteral(".SQL");
 
     enum class DuplicateCheck {
         None,         // no check
@@ -111,7 +113,8 @@ public:
 
     // The failure copy: "-- Tarih: dd.mm.yyyy hh:nn", the message as "-- "
     // lines, then the script; in today's "HATA" folder under the salesman.
-    QString fileFailure(const QString &salesman, const QString &message, const QStringList &script);
+    QString fileFailure(const QString &salesman, const QString &message, const QStringList &script,
+                        const QString &suffix = QStringLiteral(".SQL"));
     // The lines of that copy, for connectors that also keep one elsewhere.
     QStringList failureCopy(const QString &message, const QStringList &script) const;
 

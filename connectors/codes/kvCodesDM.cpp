@@ -190,14 +190,7 @@ void TkvCodesDataMod::StartSend(TStream &S)
     r.flagCodes = bayrakKodCount();
     r.designs = readDizaynCount();
     r.connectorFlag = 0;
-    // The rate is a settings text; either decimal separator is read.
-    QString rate = FKrediKartKomisyon.trimmed();
-    rate.replace(u',', u'.');
-    bool ok = false;
-    const double commission = rate.isEmpty() ? 0.0 : rate.toDouble(&ok);
-    if (!rate.isEmpty() && !ok)
-        throw KvConfigError(QStringLiteral("Kredi kartı komisyon oranı bir sayı değil: '%1'").arg(FKrediKartKomisyon));
-    r.cardCommission = commission;
+    r.cardCommission = KrediKartKomisyonOrani();
     S.WriteRecord(r);
 }
 
