@@ -1,7 +1,8 @@
 #pragma once
 // The pieces the Korvane imports write their scripts with: every value
-// becomes T-SQL text here, through the one literal routine of SQL Server,
-// and every INSERT is laid out by one of the layouts below.
+// becomes T-SQL text here, through the one literal routine of SQL Server.
+// Document headers are written "INSERT … VALUES(…)", rows "INSERT … SELECT
+// …", several of them joined by "UNION ALL SELECT".
 #include "ImportScript.h"
 #include "KorvaneTables.h"
 #include "SqlInsert.h"
@@ -35,41 +36,5 @@ inline QString dateTime(TDateTime v, const char *what)
 inline SqlInsert insert(const QString &table)
 {
     return SqlInsert(KorvaneTables::table(table), AllEditions);
-}
-// The headers of the document imports:
-//   INSERT INTO T(
-//     a, b, … (seven columns a line)
-//   )
-//   VALUES(
-//     1, 2, …
-//   )
-inline InsertLayout documentLayout()
-{
-    InsertLayout l = InsertLayout::valuesForm();
-    l.open = QStringLiteral("(\r\n  ");
-    l.columnsPerLine = 7;
-    l.columnLineBreak = QStringLiteral("\r\n  ");
-    l.close = QStringLiteral("\r\n)");
-    l.values = QStringLiteral("\r\nVALUES(\r\n  ");
-    l.valuesClose = QStringLiteral("\r\n)");
-    return l;
-}
-// The lines and the collection rows: one "  SELECT" block per row,
-// "UNION ALL" between them.
-inline InsertLayout linesLayout()
-{
-    InsertLayout l;
-    l.open = QStringLiteral("(\r\n  ");
-    l.columnsPerLine = 8;
-    l.columnLineBreak = QStringLiteral("\r\n  ");
-    l.close = QStringLiteral(")");
-    l.select = QStringLiteral("\r\n  SELECT ");
-    l.unionAll = QStringLiteral("\r\nUNION ALL\r\n  SELECT ");
-    return l;
-}
-// The statement as script lines.
-inline QStringList lines(const SqlInsert &insert, const InsertLayout &layout)
-{
-    return insert.text(layout).split(QStringLiteral("\r\n"));
 }
 } // namespace KorvaneSql

@@ -46,7 +46,7 @@ QString cariInsert(const TCariKart &c, const QString &key)
         .add(QStringLiteral("SEHIR"), text(c.FSehir))
         .add(QStringLiteral("ILCE"), text(c.FIlce))
         .add(QStringLiteral("GRUPADI"), empty);
-    return r.text(documentLayout());
+    return r.values();
 }
 
 // A new stock and its one unit, keyed @SK and @BK by the script.
@@ -91,7 +91,7 @@ QStringList stokScript(const NewStok &n)
         .add(QStringLiteral("ISLEMUYARISI"), empty)
         .add(QStringLiteral("UYARIACIKLAMA"), empty)
         .add(QStringLiteral("KDVGRUBU"), n.kdvGrubu);
-    lines << KorvaneSql::lines(s, linesLayout());
+    lines << s.selectLines();
 
     SqlInsert b = insert(QStringLiteral("TBLBIRIMLEREX"));
     b.add(QStringLiteral("KARTNO"), QStringLiteral("@BK"))
@@ -114,7 +114,7 @@ QStringList stokScript(const NewStok &n)
         b.add(QStringLiteral("ALISFIYATI%1").arg(i), QStringLiteral("0"));
     for (int i = 1; i <= 4; ++i)
         b.add(QStringLiteral("ALISFIYATIPB%1").arg(i), QStringLiteral("0"));
-    lines << KorvaneSql::lines(b, linesLayout());
+    lines << b.selectLines();
     return lines;
 }
 

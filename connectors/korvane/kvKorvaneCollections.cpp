@@ -18,30 +18,28 @@ constexpr int kGelenHavale = 39;
 
 // The next number after the module's prefix, taken into @BelgeNo: "B" and
 // eight digits unless TBLBELGEBASLIKLARI gives another prefix. @KartNo holds
-// the number until the key is set.
+// the number until the key is set. A missing number counts as '0': with the
+// integer 0 the server would take every stored number for an integer and
+// fail on the prefix.
 QStringList numbering(int modul, const QString &table, bool withReservations)
 {
-    const QString tail = QStringLiteral("  COALESCE(MAX(CAST(COALESCE(RIGHT(COALESCE(BELGENO, 0), LEN(BELGENO) - "
-                                        "LEN(@BelgeNo)), 0) AS INTEGER)), 0) + 1 AS ID");
-    QStringList lines{QStringLiteral("SET @BelgeNo = COALESCE((Select COALESCE(BASLIK, 'B') from TBLBELGEBASLIKLARI "
-                                     "WHERE MODULID = ")
-                          + integer(modul) + QStringLiteral("), 'B')"),
-                      QString(),
-                      QStringLiteral("IF @BelgeNo = '' SET @BelgeNo = 'B'"),
-                      QStringLiteral("SET @BNS = @BelgeNo + '%'"),
-                      QStringLiteral("SET @KartNo = ("),
-                      QStringLiteral("  SELECT MAX(ID) FROM("),
-                      QStringLiteral("Select"),
-                      tail,
-                      QStringLiteral("FROM ") + table,
-                      QStringLiteral("WHERE BELGENO LIKE @BNS")};
+    const QString tail = QStringLiteral("Select  COALESCE(MAX(CAST(COALESCE(RIGHT(COALESCE(BELGENO, '0'), LEN(BELGENO) - "
+                                        "LEN(@BelgeNo)), 0) AS INTEGER)), 0) + 1 AS ID ");
+    QString next = QStringLiteral("SET @KartNo = (  SELECT MAX(ID) FROM(") + tail + QStringLiteral("FROM ") + table
+                   + QStringLiteral(" WHERE BELGENO LIKE @BNS");
     if (withReservations)
-        lines << QStringLiteral("UNION ALL") << QStringLiteral("Select") << tail << QStringLiteral("FROM IDRESERV")
-              << QStringLiteral("WHERE BELGENO LIKE @BNS AND MODULID = ") + integer(modul);
-    lines << QStringLiteral(") AS A)")
-          << QStringLiteral("SET @BelgeNo = @BelgeNo + REPLICATE('0', 8 - LEN(CAST(@KartNo As nVarChar))) + "
-                            "Cast(@KartNo As nVarChar)");
-    return lines;
+        next += QStringLiteral(" UNION ALL ") + tail + QStringLiteral("FROM IDRESERV WHERE BELGENO LIKE @BNS AND "
+                                                                      "MODULID = ")
+                + integer(modul);
+    return {QStringLiteral("SET @BelgeNo = COALESCE((Select COALESCE(BASLIK, 'B') from TBLBELGEBASLIKLARI WHERE "
+                           "MODULID = ")
+                + integer(modul) + QStringLiteral("), 'B')"),
+            QString(),
+            QStringLiteral("IF @BelgeNo = '' SET @BelgeNo = 'B'"),
+            QStringLiteral("SET @BNS = @BelgeNo + '%'"),
+            next + QStringLiteral(") AS A)"),
+            QStringLiteral("SET @BelgeNo = @BelgeNo + REPLICATE('0', 8 - LEN(CAST(@KartNo As nVarChar))) + "
+                           "Cast(@KartNo As nVarChar)")};
 }
 
 // The customer's balances, recomputed from the ERP's account view.
@@ -64,7 +62,7 @@ QStringList detay(int islem, const QString &portfoyNo, const QString &aciklama, 
         .add(QStringLiteral("KUR"), QStringLiteral("1"))
         .add(QStringLiteral("SIRANO"), integer(siraNo))
         .add(QStringLiteral("PRIM"), prim);
-    return QStringList{QString()} << lines(r, linesLayout());
+    return QStringList{QString()} << r.selectLines();
 }
 
 // The next portfolio number of cheques, notes or card payments: "B" and eight digits.
@@ -173,7 +171,7 @@ void TkvKorvaneDataMod::ReadCariIslem(int, TStream &S)
                     .add(QStringLiteral("YIL"), QStringLiteral("YEAR(@Tarih)"))
                     .add(QStringLiteral("AY"), QStringLiteral("MONTH(@Tarih)"))
                     .add(QStringLiteral("ENTEGRE"), QStringLiteral("0"));
-                out << lines(baslik, linesLayout());
+                out << baslik.selectLines();
 
                 int sira = 0;
                 for (const TCariIslemSatirRec &l : read->lines) {
@@ -211,7 +209,7 @@ void TkvKorvaneDataMod::ReadCariIslem(int, TStream &S)
                         .add(QStringLiteral("KAYITTARIHI"), QStringLiteral("@KayitTarihi"))
                         .add(QStringLiteral("SIRANO"), integer(sira))
                         .add(QStringLiteral("ODENEN"), QStringLiteral("0"));
-                    out << QString() << lines(r, linesLayout());
+                    out << QString() << r.selectLines();
                 }
                 for (const TSenetRec &n : read->notes) {
                     out << portfoy("TBLSENETGIRIS")
@@ -238,7 +236,7 @@ void TkvKorvaneDataMod::ReadCariIslem(int, TStream &S)
                         .add(QStringLiteral("KAYITTARIHI"), QStringLiteral("@KayitTarihi"))
                         .add(QStringLiteral("SIRANO"), integer(sira))
                         .add(QStringLiteral("ODENEN"), QStringLiteral("0"));
-                    out << QString() << lines(r, linesLayout());
+                    out << QString() << r.selectLines();
                 }
                 for (const TVisaTahsilatRec &v : read->cards) {
                     out << portfoy("TBLVISAGIRIS")
@@ -265,7 +263,7 @@ void TkvKorvaneDataMod::ReadCariIslem(int, TStream &S)
                         .add(QStringLiteral("STATUS"), QStringLiteral("0"))
                         .add(QStringLiteral("KAYITTARIHI"), QStringLiteral("@KayitTarihi"))
                         .add(QStringLiteral("SIRANO"), integer(sira));
-                    out << QString() << lines(r, linesLayout());
+                    out << QString() << r.selectLines();
                 }
                 out << kBakiye;
             });
@@ -340,7 +338,7 @@ void TkvKorvaneDataMod::ReadGelenHavale(TStream &S)
                     .add(QStringLiteral("TUTAR"), QStringLiteral("@Tutar"))
                     .add(QStringLiteral("ACIKLAMA"), QStringLiteral("@Aciklama"))
                     .add(QStringLiteral("KUR"), QStringLiteral("1"));
-                out << lines(baslik, linesLayout()) << lines(detay, linesLayout()) << kBakiye;
+                out << baslik.selectLines() << detay.selectLines() << kBakiye;
             });
         });
     } catch (const KvError &e) {

@@ -115,7 +115,7 @@ void TkvKorvaneDataMod::ReadFatura(TFaturaTip tip, TStream &S)
                 .add(QStringLiteral("SEHIR"), text(ShortWideArrayToStr(h.SEHIR)));
         }
         baslik.addIf(isSales(tip), QStringLiteral("SUBEID"), integer(h.SUBEID));
-        lines << KorvaneSql::lines(baslik, documentLayout()) << QString();
+        lines << baslik.valuesLines() << QString();
 
         const QString tarih = date(h.TARIH, "TARIH");
         const QString bekleyen = isSales(tip) ? QStringLiteral("BEKLEYENALINANSIPARIS")
@@ -216,7 +216,7 @@ void TkvKorvaneDataMod::ReadFatura(TFaturaTip tip, TStream &S)
                             + QStringLiteral(" WHERE KARTNO = ") + integer(birim);
             }
         }
-        lines << KorvaneSql::lines(hareket, linesLayout());
+        lines << hareket.selectLines();
         // Every stock's and every customer's totals, recomputed from the ERP's views.
         post << QStringLiteral("Update TBLSTOKLAR SET  GIREN = (Select SUM(GIREN) FROM STOKDURUMU WHERE STOKKARTNO = "
                                "TBLSTOKLAR.KARTNO),  CIKAN = (Select SUM(CIKAN) FROM STOKDURUMU WHERE STOKKARTNO = "

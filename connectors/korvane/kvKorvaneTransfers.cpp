@@ -100,7 +100,7 @@ void TkvKorvaneDataMod::ReadDepoHareket(TDepoHareketTip tip, TStream &S)
             .add(QStringLiteral("KAPANDI"), QStringLiteral("0"))
             .add(QStringLiteral("ENTEGRE"), QStringLiteral("0"))
             .addIf(stokHareket, QStringLiteral("ISLEMTIPI"), integer(h.ISLEMTIPI));
-        lines << KorvaneSql::lines(baslik, documentLayout()) << QString();
+        lines << baslik.valuesLines() << QString();
 
         SqlInsert hareket = insert(doc.hareket());
         QStringList stok;
@@ -137,7 +137,7 @@ void TkvKorvaneDataMod::ReadDepoHareket(TDepoHareketTip tip, TStream &S)
                             + QStringLiteral(" ELSE BEGIN UPDATE TBLSTOKLAR SET CIKAN = COALESCE(CIKAN, 0) + ") + miktar
                             + QStringLiteral(" WHERE KARTNO = ") + stokId + QStringLiteral(" END");
         }
-        lines << KorvaneSql::lines(hareket, linesLayout()) << stok;
+        lines << hareket.selectLines() << stok;
     });
 }
 
