@@ -131,16 +131,7 @@ void Tkv4m1ADM::StartSend(TStream &S)
               "BIRIM,    (Select Count(*) From KULLANICILAR WHERE PLASIYER = 1) AS PERSONEL,    (Select Count(*) "
               "From DEPO) AS DEPO,    (Select Count(*) From KASALAR) AS KASA,    (Select Count(*) From BANKA) AS "
               "BANKA  From rdb$database "),
-                                   [&](const ResultRow &row) {
-                                       rec.CARI = row.integer("CARI");
-                                       rec.STOK = row.integer("STOK");
-                                       rec.PICTURE = row.integer("PICTURE");
-                                       rec.BIRIM = row.integer("BIRIM");
-                                       rec.PERSONEL = row.integer("PERSONEL");
-                                       rec.DEPO = row.integer("DEPO");
-                                       rec.KASA = row.integer("KASA");
-                                       rec.BANKA = row.integer("BANKA");
-                                   });
+                                   [&](const ResultRow &row) { FillStartSendCounts(row, rec); });
     rec.cardAgreements = 0;
     rec.connectorFlag = 1;
     rec.designs = readDizaynCount();

@@ -339,14 +339,7 @@ void TkvKorvaneDataMod::StartSend(TStream &S)
         [&](const ResultRow &row) {
             if (row.row() > 0)
                 return;
-            r.CARI = row.integer("CARI");
-            r.STOK = row.integer("STOK");
-            r.PICTURE = row.integer("PICTURE");
-            r.BIRIM = row.integer("BIRIM");
-            r.PERSONEL = row.integer("PERSONEL");
-            r.DEPO = row.integer("DEPO");
-            r.KASA = row.integer("KASA");
-            r.BANKA = row.integer("BANKA");
+            FillStartSendCounts(row, r);
         });
     r.flagCodes = bayrakKodCount();
     r.designs = readDizaynCount();
