@@ -1,5 +1,12 @@
 #include "Main.h"
 
+#include "activityLists.h"
+#include "bolgeKontrol.h"
+#include "helperGrids.h"
+#include "primList.h"
+#include "settingsForms.h"
+#include "talepler.h"
+
 #include "BaseDataMod.h"
 #include "ConnectorFactory.h"
 #include "DBTools.h"
@@ -7,6 +14,7 @@
 #include "DLLHelper.h"
 #include "FileResolver.h"
 #include "KvError.h"
+#include "LogFile.h"
 #include "MessageSink.h"
 #include "ProgramFolder.h"
 #include "Ribbon.h"
@@ -21,26 +29,26 @@ struct ActionDef {
     const char *caption;
     int imageIndex;
     bool beginGroup;
-    bool prim; // on the bar "Özel 1"
+    bool prim;              // on the bar "Özel 1"
+    const QMetaObject *form; // the form it opens; none: a handler of its own
 };
 
-// The ribbon's order. No form class yet: the feature forms and the input
-// dialogs come with their own changes, and their actions stay disabled until then.
+// The ribbon's order.
 const ActionDef kActions[] = {
-    {"cmdAracKapasite", "Plasiyer Yardımcı Bilgiler", 6, false, false},
-    {"cmdZiyaret", "Ziyaret Notları", 9, false, false},
-    {"cmdTalep", "Personel Talepler", 3, false, false},
-    {"cmdGPSData", "GPS Bilgileri", 11, false, false},
-    {"cmdLog", "İşlemler Geçmişi", 12, false, false},
-    {"cmdBolgeKontrol", "Bölge Kontrol", 14, true, false},
-    {"cmdKKKomisyonu", "Kredi Kart Ayarları", 4, true, false},
-    {"cmdOdemeKomisyon", "Ödeme Komisyonları", 0, false, false},
-    {"cmdVadeliBorc", "Vadeli Borç Takibi", 15, true, false},
-    {"cmdFiyatAdi", "Kullanılan Fiyat", 5, false, false},
-    {"cmdUrunKisitlama", "Ürün Kısıtlamaları", 13, false, false},
-    {"cmdGenelAyarlar", "Genel Ayarlar", 10, true, false},
-    {"cmdPrim", "Personel Primleri", 7, false, true},
-    {"cmdPrimAyar", "Prim Ayarları", 8, true, true},
+    {"cmdAracKapasite", "Plasiyer Yardımcı Bilgiler", 6, false, false, &TaracKapasiteFrm::staticMetaObject},
+    {"cmdZiyaret", "Ziyaret Notları", 9, false, false, &TziyaretForm::staticMetaObject},
+    {"cmdTalep", "Personel Talepler", 3, false, false, &TtaleplerFrm::staticMetaObject},
+    {"cmdGPSData", "GPS Bilgileri", 11, false, false, &TGPSDataForm::staticMetaObject},
+    {"cmdLog", "İşlemler Geçmişi", 12, false, false, &TlogForm::staticMetaObject},
+    {"cmdBolgeKontrol", "Bölge Kontrol", 14, true, false, nullptr},
+    {"cmdKKKomisyonu", "Kredi Kart Ayarları", 4, true, false, &TkrediKartForm::staticMetaObject},
+    {"cmdOdemeKomisyon", "Ödeme Komisyonları", 0, false, false, &TodemeKomisyonFrm::staticMetaObject},
+    {"cmdVadeliBorc", "Vadeli Borç Takibi", 15, true, false, &TBorcVadesiForm::staticMetaObject},
+    {"cmdFiyatAdi", "Kullanılan Fiyat", 5, false, false, nullptr},
+    {"cmdUrunKisitlama", "Ürün Kısıtlamaları", 13, false, false, &TurunKisitlamaForm::staticMetaObject},
+    {"cmdGenelAyarlar", "Genel Ayarlar", 10, true, false, &TgenelAyarlarFrm::staticMetaObject},
+    {"cmdPrim", "Personel Primleri", 7, false, true, &TprimListForm::staticMetaObject},
+    {"cmdPrimAyar", "Prim Ayarları", 8, true, true, nullptr},
 };
 
 // The sixteen pictures the window itself holds in front of tbLarge, compiled
@@ -81,9 +89,12 @@ void TmainForm::BuildRibbon()
     barPrim = mainRibbonTab->AddGroup(QStringLiteral("barPrim"), QStringLiteral("Prim"));
     barPrim->SetBarCaption(QStringLiteral("Özel 1"));
     barManagerBar2 = mainRibbonTab->AddGroup(QStringLiteral("barManagerBar2"), QStringLiteral("Seçenekler"));
-    for (const ActionDef &d : kActions)
-        AddAction(d.prim ? barPrim : barManagerBar1, d.name, QString::fromUtf8(d.caption), d.imageIndex,
-                  d.beginGroup);
+    for (const ActionDef &d : kActions) {
+        QAction *a = AddAction(d.prim ? barPrim : barManagerBar1, d.name, QString::fromUtf8(d.caption), d.imageIndex,
+                               d.beginGroup);
+        if (const QMetaObject *form = d.form)
+            connect(a, &QAction::triggered, this, [this, form] { OpenForm(form); });
+    }
     cmdAracKapasite = Action(QStringLiteral("cmdAracKapasite"));
     cmdZiyaret = Action(QStringLiteral("cmdZiyaret"));
     cmdTalep = Action(QStringLiteral("cmdTalep"));
@@ -99,9 +110,6 @@ void TmainForm::BuildRibbon()
     cmdPrim = Action(QStringLiteral("cmdPrim"));
     cmdPrimAyar = Action(QStringLiteral("cmdPrimAyar"));
     connect(cmdBolgeKontrol, &QAction::triggered, this, [this] { cmdBolgeKontrolExecute(); });
-    // The two settings actions need no form of their own: they work now.
-    for (QAction *a : {cmdFiyatAdi, cmdPrimAyar})
-        a->setEnabled(true);
     connect(cmdFiyatAdi, &QAction::triggered, this, [this] { cmdFiyatAdiExecute(); });
     connect(cmdPrimAyar, &QAction::triggered, this, [this] { cmdPrimAyarExecute(); });
 
@@ -118,8 +126,6 @@ QAction *TmainForm::AddAction(TRibbonGroup *bar, const char *name, const QString
     action->setObjectName(QString::fromLatin1(name));
     action->setProperty("ImageIndex", imageIndex);
     action->setIcon(QIcon(tbLarge.Image(imageIndex)));
-    // Until its form exists the action has nothing to open.
-    action->setEnabled(false);
     bar->AddLargeButton(action, beginGroup);
     FActions << action;
     return action;
@@ -154,6 +160,11 @@ void TmainForm::FormCreate()
     HelpFileName = QStringLiteral("Telvastra") + QStringLiteral(".CHM");
     try {
         CreateERPConnector();
+    } catch (const KvStopRequested &e) {
+        // Asked to stop in the middle: no box to wait on, the log and the
+        // exit status say that the start-up did not finish.
+        FStartupInterrupted = true;
+        LogFile::diagnostic(e.message());
     } catch (const KvError &e) {
         // As with any exception that leaves the window's creation: the error
         // box shows it (and the log keeps it), and the window still opens with
@@ -268,5 +279,16 @@ void TmainForm::cmdBolgeKontrolExecute()
 {
     if (!BolgeKontrolEnabled())
         return;
-    // The region control form opens here once it exists.
+    OpenForm(&TbolgeKontrolFrm::staticMetaObject);
+}
+
+void TmainForm::OpenForm(const QMetaObject *form)
+{
+    // Created for this one showing; the form shows its own errors, and one
+    // raised while it is made reaches the error box here.
+    try {
+        ShowDialogModal(-1, form, false, -1);
+    } catch (const KvError &e) {
+        MessageSink::current().Error(this, e.message());
+    }
 }

@@ -22,6 +22,9 @@ public:
     // False when the configured ERP kind names no connector: the program ends
     // before the window is shown.
     bool HasConnectorKind() const { return FHasConnectorKind; }
+    // True when a stop signal ended a start-up step (the table check) before
+    // it finished.
+    bool StartupInterrupted() const { return FStartupInterrupted; }
 
     // The actions in the order the ribbon shows them.
     QList<QAction *> Actions() const { return FActions; }
@@ -57,6 +60,8 @@ public:
     // Whether "Bölge Kontrol" opens its form now (GENEL/BOLGEKONTROL = 1).
     bool BolgeKontrolEnabled();
     void cmdBolgeKontrolExecute();
+    // Opens a feature form modally for one use (no rights check).
+    void OpenForm(const QMetaObject *form);
 
 protected:
     void FormCreate() override;
@@ -72,4 +77,5 @@ private:
 
     QList<QAction *> FActions;
     bool FHasConnectorKind = false;
+    bool FStartupInterrupted = false;
 };

@@ -29,8 +29,11 @@ int main(int argc, char *argv[])
     cxStrs::SetTurkishStrings();
     cxStrs::InstallQtTurkishTranslation(&app);
 
-    // Installed before the connection is made, so that a database client
-    // library that sets handlers of its own finds ours and calls it on.
+    // Installed before the connection is made; the session puts them back in
+    // front of the handlers the Firebird client sets on connecting. During the
+    // window's creation a stop ends any box that is open (exit leaves every
+    // event loop) and the start-up steps stop between statements; the program
+    // then ends below instead of going on into its window.
     TmainForm *window = nullptr;
     TerminationSignals::install([&window](int) {
         if (window)
@@ -52,6 +55,14 @@ int main(int argc, char *argv[])
                      mainForm.GetIniFileName().toLocal8Bit().constData());
         return 2;
     }
-    mainForm.showMaximized();
+    if (TerminationSignals::requested()) {
+        mainForm.SaveOnClose();
+        if (mainForm.StartupInterrupted()) {
+            std::fprintf(stderr, "Başlangıç tamamlanmadı: program durduruldu.\n");
+            return 3;
+        }
+        return 0;
+    }
+    mainForm.ShowMainWindow();
     return app.exec();
 }

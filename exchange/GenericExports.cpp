@@ -4,34 +4,19 @@
 #include "ExportDriver.h"
 #include "FileResolver.h"
 #include "KvError.h"
+#include "OfficeText.h"
 #include "OutgoingRecords.h"
 #include "SqlLiteral.h"
 #include "kvUniDM.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
-// The lines of a text file of the program folder, as a list of texts loads
-// them (a final line break does not start another line); nothing when the
-// file is missing.
+// The lines of a text file of the program folder; nothing when the file is
+// missing.
 std::optional<QStringList> readLines(const QString &exeDir, const QString &name)
 {
-    const QString path = FileResolver::resolve(exeDir, name);
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw KvIOError(QStringLiteral("Dosya okunamadı: %1 (%2)").arg(path, file.errorString()));
-    QString text = QString::fromUtf8(file.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = text.split(lineBreak);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return OfficeText::readLines(FileResolver::resolve(exeDir, name));
 }
 
 // The whole file into S, replacing what it held; an empty stream when the

@@ -16,6 +16,7 @@
 #include "sqliteDataMod.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <cmath>
 
@@ -287,13 +288,36 @@ void TkvUniversalDataMod::openConnection(const DbConnectionSettings &s)
 {
     FConnectionSettings = s;
     FConnected = true;
-    if (FOpener) {
-        setConn(FOpener(s));
-        return;
+    try {
+        if (FOpener) {
+            setConn(FOpener(s));
+            return;
+        }
+        auto session = std::make_unique<QtDbSession>();
+        session->open(s);
+        setConn(std::move(session));
+    } catch (const KvDatabaseError &e) {
+        // The driver's text alone ("Adaptive Server is unavailable…") does
+        // not say which settings the office has to look at.
+        throw KvDatabaseError(connectionFailureText(s) + QStringLiteral("\n") + e.message());
     }
-    auto session = std::make_unique<QtDbSession>();
-    session->open(s);
-    setConn(std::move(session));
+}
+
+QString TkvUniversalDataMod::connectionFailureText(const DbConnectionSettings &s) const
+{
+    QString kind = TIniFile(settingsFileName()).ReadString(kGenel, QStringLiteral("ERPTIPI"), QString()).trimmed();
+    if (kind.isEmpty())
+        kind = QString::fromLatin1(metaObject()->className());
+    QStringList where;
+    if (s.serverType == ssSQLite) {
+        where << QStringLiteral("veritabanı dosyası ") + s.database;
+    } else {
+        where << QStringLiteral("sunucu ") + (s.server.isEmpty() ? QStringLiteral("localhost") : s.server)
+                     + (s.port > 0 ? u':' + QString::number(s.port) : QString());
+        where << QStringLiteral("veritabanı ") + s.database;
+        where << QStringLiteral("kullanıcı ") + s.user;
+    }
+    return QStringLiteral("%1 ERP veritabanına bağlanılamadı (%2).").arg(kind.toUpper(), where.join(QStringLiteral(", ")));
 }
 
 void TkvUniversalDataMod::checkTablesWith(const QString &prefix, const QString &catalog)
@@ -500,6 +524,19 @@ void TkvUniversalDataMod::ExecQuery(const QString &SQLStr, bool openExecute, Tkv
         }
     }
     waitOpenTransaction();
+}
+
+double TkvUniversalDataMod::KrediKartKomisyonOrani() const
+{
+    QString rate = FKrediKartKomisyon.trimmed();
+    if (rate.isEmpty())
+        return 0;
+    rate.replace(u',', u'.');
+    bool ok = false;
+    const double value = QLocale::c().toDouble(rate, &ok);
+    if (!ok || !std::isfinite(value))
+        throw KvConfigError(QStringLiteral("Kredi kartı komisyon oranı bir sayı değil: '%1'").arg(FKrediKartKomisyon));
+    return value;
 }
 
 QString TkvUniversalDataMod::getSaveFileName(const QString &prefix, bool Err)

@@ -71,8 +71,11 @@ public:
     // The [DATABASE] section's server, port, database, user and password for
     // a server of `type`; a port that is no number is the driver's default.
     DbConnectionSettings databaseSettings(sserverType type) const;
-    // Opens a session with `s` and makes it the connection.
+    // Opens a session with `s` and makes it the connection. A failure names
+    // the ERP kind, server, database and user above the driver's text; never
+    // the password.
     void openConnection(const DbConnectionSettings &s);
+    QString connectionFailureText(const DbConnectionSettings &s) const;
     // A second session to the same server with the same settings and session
     // rules (the report data module's); null when the connector has not connected.
     std::unique_ptr<DbSession> openSecondSession() const;
@@ -336,6 +339,10 @@ public:
                                   bool useSQLServer, const QString &uDateFormat);
     QString checkKVDataSQL(int modul, int personel, int Cari, TDateTime Tarih, double Tutar, bool useSQLServer,
                            const QString &uDateFormat);
+    // The card commission percentage of the settings as a number. The
+    // settings form keeps it as typed, so "2,5" and "2.5" read alike; empty
+    // is 0, anything else that is no number raises KvConfigError.
+    double KrediKartKomisyonOrani() const;
     // Whether the extra tables' text columns carry the server dialect's
     // collation clause; a connector whose ERP database refuses it (LOGO)
     // answers false.

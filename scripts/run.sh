@@ -4,28 +4,41 @@
 # ERP database made from the test fixture, and starts the program with "-U":
 # it connects to the demo ERP, creates its own tables there and opens its main
 # window. Run as root on Debian 12. Without a display the program runs on a
-# private virtual screen (Xvfb). A rerun reuses the server, the database and
+# private virtual screen (Xvfb). A rerun installs nothing that is there
+# already, builds only what changed and reuses the server, the database and
 # the settings file it finds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export DEBIAN_FRONTEND=noninteractive
 DEMO_FB_PORT=${KORVANE_DEMO_FB_PORT:-3052}  # neither the packaged server's 3050 nor the tests' 3051
 DEMO_FB_PASS=${KORVANE_DEMO_FB_PASS:-masterkey}
-# The packaged Firebird asks for its SYSDBA password while installing; the
-# private server below has its own security database.
-echo "firebird3.0-server shared/firebird/sysdba_password/first_install password $DEMO_FB_PASS" |
-  debconf-set-selections
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends cmake g++ make pkg-config fonts-dejavu-core \
-  qt6-base-dev qt6-base-dev-tools libgl-dev libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql \
-  libqt6sql6-mysql libqt6sql6-ibase tdsodbc libsodium-dev qt6-translations-l10n xvfb xauth \
-  libxlsxwriter-dev libqscintilla2-qt6-dev adwaita-icon-theme \
-  firebird3.0-server firebird3.0-utils >/dev/null
-cmake -S . -B build-run -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_TESTS=OFF >/dev/null
-cmake --build build-run -j"$(nproc)" --target korvane
+PACKAGES=(cmake g++ make pkg-config fonts-dejavu-core
+  qt6-base-dev qt6-base-dev-tools libgl-dev libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql
+  libqt6sql6-mysql libqt6sql6-ibase tdsodbc libsodium-dev qt6-translations-l10n xvfb xauth
+  libxlsxwriter-dev libqscintilla2-qt6-dev adwaita-icon-theme
+  firebird3.0-server firebird3.0-utils)
+installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${PACKAGES[@]}" 2>/dev/null |
+  awk '$2 == "installed" { print $1 }')
+missing=()
+for p in "${PACKAGES[@]}"; do
+  grep -qxF "$p" <<<"$installed" || missing+=("$p")
+done
+if ((${#missing[@]} > 0)); then
+  # The packaged Firebird asks for its SYSDBA password while installing; the
+  # private server below has its own security database.
+  echo "firebird3.0-server shared/firebird/sysdba_password/first_install password $DEMO_FB_PASS" |
+    debconf-set-selections
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+# Configured once; a rerun builds what changed since.
+if [[ ! -f build-run/CMakeCache.txt ]]; then
+  cmake -S . -B build-run -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_TESTS=OFF >/dev/null
+fi
+cmake --build build-run -j"$(nproc)" --target korvane korvane-password
 HOME_DIR=${KORVANE_HOME:-/opt/korvane}
 mkdir -p "$HOME_DIR"
-install -m 755 build-run/app/korvane "$HOME_DIR/korvane"
+install -m 755 build-run/app/korvane build-run/app/korvane-password "$HOME_DIR/"
 # The icons and skins, read in place of the resource library "Korvane.DLL".
 install -m 644 build-run/app/Korvane.rcc "$HOME_DIR/Korvane.rcc"
 
@@ -77,12 +90,14 @@ if [[ ! -e $SETTINGS ]]; then
   chmod 600 "$SETTINGS"
 fi
 if ! grep -qi '^\[DATABASE\]' "$SETTINGS"; then
-  # The demo ERP's connection; the program protects the password when it
-  # first reads it.
-  printf '\r\n[DATABASE]\r\nSERVER=127.0.0.1\r\nPORT=%s\r\nDATABASE=%s\r\nUSER=SYSDBA\r\nPASSWORD=%s\r\n' \
-    "$DEMO_FB_PORT" "$FB_DB" "$DEMO_FB_PASS" >>"$SETTINGS"
+  # The demo ERP's connection. Its password goes in protected with this
+  # user's key, as the program keeps it: never in clear text, not even until
+  # the program's first run.
+  printf '\r\n[DATABASE]\r\nSERVER=127.0.0.1\r\nPORT=%s\r\nDATABASE=%s\r\nUSER=SYSDBA\r\n' \
+    "$DEMO_FB_PORT" "$FB_DB" >>"$SETTINGS"
+  printf '%s\n' "$DEMO_FB_PASS" | "$HOME_DIR/korvane-password" "$SETTINGS" DATABASE PASSWORD
 fi
 if [[ -z ${DISPLAY:-} ]]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$HOME_DIR/korvane" -U "$@"
+  exec bash scripts/virtual-screen.sh "$HOME_DIR/korvane" -U "$@"
 fi
 exec "$HOME_DIR/korvane" -U "$@"

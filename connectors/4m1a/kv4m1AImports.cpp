@@ -525,20 +525,39 @@ void Tkv4m1ADM::ReadDepoHareket(TDepoHareketTip, TStream &S)
     });
 }
 
-bool Tkv4m1ADM::checkKVBelgeExist(int modul, int, int, TDateTime Tarih, double, const QString &)
+bool Tkv4m1ADM::checkKVBelgeExist(int modul, int personel, int Cari, TDateTime Tarih, double Tutar,
+                                  const QString &BelgeNo)
 {
     QString condition;
     switch (modul) {
     case 1: condition = QStringLiteral(" IN (1, 2, 8, 9)"); break;
+    case 9:
+        // The end of day names a collection by its module 9. Its account
+        // rows carry the cash, cheque and note kinds, or the card operation
+        // of the bank that took the card.
+        condition = QStringLiteral(" IN (1, 2, 8, 9) OR CH.IDISLEM IN (SELECT IDISLEM FROM ISLEMKAYIT WHERE "
+                                   "BANKAKREDIKARTI = 1)");
+        break;
     case 12:
     case 15:
     case 72: condition = QStringLiteral(" = 4"); break;
     case 13:
     case 14:
     case 73: condition = QStringLiteral(" = 5"); break;
+    case 43:
+    case 44:
+        // Orders are never written to the ERP: the duplicate log is their
+        // only trace, and the end of day would otherwise call every order
+        // missing, every day.
+        return checkKVDataExist(modul, personel, Cari, Tarih, Tutar, BelgeNo, false,
+                                QStringLiteral("yyyy-mm-dd hh:nn:ss:zzz"), true);
     default: return false;
     }
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM CARIHAREKETLER CH \r\n WHERE \r\n CH.IDISLEM ") + condition
+    if (modul == 9)
+        condition = QStringLiteral(" (CH.IDISLEM") + condition + u')';
+    else
+        condition = QStringLiteral(" CH.IDISLEM") + condition;
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM CARIHAREKETLER CH \r\n WHERE \r\n") + condition
                         + QStringLiteral("\r\n") + QStringLiteral(" AND CH.TARIH = ") + qDate(Tarih, "TARIH")
                         + QStringLiteral(" AND CH.SAAT = ") + qTime(Tarih, "TARIH");
     return GetDBValue(sql, 0).toLongLong() > 0;

@@ -141,6 +141,18 @@ const std::vector<SchemaTable> &LocalStoreTables()
     return tables;
 }
 
+const std::vector<SchemaGenerator> &ExtraTableGenerators()
+{
+    // The GPS import and the bonus payment number their rows with
+    // "GEN_ID(…_GEN, 1)"; the activity log's generator carries an older name.
+    static const std::vector<SchemaGenerator> generators = {
+        {"TBLGPSDATA_GEN", "TBLGPSDATA", "ID"},
+        {"TBLPRIMODEME_GEN", "TBLPRIMODEME", "ID"},
+        {"TBLLOG_ID", "TBLLOG", "ID"},
+    };
+    return generators;
+}
+
 void FillTableDefinition(TBaseTable &definition, const SchemaTable &table)
 {
     TBaseFieldList &list = definition.FieldList();

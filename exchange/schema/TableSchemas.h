@@ -23,6 +23,14 @@ struct SchemaIndex {
 const std::vector<SchemaTable> &ExtraTables();
 // Their indexes.
 const std::vector<SchemaIndex> &ExtraIndexes();
+// The Firebird generators that the inserts into extra tables draw their keys
+// from, with the table and key column each numbers.
+struct SchemaGenerator {
+    QString name; // without prefix
+    QString table;
+    QString key;
+};
+const std::vector<SchemaGenerator> &ExtraTableGenerators();
 // The tables of the local store, in the order of the check.
 const std::vector<SchemaTable> &LocalStoreTables();
 

@@ -2,6 +2,7 @@
 
 #include "KvError.h"
 #include "SqlLiteral.h"
+#include "TerminationSignals.h"
 
 #include <QFile>
 
@@ -41,6 +42,8 @@ Kind kindOf(const QString &serverTypeName)
         return Kind::DateTime;
     return Kind::Other;
 }
+
+const QString kCheckStep = QStringLiteral("Eksik tablo kontrolü");
 
 QString withoutTerminator(QString statement)
 {
@@ -95,8 +98,10 @@ void TTablolarDatabase::DropIndexes(DbSession &Conn)
 
 void TTablolarDatabase::CreateIndex(DbSession &Conn)
 {
-    for (const SchemaIndex &ix : ExtraIndexes())
+    for (const SchemaIndex &ix : ExtraIndexes()) {
+        TerminationSignals::stopPoint(kCheckStep);
         CheckIndex(Conn, FTablePrefix + ix.name, FTablePrefix + ix.table, ix.columns);
+    }
 }
 
 void TTablolarDatabase::CreateView(DbSession &) {}
@@ -106,10 +111,17 @@ void TTablolarDatabase::CheckTables(DbSession &Conn, TBaseTable &DBBaseTable)
     SqlLiteral::identifierPart(FTablePrefix); // a prefix from the settings must stay a name
     FailedStatements.clear();
     Message(QStringLiteral("Eksik Tablolar Kontrol Ediliyor..."));
+    // A stop asked during the check ends it between two steps; what was done
+    // up to there stays, and the caller learns that the check did not finish.
+    TerminationSignals::stopPoint(kCheckStep);
     DropIndexes(Conn);
     FTableNames = Conn.tables();
-    for (const SchemaTable &table : Tables())
+    for (const SchemaTable &table : Tables()) {
+        TerminationSignals::stopPoint(kCheckStep);
         CheckTable(Conn, DBBaseTable, table);
+    }
+    TerminationSignals::stopPoint(kCheckStep);
+    CreateGenerators(Conn);
     CreateView(Conn);
     CreateIndex(Conn);
     FTableNames.clear();
@@ -289,6 +301,29 @@ void TFireBirdTables::DropDatabase(DbSession &, const QString &DBName)
 {
     if (QFile::exists(DBName))
         QFile::remove(DBName);
+}
+
+void TFireBirdTables::CreateGenerators(DbSession &Conn)
+{
+    for (const SchemaGenerator &g : ExtraTableGenerators()) {
+        const QString name = FTablePrefix + g.name;
+        const DbResult found = Conn.select(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ")
+                                           + SqlLiteral::text(SqlDialect::Firebird, name.toUpper()));
+        if (found.value(0, 0).toLongLong() > 0)
+            continue;
+        Message(name + QStringLiteral(" Oluşturuluyor..."));
+        const qint64 largest =
+            Conn.select(QStringLiteral("SELECT COALESCE(MAX(") + g.key + QStringLiteral("), 0) FROM ") + FTablePrefix
+                        + g.table)
+                .value(0, 0)
+                .toLongLong();
+        Conn.execute(QStringLiteral("CREATE SEQUENCE ") + name);
+        // A new generator stands at 0 on every server version: adding the
+        // largest key leaves the next GEN_ID(…, 1) one past it.
+        if (largest > 0)
+            Conn.select(QStringLiteral("SELECT GEN_ID(") + name + QStringLiteral(", ") + SqlLiteral::integer(largest)
+                        + QStringLiteral(") FROM RDB$DATABASE"));
+    }
 }
 
 // --- PostgreSQL, MariaDB, SQLite

@@ -43,6 +43,9 @@ public:
     virtual void DropIndexes(DbSession &Conn);
     virtual void CreateIndex(DbSession &Conn);
     virtual void CreateView(DbSession &Conn);
+    // The key generators that inserts into the extra tables name; only
+    // Firebird has them.
+    virtual void CreateGenerators(DbSession &) {}
 
     // Fills the definition of one table (name without prefix) and checks it.
     void CheckTable(DbSession &Conn, TBaseTable &DBBaseTable, const SchemaTable &table);
@@ -85,6 +88,9 @@ public:
     void DropIndex(DbSession &Conn, const QString &ixName, const QString &tblName, const QString &fld) override;
     void DropDatabase(DbSession &Conn, const QString &DBName) override;
     void CreateDatabase(DbSession &, const QString &) override {}
+    // A missing generator is created and moved past the largest key its
+    // table already holds, so that the next key drawn is free.
+    void CreateGenerators(DbSession &Conn) override;
 };
 
 // The extra tables on the servers the ERPs do not use (PostgreSQL, MariaDB,

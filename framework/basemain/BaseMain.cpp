@@ -4,6 +4,7 @@
 #include "DBTools.h"
 #include "FileResolver.h"
 #include "FormatSettings.h"
+#include "IniFile.h"
 #include "KvError.h"
 #include "LogFile.h"
 #include "DialogMessageSink.h"
@@ -24,6 +25,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -31,6 +33,11 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+namespace {
+// The main window's place, in the user's own registry file: "x,y,w,h".
+const QString kPlacementSection = QStringLiteral("Placement");
+} // namespace
 
 TBaseMainForm::TBaseMainForm(QWidget *parent) : QMainWindow(parent)
 {
@@ -242,6 +249,37 @@ void TBaseMainForm::SaveOnClose()
         // The user still leaves; the message says what was not kept.
         Error(QStringLiteral("Ayarlar Saklanamadı"), e.message());
     }
+    if (FShown) {
+        const QRect r = normalGeometry();
+        try {
+            QDir().mkpath(QFileInfo(RegistryFileName()).absolutePath());
+            TIniFile(RegistryFileName())
+                .WriteString(kPlacementSection, objectName(),
+                             QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
+        } catch (const KvError &e) {
+            LogFile::diagnostic(e.message()); // the window's place alone is not worth a box
+        }
+    }
+}
+
+void TBaseMainForm::ShowMainWindow()
+{
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    QRect place = screen ? screen->availableGeometry() : QRect();
+    const QStringList saved = TIniFile(RegistryFileName()).ReadString(kPlacementSection, objectName(), QString()).split(u',');
+    if (saved.size() == 4) {
+        bool ok[4];
+        const QRect r(saved[0].toInt(&ok[0]), saved[1].toInt(&ok[1]), saved[2].toInt(&ok[2]), saved[3].toInt(&ok[3]));
+        // Only a place that is still on a screen and big enough to work in.
+        bool onScreen = false;
+        for (QScreen *s : QGuiApplication::screens())
+            onScreen = onScreen || s->availableGeometry().intersected(r).width() >= 200;
+        if (ok[0] && ok[1] && ok[2] && ok[3] && onScreen && r.width() >= 400 && r.height() >= 300)
+            place = r;
+    }
+    if (place.isValid())
+        setGeometry(place);
+    showMaximized();
 }
 
 void TBaseMainForm::FormDestroy()
@@ -381,7 +419,7 @@ void TBaseMainForm::ShowDialogModal(int mdlID, TFormClass FormClass, bool FIsLis
     if (headerImageIndex >= 0 && form->inherits("TminiDialog"))
         form->setProperty("HeaderImageIndex", headerImageIndex);
     if (auto *dialog = qobject_cast<QDialog *>(form.get())) {
-        dialog->exec();
+        Tools::ExecModal(dialog);
         return;
     }
     throw KvError(QStringLiteral("%1 bir pencere formu değil").arg(QLatin1String(form->metaObject()->className())));

@@ -86,9 +86,14 @@ public:
     virtual QString GetWEBAddress();
     virtual std::unique_ptr<TBaseTable> CreateDBToolsTable();
     virtual bool isSaveLog();
-    // What closing keeps: the form state (when kept) and the settings. Also
-    // run without the quit question when the system asks the program to stop.
+    // What closing keeps: the form state (when kept), the settings and the
+    // window's place. Also run without the quit question when the system asks
+    // the program to stop.
     void SaveOnClose();
+    // Shows the window the first time, maximised. Without a window manager
+    // (a virtual screen, a kiosk) maximising does nothing, so the window first
+    // takes its saved place, or else the whole available area of its screen.
+    void ShowMainWindow();
 
     // The registry of the original: a settings file in the user's configuration
     // folder, at the root key's path ("Software/Korvane/....ini").

@@ -33,6 +33,13 @@ public:
     using KvError::KvError;
 };
 
+// The program was asked to stop (a stop signal) while a start-up step was
+// under way; the step ended between two of its statements.
+class KvStopRequested : public KvError {
+public:
+    using KvError::KvError;
+};
+
 // An error reported by a database; carries the statement that failed.
 class KvDatabaseError : public KvError {
 public:

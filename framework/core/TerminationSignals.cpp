@@ -1,5 +1,7 @@
 #include "TerminationSignals.h"
 
+#include "KvError.h"
+
 #include <QSocketNotifier>
 
 #include <array>
@@ -13,6 +15,8 @@ namespace {
 constexpr std::array<int, 3> kSignals{SIGTERM, SIGHUP, SIGINT};
 
 int gPipe[2] = {-1, -1};
+volatile sig_atomic_t gRequested = 0;
+bool gInstalled = false;
 std::function<void(int)> gOnSignal;
 QSocketNotifier *gNotifier = nullptr;
 
@@ -21,6 +25,7 @@ QSocketNotifier *gNotifier = nullptr;
 void onRawSignal(int signalNumber)
 {
     const int saved = errno;
+    gRequested = signalNumber;
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(gPipe[1], &byte, 1);
     errno = saved;
@@ -55,6 +60,24 @@ void install(std::function<void(int)> onSignal)
         });
     }
     setHandlers();
+    gInstalled = true;
+}
+
+void reinstall()
+{
+    if (gInstalled)
+        setHandlers();
+}
+
+int requested()
+{
+    return gRequested;
+}
+
+void stopPoint(const QString &step)
+{
+    if (gRequested != 0)
+        throw KvStopRequested(QStringLiteral("%1 tamamlanmadı: program durduruldu (sinyal %2).").arg(step).arg(int(gRequested)));
 }
 
 } // namespace TerminationSignals

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 // A desktop session that ends, `kill` and Ctrl+C ask the program to stop with
@@ -8,8 +10,19 @@
 // has put its own handlers in place) goes on running as if nothing was asked.
 // install() turns those signals into one call of `onSignal` on the thread
 // running the event loop, where the program can save and leave like a closed
-// window. Handlers another library installs later call ours in turn, as the
-// Firebird client does for the handlers it finds.
+// window.
+//
+// Work that runs before the event loop (the start-up's connection and table
+// check) asks stopPoint() between its steps: a stop asked meanwhile ends the
+// step there, after the statement in flight, instead of waiting for the loop.
 namespace TerminationSignals {
 void install(std::function<void(int signalNumber)> onSignal);
+// Puts our handlers back in front after a library replaced them: the Firebird
+// client installs its own on connecting, which cut the connection under the
+// running statement. Does nothing before install().
+void reinstall();
+// The signal that asked the program to stop; 0 while none did.
+int requested();
+// Throws KvStopRequested, naming `step`, when a stop was asked.
+void stopPoint(const QString &step);
 } // namespace TerminationSignals

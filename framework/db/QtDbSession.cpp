@@ -3,6 +3,7 @@
 #include "MssqlScript.h"
 #include "OdbcConnectionString.h"
 #include "ScriptSplitter.h"
+#include "TerminationSignals.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -146,6 +147,9 @@ void QtDbSession::openPrepared(const QString &password)
         close();
         throw KvDatabaseError(message);
     }
+    // The Firebird client puts its own stop-signal handlers in place on
+    // connecting; they would cut this connection under a running statement.
+    TerminationSignals::reinstall();
     try {
         setUpSession();
     } catch (...) {

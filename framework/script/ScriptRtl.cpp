@@ -1,6 +1,6 @@
 #include "ScriptRtl.h"
 
-void scriptInstallRtl(TScriptEngine &e)
+void scriptInstallRtlObjects(TScriptEngine &e)
 {
     auto object = e.AddClass(QStringLiteral("TObject"), QString());
     object->addMethod(QStringLiteral("procedure Free"),
@@ -18,6 +18,11 @@ void scriptInstallRtl(TScriptEngine &e)
                              "EDivByZero", "EIntOverflow", "ERangeError", "EStackOverflow", "EInvalidCast",
                              "EListError", "EStringListError", "EDatabaseError", "EInOutError"})
         e.AddClass(TScriptRuntime::exceptionClass(QString::fromLatin1(name)));
+}
+
+void scriptInstallRtl(TScriptEngine &e)
+{
+    scriptInstallRtlObjects(e);
     scriptInstallRtlStrings(e);
     scriptInstallRtlConvert(e);
     scriptInstallRtlMathDates(e);

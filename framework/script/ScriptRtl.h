@@ -11,6 +11,8 @@ inline void scriptRtl(TScriptEngine &e, const char *signature, TScriptRtlFn fn)
                 QStringLiteral("RTL"));
 }
 
+// TObject (Free, ClassName) and the exception classes.
+void scriptInstallRtlObjects(TScriptEngine &e);
 void scriptInstallRtlStrings(TScriptEngine &e);
 void scriptInstallRtlConvert(TScriptEngine &e);
 void scriptInstallRtlMathDates(TScriptEngine &e); // with the dates

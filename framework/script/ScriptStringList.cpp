@@ -1,6 +1,6 @@
 #include "ScriptStringList.h"
 
-#include "IniFile.h"
+#include "OfficeText.h"
 #include "ScriptEngine.h"
 #include "ScriptRtl.h"
 
@@ -188,7 +188,9 @@ void TScriptStringList::SetDelimitedText(const QString &text)
     const qsizetype n = text.size();
     qsizetype p = 0;
     auto at = [&](qsizetype i) { return i < n ? text.at(i) : QChar(); };
-    auto isBlank = [&](qsizetype i) { return i < n && at(i).unicode() >= 1 && at(i).unicode() <= 32; };
+    // Every character up to the blank separates, #0 included: a character
+    // that neither separates nor belongs to an item would never be passed.
+    auto isBlank = [&](qsizetype i) { return i < n && at(i).unicode() <= 32; };
     if (!StrictDelimiter)
         while (isBlank(p))
             ++p;
@@ -356,7 +358,7 @@ void scriptInstallStringList(TScriptEngine &e)
         QFile f(p.at(0).toString());
         if (!f.open(QIODevice::ReadOnly))
             throw EScriptError(QStringLiteral("Cannot open file \"%1\"").arg(f.fileName()), QStringLiteral("EFOpenError"));
-        self(o)->SetText(TIniFile::decode(f.readAll()));
+        self(o)->SetText(OfficeText::decode(f.readAll()));
         return TScriptValue();
     });
     cls->addMethod(QStringLiteral("procedure SaveToFile(FileName: String)"), [](O *o, C *, const N &, P &p) {

@@ -1,34 +1,13 @@
 #include "IniFile.h"
 
 #include "KvError.h"
+#include "OfficeText.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QStringList>
 
 namespace {
-
-// Windows-1254 differs from Latin-1 in 0x80-0x9F and in six Turkish letters.
-const char16_t kCp1254High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0xFFFD, 0x0178};
-
-char16_t cp1254(unsigned char c)
-{
-    if (c >= 0x80 && c <= 0x9F)
-        return kCp1254High[c - 0x80];
-    switch (c) {
-    case 0xD0: return 0x011E; // Ğ
-    case 0xDD: return 0x0130; // İ
-    case 0xDE: return 0x015E; // Ş
-    case 0xF0: return 0x011F; // ğ
-    case 0xFD: return 0x0131; // ı
-    case 0xFE: return 0x015F; // ş
-    default: return c;
-    }
-}
 
 struct Line {
     enum Kind { Other, Section, Key } kind = Other;
@@ -59,17 +38,6 @@ Line parse(const QString &raw)
     return line;
 }
 
-QStringList splitLines(const QString &text)
-{
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(u'\r', u'\n');
-    QStringList lines = t.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 QByteArray readBytes(const QString &fileName, bool *exists = nullptr)
 {
     QFile file(fileName);
@@ -93,25 +61,9 @@ bool parseInt(const QString &text, int &value)
 
 TIniFile::TIniFile(const QString &fileName) : FFileName(fileName) {}
 
-QString TIniFile::decode(const QByteArray &bytes)
-{
-    QByteArray data = bytes;
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(data);
-    if (!utf8.hasError())
-        return text;
-    text.clear();
-    text.reserve(data.size());
-    for (char c : std::as_const(data))
-        text.append(QChar(cp1254(static_cast<unsigned char>(c))));
-    return text;
-}
-
 bool TIniFile::find(const QString &section, const QString &key, QString &value) const
 {
-    const QStringList lines = splitLines(decode(readBytes(FFileName)));
+    const QStringList lines = OfficeText::splitLines(OfficeText::decode(readBytes(FFileName)));
     bool inSection = false;
     for (const QString &raw : lines) {
         const Line line = parse(raw);
@@ -147,7 +99,7 @@ bool TIniFile::ReadBool(const QString &section, const QString &key, bool def) co
 
 bool TIniFile::SectionExists(const QString &section) const
 {
-    for (const QString &raw : splitLines(decode(readBytes(FFileName)))) {
+    for (const QString &raw : OfficeText::splitLines(OfficeText::decode(readBytes(FFileName)))) {
         const Line line = parse(raw);
         if (line.kind == Line::Section && line.name.compare(section, Qt::CaseInsensitive) == 0)
             return true;
@@ -166,7 +118,7 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     bool exists = false;
     const QByteArray bytes = readBytes(FFileName, &exists);
     const QString eol = bytes.contains("\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QStringList lines = splitLines(decode(bytes));
+    QStringList lines = OfficeText::splitLines(OfficeText::decode(bytes));
     // Values are single lines: a line break would start a new key.
     QString clean = value;
     clean.replace(u'\r', u' ').replace(u'\n', u' ');

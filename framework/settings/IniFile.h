@@ -26,10 +26,6 @@ public:
     void WriteInteger(const QString &section, const QString &key, int value);
     void WriteBool(const QString &section, const QString &key, bool value);
 
-    // Text of a settings file as stored: UTF-8 (with or without BOM) or, when the
-    // bytes are not valid UTF-8, Windows-1254.
-    static QString decode(const QByteArray &bytes);
-
 private:
     bool find(const QString &section, const QString &key, QString &value) const;
     QString FFileName;

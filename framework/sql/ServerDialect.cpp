@@ -56,6 +56,7 @@ public:
         FTypes.dateTime = QStringLiteral("DATETIME");
         FRules.bracketNames = true;
         FDriverName = QStringLiteral("MSSQL");
+        FLastKeySql = QStringLiteral("SELECT @@IDENTITY");
         FQtDriver = QStringLiteral("QODBC");
         FTimeoutOption = QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=");
         // 'dd.mm.yyyy' literals read day first.
@@ -118,6 +119,7 @@ public:
         FRules.hashComments = true;
         FRules.dashCommentNeedsBlank = true;
         FDriverName = QStringLiteral("MySQL");
+        FLastKeySql = QStringLiteral("SELECT LAST_INSERT_ID()");
         FQtDriver = QStringLiteral("QMYSQL");
         FTimeoutOption = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=");
         // The text literals double backslashes, which only means one backslash
@@ -313,6 +315,7 @@ public:
         FTypes.like = QStringLiteral("ILIKE");
         FRules.dollarQuotes = true;
         FDriverName = QStringLiteral("PG");
+        FLastKeySql = QStringLiteral("SELECT lastval()");
         FQtDriver = QStringLiteral("QPSQL");
         FTimeoutOption = QStringLiteral("connect_timeout=");
         // 'dd.mm.yyyy' literals read day first; the text literals leave
@@ -389,6 +392,7 @@ public:
         FTypes.boolean = QStringLiteral("SMALLINT");
         FTypes.concat = QStringLiteral("||");
         FDriverName = QStringLiteral("SQLite");
+        FLastKeySql = QStringLiteral("SELECT last_insert_rowid()");
         FQtDriver = QStringLiteral("QSQLITE");
         FLocalNow = QStringLiteral("datetime('now', 'localtime')");
         // Dates are text that only SQLite's date functions and ordering understand in ISO form.

@@ -104,6 +104,10 @@ public:
     QString selectTail() const { return FSelectTail; }
     // Expression with a default for NULL.
     virtual QString withIsNull(const QString &expression, const QString &fallback) const;
+    // The query that answers the key the server gave the last row this
+    // session inserted; empty where the server has none (Firebird: the key is
+    // drawn from the identity's generator before the row is written).
+    QString lastInsertKeySql() const { return FLastKeySql; }
 
     // --- table definitions (TBaseTable)
     const ColumnTypes &types() const { return FTypes; }
@@ -209,6 +213,7 @@ protected:
     bool FIndexOnTable = false;   // "Drop Index ix ON table"
     QString FTablesSql, FColumnsSql, FIndexesSql; // %1: the table name as a literal
     QString FConnectionIdSql, FEndConnectionSql;  // %1: the connection's number
+    QString FLastKeySql;
 
 private:
     sserverType FType;

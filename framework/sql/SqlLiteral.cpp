@@ -72,6 +72,28 @@ QString dateTime(SqlDialect dialect, TDateTime value)
     return dateTime(dialect, DateTimeConv::toDateTime(value));
 }
 
+QString value(SqlDialect dialect, const QVariant &value)
+{
+    if (value.isNull())
+        return QStringLiteral("NULL");
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Int: case QMetaType::UInt:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+        return integer(value.toLongLong());
+    case QMetaType::Double: case QMetaType::Float:
+        return number(value.toDouble());
+    case QMetaType::QDate:
+        return date(dialect, value.toDate());
+    case QMetaType::QDateTime:
+        return dateTime(dialect, value.toDateTime());
+    default:
+        return text(dialect, value.toString());
+    }
+}
+
 QString identifierPart(const QString &name)
 {
     for (QChar c : name) {

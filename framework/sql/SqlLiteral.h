@@ -7,6 +7,7 @@
 #include "ServerDialect.h"
 
 #include <QString>
+#include <QVariant>
 
 namespace SqlLiteral {
 // Quoted text: ' doubled; N'…' on SQL Server; backslashes doubled on MySQL/MariaDB.
@@ -30,6 +31,9 @@ QString date(SqlDialect dialect, const QDate &value);
 QString dateTime(SqlDialect dialect, const QDateTime &value);
 QString date(SqlDialect dialect, TDateTime value);
 QString dateTime(SqlDialect dialect, TDateTime value);
+// A value of a result or an editor by its kind: NULL, an integer (Booleans
+// as 1 and 0), a number, a date or date-time of the dialect, else text.
+QString value(SqlDialect dialect, const QVariant &value);
 // A name from settings or callers (table prefixes, column names): throws
 // KvSqlValueError unless it is made of [A-Za-z0-9_] only; returned as it is.
 QString identifier(const QString &name);

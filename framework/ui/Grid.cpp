@@ -174,6 +174,17 @@ int TGridView::AddColumn(const TGridColumn &column)
     return c;
 }
 
+int TGridView::AddColumn(const QString &field, const QString &caption, TGridColumnKind kind,
+                         const QString &displayFormat)
+{
+    TGridColumn c;
+    c.FieldName = field;
+    c.Caption = caption;
+    c.Kind = kind;
+    c.DisplayFormat = displayFormat;
+    return AddColumn(c);
+}
+
 void TGridView::CreateColumnsFromResult()
 {
     const DbResult *r = FModel->Result();
@@ -388,6 +399,12 @@ void TGridView::updateFooter()
 QString TGridView::FooterText(int column) const
 {
     return FFooterTexts.value(column);
+}
+
+void TGridView::RefreshDisplay()
+{
+    updateFooter();
+    viewport()->update();
 }
 
 void TGridView::SetShowGroupFooters(bool value)
@@ -641,6 +658,25 @@ bool TGridView::PostEditedRow()
     return ok;
 }
 
+int TGridView::AppendRecord()
+{
+    if (!FModel->Editable() || !PostEditedRow())
+        return -1;
+    const int row = FModel->AppendRow();
+    int column = -1;
+    for (int c : VisibleColumnsInOrder())
+        if (FModel->Column(c).Focusable && !FModel->Column(c).ReadOnly) {
+            column = c;
+            break;
+        }
+    const QModelIndex i = viewIndexOfRecord(row, column >= 0 ? column : 0);
+    if (i.isValid()) {
+        selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+        scrollTo(i);
+    }
+    return row;
+}
+
 // ------------------------------------------------------------------ events
 
 void TGridView::paintEvent(QPaintEvent *event)
@@ -692,6 +728,13 @@ void TGridView::keyPressEvent(QKeyEvent *event)
     if (enter && state() != QAbstractItemView::EditingState) {
         if (current.isValid())
             emit RecordActivated(RecordOfRow(current.row()));
+        return;
+    }
+    if (FAllowAppend && FModel->Editable() && state() != QAbstractItemView::EditingState
+        && (event->key() == Qt::Key_Insert
+            || (event->key() == Qt::Key_Down && (!current.isValid() || current.row() == model()->rowCount() - 1)
+                && !FModel->IsNewRow(FocusedRecord())))) {
+        AppendRecord();
         return;
     }
     QTableView::keyPressEvent(event);

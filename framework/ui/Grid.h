@@ -46,6 +46,9 @@ public:
 
     // --- columns (a column is found by its field name, without regard to case)
     int AddColumn(const TGridColumn &column);
+    // A column of a field with its caption, kind and display format.
+    int AddColumn(const QString &field, const QString &caption, TGridColumnKind kind = TGridColumnKind::Text,
+                  const QString &displayFormat = QString());
     // One column per field of the result, kinds by the fields' types.
     void CreateColumnsFromResult();
     void ClearColumns();
@@ -78,6 +81,8 @@ public:
     // A summary over some records; NaN-free: an empty set sums to 0.
     QString SummaryText(int column, const std::vector<int> &records) const;
     void SetShowGroupFooters(bool value);
+    // Writes the cells and the footer again (after the display separators changed).
+    void RefreshDisplay();
 
     // --- filtering and searching (client-side)
     void SetFilterRowVisible(bool visible);
@@ -113,6 +118,12 @@ public:
     // Commits the open editor and posts the edited row; on refusal shows the
     // message and returns false, staying on the row.
     bool PostEditedRow();
+    // New rows at the end of an editable grid: Insert, or Down on the last row.
+    void SetAllowAppend(bool value) { FAllowAppend = value; }
+    bool AllowAppend() const { return FAllowAppend; }
+    // Posts the row being edited, then starts a new row at the end and
+    // focuses its first editable cell; -1 when the post was refused.
+    int AppendRecord();
     void EditorOpened(QWidget *editor);
     // Commits the open editor's value into the model.
     void CommitEditor();
@@ -163,6 +174,7 @@ private:
     bool FFilterRowVisible = false;
     bool FFitWidth = false;
     bool FEntryMode = false;
+    bool FAllowAppend = false;
     QPointer<QWidget> FEditor;
     int FRememberedRecord = -1;
     const DbResult *FRememberedResult = nullptr;

@@ -38,8 +38,14 @@ struct TGridColumn {
     QVariant CheckedValue = 1; // a check column writes these
     QVariant UncheckedValue = 0;
     QStringList ComboItems; // a combo column's fixed list
+    // A value combo: the value each item stands for (the field holds the
+    // value, the cell shows the item); empty: the field holds the item's text.
+    QVariantList ComboValues;
     TGridLookup Lookup;
 };
+
+// The item of a combo column that shows `value`; -1 when none.
+int GridComboIndex(const TGridColumn &column, const QVariant &value);
 
 // The column kind for a field of that type.
 TGridColumnKind GridColumnKindFor(QMetaType type);

@@ -152,14 +152,19 @@ QWidget *TGridComboDelegate::makeEditor(QWidget *parent, const QStyleOptionViewI
 void TGridComboDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     auto *combo = static_cast<QComboBox *>(editor);
-    combo->setCurrentIndex(combo->findText(index.data(TGridModel::RawValueRole).toString()));
+    const TGridColumn *c = columnOf(index);
+    combo->setCurrentIndex(c ? GridComboIndex(*c, index.data(TGridModel::RawValueRole)) : -1);
 }
 
 void TGridComboDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     auto *combo = static_cast<QComboBox *>(editor);
-    if (combo->currentIndex() >= 0)
-        model->setData(index, combo->currentText(), Qt::EditRole);
+    const TGridColumn *c = columnOf(index);
+    const int item = combo->currentIndex();
+    if (item < 0 || !c)
+        return;
+    model->setData(index, c->ComboValues.isEmpty() ? QVariant(combo->currentText()) : c->ComboValues.value(item),
+                   Qt::EditRole);
 }
 
 // ----------------------------------------------------------------- lookup
@@ -169,6 +174,26 @@ TLookupComboBox::TLookupComboBox(const TGridLookup &lookup, QWidget *parent) : Q
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     FItems = new QStandardItemModel(this);
+    FFilter = new QSortFilterProxyModel(this);
+    FFilter->setSourceModel(FItems);
+    FFilter->setFilterKeyColumn(-1); // every list column, joined with OR
+    FFilter->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    setModel(FFilter);
+    auto *popup = new QTableView(this);
+    popup->horizontalHeader()->hide();
+    popup->verticalHeader()->hide();
+    popup->setSelectionBehavior(QAbstractItemView::SelectRows);
+    popup->horizontalHeader()->setStretchLastSection(true);
+    setView(popup);
+    setCompleter(nullptr); // the list itself filters; no second completion list
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) { FilterList(text); });
+    SetLookup(lookup);
+}
+
+void TLookupComboBox::SetLookup(const TGridLookup &lookup)
+{
+    FFilter->setFilterFixedString(QString());
+    FItems->clear();
     const int columns = int(lookup.ListFields.size());
     FItems->setColumnCount(qMax(columns, 1));
     if (lookup.ListSource) {
@@ -187,21 +212,9 @@ TLookupComboBox::TLookupComboBox(const TGridLookup &lookup, QWidget *parent) : Q
             FItems->appendRow(row);
         }
     }
-    FFilter = new QSortFilterProxyModel(this);
-    FFilter->setSourceModel(FItems);
-    FFilter->setFilterKeyColumn(-1); // every list column, joined with OR
-    FFilter->setFilterCaseSensitivity(Qt::CaseInsensitive);
-    setModel(FFilter);
-    auto *popup = new QTableView(this);
-    popup->horizontalHeader()->hide();
-    popup->verticalHeader()->hide();
-    popup->setSelectionBehavior(QAbstractItemView::SelectRows);
-    popup->horizontalHeader()->setStretchLastSection(true);
-    setView(popup);
     if (lookup.DropDownWidth > 0)
-        popup->setMinimumWidth(lookup.DropDownWidth);
-    setCompleter(nullptr); // the list itself filters; no second completion list
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) { FilterList(text); });
+        view()->setMinimumWidth(lookup.DropDownWidth);
+    setCurrentIndex(-1);
 }
 
 void TLookupComboBox::FilterList(const QString &text)

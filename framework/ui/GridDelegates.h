@@ -92,6 +92,8 @@ class TLookupComboBox : public QComboBox {
     Q_OBJECT
 public:
     TLookupComboBox(const TGridLookup &lookup, QWidget *parent = nullptr);
+    // Lists another source (a form's lookup whose list opens later); no row is chosen.
+    void SetLookup(const TGridLookup &lookup);
     // The key of the chosen list row; null when none.
     QVariant Key() const;
     void SetKey(const QVariant &key);

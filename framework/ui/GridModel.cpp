@@ -2,6 +2,7 @@
 
 #include "FloatFormat.h"
 #include "FormatSettings.h"
+#include "DBTools.h"
 #include "KvError.h"
 
 #include <QDate>
@@ -26,6 +27,21 @@ TGridColumnKind GridColumnKindFor(QMetaType type)
     }
 }
 
+int GridComboIndex(const TGridColumn &column, const QVariant &value)
+{
+    if (value.isNull())
+        return -1;
+    if (column.ComboValues.isEmpty())
+        return int(column.ComboItems.indexOf(value.toString()));
+    // Values are compared as text: a server answers an integer column as
+    // int, long long or text, by driver.
+    const QString text = value.toString();
+    for (int i = 0; i < column.ComboValues.size(); ++i)
+        if (column.ComboValues[i].toString() == text)
+            return i;
+    return -1;
+}
+
 QVariant TGridRowChange::OldValue(const QString &field) const
 {
     if (IsNew || !Result || Row < 0 || Row >= Result->rowCount())
@@ -41,6 +57,7 @@ void TGridModel::SetResult(std::shared_ptr<DbResult> result)
     beginResetModel();
     FResult = std::move(result);
     FPending.clear();
+    FPendingFields.clear();
     FPendingRow = -1;
     FHasNewRow = false;
     resolveFields();
@@ -132,7 +149,13 @@ QVariant TGridModel::FieldValue(int row, const QString &field) const
     const int column = ColumnOfField(field);
     if (column >= 0)
         return Value(row, column);
-    if (!FResult || IsNewRow(row) || row < 0 || row >= FResult->rowCount())
+    if (IsNewRow(row)) {
+        for (auto it = FPendingFields.cbegin(); it != FPendingFields.cend(); ++it)
+            if (it.key().compare(field, Qt::CaseInsensitive) == 0)
+                return *it;
+        return QVariant();
+    }
+    if (!FResult || row < 0 || row >= FResult->rowCount())
         return QVariant();
     const int f = FResult->fieldIndex(field);
     return f < 0 ? QVariant() : FResult->value(row, f);
@@ -183,19 +206,29 @@ QString TGridModel::DisplayText(int row, int column) const
         return v.toString();
     }
     case TGridColumnKind::Date:
-        if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-            return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-        return v.toString();
-    case TGridColumnKind::DateTime:
-        if (v.typeId() == QMetaType::QDateTime)
-            return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-        if (v.typeId() == QMetaType::QDate)
-            return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-        return v.toString();
+    case TGridColumnKind::DateTime: {
+        const int type = v.typeId();
+        if (type != QMetaType::QTime && type != QMetaType::QDate && type != QMetaType::QDateTime)
+            return v.toString();
+        // A time of day stands on the first day of the date scale.
+        const QDateTime t = type == QMetaType::QTime ? QDateTime(QDate(1899, 12, 30), v.toTime()) : v.toDateTime();
+        // A pattern of the forms' kind ("hh:nn:ss").
+        if (!c.DisplayFormat.isEmpty())
+            return TBaseTable::FormatDatePattern(c.DisplayFormat, t);
+        if (c.Kind == TGridColumnKind::Date || type == QMetaType::QDate)
+            return t.date().toString(QStringLiteral("dd.MM.yyyy"));
+        if (type == QMetaType::QTime)
+            return t.time().toString(QStringLiteral("HH:mm:ss"));
+        return t.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    }
     case TGridColumnKind::Check:
         return QString();
     case TGridColumnKind::Lookup:
         return lookupText(column, v);
+    case TGridColumnKind::Combo: {
+        const int item = GridComboIndex(c, v);
+        return item >= 0 ? c.ComboItems.value(item) : c.ComboValues.isEmpty() ? v.toString() : QString();
+    }
     default:
         return v.toString();
     }
@@ -320,6 +353,8 @@ bool TGridModel::PostPending(QString *error)
     change.Row = row;
     change.IsNew = IsNewRow(row);
     change.Result = FResult.get();
+    if (change.IsNew)
+        change.Values = FPendingFields;
     for (auto it = FPending.cbegin(); it != FPending.cend(); ++it)
         change.Values.insert(FColumns[it.key()].FieldName, it.value());
     try {
@@ -342,6 +377,7 @@ bool TGridModel::PostPending(QString *error)
             }
             FResult->appendRow(values);
             FHasNewRow = false;
+            FPendingFields.clear();
         } else {
             for (auto it = change.Values.cbegin(); it != change.Values.cend(); ++it) {
                 const int f = FResult->fieldIndex(it.key());
@@ -369,6 +405,7 @@ void TGridModel::CancelPending()
     if (IsNewRow(row)) {
         beginRemoveRows(QModelIndex(), row, row);
         FHasNewRow = false;
+        FPendingFields.clear();
         endRemoveRows();
     } else if (columnCount() > 0) {
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
@@ -380,9 +417,20 @@ int TGridModel::AppendRow()
     if (FHasNewRow)
         return ResultRowCount();
     const int row = ResultRowCount();
+    QVariantMap defaults;
+    if (OnNewRow)
+        OnNewRow(defaults);
     beginInsertRows(QModelIndex(), row, row);
     FHasNewRow = true;
     FPendingRow = row;
+    FPendingFields.clear();
+    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it) {
+        const int column = ColumnOfField(it.key());
+        if (column >= 0)
+            FPending.insert(column, *it);
+        else
+            FPendingFields.insert(it.key(), *it);
+    }
     endInsertRows();
     return row;
 }

@@ -72,8 +72,10 @@ public:
     // it (the edits stay).
     bool PostPending(QString *error = nullptr);
     void CancelPending();
-    // Starts a new row at the end; its index.
+    // Starts a new row at the end; its index. OnNewRow gives its first
+    // values by field name (also fields without a column, such as a key).
     int AppendRow();
+    std::function<void(QVariantMap &values)> OnNewRow;
     // Writes a value straight into the result (values the form keeps for
     // itself, such as selection marks), without posting.
     void SetStoredValue(int row, int column, const QVariant &value);
@@ -103,4 +105,5 @@ private:
     int FPendingRow = -1;
     bool FHasNewRow = false;
     QHash<int, QVariant> FPending; // view column -> new value
+    QVariantMap FPendingFields;    // a new row's values of fields without a column
 };

@@ -268,30 +268,6 @@ void TinputRadioBoxDlg::SetCheckItem(const QString &Value)
 
 // -------------------------------------------------------------- routines
 
-namespace InputDialogs {
-namespace {
-int showModal(TminiDialog *d)
-{
-    return d->exec();
-}
-} // namespace
-
-std::function<int(TminiDialog *)> &Exec()
-{
-    static std::function<int(TminiDialog *)> exec = showModal;
-    return exec;
-}
-
-ScopedAnswer::ScopedAnswer(std::function<int(TminiDialog *)> answer)
-{
-    Exec() = std::move(answer);
-}
-
-ScopedAnswer::~ScopedAnswer()
-{
-    Exec() = showModal;
-}
-} // namespace InputDialogs
 
 namespace {
 bool dateInput(const QString &Caption, TDateTime &Date1, TDateTime *Date2, bool WithEvrak, QString &EvrakStr,
@@ -305,7 +281,7 @@ bool dateInput(const QString &Caption, TDateTime &Date1, TDateTime *Date2, bool 
         form->SetTarih2(*Date2);
     form->myPanel->SetHeader(Caption);
     form->myPanel->SetRemark(Date2 ? QStringLiteral("Tarihleri Seçin") : QStringLiteral("Tarihi Seçin"));
-    const bool ok = InputDialogs::Exec()(form.get()) == QDialog::Accepted;
+    const bool ok = Tools::ExecModal(form.get()) == QDialog::Accepted;
     if (ok) {
         auto value = [ShowTime](const QDateTimeEdit *e) {
             return ShowTime ? DateTimeConv::fromDateTime(e->dateTime()) : DateTimeConv::fromDate(e->date());
@@ -341,7 +317,7 @@ bool InputText(const QString &DefStr, const QString &Caption, const QString &rem
     form.Label1->setText(lblCaption);
     form.cxTextEdit1->setText(DefStr);
     T.clear();
-    const bool ok = InputDialogs::Exec()(&form) == QDialog::Accepted;
+    const bool ok = Tools::ExecModal(&form) == QDialog::Accepted;
     if (ok)
         T = form.cxTextEdit1->text();
     return ok;
@@ -357,7 +333,7 @@ bool InputMemo(const QString &DefStr, const QString &Caption, const QString &rem
     form.Label1->setText(lblCaption);
     form.cxMemo1->setPlainText(DefStr);
     T.clear();
-    const bool ok = InputDialogs::Exec()(&form) == QDialog::Accepted;
+    const bool ok = Tools::ExecModal(&form) == QDialog::Accepted;
     if (ok)
         T = form.cxMemo1->toPlainText();
     return ok;
@@ -372,7 +348,7 @@ bool InputCheck(const QString &Item, const QString &Caption, const QString &rema
     form.cxCheckGroup1->setTitle(lblCaption);
     form.SetCheckItem(Item);
     form.FDefault = T;
-    const bool ok = InputDialogs::Exec()(&form) == QDialog::Accepted;
+    const bool ok = Tools::ExecModal(&form) == QDialog::Accepted;
     T = ok ? form.GetCheckResult() : -1;
     return ok;
 }
@@ -389,7 +365,7 @@ bool InputRadio(const QString &Item, const QString &Caption, const QString &rema
     form.cxRadioGroup1->SetItemIndex(T);
     form.SetHeaderImageIndex(ImageIndex);
     T = -1;
-    const bool ok = InputDialogs::Exec()(&form) == QDialog::Accepted;
+    const bool ok = Tools::ExecModal(&form) == QDialog::Accepted;
     if (ok)
         T = form.cxRadioGroup1->ItemIndex();
     return ok;

@@ -5,6 +5,7 @@
 // dialog, shows it, reads the answer and frees it.
 #include "DateTime.h"
 #include "MiniDialog.h"
+#include "UiTools.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -130,16 +131,15 @@ private:
 };
 
 namespace InputDialogs {
-// How the routines show their dialog: exec() unless tests answer in its place.
-std::function<int(TminiDialog *dialog)> &Exec();
 // Answers the routines' dialogs with `answer` for its lifetime (tests), then
 // shows them modally again.
-class ScopedAnswer {
+class ScopedAnswer : public Tools::ScopedModalAnswer {
 public:
-    explicit ScopedAnswer(std::function<int(TminiDialog *dialog)> answer);
-    ~ScopedAnswer();
-    ScopedAnswer(const ScopedAnswer &) = delete;
-    ScopedAnswer &operator=(const ScopedAnswer &) = delete;
+    explicit ScopedAnswer(std::function<int(TminiDialog *dialog)> answer)
+        : Tools::ScopedModalAnswer(
+              [answer = std::move(answer)](QDialog *d) { return answer(qobject_cast<TminiDialog *>(d)); })
+    {
+    }
 };
 } // namespace InputDialogs
 

@@ -46,6 +46,15 @@ TminiDialog::TminiDialog(QWidget *owner) : TminiForm(owner)
     PlaceButtons();
 }
 
+void TminiDialog::SetHeaderTexts(const QString &caption, const QString &header, const QString &remark,
+                                 int headerImageIndex)
+{
+    setWindowTitle(caption);
+    myPanel->SetHeader(header);
+    myPanel->SetRemark(remark);
+    FHeaderImageIndex = headerImageIndex;
+}
+
 void TminiDialog::OnOK()
 {
     accept();

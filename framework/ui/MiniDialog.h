@@ -20,6 +20,9 @@ public:
     int CancelButtonImageIndex() const { return FCancelButtonImageIndex; }
     void SetCancelButtonImageIndex(int value) { FCancelButtonImageIndex = value; }
 
+    // The window caption, the header panel's title and remark, and its glyph.
+    void SetHeaderTexts(const QString &caption, const QString &header, const QString &remark, int headerImageIndex);
+
     // The area between the header and the button strip, where a dialog lays out its controls.
     QWidget *Client() const { return FClient; }
     // Places OK and Cancel by the dialog's formulas (also on every resize).

@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLabel>
 #include <QMenu>
+#include <QWidgetAction>
 
 namespace Skins {
 const QStringList &Names()
@@ -73,8 +75,20 @@ void TSkinGallery::Clear()
 
 int TSkinGallery::AddGroup(const QString &caption)
 {
-    FMenu->addSection(caption);
-    FGroups.append({caption, {}});
+    // A heading of its own: menu sections show their text only under some
+    // styles, and under a skin's style sheet not at all.
+    auto *heading = new QWidgetAction(FMenu);
+    auto *label = new QLabel(caption);
+    label->setObjectName(QStringLiteral("skinGalleryHeading"));
+    label->setTextFormat(Qt::PlainText);
+    label->setContentsMargins(8, 4, 8, 2);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    heading->setDefaultWidget(label);
+    heading->setText(caption);
+    FMenu->addAction(heading);
+    FGroups.append({caption, {}, heading});
     return static_cast<int>(FGroups.size()) - 1;
 }
 
@@ -85,18 +99,8 @@ QAction *TSkinGallery::AddItem(int group, const QString &caption, int tag, int i
     item->setProperty("imageIndex", imageIndex);
     item->setCheckable(true);
     FExclusive->addAction(item);
-    // Items are appended at the end of their group's section in the menu.
-    QAction *before = nullptr;
-    if (group + 1 < FGroups.size()) {
-        const QList<QAction *> all = FMenu->actions();
-        int sections = 0;
-        for (QAction *a : all) {
-            if (a->isSeparator() && sections++ == group + 1) {
-                before = a;
-                break;
-            }
-        }
-    }
+    // Items are appended at the end of their group, before the next heading.
+    QAction *before = group + 1 < FGroups.size() ? FGroups.at(group + 1).heading : nullptr;
     FMenu->insertAction(before, item);
     FGroups[group].items.append(item);
     connect(item, &QAction::triggered, this, [this, item] { emit itemClicked(item); });

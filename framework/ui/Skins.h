@@ -48,6 +48,7 @@ private:
     struct Group {
         QString caption;
         QList<QAction *> items;
+        QAction *heading = nullptr;
     };
     QList<Group> FGroups;
     QMenu *FMenu = nullptr;

@@ -34,6 +34,31 @@ bool AskFor(const QString &header, const QString &message)
     return MessageSink::current().AskFor(header, message);
 }
 
+namespace {
+std::function<int(QDialog *)> &modalAnswer()
+{
+    static std::function<int(QDialog *)> answer;
+    return answer;
+}
+} // namespace
+
+int ExecModal(QDialog *dialog)
+{
+    if (const std::function<int(QDialog *)> answer = modalAnswer())
+        return answer(dialog);
+    return dialog->exec();
+}
+
+ScopedModalAnswer::ScopedModalAnswer(std::function<int(QDialog *)> answer) : FPrevious(modalAnswer())
+{
+    modalAnswer() = std::move(answer);
+}
+
+ScopedModalAnswer::~ScopedModalAnswer()
+{
+    modalAnswer() = std::move(FPrevious);
+}
+
 bool OpenWithShell(QWidget *, const QString &fileOrLink)
 {
     const QString target = fileOrLink.trimmed();

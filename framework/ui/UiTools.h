@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace Tools {
@@ -27,6 +29,23 @@ void FlushKeyboardMessages(QWidget *window);
 // The application's main window (the first main window shown), or none.
 QWidget *ApplicationMainWindow();
 
+// Shows a form or dialog modally and returns its result: exec() unless a
+// test answers in its place (no test ever blocks on a modal window).
+int ExecModal(QDialog *dialog);
+// Answers every modal window that ExecModal shows with `answer` for its
+// lifetime (tests), then shows them modally again. The answer may show the
+// window, work it and close it; what it returns is the window's result.
+class ScopedModalAnswer {
+public:
+    explicit ScopedModalAnswer(std::function<int(QDialog *dialog)> answer);
+    ~ScopedModalAnswer();
+    ScopedModalAnswer(const ScopedModalAnswer &) = delete;
+    ScopedModalAnswer &operator=(const ScopedModalAnswer &) = delete;
+
+private:
+    std::function<int(QDialog *)> FPrevious;
+};
+
 // Creates the form with the main window as owner, shows it modally, frees it
 // and returns its result, also when showing it throws.
 template <class Form>
@@ -37,7 +56,7 @@ int ShowModalForm()
         Form *f;
         ~Free() { delete f; }
     } free{form};
-    return form->exec();
+    return ExecModal(form);
 }
 
 } // namespace Tools

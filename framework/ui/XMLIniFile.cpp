@@ -1,6 +1,7 @@
 #include "XMLIniFile.h"
 
 #include "KvError.h"
+#include "OfficeText.h"
 #include "kvComp.h"
 
 #include <QAbstractButton>
@@ -168,15 +169,8 @@ void TXMLConfig::SetFileName(const QString &value)
     } else {
         FStringList.clear();
         QFile f(value);
-        if (!value.isEmpty() && f.open(QIODevice::ReadOnly)) {
-            QString text = QString::fromUtf8(f.readAll());
-            if (text.startsWith(QChar(0xFEFF)))
-                text.remove(0, 1);
-            static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-            FStringList = text.split(breaks);
-            if (!FStringList.isEmpty() && FStringList.last().isEmpty())
-                FStringList.removeLast();
-        }
+        if (!value.isEmpty() && f.open(QIODevice::ReadOnly))
+            FStringList = OfficeText::splitLines(OfficeText::decode(f.readAll()));
     }
 }
 

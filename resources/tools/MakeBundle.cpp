@@ -2,6 +2,8 @@
 // PNG, one style sheet per skin and the resource list (Korvane.qrc). Run it
 // again after changing a colour or a picture here:
 //   cmake --build <build> --target kv_make_bundle && <build>/resources/kv_make_bundle <repo>/resources/bundle
+#include "ColourContrast.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -78,34 +80,71 @@ const Skin skins[] = {
     {"Xmas2008Blue", "#d4e4f7", "#f7fbff", "#0d2a52", "#bed5f1", "#b3202a", "#ffffff", "#89acd9"},
 };
 
+// The skin's text colour where it reads on `background`; otherwise a near
+// white or near black, whichever reads better (a dark window whose text
+// colour was chosen for the light input fields).
+QColor readableOn(const QColor &text, const QColor &background)
+{
+    if (ColourContrast::ratio(text, background) >= 4.5)
+        return text;
+    const QColor light("#f2f2f2"), dark("#111111");
+    return ColourContrast::ratio(light, background) >= ColourContrast::ratio(dark, background) ? light : dark;
+}
+
+// Disabled text: half-way from the window text towards the window colour,
+// moved back towards the text until it still reads on the window.
+QString disabledText(const Skin &s)
+{
+    const QColor win(s.window), text = readableOn(QColor(s.text), win);
+    for (double t = 0.5; t > 0; t -= 0.05) {
+        const QColor c = QColor::fromRgbF(text.redF() + (win.redF() - text.redF()) * t,
+                                          text.greenF() + (win.greenF() - text.greenF()) * t,
+                                          text.blueF() + (win.blueF() - text.blueF()) * t);
+        if (ColourContrast::ratio(c, win) >= 3.5)
+            return c.name();
+    }
+    return text.name();
+}
+
 QString styleSheet(const Skin &s)
 {
     QString css = QStringLiteral("/* Korvane skin: %1 */\n").arg(QLatin1String(s.name));
     if (!*s.window)
-        return css + QStringLiteral("/* The platform's own look. */\n");
-    css += QStringLiteral(R"(QWidget { background-color: WIN; color: TEXT; }
+        // The platform's disabled grey is too pale to read on its own window;
+        // the ribbon's actions are disabled until their forms exist.
+        return css + QStringLiteral("/* The platform's own look. */\n"
+                                    "QToolButton:disabled, QLabel:disabled { color: #6b6b6b; }\n");
+    css += QStringLiteral(R"(QWidget { background-color: WIN; color: WINTEXT; }
 QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QAbstractSpinBox, QDateTimeEdit, QAbstractItemView {
   background-color: BASE; color: TEXT; border: 1px solid BORDER;
   selection-background-color: ACCENT; selection-color: ACCENTTEXT; }
 QLineEdit:focus, QComboBox:focus, QAbstractSpinBox:focus, QAbstractItemView:focus { border-color: ACCENT; }
-QPushButton, QToolButton { background-color: BTN; color: TEXT; border: 1px solid BORDER; border-radius: 3px; padding: 4px 10px; }
+QPushButton, QToolButton { background-color: BTN; color: BTNTEXT; border: 1px solid BORDER; border-radius: 3px; padding: 4px 10px; }
 QPushButton:hover, QToolButton:hover { border-color: ACCENT; }
 QPushButton:pressed, QToolButton:pressed, QToolButton:checked { background-color: ACCENT; color: ACCENTTEXT; }
 QPushButton:default { border: 2px solid ACCENT; }
-QPushButton:disabled, QToolButton:disabled, QLineEdit:disabled { color: BORDER; }
-QHeaderView::section { background-color: BTN; color: TEXT; border: 0; border-right: 1px solid BORDER; border-bottom: 1px solid BORDER; padding: 3px; }
+QPushButton:disabled, QToolButton:disabled, QLineEdit:disabled, QLabel:disabled { color: DISABLED; }
+TRibbonGroup QToolButton { background-color: transparent; color: WINTEXT; border: 1px solid transparent; padding: 2px 3px; }
+TRibbonGroup QToolButton:hover { border-color: ACCENT; }
+TRibbonGroup QToolButton:pressed, TRibbonGroup QToolButton:checked { background-color: ACCENT; color: ACCENTTEXT; }
+TRibbonGroup QToolButton:disabled { color: DISABLED; }
+QHeaderView::section { background-color: BTN; color: BTNTEXT; border: 0; border-right: 1px solid BORDER; border-bottom: 1px solid BORDER; padding: 3px; }
 QTableView { gridline-color: BORDER; alternate-background-color: WIN; }
 QTabWidget::pane { border: 1px solid BORDER; }
-QTabBar::tab { background: BTN; color: TEXT; padding: 5px 12px; border: 1px solid BORDER; border-bottom: none; }
-QTabBar::tab:selected { background: WIN; border-top: 2px solid ACCENT; }
-QMenuBar, QStatusBar { background-color: BTN; color: TEXT; }
+QTabBar::tab { background: BTN; color: BTNTEXT; padding: 5px 12px; border: 1px solid BORDER; border-bottom: none; }
+QTabBar::tab:selected { background: WIN; color: WINTEXT; border-top: 2px solid ACCENT; }
+QMenuBar, QStatusBar { background-color: BTN; color: BTNTEXT; }
 QMenu { background-color: BASE; color: TEXT; border: 1px solid BORDER; }
 QMenu::item:selected, QMenuBar::item:selected { background-color: ACCENT; color: ACCENTTEXT; }
 QGroupBox { border: 1px solid BORDER; margin-top: 1.2em; }
-QGroupBox::title { subcontrol-origin: margin; left: 8px; color: TEXT; }
+QGroupBox::title { subcontrol-origin: margin; left: 8px; color: WINTEXT; }
 QToolTip { background-color: BASE; color: TEXT; border: 1px solid ACCENT; }
 )");
+    // Longer names first: WINTEXT holds WIN and TEXT.
+    css.replace(QLatin1String("DISABLED"), disabledText(s));
     css.replace(QLatin1String("ACCENTTEXT"), QLatin1String(s.accentText));
+    css.replace(QLatin1String("WINTEXT"), readableOn(QColor(s.text), QColor(s.window)).name());
+    css.replace(QLatin1String("BTNTEXT"), readableOn(QColor(s.text), QColor(s.button)).name());
     css.replace(QLatin1String("WIN"), QLatin1String(s.window));
     css.replace(QLatin1String("BASE"), QLatin1String(s.base));
     css.replace(QLatin1String("TEXT"), QLatin1String(s.text));

@@ -6,10 +6,13 @@
 #include "Main.h"
 #include "MessageSink.h"
 #include "TestSupport.h"
+#include "UiTools.h"
 #include "kvComp.h"
+#include <QPushButton>
 #include "kvUniDM.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 
 namespace {
@@ -110,4 +113,62 @@ TEST(MainWindowStartup, WithoutAnErpConnectionTheDataModuleStaysUnconnected)
     EXPECT_EQ(form.DataMod()->conn(), nullptr);
     EXPECT_EQ(messages.sink.errors.size(), 1) << "only the connector's own failure is reported";
     form.hide();
+}
+
+TEST(MainWindowActions, EveryActionOpensItsFormAndAMissingOperationShowsTheConnectorsError)
+{
+    TempProgramFolder home;
+    home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\nERPTIPI=LOGO\nBOLGEKONTROL=1\n");
+    RecordingMessages messages;
+    TmainForm form;
+    messages.sink.errors.clear(); // the connector's own connection failure
+    QStringList opened, texts;
+    bool primStayedOpen = true;
+    Tools::ScopedModalAnswer answer([&](QDialog *d) {
+        opened << QString::fromLatin1(d->metaObject()->className());
+        if (auto *m = qobject_cast<TminiDialog *>(d))
+            texts << QStringLiteral("%1|%2|%3|%4|%5")
+                         .arg(d->windowTitle(), m->myPanel->Header(), m->myPanel->Remark())
+                         .arg(m->HeaderImageIndex())
+                         .arg((m->okButton->isHidden() ? QStringLiteral("-") : m->okButton->text())
+                              + u'/' + (m->cancelButton->isHidden() ? QStringLiteral("-") : m->cancelButton->text()));
+        d->show();
+        QCoreApplication::processEvents();
+        if (opened.last() == QLatin1String("TprimListForm"))
+            primStayedOpen = d->isVisible();
+        d->reject();
+        return d->result();
+    });
+    for (QAction *a : form.Actions())
+        a->trigger();
+    EXPECT_EQ(opened, (QStringList{"TaracKapasiteFrm", "TziyaretForm", "TtaleplerFrm", "TGPSDataForm", "TlogForm",
+                                   "TbolgeKontrolFrm", "TkrediKartForm", "TodemeKomisyonFrm", "TBorcVadesiForm",
+                                   "TinputTextDlg", "TurunKisitlamaForm", "TgenelAyarlarFrm", "TprimListForm",
+                                   "TinputRadioBoxDlg"}));
+    EXPECT_FALSE(primStayedOpen) << "without its salesmen the bonus list does not open";
+    // Caption, header, remark, header image, OK / Cancel of each form.
+    const QStringList expected = {
+        "Araç Kapasiteleri|Araç Kapasiteleri|Araç Kapasitelerini Girin. Bu değerler  Android Üzerinde "
+        "Kullanılacaktır|2|Tamam/-",
+        "Müşteri Ziyaretleri|Müşteri Ziyaretleri|Plasiyer Müşteri Ziyaretleri Listesi|9|Kapat/-",
+        "Plasiyer Talepleri|Plasiyer Talepleri|Plasiyer Talepleri|3|Kapat/-",
+        "GPS Bilgileri|GPS Bilgileri|Plasiyer GPS Konum Bilgileri|11|Kapat/-",
+        "İşlemler|İşlemler Geçmişi||12|Kapat/-",
+        "Bölge Kontrol|Bölge Kontrol|Bölge tanımlarındaki Müşterileri Satış/Tahsilat/Ziyaret Kontrolu|14|Kapat/-",
+        "Kredi Kart Ayarları|Kredi Kart Ayarları|Cihazda Kullanılacak Kredi Kartı Ayarları|4|Tamam/İptal",
+        "Ödeme Komisyonları|Ödeme Komisyonları|Ödeme Türüne Göre Fiyatlara Uygulanacak Komisyon Oranları|0|-/KAPAT",
+        "Borç Vadesi Ayarları|Vadeli Borç Ayarları|Vadeli Borçlar İçin Satış Ayarları|4|Tamam/İptal",
+        "Fiyat Adı|Fiyat Adı|Uygulanacak Fiyat Tanımı|88|Tamam/İptal",
+        "Ürün Kısıtlamaları|Ürün Kısıtlamaları|Cihaz Üzerinde Satıalabilecek Maximum Ürün Miktarları|13|Kapat/-",
+        "Genel Ayarlar|Genel Ayarlar|Program Çalışma Ayarları|10|Tamam/İptal",
+        "Personel Primleri|Personel Primleri||7|Tamam/İptal",
+        "Prim Ayarları|Prim Ayarları|Prim Ayarları|117|Tamam/İptal"};
+    ASSERT_EQ(texts.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(texts[i], expected[i]) << opened[i];
+    EXPECT_TRUE(messages.sink.errors.contains(QStringLiteral("Abstract operation called: SelectPersonelPrimSQL")))
+        << messages.sink.errors.join(u'\n');
+    // A second press makes a fresh form.
+    form.cmdTalep->trigger();
+    EXPECT_EQ(opened.last(), QStringLiteral("TtaleplerFrm"));
 }

@@ -2,6 +2,7 @@
 // creation, the show sequence with the resource bundle and the saved skin,
 // and the region control setting.
 #include "BaseDataMod.h"
+#include "ColourContrast.h"
 #include "Main.h"
 #include "MessageSink.h"
 #include "Ribbon.h"
@@ -11,6 +12,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+
 
 namespace {
 void copyBundle(const TempProgramFolder &home)
@@ -78,10 +84,7 @@ TEST(MainWindow, RibbonTabGroupsAndTheFourteenActionsInOrder)
         EXPECT_FALSE(action->icon().isNull()) << a.name;
         EXPECT_EQ(a.bar->BeginsGroup(action), a.beginGroup) << a.name;
         EXPECT_TRUE(action->isVisible()) << a.name;
-        // The two settings actions work through the input dialogs; the
-        // forms of the others come with later changes.
-        const bool works = action == form.cmdFiyatAdi || action == form.cmdPrimAyar;
-        EXPECT_EQ(action->isEnabled(), works) << a.name;
+        EXPECT_TRUE(action->isEnabled()) << a.name;
         (a.bar == form.barPrim ? onPrim : onBar1) << action;
     }
     EXPECT_EQ(form.barManagerBar1->Actions(), onBar1);
@@ -191,4 +194,119 @@ TEST(MainWindow, RegionControlOnlyWithTheSetting)
             EXPECT_EQ(QApplication::topLevelWidgets().size(), windows) << c.settings;
         }
     }
+}
+
+namespace {
+// Records every text the style draws, as drawn (an elided caption arrives
+// here elided), with its colour and its place in the painter's device.
+class TextRecorder : public QProxyStyle {
+public:
+    struct Drawn {
+        QString text;
+        QColor colour;
+        QRect rect;
+    };
+    explicit TextRecorder(QList<Drawn> *out) : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), FOut(out) {}
+    void drawItemText(QPainter *p, const QRect &rect, int flags, const QPalette &pal, bool enabled, const QString &text,
+                      QPalette::ColorRole role) const override
+    {
+        const QColor colour = role == QPalette::NoRole ? p->pen().color() : pal.brush(role).color();
+        FOut->append({QString(text).replace(QChar::LineSeparator, u'\n'), colour, p->deviceTransform().mapRect(QRectF(rect)).toRect()});
+        QProxyStyle::drawItemText(p, rect, flags, pal, enabled, text, role);
+    }
+
+private:
+    QList<Drawn> *FOut;
+};
+
+// The colour most pixels of `rect` in `image` have: what the text stands on.
+QColor background(const QImage &image, const QRect &rect)
+{
+    QHash<QRgb, int> counts;
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    return QColor::fromRgb(best);
+}
+} // namespace
+
+TEST(MainWindow, EveryGlyphTheMessageBoxesAskForExists)
+{
+    TempProgramFolder home;
+    copyBundle(home);
+    RecordingMessages messages;
+    TmainForm form;
+    const MessageSettings &s = MessageSink::settings();
+    ASSERT_EQ(s.LargeImages, &form.tbLarge);
+    // A start-up error box opens before the window has loaded the bundle.
+    EXPECT_FALSE(s.LargeImages->Image(s.ErrorImageIndex).isNull()) << "error glyph at creation";
+    form.show();
+    QApplication::processEvents();
+    for (const int index : {s.AskImageIndex, s.ErrorImageIndex, s.InfoImageIndex})
+        EXPECT_FALSE(s.LargeImages->Image(index).isNull()) << index;
+    EXPECT_FALSE(s.SmallImages->Image(s.WebImageIndex).isNull()) << "web";
+    // The error box shows the error picture and the information box the
+    // information picture: the same icons as the base window's own indices.
+    EXPECT_EQ(s.LargeImages->Image(s.ErrorImageIndex).toImage(), s.LargeImages->Image(144).toImage());
+    EXPECT_EQ(s.LargeImages->Image(s.InfoImageIndex).toImage(), s.LargeImages->Image(2).toImage());
+}
+
+TEST(MainWindow, EverySkinKeepsEveryCaptionWholeAndReadable)
+{
+    TempProgramFolder home;
+    copyBundle(home);
+    RecordingMessages messages;
+    QList<TextRecorder::Drawn> drawn;
+    const QString before = QApplication::style()->name();
+    QApplication::setStyle(new TextRecorder(&drawn));
+    {
+        TmainForm form;
+        form.resize(1280, 800);
+        form.show();
+        QApplication::processEvents();
+        for (int skin = 0; skin < Skins::Count; ++skin) {
+            const QString name = Skins::Name(skin);
+            form.cxSkin->ApplySkin(skin);
+            QApplication::processEvents();
+            drawn.clear();
+            const QImage ribbon = form.ribbon->grab().toImage();
+            QStringList whole;
+            for (const TextRecorder::Drawn &d : std::as_const(drawn)) {
+                EXPECT_FALSE(d.text.contains(QChar(0x2026))) << name << ": " << d.text;
+                const double c = ColourContrast::ratio(d.colour, background(ribbon, d.rect));
+                EXPECT_GE(c, 3.0) << name << ": " << d.text << " in " << d.colour.name();
+                whole << d.text;
+            }
+            for (QAction *a : form.Actions())
+                EXPECT_TRUE(whole.contains(a->iconText())) << name << ": " << a->iconText() << " in " << whole.join(u'|');
+
+            // The gallery's drop-down: both group headings drawn, readable.
+            drawn.clear();
+            QMenu *menu = form.bnSkins->Menu();
+            menu->popup(QPoint(0, 0));
+            QApplication::processEvents();
+            const QImage list = menu->grab().toImage();
+            menu->hide();
+            for (const char *heading : {"Renkler", "Microsoft Ofis Renkleri"}) {
+                bool found = false;
+                for (const TextRecorder::Drawn &d : std::as_const(drawn)) {
+                    if (d.text != QString::fromUtf8(heading))
+                        continue;
+                    found = true;
+                    EXPECT_GE(ColourContrast::ratio(d.colour, background(list, d.rect)), 3.0) << name << ": " << heading;
+                }
+                EXPECT_TRUE(found) << name << ": " << heading;
+            }
+        }
+        qApp->setStyleSheet(QString());
+    }
+    QApplication::setStyle(QStyleFactory::create(before));
 }

@@ -1,12 +1,18 @@
 #include "ConnectorFactory.h"
+#include "FixtureDatabase.h"
 #include "Main.h"
 #include "MessageSink.h"
+#include "QtDbSession.h"
+#include "TableSchemas.h"
+#include "ProgramProcess.h"
 #include "TestSupport.h"
 #include "kvUniDM.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 struct ProgramRun {
@@ -18,12 +24,17 @@ struct ProgramRun {
 // Starts the real program in `home`; waits until it ends or until its
 // standard error holds `waitFor`, then ends it.
 // The real program in `home`, headless, its messages on standard error.
-bool startProgram(QProcess &p, const TempProgramFolder &home, const QStringList &args)
+// With `dialogs` its messages are the real boxes, drawn offscreen; they stay
+// open until something ends them.
+// `platform` "xcb" puts its window on the X server that DISPLAY names.
+bool startProgram(QProcess &p, const TempProgramFolder &home, const QStringList &args, bool dialogs = false,
+                  const QString &platform = QStringLiteral("offscreen"))
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KORVANE_HOME"), home.path());
-    env.insert(QStringLiteral("KORVANE_MESSAGES"), QStringLiteral("stderr"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!dialogs)
+        env.insert(QStringLiteral("KORVANE_MESSAGES"), QStringLiteral("stderr"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(KORVANE_EXE), args);
     return p.waitForStarted(10000);
@@ -138,6 +149,30 @@ TEST(Startup, ProgramCreatesTheConfiguredConnector)
     EXPECT_TRUE(log.contains(QStringLiteral("]Error>Hata: >LOGO ERP bağlantısı"))) << log;
 }
 
+TEST(Startup, AFailedConnectionSaysWhatFailedToConnect)
+{
+    // Nothing listens on port 1: both drivers give up at once.
+    struct Case {
+        const char *kind, *database, *driverText;
+    };
+    const Case cases[] = {{"CODES", "KORVANE", "Adaptive Server"}, {"4M1A", "/srv/erp/demo.fdb", "network request"}};
+    for (const Case &c : cases) {
+        TempProgramFolder home;
+        home.write(QStringLiteral("Korvane.Dat"), QByteArray("[GENEL]\r\nERPTIPI=") + c.kind
+                                                      + "\r\n[DATABASE]\r\nSERVER=127.0.0.1\r\nPORT=1\r\nDATABASE="
+                                                      + c.database + "\r\nUSER=sa\r\nPASSWORD=gizli-123\r\n");
+        const ProgramRun run = runProgram(home, {}, QString::fromLatin1(c.driverText));
+        const QString expected = QStringLiteral("%1 ERP veritabanına bağlanılamadı (sunucu 127.0.0.1:1, veritabanı %2, "
+                                                "kullanıcı sa).\n")
+                                     .arg(QLatin1String(c.kind), QLatin1String(c.database));
+        const qsizetype head = run.errors.indexOf(expected);
+        EXPECT_GE(head, 0) << run.errors;
+        EXPECT_GT(run.errors.indexOf(QLatin1String(c.driverText)), head) << "the driver's text comes below";
+        EXPECT_FALSE(run.errors.contains(QLatin1String("gizli-123"))) << run.errors;
+        EXPECT_FALSE(QString::fromUtf8(home.read(QStringLiteral("korvane.log"))).contains(QLatin1String("gizli-123")));
+    }
+}
+
 TEST(Startup, StopSignalKeepsTheSettingsAndEndsNormally)
 {
     TempProgramFolder home;
@@ -145,13 +180,7 @@ TEST(Startup, StopSignalKeepsTheSettingsAndEndsNormally)
     QProcess p;
     ASSERT_TRUE(startProgram(p, home, {}));
     // The window is up once the failed connection has been reported.
-    QByteArray err;
-    QElapsedTimer timer;
-    timer.start();
-    while (!err.contains("bağlantısı") && timer.elapsed() < 20000 && p.state() == QProcess::Running) {
-        p.waitForReadyRead(100);
-        err += p.readAllStandardError();
-    }
+    QByteArray err = readErrorsUntil(p, "bağlantısı");
     ASSERT_EQ(p.state(), QProcess::Running) << err.constData();
     p.terminate(); // SIGTERM
     ASSERT_TRUE(p.waitForFinished(10000)) << "SIGTERM must end the program";
@@ -164,4 +193,129 @@ TEST(Startup, StopSignalKeepsTheSettingsAndEndsNormally)
     EXPECT_TRUE(settings.contains(QStringLiteral("PASSWORD=ENC1:"))) << settings;
     EXPECT_FALSE(QString::fromUtf8(err + p.readAllStandardError()).contains(QStringLiteral("Program Sonlanacaktır")))
         << "no question on the way out";
+}
+
+TEST(Startup, StopSignalWhileAStartupErrorBoxIsOpenEndsTheProgram)
+{
+    TempProgramFolder home;
+    home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\r\nERPTIPI=LOGO\r\n[SERVER]\r\nPASSWORD=açık\r\n");
+    QProcess p;
+    ASSERT_TRUE(startProgram(p, home, {}, true));
+    // The error line is logged just before its box opens.
+    QElapsedTimer timer;
+    timer.start();
+    while (!home.read(QStringLiteral("korvane.log")).contains("]Error>Hata: >LOGO") && timer.elapsed() < 20000
+           && p.state() == QProcess::Running)
+        p.waitForFinished(50);
+    ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().constData();
+    p.waitForFinished(300); // the box is up
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(10000)) << "the stop must end the program, not only its box";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(home.read(QStringLiteral("Korvane.Dat")).contains("PASSWORD=ENC1:")) << "what a close saves was saved";
+}
+
+TEST(Startup, StopSignalDuringTheTableCheckEndsItBetweenStatements)
+{
+    testkit::FixtureDatabase fixture("4m1a");
+    ASSERT_TRUE(fixture.create());
+    const DbConnectionSettings &fb = fixture.settings();
+    TempProgramFolder home;
+    home.write(QStringLiteral("Korvane.Dat"),
+               "[GENEL]\r\nERPTIPI=4M1A\r\n[DATABASE]\r\nSERVER=" + fb.server.toUtf8() + "\r\nPORT="
+                   + QByteArray::number(fb.port) + "\r\nDATABASE=" + fixture.path().toUtf8() + "\r\nUSER="
+                   + fb.user.toUtf8() + "\r\nPASSWORD=" + fb.password.toUtf8() + "\r\n");
+    DbConnectionSettings watchSettings = fb;
+    watchSettings.database = fixture.path();
+    QtDbSession watch;
+    watch.open(watchSettings);
+    const QString ours = QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'TBL'");
+
+    QProcess p;
+    ASSERT_TRUE(startProgram(p, home, {QStringLiteral("-U")}));
+    // Stopped once the check has created its first tables.
+    QElapsedTimer timer;
+    timer.start();
+    qint64 created = 0;
+    while (p.state() == QProcess::Running && timer.elapsed() < 30000) {
+        created = watch.select(ours).value(0, 0).toLongLong();
+        if (created >= 3)
+            break;
+        p.waitForFinished(10);
+    }
+    ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().constData();
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString errors = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(p.exitCode(), 0) << "a check that did not finish is no success: " << errors;
+    EXPECT_FALSE(errors.contains(QLatin1String("shutdown"), Qt::CaseInsensitive)) << errors;
+    const QString log = QString::fromUtf8(home.read(QStringLiteral("korvane.log")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Eksik tablo kontrolü tamamlanmadı"))) << log;
+    const qint64 atTheEnd = watch.select(ours).value(0, 0).toLongLong();
+    EXPECT_LT(atTheEnd, qint64(ExtraTables().size())) << "the check ended half way";
+    watch.close();
+}
+
+namespace {
+// Place and size of an X window as xwininfo reports them; invalid when
+// there is none.
+QRect xWindow(const QStringList &which)
+{
+    QProcess x;
+    x.start(QStringLiteral("xwininfo"), which);
+    if (!x.waitForFinished(5000) || x.exitCode() != 0)
+        return QRect();
+    int values[4] = {-1, -1, -1, -1};
+    const char *keys[4] = {"Absolute upper-left X:", "Absolute upper-left Y:", "Width:", "Height:"};
+    for (const QString &line : QString::fromLocal8Bit(x.readAllStandardOutput()).split(u'\n'))
+        for (int i = 0; i < 4; ++i)
+            if (line.trimmed().startsWith(QLatin1String(keys[i])))
+                values[i] = line.section(u':', 1).trimmed().toInt();
+    return QRect(values[0], values[1], values[2], values[3]);
+}
+} // namespace
+
+TEST(Startup, WithoutAWindowManagerTheWindowFillsTheScreenOrTakesItsSavedPlace)
+{
+    // The virtual screen of the test run, which has no window manager.
+    const QRect screen = xWindow({QStringLiteral("-root")});
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || !screen.isValid())
+        GTEST_SKIP() << "no X server (DISPLAY) or no xwininfo";
+    const QString registry = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                             + QStringLiteral("/Software/Korvane/TELVASTRA.ini");
+    QFile::remove(registry);
+    const QRect saved(60, 40, 900, 640);
+    for (const QRect &expected : {screen, saved}) {
+        TempProgramFolder home;
+        home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\r\nERPTIPI=LOGO\r\n");
+        QProcess p;
+        ASSERT_TRUE(startProgram(p, home, {}, false, QStringLiteral("xcb")));
+        QRect shown;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 20000 && p.state() == QProcess::Running) {
+            shown = xWindow({QStringLiteral("-name"), QStringLiteral("KORVANE")});
+            if (shown.isValid() && shown.width() > 1)
+                break;
+            p.waitForFinished(100);
+        }
+        p.waitForFinished(500); // settled
+        shown = xWindow({QStringLiteral("-name"), QStringLiteral("KORVANE")});
+        p.terminate();
+        ASSERT_TRUE(p.waitForFinished(10000));
+        const auto text = [](const QRect &r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
+        EXPECT_EQ(text(shown), text(expected)) << p.readAllStandardError().constData();
+        if (expected == screen) {
+            // The place is kept when the program ends; the next start takes
+            // the one written here.
+            EXPECT_TRUE(QFile::exists(registry));
+            QFile::remove(registry);
+            QDir().mkpath(QFileInfo(registry).absolutePath());
+            QFile f(registry);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[Placement]\r\nmainForm=60,40,900,640\r\n");
+        }
+    }
 }

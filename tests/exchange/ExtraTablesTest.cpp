@@ -53,7 +53,16 @@ protected:
                 }
             }
         }
+        if (GetParam().type == ssFirebird) {
+            for (const SchemaGenerator &g : ExtraTableGenerators()) {
+                try {
+                    db().execute(QStringLiteral("DROP SEQUENCE ") + g.name);
+                } catch (const KvError &) {
+                }
+            }
+        }
     }
+    qint64 value(const QString &sql) { return db().select(sql).value(0, 0).toLongLong(); }
     DbSession &db() { return *dm->conn(); }
     QStringList tablesWith(const QString &prefix)
     {
@@ -85,6 +94,15 @@ TEST_P(ExtraTableServers, CreatedWidenedAndIndexedByTheStartupSwitch)
     // An older installation: the visit table without most columns and with a
     // short note column.
     db().execute(QStringLiteral("CREATE TABLE %1TBLKVZIYARET (ID INTEGER, ACIKLAMA VARCHAR(64))").arg(p));
+    if (type == ssFirebird) {
+        // GPS points up to key 7 and no generator; the activity log's
+        // generator is there already and further along.
+        db().execute(QStringLiteral("CREATE TABLE TBLGPSDATA (ID INTEGER NOT NULL PRIMARY KEY, TARIH TIMESTAMP)"));
+        for (int id : {3, 7})
+            db().execute(QStringLiteral("INSERT INTO TBLGPSDATA (ID) VALUES (%1)").arg(id));
+        db().execute(QStringLiteral("CREATE SEQUENCE TBLLOG_ID"));
+        db().execute(QStringLiteral("SELECT GEN_ID(TBLLOG_ID, 40) FROM RDB$DATABASE"));
+    }
 
     dm->setCommandLineArguments({QStringLiteral("-U")});
     dm->checkExtraTable();
@@ -139,8 +157,23 @@ TEST_P(ExtraTableServers, CreatedWidenedAndIndexedByTheStartupSwitch)
     }
     EXPECT_DOUBLE_EQ(row.value(0, QStringLiteral("LATITUDE")).toDouble(), 41.5678);
 
+    if (type == ssFirebird) {
+        // The generators that the GPS import, the bonus payment and the log
+        // name: a missing one starts past its table's largest key.
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME IN "
+                                       "('TBLGPSDATA_GEN', 'TBLPRIMODEME_GEN', 'TBLLOG_ID')")),
+                  3);
+        EXPECT_EQ(value(QStringLiteral("SELECT GEN_ID(TBLGPSDATA_GEN, 1) FROM RDB$DATABASE")), 8);
+        EXPECT_EQ(value(QStringLiteral("SELECT GEN_ID(TBLPRIMODEME_GEN, 1) FROM RDB$DATABASE")), 1);
+        EXPECT_EQ(value(QStringLiteral("SELECT GEN_ID(TBLLOG_ID, 1) FROM RDB$DATABASE")), 41) << "an existing one is kept";
+    }
+
     // A second check finds nothing to change and rebuilds the indexes.
     dm->checkExtraTable();
+    if (type == ssFirebird) {
+        EXPECT_EQ(value(QStringLiteral("SELECT GEN_ID(TBLPRIMODEME_GEN, 1) FROM RDB$DATABASE")), 2)
+            << "a second check leaves the generators alone";
+    }
     EXPECT_TRUE(dm->ExtraTableFailures().isEmpty()) << dm->ExtraTableFailures().join(u'\n');
     EXPECT_EQ(db().select(QStringLiteral("SELECT COUNT(*) FROM %1TBLLOG").arg(p)).value(0, 0).toInt(), 1);
 

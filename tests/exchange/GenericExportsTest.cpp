@@ -85,6 +85,19 @@ TEST(GenericExports, CardKindsOneRecordPerLine)
     const TVISAKartRec third = recordAt<TVISAKartRec>(s, 2);
     EXPECT_TRUE(WideArrayToStr(third.KARTADI).isEmpty()) << "too long for the field: stored empty";
     EXPECT_TRUE(zeroFrom(s.ToByteArray().mid(2 * 1560, 1560), 0)) << "and nothing else set";
+
+    // As Notepad of an older Windows saves it, and as newer editors do, with a
+    // byte-order mark.
+    const std::pair<QByteArray, const char *> files[] = {{"Axess \xDE\xFDk\r\nWorld \xC7\xF0\r\n", "windows-1254"},
+                                                         {"\xEF\xBB\xBF" "Axess Şık\r\nWorld Çğ\r\n", "utf-8"}};
+    for (const auto &[bytes, what] : files) {
+        e.home.write(QStringLiteral("kartlar.TXT"), bytes);
+        TStream t;
+        e.dm->CreateVISAKartStream(t);
+        ASSERT_EQ(t.Size(), 2 * 1560) << what;
+        EXPECT_EQ(WideArrayToStr(recordAt<TVISAKartRec>(t, 0).KARTADI), QStringLiteral("Axess Şık")) << what;
+        EXPECT_EQ(WideArrayToStr(recordAt<TVISAKartRec>(t, 1).KARTADI), QStringLiteral("World Çğ")) << what;
+    }
 }
 
 TEST(GenericExports, TemplatesLoadedWholeByNumber)

@@ -31,16 +31,6 @@ struct Engine {
         dm.reset(TkvUniversalDataMod::Create<TestConnector>());
     }
 };
-
-struct DisplaySeparators {
-    FormatSettings saved = FormatSettings::global();
-    DisplaySeparators(QChar dec, QChar thousands)
-    {
-        FormatSettings::global().DecimalSeparator = dec;
-        FormatSettings::global().ThousandSeparator = thousands;
-    }
-    ~DisplaySeparators() { FormatSettings::global() = saved; }
-};
 } // namespace
 
 TEST(UniversalDataMod, DefaultsWithoutASettingsFile)
@@ -270,4 +260,20 @@ TEST(UniversalDataMod, Utilities)
     Engine e;
     EXPECT_EQ(e.dm->formatDateTimeStr(false), QStringLiteral("dd.mm.yyyy"));
     EXPECT_EQ(e.dm->formatDateTimeStr(true), QStringLiteral("dd.mm.yyyy hh:nn:ss"));
+}
+
+TEST(UniversalDataMod, CardCommissionIsReadAsTypedWithEitherSeparator)
+{
+    // The settings form keeps the percentage as typed; the display separator plays no part.
+    DisplaySeparators comma(u',', u'.');
+    const struct {
+        const char *stored;
+        double rate;
+    } cases[] = {{"2,5", 2.5}, {"2.5", 2.5}, {" 3 ", 3}, {"", 0}, {"0", 0}};
+    for (const auto &c : cases) {
+        Engine e(QByteArray("[GENEL]\r\nKREDIKARTKOMISYONYUZDESI=") + c.stored + "\r\n");
+        EXPECT_DOUBLE_EQ(e.dm->KrediKartKomisyonOrani(), c.rate) << c.stored;
+    }
+    Engine bad("[GENEL]\r\nKREDIKARTKOMISYONYUZDESI=%2\r\n");
+    EXPECT_THROW(bad.dm->KrediKartKomisyonOrani(), KvConfigError) << "never read as 0";
 }

@@ -189,6 +189,8 @@ TEST(ScriptRtl, StringList)
         {"L.Delimiter := ';'; L.StrictDelimiter := True; L.DelimitedText := 'a b;c;'; R := IntToStr(L.Count) + '|' + L[0] + '|' + L[2] + '|'",
          "3|a b||"},
         {"L.Delimiter := ';'; L.DelimitedText := 'a b;c'; R := IntToStr(L.Count) + L[1]", "3b"},
+        // A control character below the blank separates like one, also #0.
+        {"L.CommaText := 'a'#0'b'#1#31'c'; R := IntToStr(L.Count) + L[1] + L[2]", "3bc"},
         {"L.Delimiter := '|#'; R := L.Delimiter", "|"},
         {"L.Add('k=v'); L.Values['x'] := '1'; R := L.Values['K'] + L.Names[1] + L.ValueFromIndex[1] + IntToStr(L.IndexOfName('x'))", "vx11"},
         {"L.Sorted := True; L.Add('b'); L.Add('a'); L.Add('b'); R := L.CommaText + IntToStr(L.IndexOf('B'))", "a,b1"},

@@ -25,7 +25,10 @@ function(kv_add_test name)
   endif()
   set(fixtures "")
   if(T_TSQL)
-    list(APPEND env "KORVANE_TSQL_CORPUS=${KV_TSQL_CORPUS}")
+    # gtest_discover_tests hands a list on as separate words, so a test gets
+    # one variable: a widget test that records T-SQL is made headless by
+    # TestMain itself.
+    set(env "KORVANE_TSQL_CORPUS=${KV_TSQL_CORPUS}")
     set(fixtures FIXTURES_SETUP tsql_corpus FIXTURES_REQUIRED tsql_clean)
   endif()
   gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60

@@ -2,6 +2,7 @@
 // Shared test helpers: a temporary program folder and file access, and the
 // recording message sink installed for a scope.
 #include "MessageSink.h"
+#include "FormatSettings.h"
 #include "ProgramFolder.h"
 
 #include <QByteArray>
@@ -38,6 +39,21 @@ public:
 
 private:
     QTemporaryDir FDir;
+};
+
+// The process-wide display separators for the scope: as given, or as they
+// stand while the code under test switches them; put back afterwards.
+struct DisplaySeparators {
+    FormatSettings saved = FormatSettings::global();
+    DisplaySeparators() = default;
+    DisplaySeparators(QChar dec, QChar thousands)
+    {
+        FormatSettings::global().DecimalSeparator = dec;
+        FormatSettings::global().ThousandSeparator = thousands;
+    }
+    ~DisplaySeparators() { FormatSettings::global() = saved; }
+    DisplaySeparators(const DisplaySeparators &) = delete;
+    DisplaySeparators &operator=(const DisplaySeparators &) = delete;
 };
 
 // Every message recorded instead of shown while the object lives; the sink

@@ -69,7 +69,7 @@ function splitDeclareLine(line) {
 function pieces(statement) {
   // A script of several statements on separate lines: every line that begins
   // a statement starts a piece, except the SELECT that feeds an INSERT.
-  const starts = /^(SET|INSERT|UPDATE|DELETE|SELECT|DECLARE|IF|EXEC|CREATE|ALTER|DROP|WITH)\b/i;
+  const starts = /^(SET|INSERT|UPDATE|DELETE|SELECT|DECLARE|IF|EXEC|CREATE|ALTER|DROP|WITH|TRUNCATE)\b/i;
   const lines = statement
     // "SET DATEFORMAT DMY" may share its line with the statement it prepares.
     .replace(/^(\s*SET\s+DATEFORMAT\s+\w+)[ \t]+(?=\S)/gim, '$1\n')

@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -18,17 +20,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-// Display separators as the main window sets them.
-struct TurkishSeparators {
-    FormatSettings saved = FormatSettings::global();
-    TurkishSeparators()
-    {
-        FormatSettings::global().DecimalSeparator = u',';
-        FormatSettings::global().ThousandSeparator = u'.';
-    }
-    ~TurkishSeparators() { FormatSettings::global() = saved; }
-};
 
 struct RecordingSink {
     RecordingMessageSink sink;
@@ -49,7 +40,7 @@ std::shared_ptr<DbResult> sample()
 }
 
 struct GridFixture {
-    TurkishSeparators separators;
+    DisplaySeparators separators{u',', u'.'}; // as the main window sets them
     TGrid grid{nullptr, QStringLiteral("listGrid")};
     TGridView *view = grid.View();
     std::shared_ptr<DbResult> rows = sample();
@@ -336,4 +327,90 @@ TEST(GridKit, FilterDialogRoundTripsItsConditions)
     EXPECT_EQ(c[0].Operator, TGridFilterOperator::Between);
     EXPECT_EQ(c[0].Value2, QStringLiteral("5"));
     EXPECT_TRUE(dialog.JoinWithOr());
+}
+
+TEST(GridKit, ValueComboShowsItsItemAndWritesItsValue)
+{
+    GridFixture f;
+    f.view->SetEditable(true);
+    QVariantMap posted;
+    f.view->GridModel()->OnPostRow = [&](TGridRowChange &c) { posted = c.Values; };
+    // KARTNO 1..4 read as the items of a value combo: 0 "Nakit", 1 "VİSA", 2 "Havale".
+    f.view->UpdateColumn(0, [](TGridColumn &c) {
+        c.Kind = TGridColumnKind::Combo;
+        c.ComboItems = {QStringLiteral("Nakit"), QStringLiteral("VİSA"), QStringLiteral("Havale")};
+        c.ComboValues = {0, 1, 2};
+    });
+    EXPECT_EQ(f.view->GridModel()->DisplayText(0, 0), QStringLiteral("VİSA"));
+    EXPECT_EQ(f.view->GridModel()->DisplayText(3, 0), QString()) << "a value no item carries shows nothing";
+    QAbstractItemModel *m = f.view->model();
+    f.view->setCurrentIndex(m->index(0, 0));
+    QWidget *editor = f.view->itemDelegateForColumn(0)->createEditor(f.view->viewport(), {}, m->index(0, 0));
+    auto *combo = qobject_cast<QComboBox *>(editor);
+    ASSERT_NE(combo, nullptr);
+    f.view->itemDelegateForColumn(0)->setEditorData(combo, m->index(0, 0));
+    EXPECT_EQ(combo->currentIndex(), 1);
+    combo->setCurrentIndex(2);
+    f.view->itemDelegateForColumn(0)->setModelData(combo, m, m->index(0, 0));
+    delete editor;
+    ASSERT_TRUE(f.view->PostEditedRow());
+    EXPECT_EQ(posted.value(QStringLiteral("KARTNO")), QVariant(2)) << "the value, not the text";
+}
+
+TEST(GridKit, NewRowsTakeTheirFirstValuesAndComeFromInsertOrDownOnTheLastRow)
+{
+    GridFixture f;
+    f.view->SetEditable(true);
+    f.view->SetAllowAppend(true);
+    QList<QVariantMap> posted;
+    f.view->GridModel()->OnPostRow = [&](TGridRowChange &c) {
+        posted << c.Values;
+        c.Values.insert(QStringLiteral("KARTNO"), 90 + int(posted.size())); // the key the database gave
+    };
+    int defaults = 0;
+    f.view->GridModel()->OnNewRow = [&](QVariantMap &v) {
+        ++defaults;
+        v.insert(QStringLiteral("GRUP"), QStringLiteral("Z"));
+        v.insert(QStringLiteral("GIZLI"), 7); // a field without a column still goes with the row
+    };
+    f.view->SetColumnVisible(0, false);
+    QAbstractItemModel *m = f.view->model();
+    f.view->setCurrentIndex(m->index(1, 1));
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.view, &down);
+    EXPECT_EQ(defaults, 0) << "Down moves on while rows are left";
+    f.view->setCurrentIndex(m->index(3, 1));
+    QCoreApplication::sendEvent(f.view, &down);
+    ASSERT_EQ(defaults, 1);
+    EXPECT_EQ(m->rowCount(), 5);
+    EXPECT_EQ(f.view->FocusedRecord(), 4);
+    EXPECT_EQ(f.view->currentIndex().column(), 1) << "the first visible editable column";
+    EXPECT_EQ(f.view->GridModel()->FieldValue(4, QStringLiteral("GRUP")).toString(), QStringLiteral("Z"));
+    EXPECT_EQ(f.view->GridModel()->FieldValue(4, QStringLiteral("GIZLI")).toInt(), 7);
+    ASSERT_TRUE(m->setData(m->index(4, 1), QStringLiteral("Yeni")));
+    QCoreApplication::sendEvent(f.view, &down);
+    EXPECT_EQ(defaults, 1) << "Down on the new row itself adds no second one";
+    QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.view, &insert);
+    ASSERT_EQ(posted.size(), 1) << "the new row is posted before the next one starts";
+    EXPECT_EQ(posted[0].value(QStringLiteral("GIZLI")).toInt(), 7);
+    EXPECT_EQ(posted[0].value(QStringLiteral("ADI")).toString(), QStringLiteral("Yeni"));
+    EXPECT_EQ(f.rows->value(4, 0).toInt(), 91) << "the result takes the key the post handler added";
+    EXPECT_EQ(defaults, 2);
+    f.view->GridModel()->CancelPending();
+    EXPECT_EQ(m->rowCount(), 5) << "a cancelled new row goes";
+}
+
+TEST(GridKit, TimesAndDatesShowByTheColumnsPattern)
+{
+    auto r = std::make_shared<DbResult>(QStringList{"SAAT", "ANI"});
+    r->appendRow({QTime(15, 4, 5), QDateTime(QDate(1900, 1, 1), QTime(9, 8, 7))});
+    TGrid grid(nullptr, QStringLiteral("g"));
+    grid.View()->SetResult(r);
+    grid.View()->AddColumn(QStringLiteral("SAAT"), QStringLiteral("Saat"), TGridColumnKind::DateTime,
+                           QStringLiteral("hh:nn:ss"));
+    grid.View()->AddColumn(QStringLiteral("ANI"), QStringLiteral("Anı"), TGridColumnKind::DateTime,
+                           QStringLiteral("hh:nn:ss"));
+    EXPECT_EQ(grid.View()->GridModel()->DisplayText(0, 0), QStringLiteral("15:04:05"));
+    EXPECT_EQ(grid.View()->GridModel()->DisplayText(0, 1), QStringLiteral("09:08:07"));
 }

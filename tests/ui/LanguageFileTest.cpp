@@ -254,6 +254,19 @@ TEST(LanguageFile, StringFileMode)
     EXPECT_EQ(f.button->text(), QStringLiteral("Save")) << "the first matching line translates";
 }
 
+TEST(LanguageFile, StringFileWrittenOnWindowsReadsInTurkish)
+{
+    // "Firma Adı=Müşteri Ünvanı" as Notepad of an older Windows saves it.
+    TempProgramFolder home;
+    home.write(QStringLiteral("tr.txt"), "Firma Ad\xFD=M\xFC\xFEteri \xDCnvan\xFD\r\n");
+    SampleForm f;
+    TXMLForms forms;
+    forms.SetUseStringFile(true);
+    forms.SetFileName(home.file(QStringLiteral("tr.txt")));
+    forms.LoadForm(&f.form);
+    EXPECT_EQ(f.label->text(), QStringLiteral("Müşteri Ünvanı"));
+}
+
 TEST(LanguageFile, MalformedFileReachesTheCaller)
 {
     TempProgramFolder home;

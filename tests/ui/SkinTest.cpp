@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QWidgetAction>
 
 namespace {
 QString skinSheet(const QString &bundleFile, const QString &skin)
@@ -94,7 +95,7 @@ TEST(Skins, GalleryHasTwoGroupsInIndexOrder)
     // The menu shows each group's header before its items.
     const QList<QAction *> menu = gallery.Menu()->actions();
     ASSERT_EQ(menu.size(), 58);
-    EXPECT_TRUE(menu[0]->isSeparator());
+    ASSERT_NE(qobject_cast<QWidgetAction *>(menu[0]), nullptr) << "a heading, not an item";
     EXPECT_EQ(menu[0]->text(), QStringLiteral("Renkler"));
     EXPECT_EQ(menu[1]->text(), QStringLiteral("Basic"));
     EXPECT_EQ(menu[39]->text(), QStringLiteral("Xmas2008Blue"));

@@ -242,3 +242,78 @@ TEST_F(Imports, KindsWriteTheirSideModuleAndQuantityColumn)
     dm->ReadFatura(ftSatis, headerOnly);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA")), qint64(std::size(cases)) + 1);
 }
+
+TEST_F(Imports, TheEndOfDayFindsEveryDocumentTheImportsWrote)
+{
+    // The handheld's end-of-day kinds and the documents they stand for.
+    struct Sent {
+        int endOfDayKind;
+        TFaturaTip tip; // ftAlis..ftVerilenSiparis; -1 for a collection
+        int cardBankCollection;
+    };
+    const Sent sent[] = {{1, ftSatis, 0},        {2, ftSatisIade, 0},     {3, ftSatisIrsaliye, 0},
+                         {4, ftAlis, 0},         {5, ftAlisIade, 0},      {6, ftAlisIrsaliye, 0},
+                         {7, ftAlinanSiparis, 0}, {8, ftVerilenSiparis, 0}, {9, TFaturaTip(-1), 0},
+                         {9, TFaturaTip(-1), 1}};
+    TStream day;
+    int minute = 0;
+    for (const Sent &d : sent) {
+        const QDateTime at(kDoc.date(), QTime(9, ++minute, 5));
+        TGunSonuRec r{};
+        r.documentKind = d.endOfDayKind;
+        r.CARIID = 1;
+        r.TARIH = dt(at);
+        if (d.tip >= 0) {
+            TFaturaBaslikRec h = invoiceHeader();
+            h.KAYITTARIHI = dt(at);
+            r.TUTAR = h.TUTARI;
+            TStream s = invoice(h, {invoiceLine()});
+            dm->ReadFatura(d.tip, s);
+        } else {
+            // Cash, or one card of the bank whose card operation is its own.
+            TCariIslemBaslikRec h{};
+            h.lineCount = 1;
+            h.TARIH = dt(QDateTime(kDoc.date(), QTime(0, 0)));
+            h.KAYITTARIHI = dt(at);
+            h.CARIID = 1;
+            h.PERSONELID = 5;
+            h.TUTAR = r.TUTAR = 75;
+            h.KASAID = 1;
+            TCariIslemSatirRec line{};
+            line.lineKind = d.cardBankCollection ? 3 : 0;
+            line.TUTAR = 75;
+            TStream s;
+            s.WriteRecord(h);
+            s.WriteRecord(line);
+            if (d.cardBankCollection) {
+                TVisaTahsilatRec card{};
+                StrToWideArray(u"Ziraat Bankası", card.BANKAKODU);
+                card.TUTARI = 75;
+                s.WriteRecord(card);
+            }
+            s.SetPosition(0);
+            dm->ReadCariIslem(0, s);
+        }
+        day.WriteRecord(r);
+    }
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CARIHAREKETLER WHERE IDISLEM = 31")), 1);
+    // The sales invoice again as kind 10, and one document the office never got.
+    TGunSonuRec again{};
+    again.documentKind = 10;
+    again.CARIID = 1;
+    again.TUTAR = 171;
+    again.TARIH = dt(QDateTime(kDoc.date(), QTime(9, 1, 5)));
+    day.WriteRecord(again);
+    TGunSonuRec missing = again;
+    missing.documentKind = 9;
+    missing.TARIH = dt(QDateTime(kDoc.date(), QTime(11, 0, 0)));
+    day.WriteRecord(missing);
+
+    TStream reply;
+    dm->createGunSonu(5, day, reply);
+    reply.SetPosition(0);
+    ASSERT_EQ(reply.Size(), qint64(sizeof(TGunSonuRec))) << "only the document the office does not hold";
+    const TGunSonuRec back = reply.ReadRecord<TGunSonuRec>();
+    EXPECT_EQ(back.documentKind, 9);
+    EXPECT_EQ(back.TARIH, missing.TARIH);
+}

@@ -39,4 +39,5 @@ begin
   with Lines[1], Lines[0] do R := R + Code + IntToStr(Qty) + FloatToStr(Total(Lines));
   case Lines[1].Kind of kNone: R := R + '0'; kSale..kReturn: R := R + IntToStr(Ord(Pred(kReturn))); end;
   for d := 9 downto 7 do R := R + Chr(Ord('0') + d);
+R := 'tamam';
 end.

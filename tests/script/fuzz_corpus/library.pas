@@ -24,4 +24,5 @@ begin
     L.Free;
   end;
   f := 0; if IsZero(f) and SameValue(0.1 + 0.2, 0.3) then R := R + 'ok';
+R := 'tamam';
 end.

@@ -1,4 +1,4 @@
-var Toplam: Integer; L: TStringList;
+var Toplam: Integer; L: TStringList; R: String;
 const Sinir = $FF; Harfler = ['a'..'z', '_'];
 procedure Start; begin L := TStringList.Create; L.Delimiter := ';'; end;
 function Topla(a: Integer; var b: Integer; const c: String = 'x'#13#10): Integer;
@@ -15,6 +15,6 @@ begin
   while k < 3 do begin Inc(k); if k = 2 then break; end;
   try L.Add(s[1]); finally L.Free; end;
 end;
-procedure Finish; begin Toplam := -Toplam div 2 mod 3 shl 1; end;
+procedure Finish; begin Toplam := -Toplam div 2 mod 3 shl 1; R := 'tamam'; end;
 begin
 end.

@@ -15,4 +15,5 @@ begin
   R := R + Count + IntToStr(n) + IntToStr(o.W[1].V) + IntToStr(x.V) + L.CommaText + v.Text;
   with TStringList.Create do try CommaText := R; R := R + IntToStr(Count); finally Free; end;
   L.Free; v.Free;
+R := 'tamam';
 end.

@@ -1,0 +1,269 @@
+// The settings dialogs against the settings file, and the forms on a SQLite
+// connector: the helper grid's key assigned by the database, and the region
+// control refusing a server that is not SQL Server.
+#include "FeatureFormsSupport.h"
+#include "GridDelegates.h"
+#include "TestSupport.h"
+#include "bolgeKontrol.h"
+#include "activityLists.h"
+#include "helperGrids.h"
+#include "settingsForms.h"
+#include "talepler.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+struct SettingsForms : ::testing::Test {
+    TempProgramFolder home;
+    RecordingMessages messages;
+    std::unique_ptr<SettingsMainWindow> main;
+    void SetUp() override
+    {
+        home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\r\nERPTIPI=LOGO\r\n");
+        main = std::make_unique<SettingsMainWindow>();
+    }
+    QByteArray file() const { return home.read(QStringLiteral("Korvane.Dat")); }
+    TBaseReaderWriter &rw() { return main->Options().ReaderWriter(); }
+};
+
+} // namespace
+
+TEST_F(SettingsForms, GeneralSettingsWriteTheirDefaultsOnOk)
+{
+    TgenelAyarlarFrm form(main.get());
+    form.show();
+    EXPECT_EQ(form.fldCariOp->currentText(), QStringLiteral("Kullanılmıyor"));
+    EXPECT_EQ(form.fldCariField->currentText(), QStringLiteral("Firma Kodu"));
+    EXPECT_EQ(form.fldCariField->count(), 14);
+    EXPECT_EQ(form.fldStokField->count(), 9);
+    EXPECT_EQ(form.fldBankaField->count(), 7);
+    EXPECT_EQ(form.fldBankaOp->itemData(10).toInt(), 9) << "\"Küçüktür\" = 9";
+    EXPECT_FALSE(form.gpsCB->isChecked());
+    form.fldStokop->setCurrentIndex(form.fldStokop->findData(2));
+    form.fldStokField->setCurrentIndex(form.fldStokField->findData(3));
+    form.fldStokValue->setText(QStringLiteral("ÇİKOLATA"));
+    form.cmdOK->trigger();
+    EXPECT_EQ(form.result(), int(QDialog::Accepted));
+    EXPECT_EQ(rw().ReadString(QStringLiteral("GENEL"), QStringLiteral("GPSDOGRULAMA"), QString()), QStringLiteral("0"));
+    for (const char *section : {"CARIFILTRE", "BANKAFILTRE"}) {
+        EXPECT_EQ(rw().ReadString(QLatin1String(section), QStringLiteral("OP"), QString()), QStringLiteral("-1")) << section;
+        EXPECT_EQ(rw().ReadString(QLatin1String(section), QStringLiteral("FIELD"), QString()), QStringLiteral("0")) << section;
+        EXPECT_TRUE(file().contains(QByteArray("[") + section + "]\r\nOP=-1\r\nFIELD=0\r\nVALUE=\r\n")) << section;
+    }
+    EXPECT_EQ(rw().ReadInteger(QStringLiteral("STOKFILTRE"), QStringLiteral("OP"), -9), 2);
+    EXPECT_EQ(rw().ReadInteger(QStringLiteral("STOKFILTRE"), QStringLiteral("FIELD"), -9), 3);
+    EXPECT_EQ(rw().ReadString(QStringLiteral("STOKFILTRE"), QStringLiteral("VALUE"), QString()), QStringLiteral("ÇİKOLATA"));
+
+    TgenelAyarlarFrm again(main.get());
+    again.show();
+    EXPECT_EQ(again.fldStokop->currentText(), QStringLiteral("İçerir"));
+    EXPECT_EQ(again.fldStokField->currentText(), QStringLiteral("Alt Grup Adı"));
+    again.reject();
+}
+
+TEST_F(SettingsForms, CancelLeavesTheSettingsFileByteForByte)
+{
+    // A first closing stores the forms' action shortcuts, as every form does.
+    for (const QMetaObject *cls : {&TgenelAyarlarFrm::staticMetaObject, &TkrediKartForm::staticMetaObject,
+                                   &TBorcVadesiForm::staticMetaObject}) {
+        std::unique_ptr<QObject> o(cls->newInstance(Q_ARG(QWidget *, main.get())));
+        auto *d = qobject_cast<QDialog *>(o.get());
+        d->show();
+        d->reject();
+    }
+    const QByteArray before = file();
+    {
+        TgenelAyarlarFrm form(main.get());
+        form.show();
+        form.gpsCB->setChecked(true);
+        form.fldCariOp->setCurrentIndex(3);
+        form.fldBankaValue->setText(QStringLiteral("X"));
+        form.cancelButton->click();
+    }
+    {
+        TkrediKartForm form(main.get());
+        form.show();
+        form.kkKomisyonu->setText(QStringLiteral("9"));
+        form.kkFiyatGrubu->setCurrentIndex(3);
+        form.cancelButton->click();
+    }
+    {
+        TBorcVadesiForm form(main.get());
+        form.show();
+        form.borcCB->setChecked(true);
+        form.borcGun->setValue(30);
+        form.cancelButton->click();
+    }
+    EXPECT_EQ(file(), before);
+}
+
+TEST_F(SettingsForms, CreditCardAndDueDateSettings)
+{
+    rw().WriteInteger(QStringLiteral("GENEL"), QStringLiteral("KREDIKARTTAHSILATFIYATGRUBU"), 3);
+    {
+        TkrediKartForm form(main.get());
+        form.show();
+        EXPECT_EQ(form.kkKomisyonu->text(), QStringLiteral("0"));
+        EXPECT_EQ(form.kkFiyatGrubu->currentText(), QStringLiteral("3. Fiyat"));
+        form.kkKomisyonu->setText(QStringLiteral("2,5"));
+        form.kkKullanCB->setChecked(true);
+        form.cmdOK->trigger();
+    }
+    EXPECT_EQ(rw().ReadString(QStringLiteral("GENEL"), QStringLiteral("KREDIKARTKOMISYONYUZDESI"), QString()),
+              QStringLiteral("2,5"))
+        << "kept as typed";
+    EXPECT_EQ(rw().ReadInteger(QStringLiteral("GENEL"), QStringLiteral("KREDIKARTTAHSILATFIYATDEGISTIR"), -9), 1);
+    EXPECT_EQ(rw().ReadInteger(QStringLiteral("GENEL"), QStringLiteral("KREDIKARTTAHSILATFIYATGRUBU"), -9), 3);
+    for (int stored : {0, 5}) {
+        rw().WriteInteger(QStringLiteral("GENEL"), QStringLiteral("KREDIKARTTAHSILATFIYATGRUBU"), stored);
+        TkrediKartForm form(main.get());
+        form.show();
+        EXPECT_EQ(form.kkFiyatGrubu->currentIndex(), -1) << stored;
+        form.cmdOK->trigger();
+        EXPECT_EQ(rw().ReadInteger(QStringLiteral("GENEL"), QStringLiteral("KREDIKARTTAHSILATFIYATGRUBU"), -9), 0);
+    }
+
+    TBorcVadesiForm debt(main.get());
+    debt.show();
+    EXPECT_EQ(debt.borcGun->value(), 7) << "shown while the key is absent";
+    EXPECT_FALSE(debt.borcCB->isChecked());
+    debt.borcCB->setChecked(true);
+    debt.borcGun->setValue(45);
+    debt.cmdOK->trigger();
+    EXPECT_EQ(rw().ReadInteger(QStringLiteral("GENEL"), QStringLiteral("BORCVADESI"), -9), 1);
+    EXPECT_EQ(rw().ReadInteger(QStringLiteral("GENEL"), QStringLiteral("BORCVADEGUNU"), -9), 45);
+}
+
+namespace {
+// A connector of the test's own on a SQLite database in the program folder.
+class SqliteConnector : public TkvUniversalDataMod {
+public:
+    explicit SqliteConnector(QObject *owner = nullptr) : TkvUniversalDataMod(owner) {}
+    void ConnectToDB() override
+    {
+        DbConnectionSettings s;
+        s.serverType = ssSQLite;
+        s.database = ExeDir() + QStringLiteral("ERP.sqlite");
+        openConnection(s);
+    }
+    QString SelectPersonelSQL() override
+    {
+        return QStringLiteral("SELECT 5 AS KARTNO, 'Mehmet Öztürk' AS ADSOYAD UNION ALL SELECT 6, 'Ali Kaya'");
+    }
+    QString SelectKasaSQL() override { return QStringLiteral("SELECT 1 AS IND, 'K01' AS SUBEADI, 'Merkez Kasa' AS KASAADI"); }
+    QString SelectDepoSQL() override { return QStringLiteral("SELECT 1 AS IND, 'MERKEZ' AS DEPOKODU, 'Merkez Depo' AS DEPOADI"); }
+    // Requests; the conversion is the contract's, which makes no transfer.
+    QString talepBaslikSQL() override { return QStringLiteral("SELECT ID, SENDSERVER, TARIH, 'Ali' AS ADSOYAD FROM TBLTALEPBASLIK"); }
+    QString talepDetaySQL() override { return QStringLiteral("SELECT MIKTAR, 'Çay' AS CINSI, 'KOLİ' AS BIRIMADI FROM TBLTALEPDETAY"); }
+    // A visit list that does not select the visit's ID.
+    QString ziyaretSQL() override { return QStringLiteral("SELECT PERSONEL AS ADSOYAD, ACIKLAMA, TARIH FROM TBLKVZIYARET"); }
+};
+
+struct SqliteForms : ::testing::Test {
+    TempProgramFolder home;
+    RecordingMessages messages;
+    std::unique_ptr<SqliteConnector> dm;
+    std::unique_ptr<ProgramConnector> program;
+    void SetUp() override
+    {
+        dm.reset(TkvUniversalDataMod::Create<SqliteConnector>());
+        dm->ConnectToDB();
+        dm->setCommandLineArguments({QStringLiteral("-U")});
+        dm->checkExtraTable();
+        program = std::make_unique<ProgramConnector>(dm.get());
+    }
+};
+} // namespace
+
+TEST_F(SqliteForms, HelperRowsTakeTheKeyTheDatabaseAssigns)
+{
+    {
+        TaracKapasiteFrm form;
+        form.show();
+        ASSERT_TRUE(messages.sink.errors.isEmpty()) << messages.sink.errors.join(u'\n');
+        TGridView *v = form.cxGrid1->View();
+        QAbstractItemModel *m = v->model();
+        const int per = v->ColumnOfField(QStringLiteral("PERSONEL"));
+        const int cap = v->ColumnOfField(QStringLiteral("KAPASITE"));
+        for (int key : {6, 5}) {
+            const int row = v->AppendRecord();
+            EXPECT_TRUE(v->GridModel()->FieldValue(row, QStringLiteral("ID")).isNull()) << "no key drawn here";
+            ASSERT_TRUE(m->setData(m->index(row, per), key));
+            ASSERT_TRUE(v->PostEditedRow()) << messages.sink.errors.join(u'\n');
+        }
+        EXPECT_EQ(form.helperQ->Value(0, QStringLiteral("ID")).toInt(), 1);
+        EXPECT_EQ(form.helperQ->Value(1, QStringLiteral("ID")).toInt(), 2);
+        EXPECT_EQ(v->GridModel()->DisplayText(1, per), QStringLiteral("Mehmet Öztürk"));
+        ASSERT_TRUE(m->setData(m->index(1, cap), 1500.0));
+        ASSERT_TRUE(v->PostEditedRow());
+        form.close();
+    }
+    const DbResult r = dm->conn()->select(QStringLiteral("SELECT ID, PERSONEL, KAPASITE FROM TBLPERSONELHELPER ORDER BY ID"));
+    ASSERT_EQ(r.rowCount(), 2);
+    EXPECT_EQ(r.value(1, QStringLiteral("PERSONEL")).toInt(), 5);
+    EXPECT_DOUBLE_EQ(r.value(1, QStringLiteral("KAPASITE")).toDouble(), 1500);
+    EXPECT_TRUE(r.isNull(0, QStringLiteral("KAPASITE")));
+}
+
+TEST_F(SqliteForms, RegionControlSaysOnceThatItNeedsSqlServer)
+{
+    TbolgeKontrolFrm form;
+    form.show();
+    ASSERT_EQ(messages.sink.errors.size(), 1) << messages.sink.errors.join(u'\n');
+    EXPECT_TRUE(messages.sink.errors[0].contains(QStringLiteral("SQL Server")));
+    EXPECT_FALSE(form.cxButton1->isEnabled());
+    form.close();
+}
+
+TEST_F(SqliteForms, AConnectorWithoutATransferMarksTheRequestSent)
+{
+    DbSession &db = *dm->conn();
+    db.execute(QStringLiteral("INSERT INTO TBLTALEPBASLIK (PLASIYER, SENDSERVER) VALUES (5, 0)"));
+    db.execute(QStringLiteral("INSERT INTO TBLTALEPDETAY (BASLIKID, MIKTAR) VALUES (1, 3)"));
+    TtaleplerFrm form;
+    form.show();
+    QAbstractItemModel *m = form.cxGrid1->View()->model();
+    EXPECT_EQ(m->index(0, 2).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    form.cxButton1->click();
+    EXPECT_EQ(db.select(QStringLiteral("SELECT SENDSERVER FROM TBLTALEPBASLIK")).value(0, 0).toInt(), 1);
+    EXPECT_EQ(m->index(0, 2).data(Qt::CheckStateRole).toInt(), Qt::Checked) << "\"Depo H.\" shows it";
+    form.cxButton3->click();
+    EXPECT_EQ(db.select(QStringLiteral("SELECT COUNT(*) FROM TBLTALEPDETAY")).value(0, 0).toInt(), 0);
+    EXPECT_EQ(db.select(QStringLiteral("SELECT COUNT(*) FROM TBLTALEPBASLIK")).value(0, 0).toInt(), 0);
+    EXPECT_TRUE(messages.sink.errors.isEmpty()) << messages.sink.errors.join(u'\n');
+}
+
+TEST_F(SqliteForms, AVisitListWithoutIdsDeletesNothing)
+{
+    DbSession &db = *dm->conn();
+    db.execute(QStringLiteral("INSERT INTO TBLKVZIYARET (PERSONEL, CARIID, ACIKLAMA) VALUES (5, 1, 'a'), (6, 2, 'b')"));
+    TziyaretForm form;
+    form.show();
+    ASSERT_EQ(form.cxGrid1->View()->RecordCount(), 2);
+    form.cxButton2->click();
+    ASSERT_EQ(messages.sink.errors.size(), 1);
+    EXPECT_TRUE(messages.sink.errors[0].contains(QStringLiteral("ID"))) << messages.sink.errors[0];
+    EXPECT_EQ(db.select(QStringLiteral("SELECT COUNT(*) FROM TBLKVZIYARET")).value(0, 0).toInt(), 2)
+        << "no statement ran";
+}
+
+TEST_F(SqliteForms, ARequestsLinesAndHeaderGoTogetherOrNotAtAll)
+{
+    DbSession &db = *dm->conn();
+    db.execute(QStringLiteral("INSERT INTO TBLTALEPBASLIK (PLASIYER, SENDSERVER) VALUES (5, 0)"));
+    db.execute(QStringLiteral("INSERT INTO TBLTALEPDETAY (BASLIKID, MIKTAR) VALUES (1, 3)"));
+    // The header cannot be deleted: its lines must survive too.
+    db.execute(QStringLiteral("CREATE TRIGGER KEEP_HEADER BEFORE DELETE ON TBLTALEPBASLIK BEGIN "
+                              "SELECT RAISE(ABORT, 'başlık silinemez'); END"));
+    TtaleplerFrm form;
+    form.show();
+    form.cxButton2->click();
+    ASSERT_EQ(messages.sink.errors.size(), 1);
+    EXPECT_TRUE(messages.sink.errors[0].contains(QStringLiteral("başlık silinemez")));
+    EXPECT_EQ(db.select(QStringLiteral("SELECT COUNT(*) FROM TBLTALEPDETAY")).value(0, 0).toInt(), 1);
+}

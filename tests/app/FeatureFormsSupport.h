@@ -1,0 +1,48 @@
+#pragma once
+// The feature forms' tests: the forms reach the connector through the
+// program-wide variable, show their messages through the recording sink and
+// open their modal windows through the test's answer.
+#include "BaseMain.h"
+#include "FormatSettings.h"
+#include "Grid.h"
+#include "MessageSink.h"
+#include "TestSupport.h"
+#include "kvUniDM.h"
+
+#include <QCoreApplication>
+
+// Makes a connector the program's for the scope.
+class ProgramConnector {
+public:
+    explicit ProgramConnector(TkvUniversalDataMod *dm) { kvUniversalDataMod = dm; }
+    ~ProgramConnector() { kvUniversalDataMod = nullptr; }
+};
+
+// A main window for the forms that read the settings file.
+class SettingsMainWindow : public TBaseMainForm {
+public:
+    SettingsMainWindow() { FormCreate(); }
+};
+
+// The texts a grid shows in a column, row by row.
+inline QStringList columnTexts(TGrid *grid, const QString &field)
+{
+    TGridView *v = grid->View();
+    const int c = v->ColumnOfField(field);
+    QStringList texts;
+    for (int r : v->FilteredRecords())
+        texts << v->GridModel()->DisplayText(r, c).trimmed();
+    return texts;
+}
+
+inline QString footer(TGrid *grid, const QString &field)
+{
+    return grid->View()->FooterText(grid->View()->ColumnOfField(field));
+}
+
+// Lets queued calls (a form closing itself) run.
+inline void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
