@@ -368,19 +368,6 @@ bool TkvUniversalDataMod::ReadDepoKasa(int PID, int &DepoID, int &KasaID)
     return store.ReadDepoKasa(PID, DepoID, KasaID);
 }
 
-double TkvUniversalDataMod::KrediKartKomisyonOrani() const
-{
-    QString rate = FKrediKartKomisyon.trimmed();
-    rate.replace(u',', u'.');
-    if (rate.isEmpty())
-        return 0.0;
-    bool ok = false;
-    const double value = rate.toDouble(&ok);
-    if (!ok)
-        throw KvConfigError(QStringLiteral("Kredi kartı komisyon oranı bir sayı değil: '%1'").arg(FKrediKartKomisyon));
-    return value;
-}
-
 QString TkvUniversalDataMod::GetTablePrefixForAracYukleme()
 {
     return QString();

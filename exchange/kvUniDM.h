@@ -110,10 +110,6 @@ public:
     // "BAYRAKKOD.TXT" in the program folder, 3 (the built-in ones) without it.
     int bayrakKodCount();
     bool ReadDepoKasa(int PID, int &DepoID, int &KasaID);
-    // The card commission percentage of the settings (KREDIKARTKOMISYONYUZDESI)
-    // as the send summary carries it; either decimal separator is read, an
-    // empty text is 0 and anything else raises KvConfigError.
-    double KrediKartKomisyonOrani() const;
 
     // --- connector contract: the operations every connector may override, in
     //     their declaration order. The base gives real work, an empty hook, a
