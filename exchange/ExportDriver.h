@@ -9,6 +9,7 @@
 // a page comes back empty. Paged streams are rewound after writing; whole
 // exports say whether theirs is (the rewind rule of each export).
 #include "MemoryStream.h"
+#include "OutgoingRecords.h"
 #include "RecordFillers.h"
 #include "RecordLayout.h"
 #include "ResultRow.h"
@@ -65,6 +66,16 @@ public:
     {
         return rows<R>(sql(pageSize(), afterKey(uS)), S, Rewind::Yes);
     }
+
+    // The next picture: the first row's key as a 32-bit integer, then the
+    // picture's bytes as stored; nothing when the query finds none. Returns
+    // whether one was written.
+    bool picture(const QString &sql, TStream &S, const char *keyColumn, const char *pictureColumn);
+
+    // The counts of the start record from the first row of `sql`: columns
+    // CARI, STOK, PICTURE, BIRIM, PERSONEL, DEPO, KASA and BANKA, and the
+    // card agreements in `agreementsColumn` (none: 0). The connector sets the rest.
+    TStartSendRec startSendCounts(const QString &sql, const char *agreementsColumn = nullptr);
 
     // The query on a query of its own, each row handed to `each`, the query
     // freed (also when `each` raises).

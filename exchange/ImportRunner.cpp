@@ -2,6 +2,8 @@
 
 #include "ArchivePath.h"
 #include "DbSession.h"
+#include "ErrorFile.h"
+#include "FileResolver.h"
 #include "ImportScript.h"
 #include "KvError.h"
 #include "ModuleNumbers.h"
@@ -119,6 +121,33 @@ void ImportRunner::execute(const ImportPolicy &policy, QStringList &script)
         text += row + QStringLiteral("\r\n");
     }
     FDm.ExecQuery(text, false, nullptr);
+}
+
+ImportOutcome ImportRunner::runCollection(const TStream &S, ImportPolicy policy,
+                                          const std::function<void(QStringList &)> &build)
+{
+    policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
+    QStringList built;
+    try {
+        return run(S, policy, [&](QStringList &lines) {
+            // Built aside and handed over however building ends, so that a
+            // failure files what was built so far.
+            struct Handed {
+                QStringList &from, &to;
+                ~Handed() { to = from; }
+            } handed{built, lines};
+            build(built);
+        });
+    } catch (const KvError &e) {
+        // A copy that cannot be written is raised rather than lost.
+        ErrorFile::replaceFile(collectionCopyFile(), ScriptText(failureCopy(e.message(), built)));
+        return ImportOutcome::Failed;
+    }
+}
+
+QString ImportRunner::collectionCopyFile() const
+{
+    return FileResolver::resolve(FDm.ExeDir(), QStringLiteral("KORVANE_HATA.SQL"));
 }
 
 QStringList ImportRunner::failureCopy(const QString &message, const QStringList &script) const

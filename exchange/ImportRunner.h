@@ -111,6 +111,14 @@ public:
     // policy's minimum.
     ImportOutcome run(const TStream &S, const ImportPolicy &policy, const std::function<void(QStringList &)> &build);
 
+    // A collection: a failure is filed in "HATA" and its copy also replaces
+    // "KORVANE_HATA.SQL" in the program folder, the one place the office
+    // looks for the last failed collection; it does not reach the caller.
+    // The copy holds what was built up to the failure.
+    ImportOutcome runCollection(const TStream &S, ImportPolicy policy, const std::function<void(QStringList &)> &build);
+    // "KORVANE_HATA.SQL" in the program folder.
+    QString collectionCopyFile() const;
+
     // The failure copy: "-- Tarih: dd.mm.yyyy hh:nn", the message as "-- "
     // lines, then the script; in today's "HATA" folder under the salesman.
     QString fileFailure(const QString &salesman, const QString &message, const QStringList &script,

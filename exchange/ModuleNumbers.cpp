@@ -1,5 +1,7 @@
 #include "ModuleNumbers.h"
 
+#include "SqlLiteral.h"
+
 QString HandheldModulAdi(int modul)
 {
     switch (modul) {
@@ -21,4 +23,13 @@ QString HandheldModulAdi(int modul)
     case 999: return QStringLiteral("GÜN KAPATMA KM");
     default: return QStringLiteral("BİLİNMİYOR");
     }
+}
+
+QString HandheldModulCaseSql(SqlDialect dialect, const QString &column)
+{
+    static const int named[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 998, 999};
+    QString sql = QStringLiteral("CASE ") + column;
+    for (const int modul : named)
+        sql += QStringLiteral(" WHEN %1 THEN ").arg(modul) + SqlLiteral::text(dialect, HandheldModulAdi(modul));
+    return sql + QStringLiteral(" ELSE ") + SqlLiteral::text(dialect, HandheldModulAdi(0)) + QStringLiteral(" END");
 }

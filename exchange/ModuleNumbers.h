@@ -1,6 +1,8 @@
 #pragma once
 // The module numbers that identify document kinds in the duplicate log, and
 // the names of the handhelds' own module numbers in the activity log.
+#include "ServerDialect.h"
+
 #include <QString>
 
 namespace KVModul {
@@ -25,3 +27,7 @@ inline constexpr int Ziyaret = 9999;        // customer visit
 // it: 1 "SATIŞ" … 14 "MÜŞTERİ ZİYARETİ", 998 and 999 the day's kilometres,
 // anything else "BİLİNMİYOR".
 QString HandheldModulAdi(int modul);
+
+// The same names as a CASE over a column of handheld module numbers, for the
+// log lists: "CASE Z.MODUL WHEN 1 THEN N'SATIŞ' … ELSE N'BİLİNMİYOR' END".
+QString HandheldModulCaseSql(SqlDialect dialect, const QString &column);

@@ -1,6 +1,8 @@
 #include "CodesSql.h"
 
+#include "ExportColumns.h"
 #include "HandheldKeys.h"
+#include "ModuleNumbers.h"
 #include "OutgoingRecords.h"
 #include "SqlLiteral.h"
 
@@ -14,30 +16,6 @@ QString text(const QString &value)
 // The stock kinds the stock figures leave out (orders, quotations, …).
 const QString kExcludedKinds = QStringLiteral("12,13,26,27,30,31,42,45,46,53,60");
 
-template <class R>
-QString constants(const QStringList &given)
-{
-    return constantColumns(RecordFields<R>(), given);
-}
-
-// "expr AS ALIAS" items; the aliases are what constantColumns leaves out.
-struct Columns {
-    QStringList items;
-    QStringList aliases;
-    Columns &add(const QString &expr, const QString &alias)
-    {
-        items << expr + QStringLiteral(" AS ") + alias;
-        aliases << alias;
-        return *this;
-    }
-    template <class R>
-    QString withConstants() const
-    {
-        const QString rest = constants<R>(aliases);
-        return rest.isEmpty() ? items.join(QStringLiteral(", ")) : items.join(QStringLiteral(", ")) + u',' + u' ' + rest;
-    }
-};
-
 // Price without VAT: as stored unless the unit's prices include VAT.
 QString netPrice(const QString &column)
 {
@@ -46,23 +24,6 @@ QString netPrice(const QString &column)
         .arg(column);
 }
 } // namespace
-
-QString constantColumns(std::span<const TRecordField> fields, const QStringList &given)
-{
-    QStringList out;
-    for (const TRecordField &f : fields) {
-        const QString name = QString::fromLatin1(f.name);
-        if (f.kind == TRecordFieldKind::Gap || given.contains(name, Qt::CaseInsensitive))
-            continue;
-        switch (f.kind) {
-        case TRecordFieldKind::Wide:
-        case TRecordFieldKind::Short: out << QStringLiteral("'' AS ") + name; break;
-        case TRecordFieldKind::DateTime: out << QStringLiteral("GETDATE() AS ") + name; break;
-        default: out << QStringLiteral("0 AS ") + name; break;
-        }
-    }
-    return out.join(QStringLiteral(", "));
-}
 
 QString firmaDonemSql(const QString &firmaKodu, const QString &donemKodu)
 {
@@ -73,7 +34,7 @@ QString firmaDonemSql(const QString &firmaKodu, const QString &donemKodu)
 
 QString stokSql(int pageSize, const QString &afterKey)
 {
-    Columns c;
+    ExportColumns c;
     c.add(QStringLiteral("S.StokKodu"), QStringLiteral("STOKKODU"))
         .add(QStringLiteral("S.StokAdi"), QStringLiteral("CINSI"))
         .add(QStringLiteral("CASE WHEN ISNULL(H.Bakiye, 0) > 0 THEN H.Bakiye ELSE 0 END"), QStringLiteral("GIREN"))
@@ -104,7 +65,7 @@ QString stokSql(int pageSize, const QString &afterKey)
 
 QString birimSql(int pageSize, const QString &afterKey)
 {
-    Columns c;
+    ExportColumns c;
     c.add(QStringLiteral("B.Id"), QStringLiteral("EXTERNALDBIND"))
         .add(QStringLiteral("B.Id"), QStringLiteral("KARTNO"))
         .add(QStringLiteral("B.StokId"), QStringLiteral("STOKID"))
@@ -123,7 +84,7 @@ QString birimSql(int pageSize, const QString &afterKey)
 
 QString cariSql(int pageSize, const QString &afterKey)
 {
-    Columns c;
+    ExportColumns c;
     const QString bakiye = QStringLiteral("(Select Bakiye From CariHesapListesiOzet Where Id = C.Id)");
     c.add(QStringLiteral("C.Id"), QStringLiteral("KARTNO"))
         .add(bakiye, QStringLiteral("BAKIYE"))
@@ -174,7 +135,7 @@ QString depoSql()
 
 QString personelSql()
 {
-    Columns c;
+    ExportColumns c;
     c.add(QStringLiteral("P.Adi"), QStringLiteral("AD"))
         .add(QStringLiteral("P.Adi"), QStringLiteral("KULLANICIADI"))
         .add(QStringLiteral("P.Soyadi"), QStringLiteral("SOYAD"))
@@ -288,14 +249,6 @@ QString startSendSql(bool market)
                             "(Select Count(*) From vtmaster.dbo.Bankalar) AS BANKA ");
 }
 
-QString integerList(const QString &EID)
-{
-    QStringList ids;
-    for (const QString &part : EID.split(u','))
-        ids << QString::number(ParseHandheldKey(part.trimmed(), QStringLiteral("EID")));
-    return ids.join(u',');
-}
-
 QString selectCariSql(const QString &EID, bool isNot)
 {
     QString sql = QStringLiteral(
@@ -304,7 +257,7 @@ QString selectCariSql(const QString &EID, bool isNot)
         "OUTER JOIN OzelKodlar K1 On K1.Id = C.OzelKod1  LEFT OUTER JOIN OzelKodlar K2 On K2.Id = C.OzelKod2  LEFT OUTER "
         "JOIN OzelKodlar K3 On K3.Id = C.OzelKod3  WHERE C.Durum = 0 ");
     if (!EID.trimmed().isEmpty())
-        sql += (isNot ? QStringLiteral(" AND C.Id NOT IN(") : QStringLiteral(" AND C.Id IN(")) + integerList(EID)
+        sql += (isNot ? QStringLiteral(" AND C.Id NOT IN(") : QStringLiteral(" AND C.Id IN(")) + IntegerListSql(EID)
                + u')';
     return sql + QStringLiteral(" ORDER BY Adi");
 }
@@ -314,27 +267,14 @@ QString readCariSql(const QString &EID)
     QString sql = QStringLiteral("Select Id As KARTNO, Kodu As FIRMAKODU, Adi As FIRMAADI, Unvani AS FIRMAUNVANI from "
                                  "Cariler");
     if (!EID.trimmed().isEmpty())
-        sql += QStringLiteral(" WHERE Id IN(") + integerList(EID) + u')';
+        sql += QStringLiteral(" WHERE Id IN(") + IntegerListSql(EID) + u')';
     return sql;
 }
 
 QString logDataSql()
 {
-    struct Module {
-        int id;
-        const char16_t *name;
-    };
-    static const Module modules[] = {
-        {1, u"SATIŞ"},           {2, u"STOK ÇIKIŞ"},       {3, u"ALIŞ"},           {4, u"SATIŞ İRSALİYESİ"},
-        {5, u"ALIŞ İRSALİYESİ"}, {6, u"SATIŞ İADE"},       {7, u"ALIŞ İADE"},      {8, u"ALINAN SİPARİŞ"},
-        {9, u"VERİLEN SİPARİŞ"}, {10, u"CARİ GİRİŞ"},      {11, u"SAYIM"},         {12, u"TALEP"},
-        {13, u"DEPO HAREKET"},   {14, u"MÜŞTERİ ZİYARETİ"}, {998, u"GÜN BAŞLAMA KM"}, {999, u"GÜN KAPATMA KM"},
-    };
-    QString sql = QStringLiteral("SET DATEFORMAT DMY  Select  CASE Z.MODUL");
-    for (const Module &m : modules)
-        sql += QStringLiteral(" WHEN %1 THEN ").arg(m.id) + text(QString::fromUtf16(m.name));
-    sql += QStringLiteral(" ELSE ") + text(QStringLiteral("BİLİNMİYOR"))
-           + QStringLiteral(" END AS ISLEMADI, Z.ID, P.Adi + ' ' + P.Soyadi AS ADSOYAD, C.Adi AS FIRMAADI, LONGITUDE, "
+    QString sql = QStringLiteral("SET DATEFORMAT DMY  Select  ") + HandheldModulCaseSql(SqlDialect::MSSQL, QStringLiteral("Z.MODUL"))
+           + QStringLiteral(" AS ISLEMADI, Z.ID, P.Adi + ' ' + P.Soyadi AS ADSOYAD, C.Adi AS FIRMAADI, LONGITUDE, "
                             "LATITUDE, TOPLAMMIKTAR, CAST(TARIH AS DATE) AS TARIH, CAST(TARIH AS TIME) AS SAAT, "
                             "CAST(ISLEMTUTARI AS DECIMAL(18, 4)) AS ISLEMTUTARI  from TBLLOG Z  LEFT OUTER JOIN "
                             "Personel P ON P.Id = Z.PLASIYER  LEFT OUTER JOIN Cariler C ON C.Id = Z.CARIID  ORDER BY "

@@ -10,11 +10,6 @@
 #include <span>
 
 namespace CodesSql {
-// Constant columns for every field of a record that `given` does not name:
-// empty text for text fields, the server's time for dates, 0 for numbers,
-// so that an export always answers every column its record needs.
-QString constantColumns(std::span<const TRecordField> fields, const QStringList &given);
-
 QString firmaDonemSql(const QString &firmaKodu, const QString &donemKodu);
 // The paged exports: at most `pageSize` rows whose key is above `afterKey`
 // (an integer text).
@@ -35,6 +30,4 @@ QString startSendSql(bool market);
 QString selectCariSql(const QString &EID, bool isNot);
 QString readCariSql(const QString &EID);
 QString logDataSql();
-// The list of integers in EID, written back as integer texts.
-QString integerList(const QString &EID);
 } // namespace CodesSql

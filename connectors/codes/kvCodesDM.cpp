@@ -76,15 +76,7 @@ void TkvCodesDataMod::CreatePictureStream(TStream &S, const QString &uS)
 {
     if (FMarket)
         return;
-    // The next picture only: its key and its bytes as stored.
-    ExportDriver(*this).forEachRow(pictureSql(ExportDriver::afterKey(uS)), [&](const ResultRow &row) {
-        if (row.row() > 0)
-            return;
-        const qint32 id = row.integer("KARTNO");
-        const QByteArray bytes = row.value(row.column("RESIM")).toByteArray();
-        S.Write(&id, sizeof id);
-        S.Write(bytes.constData(), bytes.size());
-    });
+    ExportDriver(*this).picture(pictureSql(ExportDriver::afterKey(uS)), S, "KARTNO", "RESIM");
 }
 
 // --- whole exports
@@ -173,13 +165,7 @@ void TkvCodesDataMod::CreateFaturaStream(TStream &, const QString &)
 
 void TkvCodesDataMod::StartSend(TStream &S)
 {
-    TStartSendRec r{};
-    ExportDriver(*this).forEachRow(startSendSql(FMarket), [&](const ResultRow &row) {
-        if (row.row() > 0)
-            return;
-        FillStartSendCounts(row, r);
-        r.cardAgreements = row.integer("ANLASMA");
-    });
+    TStartSendRec r = ExportDriver(*this).startSendCounts(startSendSql(FMarket), "ANLASMA");
     r.flagCodes = bayrakKodCount();
     r.designs = readDizaynCount();
     r.connectorFlag = 0;

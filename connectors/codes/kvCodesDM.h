@@ -52,9 +52,6 @@ public:
     // The Codes document kind of a handheld kind; 0 for the kinds Codes has
     // no document for (stock issue, income, expense, return waybills).
     static int BelgeTipiOf(TFaturaTip tip);
-    // The collection's error file in the program folder, replaced by every
-    // failed collection.
-    QString collectionErrorFile() const;
 
 private:
     // The special-code block: @OKn from OzelKodlar, created for `kind` when missing.

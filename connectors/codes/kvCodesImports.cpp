@@ -136,11 +136,6 @@ int TkvCodesDataMod::BelgeTipiOf(TFaturaTip tip)
     }
 }
 
-QString TkvCodesDataMod::collectionErrorFile() const
-{
-    return FileResolver::resolve(FExeDir, QStringLiteral("KORVANE_HATA.SQL"));
-}
-
 QStringList TkvCodesDataMod::ozelKodBlock(int kodNo, int kind, const QString &code, bool kindWithBlank) const
 {
     const QString var = QStringLiteral("@OK%1").arg(kodNo);
@@ -314,161 +309,143 @@ void TkvCodesDataMod::ReadCariIslem(int, TStream &S)
     if (!(head.TUTAR > 0))
         return;
 
-    ImportPolicy policy = ImportPresets::collection(head);
-    // Filed in HATA by the runner, then in KORVANE_HATA.SQL below; the
-    // collection import does not pass failures on.
-    policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
-
-    QStringList script;
-    ImportRunner runner(*this);
-    try {
-        runner.run(S, policy, [&](QStringList &lines) {
-            // Built into `script`, so that a failure files what was built so far.
-            struct Handed {
-                QStringList &from, &to;
-                ~Handed() { to = from; }
-            } handed{script, lines};
-            const std::optional<TCariIslemDocument> doc = ReadCariIslemDocument(S);
-            if (!doc)
-                return;
-            const TCariIslemBaslikRec &h = doc->header;
-            const QString headerDate = date(h.TARIH, "TARIH");
-            QStringList &out = script;
-            const auto payment = [&](int kind, const QString &belgeId, const QString &vade, const QString &tutar) {
-                SqlInsert r(CodesTables::table("OdemeHareket"), CodesTables::edition(FMarket));
-                r.add(QStringLiteral("Durum"), QStringLiteral("0"))
-                    .add(QStringLiteral("BaslikId"), QStringLiteral("@BaslikID"))
-                    .add(QStringLiteral("OdemeTipi"), integer(kind))
-                    .add(QStringLiteral("BelgeId"), belgeId)
-                    .add(QStringLiteral("Vade"), vade)
-                    .add(QStringLiteral("ParaBirimi"), text(QStringLiteral("TL")))
-                    .add(QStringLiteral("Kur"), QStringLiteral("1"))
-                    .add(QStringLiteral("Tutar"), tutar)
-                    .add(QStringLiteral("Aciklama"), text(QString()))
-                    .add(QStringLiteral("Komisyon"), QStringLiteral("0"))
-                    .add(QStringLiteral("IslemTipi"), QStringLiteral("0"))
-                    .add(QStringLiteral("Yansima"), QStringLiteral("0"))
-                    .add(QStringLiteral("VcKur"), QStringLiteral("1"));
-                out << r.selectLines();
-            };
-            const auto set = [&](const char *var, const QString &value) {
-                out << QStringLiteral("Set %1 = ").arg(QLatin1String(var)) + value;
-            };
-
-            out << QStringLiteral("Set DateFormat DMY")
-                << QStringLiteral("DECLARE @OK1 INT, @OK2 INT, @BelgeID INT, @Kod VARCHAR(16),")
-                << QStringLiteral("  @KasaId Int, @SubeId Int, @KullaniciId Int, @BaslikID Int, @BelgeNo nVarChar(30),")
-                << QStringLiteral("  @BankaID Int, @Adi VarChar(64), @Sube VarChar(64), @HesapNo VarChar(64), "
-                                  "@KesideEden VarChar(64),")
-                << QStringLiteral("  @KesideYeri VarChar(64), @KesideTarihi DateTime, @Vade DateTime, @AnlasmaId Int")
-                << QStringLiteral("Set @KullaniciId = (Select PersonelKullaniciId From Personel Where Id = ")
-                       + integer(h.PERSONELID) + u')'
-                << QStringLiteral("Set @KasaId = ") + integer(h.KASAID)
-                << QStringLiteral("Set @OK1 = ISNULL((Select Max(Id) From OdemeBaslik), 0) + 1")
-                << QStringLiteral("Set @BelgeNo = 'B-' + Cast(@OK1 As nVarChar(28))");
-            out << ozelKodBlock(1, kBelgeTipiTahsilat, WideArrayToStr(h.OZELKOD1), true)
-                << ozelKodBlock(2, kBelgeTipiTahsilat, WideArrayToStr(h.OZELKOD2), true);
-            SqlInsert baslik(CodesTables::table("OdemeBaslik"), CodesTables::edition(FMarket));
-            baslik.add(QStringLiteral("BelgeNo"), QStringLiteral("@BelgeNo"))
-                .add(QStringLiteral("Tarih"), headerDate)
-                .add(QStringLiteral("CariId"), integer(h.CARIID))
-                .add(QStringLiteral("Durum"), QStringLiteral("0"))
-                .add(QStringLiteral("KasaId"), QStringLiteral("@KasaId"))
-                .add(QStringLiteral("KullaniciId"), QStringLiteral("@KullaniciId"))
-                .add(QStringLiteral("BelgeTipi"), integer(kBelgeTipiTahsilat))
+    // The collection import does not pass failures on.
+    ImportRunner(*this).runCollection(S, ImportPresets::collection(head), [&](QStringList &out) {
+        const std::optional<TCariIslemDocument> doc = ReadCariIslemDocument(S);
+        if (!doc)
+            return;
+        const TCariIslemBaslikRec &h = doc->header;
+        const QString headerDate = date(h.TARIH, "TARIH");
+        const auto payment = [&](int kind, const QString &belgeId, const QString &vade, const QString &tutar) {
+            SqlInsert r(CodesTables::table("OdemeHareket"), CodesTables::edition(FMarket));
+            r.add(QStringLiteral("Durum"), QStringLiteral("0"))
+                .add(QStringLiteral("BaslikId"), QStringLiteral("@BaslikID"))
+                .add(QStringLiteral("OdemeTipi"), integer(kind))
+                .add(QStringLiteral("BelgeId"), belgeId)
+                .add(QStringLiteral("Vade"), vade)
+                .add(QStringLiteral("ParaBirimi"), text(QStringLiteral("TL")))
                 .add(QStringLiteral("Kur"), QStringLiteral("1"))
-                .add(QStringLiteral("OzelKod1"), QStringLiteral("@OK1"))
-                .add(QStringLiteral("OzelKod2"), QStringLiteral("@OK2"))
-                .add(QStringLiteral("OlusturmaTarihi"), QStringLiteral("GetDate()"))
+                .add(QStringLiteral("Tutar"), tutar)
                 .add(QStringLiteral("Aciklama"), text(QString()))
-                .add(QStringLiteral("FaturaId"), QStringLiteral("0"));
-            out << baslik.selectLines() << QStringLiteral("Set @BaslikID = SCOPE_IDENTITY()");
+                .add(QStringLiteral("Komisyon"), QStringLiteral("0"))
+                .add(QStringLiteral("IslemTipi"), QStringLiteral("0"))
+                .add(QStringLiteral("Yansima"), QStringLiteral("0"))
+                .add(QStringLiteral("VcKur"), QStringLiteral("1"));
+            out << r.selectLines();
+        };
+        const auto set = [&](const char *var, const QString &value) {
+            out << QStringLiteral("Set %1 = ").arg(QLatin1String(var)) + value;
+        };
 
-            for (const TCariIslemSatirRec &l : doc->lines)
-                if (l.lineKind == int(CollectionLineKind::Cash))
-                    payment(1, QStringLiteral("0"), headerDate, amount(l.TUTAR));
+        out << QStringLiteral("Set DateFormat DMY")
+            << QStringLiteral("DECLARE @OK1 INT, @OK2 INT, @BelgeID INT, @Kod VARCHAR(16),")
+            << QStringLiteral("  @KasaId Int, @SubeId Int, @KullaniciId Int, @BaslikID Int, @BelgeNo nVarChar(30),")
+            << QStringLiteral("  @BankaID Int, @Adi VarChar(64), @Sube VarChar(64), @HesapNo VarChar(64), "
+                              "@KesideEden VarChar(64),")
+            << QStringLiteral("  @KesideYeri VarChar(64), @KesideTarihi DateTime, @Vade DateTime, @AnlasmaId Int")
+            << QStringLiteral("Set @KullaniciId = (Select PersonelKullaniciId From Personel Where Id = ")
+                   + integer(h.PERSONELID) + u')'
+            << QStringLiteral("Set @KasaId = ") + integer(h.KASAID)
+            << QStringLiteral("Set @OK1 = ISNULL((Select Max(Id) From OdemeBaslik), 0) + 1")
+            << QStringLiteral("Set @BelgeNo = 'B-' + Cast(@OK1 As nVarChar(28))");
+        out << ozelKodBlock(1, kBelgeTipiTahsilat, WideArrayToStr(h.OZELKOD1), true)
+            << ozelKodBlock(2, kBelgeTipiTahsilat, WideArrayToStr(h.OZELKOD2), true);
+        SqlInsert baslik(CodesTables::table("OdemeBaslik"), CodesTables::edition(FMarket));
+        baslik.add(QStringLiteral("BelgeNo"), QStringLiteral("@BelgeNo"))
+            .add(QStringLiteral("Tarih"), headerDate)
+            .add(QStringLiteral("CariId"), integer(h.CARIID))
+            .add(QStringLiteral("Durum"), QStringLiteral("0"))
+            .add(QStringLiteral("KasaId"), QStringLiteral("@KasaId"))
+            .add(QStringLiteral("KullaniciId"), QStringLiteral("@KullaniciId"))
+            .add(QStringLiteral("BelgeTipi"), integer(kBelgeTipiTahsilat))
+            .add(QStringLiteral("Kur"), QStringLiteral("1"))
+            .add(QStringLiteral("OzelKod1"), QStringLiteral("@OK1"))
+            .add(QStringLiteral("OzelKod2"), QStringLiteral("@OK2"))
+            .add(QStringLiteral("OlusturmaTarihi"), QStringLiteral("GetDate()"))
+            .add(QStringLiteral("Aciklama"), text(QString()))
+            .add(QStringLiteral("FaturaId"), QStringLiteral("0"));
+        out << baslik.selectLines() << QStringLiteral("Set @BaslikID = SCOPE_IDENTITY()");
 
-            for (const TCekRec &c : doc->cheques) {
-                set("@Adi", text(WideArrayToStr(c.BANKA)));
-                set("@Sube", text(WideArrayToStr(c.SUBE)));
-                set("@HesapNo", text(WideArrayToStr(c.HESAPNO)));
-                set("@BelgeNo", text(WideArrayToStr(c.BELGENO)));
-                set("@KesideEden", text(WideArrayToStr(c.KESIDEEDEN)));
-                set("@KesideYeri", text(WideArrayToStr(c.KESIDEYERI)));
-                set("@KesideTarihi", QStringLiteral("CAST(") + date(c.KESIDETARIHI, "KESIDETARIHI")
-                                         + QStringLiteral(" AS DATETIME)"));
-                set("@Vade", QStringLiteral("CAST(") + date(c.VADE, "VADE") + QStringLiteral(" AS DATETIME)"));
-                // A new bank's name is kept cut to 20 characters: it is found
-                // again by those 20 when the full name is not there.
-                out << QStringLiteral("Set @BankaID = ISNULL((Select TOP 1 ID From vtmaster.dbo.Bankalar Where Adi = "
-                                      "@Adi), (Select TOP 1 ID From vtmaster.dbo.Bankalar Where Adi = "
-                                      "Convert(VarChar(20), @Adi)))")
-                    << QStringLiteral("if @BankaID Is Null")
-                    << QStringLiteral("BEGIN")
-                    // Only all-digit codes count: a code with letters would stop the conversion.
-                    << QStringLiteral("  Set @BankaID = IsNull((Select MAX(CASE WHEN Kodu Not Like '%[^0-9]%' And "
-                                      "LEN(Kodu) Between 1 And 18 THEN Convert(BigInt, Kodu) END) From "
-                                      "vtmaster.dbo.Bankalar Where Kodu Like '0%'), 0) + 1")
-                    << QStringLiteral("  Set @Kod = REPLICATE('0', 10 - DATALENGTH(CAST(@BankaID As VarChar))) + "
-                                      "CAST(@BankaID As VarChar)")
-                    << QStringLiteral("  INSERT INTO vtmaster.dbo.Bankalar(Kodu, Adi) VALUES(Convert(VarChar(10), "
-                                      "@Kod), Convert(VarChar(20), @Adi))")
-                    << QStringLiteral("  Set @BankaID = SCOPE_IDENTITY()")
-                    << QStringLiteral("END")
-                    << QStringLiteral("INSERT INTO Cekler(BankaId, Sube, HesapNumarasi, BelgeNo, KesideEden, "
-                                      "KesideYeri, KesideTarihi)")
-                    << QStringLiteral("VALUES(@BankaID, @Sube, @HesapNo, @BelgeNo, @KesideEden, @KesideYeri, "
-                                      "@KesideTarihi)")
-                    << QStringLiteral("Set @BelgeID = SCOPE_IDENTITY()");
-                payment(3, QStringLiteral("@BelgeID"), QStringLiteral("@Vade"), amount(c.TUTARI));
-            }
+        for (const TCariIslemSatirRec &l : doc->lines)
+            if (l.lineKind == int(CollectionLineKind::Cash))
+                payment(1, QStringLiteral("0"), headerDate, amount(l.TUTAR));
 
-            for (const TSenetRec &n : doc->notes) {
-                set("@BelgeNo", text(WideArrayToStr(n.BELGENO)));
-                set("@KesideEden", text(WideArrayToStr(n.KESIDEEDEN)));
-                set("@KesideYeri", text(WideArrayToStr(n.KESIDEYERI)));
-                set("@KesideTarihi", QStringLiteral("CAST(") + date(n.KESIDETARIHI, "KESIDETARIHI")
-                                         + QStringLiteral(" AS DATETIME)"));
-                set("@Adi", text(WideArrayToStr(n.VERGIDAIRESI)));
-                set("@Sube", text(WideArrayToStr(n.VERGINOSU)));
-                set("@HesapNo", text(WideArrayToStr(n.ADRES1)) + QStringLiteral(" + Char(13) + ")
-                                    + text(WideArrayToStr(n.ADRES2)));
-                set("@Vade", QStringLiteral("CAST(") + date(n.VADE, "VADE") + QStringLiteral(" AS DATETIME)"));
-                out << QStringLiteral("INSERT INTO Senetler(BelgeNo, KesideEden, KesideYeri, KesideTarihi, "
-                                      "VergiDairesi, VergiNumarasi, Adres)")
-                    << QStringLiteral("VALUES(@BelgeNo, @KesideEden, @KesideYeri, @KesideTarihi, @Adi, @Sube, @HesapNo)")
-                    << QStringLiteral("Set @BelgeID = SCOPE_IDENTITY()");
-                payment(4, QStringLiteral("@BelgeID"), QStringLiteral("@Vade"), amount(n.TUTARI));
-            }
+        for (const TCekRec &c : doc->cheques) {
+            set("@Adi", text(WideArrayToStr(c.BANKA)));
+            set("@Sube", text(WideArrayToStr(c.SUBE)));
+            set("@HesapNo", text(WideArrayToStr(c.HESAPNO)));
+            set("@BelgeNo", text(WideArrayToStr(c.BELGENO)));
+            set("@KesideEden", text(WideArrayToStr(c.KESIDEEDEN)));
+            set("@KesideYeri", text(WideArrayToStr(c.KESIDEYERI)));
+            set("@KesideTarihi", QStringLiteral("CAST(") + date(c.KESIDETARIHI, "KESIDETARIHI")
+                                     + QStringLiteral(" AS DATETIME)"));
+            set("@Vade", QStringLiteral("CAST(") + date(c.VADE, "VADE") + QStringLiteral(" AS DATETIME)"));
+            // A new bank's name is kept cut to 20 characters: it is found
+            // again by those 20 when the full name is not there.
+            out << QStringLiteral("Set @BankaID = ISNULL((Select TOP 1 ID From vtmaster.dbo.Bankalar Where Adi = "
+                                  "@Adi), (Select TOP 1 ID From vtmaster.dbo.Bankalar Where Adi = "
+                                  "Convert(VarChar(20), @Adi)))")
+                << QStringLiteral("if @BankaID Is Null")
+                << QStringLiteral("BEGIN")
+                // Only all-digit codes count: a code with letters would stop the conversion.
+                << QStringLiteral("  Set @BankaID = IsNull((Select MAX(CASE WHEN Kodu Not Like '%[^0-9]%' And "
+                                  "LEN(Kodu) Between 1 And 18 THEN Convert(BigInt, Kodu) END) From "
+                                  "vtmaster.dbo.Bankalar Where Kodu Like '0%'), 0) + 1")
+                << QStringLiteral("  Set @Kod = REPLICATE('0', 10 - DATALENGTH(CAST(@BankaID As VarChar))) + "
+                                  "CAST(@BankaID As VarChar)")
+                << QStringLiteral("  INSERT INTO vtmaster.dbo.Bankalar(Kodu, Adi) VALUES(Convert(VarChar(10), "
+                                  "@Kod), Convert(VarChar(20), @Adi))")
+                << QStringLiteral("  Set @BankaID = SCOPE_IDENTITY()")
+                << QStringLiteral("END")
+                << QStringLiteral("INSERT INTO Cekler(BankaId, Sube, HesapNumarasi, BelgeNo, KesideEden, "
+                                  "KesideYeri, KesideTarihi)")
+                << QStringLiteral("VALUES(@BankaID, @Sube, @HesapNo, @BelgeNo, @KesideEden, @KesideYeri, "
+                                  "@KesideTarihi)")
+                << QStringLiteral("Set @BelgeID = SCOPE_IDENTITY()");
+            payment(3, QStringLiteral("@BelgeID"), QStringLiteral("@Vade"), amount(c.TUTARI));
+        }
 
-            for (const TVisaTahsilatRec &v : doc->cards) {
-                out << QStringLiteral("-- Kart Anlaşma Nosu");
-                set("@AnlasmaId",
-                    QStringLiteral("ISNULL((Select A.Id from KartAnlasmaHareket H Left Outer Join KartAnlasmaBaslik A "
-                                   "On A.Id = H.BaslikId Left Outer Join vtmaster.dbo.BankaPoslari P On A.BankaPosId = "
-                                   "P.Id Where H.Aciklama = ")
-                        + text(WideArrayToStr(v.KARTADI)) + QStringLiteral(" And P.Aciklama = ")
-                        + text(WideArrayToStr(v.BANKAKODU)) + QStringLiteral("), 1)"));
-                set("@Adi", text(WideArrayToStr(v.KARTNOSU)));
-                set("@Sube", text(WideArrayToStr(v.ONAYKODU)));
-                set("@BelgeNo", text(WideArrayToStr(v.BELGENO)));
-                set("@Vade", headerDate);
-                out << QStringLiteral("INSERT INTO Visalar(BelgeNo, IslemTarihi, KartNumarasi, OnayKodu, "
-                                      "KartAnlasmaId, IslemTipi, AktarimNo");
-                if (FMarket)
-                    out << QStringLiteral("  , EntegrasyonId, Aciklama");
-                out << QStringLiteral(")") << QStringLiteral("VALUES(@BelgeNo, @Vade, @Adi, @Sube, @AnlasmaId, 0, 0");
-                if (FMarket)
-                    out << QStringLiteral("  , 0, ''");
-                out << QStringLiteral(")") << QStringLiteral("Set @BelgeID = SCOPE_IDENTITY()");
-                payment(2, QStringLiteral("@BelgeID"), QStringLiteral("@Vade"), amount(v.TUTARI));
-            }
-        });
-    } catch (const KvError &e) {
-        // The copy is the one trace of a failed collection: a copy that
-        // cannot be written is raised rather than lost.
-        ErrorFile::replaceFile(collectionErrorFile(), ScriptText(runner.failureCopy(e.message(), script)));
-    }
+        for (const TSenetRec &n : doc->notes) {
+            set("@BelgeNo", text(WideArrayToStr(n.BELGENO)));
+            set("@KesideEden", text(WideArrayToStr(n.KESIDEEDEN)));
+            set("@KesideYeri", text(WideArrayToStr(n.KESIDEYERI)));
+            set("@KesideTarihi", QStringLiteral("CAST(") + date(n.KESIDETARIHI, "KESIDETARIHI")
+                                     + QStringLiteral(" AS DATETIME)"));
+            set("@Adi", text(WideArrayToStr(n.VERGIDAIRESI)));
+            set("@Sube", text(WideArrayToStr(n.VERGINOSU)));
+            set("@HesapNo", text(WideArrayToStr(n.ADRES1)) + QStringLiteral(" + Char(13) + ")
+                                + text(WideArrayToStr(n.ADRES2)));
+            set("@Vade", QStringLiteral("CAST(") + date(n.VADE, "VADE") + QStringLiteral(" AS DATETIME)"));
+            out << QStringLiteral("INSERT INTO Senetler(BelgeNo, KesideEden, KesideYeri, KesideTarihi, "
+                                  "VergiDairesi, VergiNumarasi, Adres)")
+                << QStringLiteral("VALUES(@BelgeNo, @KesideEden, @KesideYeri, @KesideTarihi, @Adi, @Sube, @HesapNo)")
+                << QStringLiteral("Set @BelgeID = SCOPE_IDENTITY()");
+            payment(4, QStringLiteral("@BelgeID"), QStringLiteral("@Vade"), amount(n.TUTARI));
+        }
+
+        for (const TVisaTahsilatRec &v : doc->cards) {
+            out << QStringLiteral("-- Kart Anlaşma Nosu");
+            set("@AnlasmaId",
+                QStringLiteral("ISNULL((Select A.Id from KartAnlasmaHareket H Left Outer Join KartAnlasmaBaslik A "
+                               "On A.Id = H.BaslikId Left Outer Join vtmaster.dbo.BankaPoslari P On A.BankaPosId = "
+                               "P.Id Where H.Aciklama = ")
+                    + text(WideArrayToStr(v.KARTADI)) + QStringLiteral(" And P.Aciklama = ")
+                    + text(WideArrayToStr(v.BANKAKODU)) + QStringLiteral("), 1)"));
+            set("@Adi", text(WideArrayToStr(v.KARTNOSU)));
+            set("@Sube", text(WideArrayToStr(v.ONAYKODU)));
+            set("@BelgeNo", text(WideArrayToStr(v.BELGENO)));
+            set("@Vade", headerDate);
+            out << QStringLiteral("INSERT INTO Visalar(BelgeNo, IslemTarihi, KartNumarasi, OnayKodu, "
+                                  "KartAnlasmaId, IslemTipi, AktarimNo");
+            if (FMarket)
+                out << QStringLiteral("  , EntegrasyonId, Aciklama");
+            out << QStringLiteral(")") << QStringLiteral("VALUES(@BelgeNo, @Vade, @Adi, @Sube, @AnlasmaId, 0, 0");
+            if (FMarket)
+                out << QStringLiteral("  , 0, ''");
+            out << QStringLiteral(")") << QStringLiteral("Set @BelgeID = SCOPE_IDENTITY()");
+            payment(2, QStringLiteral("@BelgeID"), QStringLiteral("@Vade"), amount(v.TUTARI));
+        }
+    });
 }
 
 // --- staff request to transfer

@@ -321,8 +321,7 @@ void TkvKorvaneDataMod::createStokSatisFiyatlariStream(int CariID, int BirimID, 
 
 void TkvKorvaneDataMod::StartSend(TStream &S)
 {
-    TStartSendRec r{};
-    ExportDriver(*this).forEachRow(
+    TStartSendRec r = ExportDriver(*this).startSendCounts(
         QStringLiteral("Select  (Select Count(*) From TBLCARI Where COALESCE(DELETED, 0) = 0 ")
             + andFilter(FReadCariFilter) + QStringLiteral(") AS CARI, ")
             + QStringLiteral(" (Select Count(*) From TBLSTOKLAR Where COALESCE(DELETED, 0) = 0 ")
@@ -335,12 +334,7 @@ void TkvKorvaneDataMod::StartSend(TStream &S)
             + QStringLiteral(" (Select Count(*) From TBLPERSONEL Where COALESCE(DELETED, 0) = 0) PERSONEL, ")
             + QStringLiteral(" (Select Count(*) From TBLDEPOLAR Where COALESCE(DELETED, 0) = 0) AS DEPO, ")
             + QStringLiteral(" (Select Count(*) From TBLKASALAR Where COALESCE(DELETED, 0) = 0) KASA, ")
-            + QStringLiteral(" (Select Count(*) From TBLBANKALAR Where COALESCE(DELETED, 0) = 0) AS BANKA"),
-        [&](const ResultRow &row) {
-            if (row.row() > 0)
-                return;
-            FillStartSendCounts(row, r);
-        });
+            + QStringLiteral(" (Select Count(*) From TBLBANKALAR Where COALESCE(DELETED, 0) = 0) AS BANKA"));
     r.flagCodes = bayrakKodCount();
     r.designs = readDizaynCount();
     r.cardAgreements = 0;

@@ -3,6 +3,8 @@
 #include "RecordErrors.h"
 #include "SqlFormat.h"
 
+#include <QStringList>
+
 #include <charconv>
 
 qint64 ParseHandheldKey(const QString &Text, const QString &What)
@@ -33,4 +35,12 @@ qint64 ParseHandheldKey(const QString &Text, const QString &What)
 QString PagingKeySql(const QString &uS)
 {
     return SqlFormat::integer(ParseHandheldKey(uS));
+}
+
+QString IntegerListSql(const QString &List, const QString &What)
+{
+    QStringList ids;
+    for (const QString &part : List.split(u','))
+        ids << SqlFormat::integer(ParseHandheldKey(part.trimmed(), What));
+    return ids.join(u',');
 }

@@ -11,3 +11,8 @@ qint64 ParseHandheldKey(const QString &Text, const QString &What = QStringLitera
 
 // The paging key as the integer text a statement compares the key with.
 QString PagingKeySql(const QString &uS);
+
+// A comma-separated list of keys from a caller (the ids of selected rows) as
+// the integer list of an IN(...): each item must be an integer (blanks around
+// it allowed), or KvHandheldKeyError names What.
+QString IntegerListSql(const QString &List, const QString &What = QStringLiteral("EID"));

@@ -300,18 +300,6 @@ void FillPersonelRec(const RecordRow &Q, TPersonelRec &R)
         R.EARSIVFATURANO = R.FATURANO;
 }
 
-void FillStartSendCounts(const RecordRow &Q, TStartSendRec &R)
-{
-    static const Optional optional[] = {
-        {"flagCodes", WhenAbsent::Keep},       {"designs", WhenAbsent::Keep},     {"cardAgreements", WhenAbsent::Keep},
-        {"connectorFlag", WhenAbsent::Keep},   {"cardPriceChange", WhenAbsent::Keep},
-        {"cardPriceGroup", WhenAbsent::Keep},  {"gpsCheck", WhenAbsent::Keep},    {"dueDateCheck", WhenAbsent::Keep},
-        {"dueDateDays", WhenAbsent::Keep},     {"cardCommission", WhenAbsent::Keep},
-    };
-    static const auto steps = RecordFill::Plan(RecordFields<TStartSendRec>(), optional);
-    RecordFill::Run(steps, Q, &R, TRecordLayout<TStartSendRec>::name);
-}
-
 void FillBankaRec(const RecordRow &Q, TBankaRec &R)
 {
     FillRecord(Q, R);

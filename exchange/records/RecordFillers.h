@@ -21,9 +21,6 @@ void FillPersonelRec(const RecordRow &Q, TPersonelRec &R);
 void FillBankaRec(const RecordRow &Q, TBankaRec &R);
 void FillCariSubeRec(const RecordRow &Q, TCariSubeRec &R);
 void FillBayrakKodRec(const RecordRow &Q, TBayrakKodRec &R);
-// The counts of the send header (CARI, STOK, PICTURE, BIRIM, PERSONEL, DEPO,
-// KASA, BANKA); the fields each connector sets itself keep what they hold.
-void FillStartSendCounts(const RecordRow &Q, TStartSendRec &R);
 
 namespace RecordFill {
 // What a filler does when a row lacks a field's column.

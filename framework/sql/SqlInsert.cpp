@@ -1,11 +1,12 @@
 #include "SqlInsert.h"
 
 #include "KvError.h"
+#include "SqlLiteral.h"
 
 SqlInsert::SqlInsert(const QString &table) : FTable(table) {}
 
-SqlInsert::SqlInsert(const CatalogueTable &table, Editions editions)
-    : FTable(table.name()), FCatalogue(&table), FEditions(editions)
+SqlInsert::SqlInsert(const CatalogueTable &table, Editions editions, const QString &namePrefix)
+    : FTable(SqlLiteral::identifierPart(namePrefix) + table.name()), FCatalogue(&table), FEditions(editions)
 {
 }
 

@@ -50,8 +50,10 @@ class SqlInsert {
 public:
     // Any table; nothing is checked.
     explicit SqlInsert(const QString &table);
-    // A table of a catalogue, written in `editions`.
-    SqlInsert(const CatalogueTable &table, Editions editions);
+    // A table of a catalogue, written in `editions`. `namePrefix` goes in
+    // front of the catalogue's name, for ERPs whose firm or period is part of
+    // every table's name (a checked identifier part).
+    SqlInsert(const CatalogueTable &table, Editions editions, const QString &namePrefix = QString());
 
     SqlInsert &add(const QString &column, const QString &value);
     SqlInsert &operator()(const QString &column, const QString &value) { return add(column, value); }

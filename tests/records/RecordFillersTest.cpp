@@ -323,27 +323,6 @@ TEST(RecordFillers, SendHeaderBytes)
     EXPECT_EQ(at<double>(b, 72), 2.5);
 }
 
-// The counts come from the row; what the connector set stays.
-TEST(RecordFillers, SendHeaderCountsLeaveTheConnectorsFields)
-{
-    TStartSendRec rec{};
-    rec.cardAgreements = 4;
-    rec.cardCommission = 2.5;
-    QList<std::pair<QString, QVariant>> counts;
-    int n = 1;
-    for (const char *name : {"CARI", "STOK", "PICTURE", "BIRIM", "PERSONEL", "DEPO", "KASA", "BANKA"})
-        counts.append({QLatin1String(name), n++});
-    FillStartSendCounts(makeRow(counts), rec);
-    EXPECT_EQ(rec.CARI, 1);
-    EXPECT_EQ(rec.DEPO, 6);
-    EXPECT_EQ(rec.KASA, 7);
-    EXPECT_EQ(rec.BANKA, 8);
-    EXPECT_EQ(rec.cardAgreements, 4);
-    EXPECT_EQ(rec.cardCommission, 2.5);
-    counts.removeLast();
-    EXPECT_THROW(FillStartSendCounts(makeRow(counts), rec), KvRecordFieldError);
-}
-
 TEST(RecordFillers, RowsOfDifferentResultsAreNotConfused)
 {
     // Column positions are looked up once per result; a second result with

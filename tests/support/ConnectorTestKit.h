@@ -7,6 +7,8 @@
 // catalogue. A connector's tests get it, the recording session, the T-SQL
 // corpus of the parser step and the list of real servers by linking kv_testkit.
 #include "ColumnCatalogue.h"
+#include "KvError.h"
+#include "QtDbSession.h"
 #include "RecordingSession.h"
 #include "TestSupport.h"
 #include "TsqlStructure.h"
@@ -118,5 +120,41 @@ struct ConnectorUnderTest {
         }
     }
 };
+
+// A script a connector generated, named for the live layer.
+struct GeneratedScript {
+    QString name;
+    QString sql;
+};
+
+// The SQL Server that KORVANE_TEST_MSSQL names by an ODBC connection string;
+// null without one (the live tests then report themselves skipped).
+inline std::unique_ptr<QtDbSession> liveMssql()
+{
+    const QString cs = qEnvironmentVariable("KORVANE_TEST_MSSQL");
+    if (cs.isEmpty())
+        return nullptr;
+    auto session = std::make_unique<QtDbSession>();
+    session->openOdbc(ssMSSQL, cs);
+    return session;
+}
+
+// The server compiles each script without running it (PARSEONLY): the ERP's
+// tables need not exist for the syntax to be judged by the server itself.
+inline void expectServerParses(QtDbSession &server, const std::vector<GeneratedScript> &scripts)
+{
+    ASSERT_FALSE(scripts.empty());
+    // A connection setting: it holds for the batches that follow.
+    server.execute(QStringLiteral("SET PARSEONLY ON"));
+    for (const GeneratedScript &g : scripts) {
+        SCOPED_TRACE(g.name.toStdString());
+        try {
+            server.execute(g.sql);
+        } catch (const KvError &e) {
+            ADD_FAILURE() << e.message().toStdString() << "\n" << g.sql.toStdString();
+        }
+    }
+    server.execute(QStringLiteral("SET PARSEONLY OFF"));
+}
 
 } // namespace testkit

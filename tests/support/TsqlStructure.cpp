@@ -34,14 +34,34 @@ QString TsqlSchema::key(const QString &table)
     return parts.join(u'.');
 }
 
+TsqlSchema &TsqlSchema::tablePrefixes(const QString &pattern)
+{
+    FPrefixPattern = pattern;
+    return *this;
+}
+
+QHash<QString, QSet<QString>>::const_iterator TsqlSchema::find(const QString &table) const
+{
+    const QString k = key(table);
+    auto it = FTables.constFind(k);
+    if (it == FTables.cend() && !FPrefixPattern.isEmpty()) {
+        const QRegularExpression prefix(QStringLiteral("^(?:") + FPrefixPattern + u')',
+                                        QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = prefix.match(k);
+        if (m.hasMatch() && m.capturedLength() < k.size())
+            it = FTables.constFind(k.mid(m.capturedLength()));
+    }
+    return it;
+}
+
 bool TsqlSchema::hasTable(const QString &table) const
 {
-    return FTables.contains(key(table));
+    return find(table) != FTables.cend();
 }
 
 bool TsqlSchema::hasColumn(const QString &table, const QString &column) const
 {
-    const auto it = FTables.constFind(key(table));
+    const auto it = find(table);
     return it != FTables.cend() && it->contains(column.toUpper().remove(u'[').remove(u']'));
 }
 

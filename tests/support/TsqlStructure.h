@@ -31,10 +31,16 @@ public:
     bool hasTable(const QString &table) const;
     bool hasColumn(const QString &table, const QString &column) const;
     static QString key(const QString &table);
+    // Tables whose names begin with a match of `pattern` (the firm and period
+    // of an ERP that puts them in every name, "F0001D0001TBLCARI") are looked
+    // up without it as well.
+    TsqlSchema &tablePrefixes(const QString &pattern);
     int tableCount() const { return int(FTables.size()); }
 
 private:
+    QHash<QString, QSet<QString>>::const_iterator find(const QString &table) const;
     QHash<QString, QSet<QString>> FTables;
+    QString FPrefixPattern;
 };
 
 namespace TsqlStructure {

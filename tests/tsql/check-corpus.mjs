@@ -31,8 +31,13 @@ const allowances = [
     why: 'an IF whose BEGIN and END stand on lines of their own holds statements on lines of their own; the block is one statement to the parser, so it is not split inside',
     keepBlocks: true,
   },
+  {
+    why: 'an IF or ELSE without BEGIN governs the one statement on the next line; the two are one statement to the parser',
+    keepBranches: true,
+  },
 ];
 const keepBlocks = allowances.some((a) => a.keepBlocks);
+const keepBranches = allowances.some((a) => a.keepBranches);
 // Statements the parser cannot read at all; they are checked as exact text by
 // the C++ tests instead.
 const skipped = [
@@ -78,15 +83,19 @@ function pieces(statement) {
   const out = [];
   let current = [];
   let depth = 0; // BEGIN ... END lines still open
+  let branch = false; // the next statement line is an IF's or ELSE's own
   const text = () => current.join('\n');
   for (const line of lines) {
     const trimmed = line.trim();
     const feedsInsert = /^SELECT\b/i.test(trimmed) && /^\s*INSERT\b/i.test(text()) && !/\b(SELECT|VALUES)\b/i.test(text());
-    if (starts.test(trimmed) && !feedsInsert && depth === 0 && text().trim() !== '') {
+    const governed = branch && starts.test(trimmed);
+    if (starts.test(trimmed) && !feedsInsert && !governed && depth === 0 && text().trim() !== '') {
       out.push(text());
       current = [];
     }
     current.push(line);
+    if (keepBranches && trimmed !== '' && !trimmed.startsWith('--'))
+      branch = /^(IF|ELSE)\b/i.test(trimmed) && !/^BEGIN$/i.test(trimmed) ? true : /^BEGIN$/i.test(trimmed) ? false : governed ? false : branch;
     if (keepBlocks && /^BEGIN$/i.test(trimmed)) depth++;
     else if (keepBlocks && depth > 0 && /^END$/i.test(trimmed)) depth--;
   }

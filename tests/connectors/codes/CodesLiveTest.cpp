@@ -8,39 +8,12 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::unique_ptr<QtDbSession> liveServer()
-{
-    const QString cs = qEnvironmentVariable("KORVANE_TEST_MSSQL");
-    if (cs.isEmpty())
-        return nullptr;
-    auto session = std::make_unique<QtDbSession>();
-    session->openOdbc(ssMSSQL, cs);
-    return session;
-}
-
-#define KV_NEED_MSSQL(session)                                                                                \
-    if (!(session))                                                                                           \
-    GTEST_SKIP() << "KORVANE_TEST_MSSQL is not set: no SQL Server here to run the generated scripts on"
-
-// The server compiles each script without running it (PARSEONLY): the
-// Codes tables need not exist for the syntax to be judged by the server itself.
 TEST(CodesLive, ServerParsesEveryGeneratedScript)
 {
-    const std::unique_ptr<QtDbSession> server = liveServer();
-    KV_NEED_MSSQL(server);
-    const std::vector<codestest::Generated> scripts = codestest::generatedScripts();
-    ASSERT_FALSE(scripts.empty());
-    // A connection setting: it holds for the batches that follow.
-    server->execute(QStringLiteral("SET PARSEONLY ON"));
-    for (const codestest::Generated &g : scripts) {
-        SCOPED_TRACE(g.name.toStdString());
-        try {
-            server->execute(g.sql);
-        } catch (const KvError &e) {
-            ADD_FAILURE() << e.message().toStdString() << "\n" << g.sql.toStdString();
-        }
-    }
-    server->execute(QStringLiteral("SET PARSEONLY OFF"));
+    const std::unique_ptr<QtDbSession> server = testkit::liveMssql();
+    if (!server)
+        GTEST_SKIP() << "KORVANE_TEST_MSSQL is not set: no SQL Server here to run the generated scripts on";
+    testkit::expectServerParses(*server, codestest::generatedScripts());
 }
 } // namespace
 
