@@ -124,7 +124,8 @@ void ImportRunner::execute(const ImportPolicy &policy, QStringList &script)
 }
 
 ImportOutcome ImportRunner::runCollection(const TStream &S, ImportPolicy policy,
-                                          const std::function<void(QStringList &)> &build)
+                                          const std::function<void(QStringList &)> &build,
+                                          ImportPolicy::OnFailure afterCopies)
 {
     policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
     QStringList built;
@@ -141,6 +142,8 @@ ImportOutcome ImportRunner::runCollection(const TStream &S, ImportPolicy policy,
     } catch (const KvError &e) {
         // A copy that cannot be written is raised rather than lost.
         ErrorFile::replaceFile(collectionCopyFile(), ScriptText(failureCopy(e.message(), built)));
+        if (afterCopies == ImportPolicy::OnFailure::FileAndRaise)
+            throw;
         return ImportOutcome::Failed;
     }
 }

@@ -113,9 +113,11 @@ public:
 
     // A collection: a failure is filed in "HATA" and its copy also replaces
     // "KORVANE_HATA.SQL" in the program folder, the one place the office
-    // looks for the last failed collection; it does not reach the caller.
-    // The copy holds what was built up to the failure.
-    ImportOutcome runCollection(const TStream &S, ImportPolicy policy, const std::function<void(QStringList &)> &build);
+    // looks for the last failed collection; it does not reach the caller,
+    // unless `afterCopies` is FileAndRaise. The copy holds what was built up
+    // to the failure.
+    ImportOutcome runCollection(const TStream &S, ImportPolicy policy, const std::function<void(QStringList &)> &build,
+                                ImportPolicy::OnFailure afterCopies = ImportPolicy::OnFailure::FileAndReturn);
     // "KORVANE_HATA.SQL" in the program folder.
     QString collectionCopyFile() const;
 

@@ -3,7 +3,6 @@
 // connector.
 #include "kvKorvaneDM.h"
 
-#include "ErrorFile.h"
 #include "ImportRunner.h"
 #include "IncomingReaders.h"
 #include "KorvaneScript.h"
@@ -77,22 +76,6 @@ QStringList portfoy(const char *table)
             QString()};
 }
 
-// The copy of a failed script, also kept beside the program as its last
-// failure.
-struct KeepScript {
-    QStringList script;
-    // Runs `build` on the runner's lines and keeps what it built, also when it fails.
-    void operator()(QStringList &lines, const std::function<void(QStringList &)> &build)
-    {
-        try {
-            build(lines);
-        } catch (...) {
-            script = lines;
-            throw;
-        }
-        script = lines;
-    }
-};
 } // namespace
 
 void TkvKorvaneDataMod::ReadCariIslem(int, TStream &S)
@@ -124,154 +107,148 @@ void TkvKorvaneDataMod::ReadCariIslem(int, TStream &S)
     policy.key.cari = cari;
     policy.duplicateCheck = ImportPolicy::DuplicateCheck::ErpLookup;
     policy.logRow = FCheckBelge;
-    policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
 
     const Reservation reservation(*this, kTahsilat, QStringLiteral("TBLCARIGIRIS"));
-    ImportRunner runner(*this);
-    KeepScript kept;
-    try {
-        runner.run(policy, [&](QStringList &runnerLines) {
-            kept(runnerLines, [&](QStringList &out) {
-                const QString tarih = date(h.TARIH, "TARIH");
-                out << QStringLiteral("Set DateFormat DMY")
-                    << QStringLiteral("Declare @BelgeNo nVarChar(32), @BNS nVarChar(64), @KartNo Int, @Kasa Int, "
-                                      "@Aciklama varchar(64),")
-                    << QStringLiteral("@Tarih DateTime, @Tutar decimal(18,8), @PersonelID Int, @CariID Integer, @PN "
-                                      "Integer,")
-                    << QStringLiteral("@PortfoyNo nVarChar(32), @KayitTarihi DateTime, @Banka Integer") << QString();
-                if (!belgeNo.isEmpty())
-                    out << QStringLiteral("SET @BelgeNo = ") + text(belgeNo);
-                else
-                    out << numbering(kTahsilat, QStringLiteral("TBLCARIGIRIS"), true);
-                out << QStringLiteral("Set @KartNo = ") + integer(reservation.key()) << QString()
-                    << QStringLiteral("Set @Aciklama = ") + text(WideArrayToStr(h.ACIKLAMA))
-                    << QStringLiteral("Set @PersonelID = ") + integer(h.PERSONELID)
-                    << QStringLiteral("Set @CariID = ") + integer(cari) << QStringLiteral("Set @Tarih = ") + tarih
-                    << QStringLiteral("Set @Tutar = ") + amount(h.TUTAR)
-                    << QStringLiteral("Set @Kasa = ") + integer(h.KASAID)
-                    << QStringLiteral("Set @KayitTarihi = ") + dateTime(h.KAYITTARIHI, "KAYITTARIHI");
+    // A failure is filed, kept as the last failed collection and raised.
+    ImportRunner(*this).runCollection(
+        S, policy,
+        [&](QStringList &out) {
+            const QString tarih = date(h.TARIH, "TARIH");
+            out << QStringLiteral("Set DateFormat DMY")
+                << QStringLiteral("Declare @BelgeNo nVarChar(32), @BNS nVarChar(64), @KartNo Int, @Kasa Int, "
+                                  "@Aciklama varchar(64),")
+                << QStringLiteral("@Tarih DateTime, @Tutar decimal(18,8), @PersonelID Int, @CariID Integer, @PN "
+                                  "Integer,")
+                << QStringLiteral("@PortfoyNo nVarChar(32), @KayitTarihi DateTime, @Banka Integer") << QString();
+            if (!belgeNo.isEmpty())
+                out << QStringLiteral("SET @BelgeNo = ") + text(belgeNo);
+            else
+                out << numbering(kTahsilat, QStringLiteral("TBLCARIGIRIS"), true);
+            out << QStringLiteral("Set @KartNo = ") + integer(reservation.key()) << QString()
+                << QStringLiteral("Set @Aciklama = ") + text(WideArrayToStr(h.ACIKLAMA))
+                << QStringLiteral("Set @PersonelID = ") + integer(h.PERSONELID)
+                << QStringLiteral("Set @CariID = ") + integer(cari) << QStringLiteral("Set @Tarih = ") + tarih
+                << QStringLiteral("Set @Tutar = ") + amount(h.TUTAR)
+                << QStringLiteral("Set @Kasa = ") + integer(h.KASAID)
+                << QStringLiteral("Set @KayitTarihi = ") + dateTime(h.KAYITTARIHI, "KAYITTARIHI");
 
-                SqlInsert baslik = insert(QStringLiteral("TBLCARIGIRIS"));
-                baslik.add(QStringLiteral("KARTNO"), QStringLiteral("@KartNo"))
-                    .add(QStringLiteral("KASA"), QStringLiteral("@Kasa"))
-                    .add(QStringLiteral("ACIKLAMA"), QStringLiteral("@Aciklama"))
-                    .add(QStringLiteral("BELGENO"), QStringLiteral("@BelgeNo"))
-                    .add(QStringLiteral("TARIH"), QStringLiteral("@Tarih"))
-                    .add(QStringLiteral("CARIID"), QStringLiteral("@CariID"))
-                    .add(QStringLiteral("PERSONELID"), QStringLiteral("@PersonelID"))
-                    .add(QStringLiteral("DOVIZID"), QStringLiteral("0"))
+            SqlInsert baslik = insert(QStringLiteral("TBLCARIGIRIS"));
+            baslik.add(QStringLiteral("KARTNO"), QStringLiteral("@KartNo"))
+                .add(QStringLiteral("KASA"), QStringLiteral("@Kasa"))
+                .add(QStringLiteral("ACIKLAMA"), QStringLiteral("@Aciklama"))
+                .add(QStringLiteral("BELGENO"), QStringLiteral("@BelgeNo"))
+                .add(QStringLiteral("TARIH"), QStringLiteral("@Tarih"))
+                .add(QStringLiteral("CARIID"), QStringLiteral("@CariID"))
+                .add(QStringLiteral("PERSONELID"), QStringLiteral("@PersonelID"))
+                .add(QStringLiteral("DOVIZID"), QStringLiteral("0"))
+                .add(QStringLiteral("KUR"), QStringLiteral("1"))
+                .add(QStringLiteral("TUTARI"), QStringLiteral("@Tutar"))
+                .add(QStringLiteral("CARIDOVIZTUTARI"), QStringLiteral("@Tutar"))
+                .add(QStringLiteral("OZELKOD1"), text(WideArrayToStr(h.OZELKOD1)));
+            for (int i = 2; i <= 5; ++i)
+                baslik.add(QStringLiteral("OZELKOD%1").arg(i), text(QString()));
+            baslik.add(QStringLiteral("KAYITTARIHI"), QStringLiteral("@KayitTarihi"))
+                .add(QStringLiteral("DELETED"), QStringLiteral("0"))
+                .add(QStringLiteral("YIL"), QStringLiteral("YEAR(@Tarih)"))
+                .add(QStringLiteral("AY"), QStringLiteral("MONTH(@Tarih)"))
+                .add(QStringLiteral("ENTEGRE"), QStringLiteral("0"));
+            out << baslik.selectLines();
+
+            int sira = 0;
+            for (const TCariIslemSatirRec &l : read->lines) {
+                switch (static_cast<CollectionLineKind>(l.lineKind)) {
+                case CollectionLineKind::Cash:
+                    out << detay(0, text(QString()), text(QString()), tarih, amount(l.TUTAR), ++sira, prim);
+                    break;
+                case CollectionLineKind::Other:
+                    // The line record carries no description of its own.
+                    out << detay(7, text(QString()), text(QString()), tarih, amount(l.TUTAR), ++sira, prim);
+                    break;
+                default: break; // cheques, notes and cards follow as blocks
+                }
+            }
+            for (const TCekRec &c : read->cheques) {
+                out << portfoy("TBLCEKGIRIS")
+                    << detay(1, QStringLiteral("@PortfoyNo"), text(QString()), date(c.VADE, "VADE"),
+                             amount(c.TUTARI), ++sira, prim);
+                SqlInsert r = insert(QStringLiteral("TBLCEKGIRIS"));
+                r.add(QStringLiteral("BANKA"), text(WideArrayToStr(c.BANKA)))
+                    .add(QStringLiteral("SUBE"), text(WideArrayToStr(c.SUBE)))
+                    .add(QStringLiteral("HESAPNO"), text(WideArrayToStr(c.HESAPNO)))
+                    .add(QStringLiteral("BELGENO"), text(WideArrayToStr(c.BELGENO)))
+                    .add(QStringLiteral("PORTFOYNO"), QStringLiteral("@PortfoyNo"))
+                    .add(QStringLiteral("KESIDEYERI"), text(WideArrayToStr(c.KESIDEYERI)))
+                    .add(QStringLiteral("KESIDEEDEN"), text(WideArrayToStr(c.KESIDEEDEN)))
+                    .add(QStringLiteral("KESIDETARIHI"), date(c.KESIDETARIHI, "KESIDETARIHI"))
+                    .add(QStringLiteral("CIROEDEN"), text(WideArrayToStr(c.CIROEDEN)))
+                    .add(QStringLiteral("TUTARI"), amount(c.TUTARI))
+                    .add(QStringLiteral("VADE"), date(c.VADE, "VADE"))
                     .add(QStringLiteral("KUR"), QStringLiteral("1"))
-                    .add(QStringLiteral("TUTARI"), QStringLiteral("@Tutar"))
-                    .add(QStringLiteral("CARIDOVIZTUTARI"), QStringLiteral("@Tutar"))
-                    .add(QStringLiteral("OZELKOD1"), text(WideArrayToStr(h.OZELKOD1)));
-                for (int i = 2; i <= 5; ++i)
-                    baslik.add(QStringLiteral("OZELKOD%1").arg(i), text(QString()));
-                baslik.add(QStringLiteral("KAYITTARIHI"), QStringLiteral("@KayitTarihi"))
-                    .add(QStringLiteral("DELETED"), QStringLiteral("0"))
-                    .add(QStringLiteral("YIL"), QStringLiteral("YEAR(@Tarih)"))
-                    .add(QStringLiteral("AY"), QStringLiteral("MONTH(@Tarih)"))
-                    .add(QStringLiteral("ENTEGRE"), QStringLiteral("0"));
-                out << baslik.selectLines();
-
-                int sira = 0;
-                for (const TCariIslemSatirRec &l : read->lines) {
-                    switch (static_cast<CollectionLineKind>(l.lineKind)) {
-                    case CollectionLineKind::Cash:
-                        out << detay(0, text(QString()), text(QString()), tarih, amount(l.TUTAR), ++sira, prim);
-                        break;
-                    case CollectionLineKind::Other:
-                        // The line record carries no description of its own.
-                        out << detay(7, text(QString()), text(QString()), tarih, amount(l.TUTAR), ++sira, prim);
-                        break;
-                    default: break; // cheques, notes and cards follow as blocks
-                    }
-                }
-                for (const TCekRec &c : read->cheques) {
-                    out << portfoy("TBLCEKGIRIS")
-                        << detay(1, QStringLiteral("@PortfoyNo"), text(QString()), date(c.VADE, "VADE"),
-                                 amount(c.TUTARI), ++sira, prim);
-                    SqlInsert r = insert(QStringLiteral("TBLCEKGIRIS"));
-                    r.add(QStringLiteral("BANKA"), text(WideArrayToStr(c.BANKA)))
-                        .add(QStringLiteral("SUBE"), text(WideArrayToStr(c.SUBE)))
-                        .add(QStringLiteral("HESAPNO"), text(WideArrayToStr(c.HESAPNO)))
-                        .add(QStringLiteral("BELGENO"), text(WideArrayToStr(c.BELGENO)))
-                        .add(QStringLiteral("PORTFOYNO"), QStringLiteral("@PortfoyNo"))
-                        .add(QStringLiteral("KESIDEYERI"), text(WideArrayToStr(c.KESIDEYERI)))
-                        .add(QStringLiteral("KESIDEEDEN"), text(WideArrayToStr(c.KESIDEEDEN)))
-                        .add(QStringLiteral("KESIDETARIHI"), date(c.KESIDETARIHI, "KESIDETARIHI"))
-                        .add(QStringLiteral("CIROEDEN"), text(WideArrayToStr(c.CIROEDEN)))
-                        .add(QStringLiteral("TUTARI"), amount(c.TUTARI))
-                        .add(QStringLiteral("VADE"), date(c.VADE, "VADE"))
-                        .add(QStringLiteral("KUR"), QStringLiteral("1"))
-                        .add(QStringLiteral("DOVIZID"), QStringLiteral("0"))
-                        .add(QStringLiteral("BASLIKID"), QStringLiteral("@KartNo"))
-                        .add(QStringLiteral("STATUS"), QStringLiteral("0"))
-                        .add(QStringLiteral("KAYITTARIHI"), QStringLiteral("@KayitTarihi"))
-                        .add(QStringLiteral("SIRANO"), integer(sira))
-                        .add(QStringLiteral("ODENEN"), QStringLiteral("0"));
-                    out << QString() << r.selectLines();
-                }
-                for (const TSenetRec &n : read->notes) {
-                    out << portfoy("TBLSENETGIRIS")
-                        << detay(2, QStringLiteral("@PortfoyNo"), text(QString()), date(n.VADE, "VADE"),
-                                 amount(n.TUTARI), ++sira, prim);
-                    SqlInsert r = insert(QStringLiteral("TBLSENETGIRIS"));
-                    r.add(QStringLiteral("KESIDEYERI"), text(WideArrayToStr(n.KESIDEYERI)))
-                        .add(QStringLiteral("KESIDEEDEN"), text(WideArrayToStr(n.KESIDEEDEN)))
-                        .add(QStringLiteral("KESIDETARIHI"), date(n.KESIDETARIHI, "KESIDETARIHI"))
-                        .add(QStringLiteral("SEHIR"), text(WideArrayToStr(n.SEHIR)))
-                        .add(QStringLiteral("VERGIDAIRESI"), text(WideArrayToStr(n.VERGIDAIRESI)))
-                        .add(QStringLiteral("VERGINOSU"), text(WideArrayToStr(n.VERGINOSU)))
-                        .add(QStringLiteral("CIROEDEN"), text(WideArrayToStr(n.CIROEDEN)))
-                        .add(QStringLiteral("BELGENO"), text(WideArrayToStr(n.BELGENO)))
-                        .add(QStringLiteral("PORTFOYNO"), QStringLiteral("@PortfoyNo"))
-                        .add(QStringLiteral("ADRES1"), text(WideArrayToStr(n.ADRES1)))
-                        .add(QStringLiteral("ADRES2"), text(WideArrayToStr(n.ADRES2)))
-                        .add(QStringLiteral("TUTARI"), amount(n.TUTARI))
-                        .add(QStringLiteral("VADE"), date(n.VADE, "VADE"))
-                        .add(QStringLiteral("KUR"), QStringLiteral("1"))
-                        .add(QStringLiteral("DOVIZID"), QStringLiteral("0"))
-                        .add(QStringLiteral("BASLIKID"), QStringLiteral("@KartNo"))
-                        .add(QStringLiteral("STATUS"), QStringLiteral("0"))
-                        .add(QStringLiteral("KAYITTARIHI"), QStringLiteral("@KayitTarihi"))
-                        .add(QStringLiteral("SIRANO"), integer(sira))
-                        .add(QStringLiteral("ODENEN"), QStringLiteral("0"));
-                    out << QString() << r.selectLines();
-                }
-                for (const TVisaTahsilatRec &v : read->cards) {
-                    out << portfoy("TBLVISAGIRIS")
-                        << detay(3, QStringLiteral("@PortfoyNo"), text(QString()), QStringLiteral("@Tarih"),
-                                 amount(v.TUTARI), ++sira, prim);
-                    // Without a bank key the bank is found by its code; no bank has 0.
-                    const QString banka =
-                        v.BANKA > 0 ? integer(v.BANKA)
-                                    : QStringLiteral("(Select COALESCE((Select COALESCE(KARTNO, 0) From TBLBANKALAR "
-                                                     "WHERE BANKAKODU = ")
-                                          + text(WideArrayToStr(v.BANKAKODU)) + QStringLiteral("), 0))");
-                    SqlInsert r = insert(QStringLiteral("TBLVISAGIRIS"));
-                    r.add(QStringLiteral("PORTFOYNO"), QStringLiteral("@PortfoyNo"))
-                        .add(QStringLiteral("BANKA"), banka)
-                        .add(QStringLiteral("KARTADI"), text(WideArrayToStr(v.KARTADI)))
-                        .add(QStringLiteral("KARTNOSU"), text(WideArrayToStr(v.KARTNOSU)))
-                        .add(QStringLiteral("BELGENO"), text(WideArrayToStr(v.BELGENO)))
-                        .add(QStringLiteral("ONAYKODU"), text(WideArrayToStr(v.ONAYKODU)))
-                        .add(QStringLiteral("SONKULLANMATARIHI"), date(v.SONKULLANMATARIHI, "SONKULLANMATARIHI"))
-                        .add(QStringLiteral("ISLEMTARIHI"), date(v.ISLEMTARIHI, "ISLEMTARIHI"))
-                        .add(QStringLiteral("TUTARI"), amount(v.TUTARI))
-                        .add(QStringLiteral("TAKSITSAYISI"), integer(v.TAKSITSAYISI))
-                        .add(QStringLiteral("BASLIKID"), QStringLiteral("@KartNo"))
-                        .add(QStringLiteral("STATUS"), QStringLiteral("0"))
-                        .add(QStringLiteral("KAYITTARIHI"), QStringLiteral("@KayitTarihi"))
-                        .add(QStringLiteral("SIRANO"), integer(sira));
-                    out << QString() << r.selectLines();
-                }
-                out << kBakiye;
-            });
-        });
-    } catch (const KvError &e) {
-        ErrorFile::replaceFile(hataFile(), ScriptText(runner.failureCopy(e.message(), kept.script)));
-        throw;
-    }
+                    .add(QStringLiteral("DOVIZID"), QStringLiteral("0"))
+                    .add(QStringLiteral("BASLIKID"), QStringLiteral("@KartNo"))
+                    .add(QStringLiteral("STATUS"), QStringLiteral("0"))
+                    .add(QStringLiteral("KAYITTARIHI"), QStringLiteral("@KayitTarihi"))
+                    .add(QStringLiteral("SIRANO"), integer(sira))
+                    .add(QStringLiteral("ODENEN"), QStringLiteral("0"));
+                out << QString() << r.selectLines();
+            }
+            for (const TSenetRec &n : read->notes) {
+                out << portfoy("TBLSENETGIRIS")
+                    << detay(2, QStringLiteral("@PortfoyNo"), text(QString()), date(n.VADE, "VADE"),
+                             amount(n.TUTARI), ++sira, prim);
+                SqlInsert r = insert(QStringLiteral("TBLSENETGIRIS"));
+                r.add(QStringLiteral("KESIDEYERI"), text(WideArrayToStr(n.KESIDEYERI)))
+                    .add(QStringLiteral("KESIDEEDEN"), text(WideArrayToStr(n.KESIDEEDEN)))
+                    .add(QStringLiteral("KESIDETARIHI"), date(n.KESIDETARIHI, "KESIDETARIHI"))
+                    .add(QStringLiteral("SEHIR"), text(WideArrayToStr(n.SEHIR)))
+                    .add(QStringLiteral("VERGIDAIRESI"), text(WideArrayToStr(n.VERGIDAIRESI)))
+                    .add(QStringLiteral("VERGINOSU"), text(WideArrayToStr(n.VERGINOSU)))
+                    .add(QStringLiteral("CIROEDEN"), text(WideArrayToStr(n.CIROEDEN)))
+                    .add(QStringLiteral("BELGENO"), text(WideArrayToStr(n.BELGENO)))
+                    .add(QStringLiteral("PORTFOYNO"), QStringLiteral("@PortfoyNo"))
+                    .add(QStringLiteral("ADRES1"), text(WideArrayToStr(n.ADRES1)))
+                    .add(QStringLiteral("ADRES2"), text(WideArrayToStr(n.ADRES2)))
+                    .add(QStringLiteral("TUTARI"), amount(n.TUTARI))
+                    .add(QStringLiteral("VADE"), date(n.VADE, "VADE"))
+                    .add(QStringLiteral("KUR"), QStringLiteral("1"))
+                    .add(QStringLiteral("DOVIZID"), QStringLiteral("0"))
+                    .add(QStringLiteral("BASLIKID"), QStringLiteral("@KartNo"))
+                    .add(QStringLiteral("STATUS"), QStringLiteral("0"))
+                    .add(QStringLiteral("KAYITTARIHI"), QStringLiteral("@KayitTarihi"))
+                    .add(QStringLiteral("SIRANO"), integer(sira))
+                    .add(QStringLiteral("ODENEN"), QStringLiteral("0"));
+                out << QString() << r.selectLines();
+            }
+            for (const TVisaTahsilatRec &v : read->cards) {
+                out << portfoy("TBLVISAGIRIS")
+                    << detay(3, QStringLiteral("@PortfoyNo"), text(QString()), QStringLiteral("@Tarih"),
+                             amount(v.TUTARI), ++sira, prim);
+                // Without a bank key the bank is found by its code; no bank has 0.
+                const QString banka =
+                    v.BANKA > 0 ? integer(v.BANKA)
+                                : QStringLiteral("(Select COALESCE((Select COALESCE(KARTNO, 0) From TBLBANKALAR "
+                                                 "WHERE BANKAKODU = ")
+                                      + text(WideArrayToStr(v.BANKAKODU)) + QStringLiteral("), 0))");
+                SqlInsert r = insert(QStringLiteral("TBLVISAGIRIS"));
+                r.add(QStringLiteral("PORTFOYNO"), QStringLiteral("@PortfoyNo"))
+                    .add(QStringLiteral("BANKA"), banka)
+                    .add(QStringLiteral("KARTADI"), text(WideArrayToStr(v.KARTADI)))
+                    .add(QStringLiteral("KARTNOSU"), text(WideArrayToStr(v.KARTNOSU)))
+                    .add(QStringLiteral("BELGENO"), text(WideArrayToStr(v.BELGENO)))
+                    .add(QStringLiteral("ONAYKODU"), text(WideArrayToStr(v.ONAYKODU)))
+                    .add(QStringLiteral("SONKULLANMATARIHI"), date(v.SONKULLANMATARIHI, "SONKULLANMATARIHI"))
+                    .add(QStringLiteral("ISLEMTARIHI"), date(v.ISLEMTARIHI, "ISLEMTARIHI"))
+                    .add(QStringLiteral("TUTARI"), amount(v.TUTARI))
+                    .add(QStringLiteral("TAKSITSAYISI"), integer(v.TAKSITSAYISI))
+                    .add(QStringLiteral("BASLIKID"), QStringLiteral("@KartNo"))
+                    .add(QStringLiteral("STATUS"), QStringLiteral("0"))
+                    .add(QStringLiteral("KAYITTARIHI"), QStringLiteral("@KayitTarihi"))
+                    .add(QStringLiteral("SIRANO"), integer(sira));
+                out << QString() << r.selectLines();
+            }
+            out << kBakiye;
+        },
+        ImportPolicy::OnFailure::FileAndRaise);
     FCurrentTahsilatBelgeNo = belgeNo;
     FCurrentCariID = cari;
 }
@@ -292,59 +269,53 @@ void TkvKorvaneDataMod::ReadGelenHavale(TStream &S)
     policy.key.cari = cari;
     policy.duplicateCheck = ImportPolicy::DuplicateCheck::KVData;
     policy.logRow = FCheckBelge;
-    policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
 
     const Reservation reservation(*this, kGelenHavale, QStringLiteral("TBLBANKAGELENHAVALE"));
-    ImportRunner runner(*this);
-    KeepScript kept;
-    try {
-        runner.run(policy, [&](QStringList &runnerLines) {
-            kept(runnerLines, [&](QStringList &out) {
-                const QDateTime tarih = ImportSql::checkedDateTime(t.TARIH, QStringLiteral("TARIH"));
-                out << QStringLiteral("Set DateFormat DMY")
-                    << QStringLiteral("Declare @BelgeNo nVarChar(32), @KartNo Int, @Aciklama varchar(64),")
-                    << QStringLiteral("@Tarih DateTime, @Tutar decimal(18,8), @PersonelID Int, @CariID Integer,")
-                    << QStringLiteral("@Banka Integer, @BNS VarChar(64), @KayitTarihi DateTime") << QString()
-                    << numbering(kGelenHavale, QStringLiteral("TBLBANKAGELENHAVALE"), false)
-                    << QStringLiteral("Set @KartNo = ") + integer(reservation.key())
-                    << QStringLiteral("Set @Aciklama = ") + text(WideArrayToStr(t.ACIKLAMA))
-                    << QStringLiteral("Set @Tarih = ") + SqlLiteral::date(tarih.date())
-                    // The day of the transfer at the time it is booked.
-                    << QStringLiteral("Set @KayitTarihi = ")
-                           + SqlLiteral::dateTime(QDateTime(tarih.date(), currentTime().time()))
-                    << QStringLiteral("Set @Tutar = ") + amount(t.TUTAR)
-                    << QStringLiteral("Set @PersonelID = ") + integer(t.PERSONELID)
-                    << QStringLiteral("Set @CariID = ") + integer(cari)
-                    << QStringLiteral("Set @Banka = ") + integer(t.BANKA) << QString();
-                SqlInsert baslik = insert(QStringLiteral("TBLBANKAGELENHAVALE"));
-                baslik.add(QStringLiteral("ACIKLAMA"), QStringLiteral("@Aciklama"))
-                    .add(QStringLiteral("BELGENO"), QStringLiteral("@BelgeNo"))
-                    .add(QStringLiteral("TARIH"), QStringLiteral("@Tarih"))
-                    .add(QStringLiteral("BANKAID"), QStringLiteral("@Banka"))
-                    .add(QStringLiteral("TUTARI"), QStringLiteral("@Tutar"));
-                for (int i = 1; i <= 5; ++i)
-                    baslik.add(QStringLiteral("OZELKOD%1").arg(i), text(QString()));
-                baslik.add(QStringLiteral("KAYITTARIHI"), QStringLiteral("@KayitTarihi"))
-                    .add(QStringLiteral("DELETED"), QStringLiteral("0"))
-                    .add(QStringLiteral("YIL"), QStringLiteral("DATEPART(YEAR, @Tarih)"))
-                    .add(QStringLiteral("AY"), QStringLiteral("DATEPART(MONTH, @Tarih)"))
-                    .add(QStringLiteral("KARTNO"), QStringLiteral("@KartNo"))
-                    .add(QStringLiteral("NOTLAR"), text(QString()))
-                    .add(QStringLiteral("BASLIKKURU"), QStringLiteral("1"))
-                    .add(QStringLiteral("ENTEGRE"), QStringLiteral("0"));
-                SqlInsert detay = insert(QStringLiteral("TBLBANKAGELENHAVALEDETAY"));
-                detay.add(QStringLiteral("BASLIKID"), QStringLiteral("@KartNo"))
-                    .add(QStringLiteral("CARIID"), QStringLiteral("@CariID"))
-                    .add(QStringLiteral("TUTAR"), QStringLiteral("@Tutar"))
-                    .add(QStringLiteral("ACIKLAMA"), QStringLiteral("@Aciklama"))
-                    .add(QStringLiteral("KUR"), QStringLiteral("1"));
-                out << baslik.selectLines() << detay.selectLines() << kBakiye;
-            });
-        });
-    } catch (const KvError &e) {
-        ErrorFile::replaceFile(hataFile(), ScriptText(runner.failureCopy(e.message(), kept.script)));
-        throw;
-    }
+    // A failure is filed, kept as the last failed collection and raised.
+    ImportRunner(*this).runCollection(
+        S, policy,
+        [&](QStringList &out) {
+            const QDateTime tarih = ImportSql::checkedDateTime(t.TARIH, QStringLiteral("TARIH"));
+            out << QStringLiteral("Set DateFormat DMY")
+                << QStringLiteral("Declare @BelgeNo nVarChar(32), @KartNo Int, @Aciklama varchar(64),")
+                << QStringLiteral("@Tarih DateTime, @Tutar decimal(18,8), @PersonelID Int, @CariID Integer,")
+                << QStringLiteral("@Banka Integer, @BNS VarChar(64), @KayitTarihi DateTime") << QString()
+                << numbering(kGelenHavale, QStringLiteral("TBLBANKAGELENHAVALE"), false)
+                << QStringLiteral("Set @KartNo = ") + integer(reservation.key())
+                << QStringLiteral("Set @Aciklama = ") + text(WideArrayToStr(t.ACIKLAMA))
+                << QStringLiteral("Set @Tarih = ") + SqlLiteral::date(tarih.date())
+                // The day of the transfer at the time it is booked.
+                << QStringLiteral("Set @KayitTarihi = ")
+                       + SqlLiteral::dateTime(QDateTime(tarih.date(), currentTime().time()))
+                << QStringLiteral("Set @Tutar = ") + amount(t.TUTAR)
+                << QStringLiteral("Set @PersonelID = ") + integer(t.PERSONELID)
+                << QStringLiteral("Set @CariID = ") + integer(cari)
+                << QStringLiteral("Set @Banka = ") + integer(t.BANKA) << QString();
+            SqlInsert baslik = insert(QStringLiteral("TBLBANKAGELENHAVALE"));
+            baslik.add(QStringLiteral("ACIKLAMA"), QStringLiteral("@Aciklama"))
+                .add(QStringLiteral("BELGENO"), QStringLiteral("@BelgeNo"))
+                .add(QStringLiteral("TARIH"), QStringLiteral("@Tarih"))
+                .add(QStringLiteral("BANKAID"), QStringLiteral("@Banka"))
+                .add(QStringLiteral("TUTARI"), QStringLiteral("@Tutar"));
+            for (int i = 1; i <= 5; ++i)
+                baslik.add(QStringLiteral("OZELKOD%1").arg(i), text(QString()));
+            baslik.add(QStringLiteral("KAYITTARIHI"), QStringLiteral("@KayitTarihi"))
+                .add(QStringLiteral("DELETED"), QStringLiteral("0"))
+                .add(QStringLiteral("YIL"), QStringLiteral("DATEPART(YEAR, @Tarih)"))
+                .add(QStringLiteral("AY"), QStringLiteral("DATEPART(MONTH, @Tarih)"))
+                .add(QStringLiteral("KARTNO"), QStringLiteral("@KartNo"))
+                .add(QStringLiteral("NOTLAR"), text(QString()))
+                .add(QStringLiteral("BASLIKKURU"), QStringLiteral("1"))
+                .add(QStringLiteral("ENTEGRE"), QStringLiteral("0"));
+            SqlInsert detay = insert(QStringLiteral("TBLBANKAGELENHAVALEDETAY"));
+            detay.add(QStringLiteral("BASLIKID"), QStringLiteral("@KartNo"))
+                .add(QStringLiteral("CARIID"), QStringLiteral("@CariID"))
+                .add(QStringLiteral("TUTAR"), QStringLiteral("@Tutar"))
+                .add(QStringLiteral("ACIKLAMA"), QStringLiteral("@Aciklama"))
+                .add(QStringLiteral("KUR"), QStringLiteral("1"));
+            out << baslik.selectLines() << detay.selectLines() << kBakiye;
+        },
+        ImportPolicy::OnFailure::FileAndRaise);
 }
 
 void TkvKorvaneDataMod::ReadKasaIslem(TStream &S)

@@ -2,7 +2,6 @@
 // ERP-side duplicate lookup that every Korvane import asks.
 #include "kvKorvaneDM.h"
 
-#include "FileResolver.h"
 #include "ImportScript.h"
 #include "KorvaneModules.h"
 #include "KorvaneTables.h"
@@ -46,11 +45,6 @@ TkvKorvaneDataMod::TkvKorvaneDataMod(QObject *owner) : TkvUniversalDataMod(owner
 QString TkvKorvaneDataMod::text(const QString &value)
 {
     return SqlLiteral::text(SqlDialect::MSSQL, value);
-}
-
-QString TkvKorvaneDataMod::hataFile() const
-{
-    return FileResolver::resolve(FExeDir, QStringLiteral("KORVANE_HATA.SQL"));
 }
 
 // --- settings and connection

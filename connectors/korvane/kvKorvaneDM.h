@@ -125,9 +125,6 @@ public:
     // The settings readExtraOptions read.
     bool ConnectDirect() const { return FConnectDirect; }
     QString DirectDBName() const { return FDirectDBName; }
-    // The collection's and the bank transfer's error file in the program
-    // folder, replaced by every failed one.
-    QString hataFile() const;
 
 protected:
     QString FDirectDBName;

@@ -82,18 +82,11 @@ void TkvKorvaneDataMod::CreatePictureStream(TStream &S, const QString &uS)
 {
     // The next picture in key order: without the order the server may answer
     // a later one, and the pictures between would never be sent.
-    ExportDriver(*this).forEachRow(
+    ExportDriver(*this).picture(
         QStringLiteral("Select TOP 1 KARTNO, RESIM FROM TBLSTOKLAR WHERE KARTNO > ") + ExportDriver::afterKey(uS)
             + QStringLiteral(" AND DATALENGTH(RESIM) > 0 AND COALESCE(AKTIF, 1) = 1 AND COALESCE(DELETED, 0) = 0 "
                              "ORDER BY KARTNO"),
-        [&](const ResultRow &row) {
-            if (row.row() > 0)
-                return;
-            const qint32 id = row.integer("KARTNO");
-            const QByteArray bytes = row.value(row.column("RESIM")).toByteArray();
-            S.Write(&id, sizeof id);
-            S.Write(bytes.constData(), bytes.size());
-        });
+        S, "KARTNO", "RESIM");
 }
 
 // --- whole exports

@@ -17,25 +17,6 @@ QString text(const QString &value)
 {
     return SqlLiteral::text(SqlDialect::MSSQL, value);
 }
-
-// A list of keys from the forms: integers only.
-QString keyList(const QString &EID)
-{
-    QStringList ids;
-    for (const QString &part : EID.split(u','))
-        ids << integer(ParseHandheldKey(part.trimmed(), QStringLiteral("EID")));
-    return ids.join(u',');
-}
-
-// The handheld's activity names over TBLLOG.MODUL.
-QString modulCase()
-{
-    static const int named[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 998, 999};
-    QString sql = QStringLiteral("CASE Z.MODUL");
-    for (const int m : named)
-        sql += QStringLiteral(" WHEN %1 THEN ").arg(m) + text(HandheldModulAdi(m));
-    return sql + QStringLiteral(" ELSE ") + text(HandheldModulAdi(0)) + QStringLiteral("  END AS ISLEMADI");
-}
 } // namespace
 
 QString TkvKorvaneDataMod::SelectCariSQL(const QString &EID, bool isNot)
@@ -46,7 +27,7 @@ QString TkvKorvaneDataMod::SelectCariSQL(const QString &EID, bool isNot)
         "TELEFON  UNION ALL  SELECT KARTNO, CAST(0 AS SMALLINT) AS ISSEL, FIRMAKODU, FIRMAADI, FIRMAUNVANI, KOD1, KOD2, "
         "KOD3, KOD4, KOD5, ROUND(BAKIYE, 2) AS BAKIYE, TELEFON1  FROM TBLCARI WHERE COALESCE(DELETED, 0) = 0");
     if (!EID.trimmed().isEmpty())
-        sql += (isNot ? QStringLiteral(" AND KARTNO NOT IN(") : QStringLiteral(" AND KARTNO IN(")) + keyList(EID)
+        sql += (isNot ? QStringLiteral(" AND KARTNO NOT IN(") : QStringLiteral(" AND KARTNO IN(")) + IntegerListSql(EID)
                + u')';
     if (!FTumCariler && FCarifilterField >= 0)
         sql += QStringLiteral(" AND ") + QStringLiteral(" COALESCE(")
@@ -110,7 +91,7 @@ QString TkvKorvaneDataMod::ReadCariSQL(const QString &EID)
     QString sql = QStringLiteral("SELECT KARTNO, FIRMAKODU, FIRMAADI, FIRMAUNVANI, VERGINO FROM TBLCARI WHERE "
                                  "COALESCE(DELETED, 0) = 0");
     if (!EID.trimmed().isEmpty())
-        sql += QStringLiteral(" AND KARTNO IN(") + keyList(EID) + u')';
+        sql += QStringLiteral(" AND KARTNO IN(") + IntegerListSql(EID) + u')';
     return sql;
 }
 
@@ -118,7 +99,7 @@ QString TkvKorvaneDataMod::ReadStokSQL(const QString &EID)
 {
     QString sql = QStringLiteral("SELECT KARTNO, STOKKODU, CINSI FROM TBLSTOKLAR WHERE COALESCE(DELETED, 0) = 0");
     if (!EID.trimmed().isEmpty())
-        sql += QStringLiteral(" AND KARTNO IN(") + keyList(EID) + u')';
+        sql += QStringLiteral(" AND KARTNO IN(") + IntegerListSql(EID) + u')';
     return sql;
 }
 
@@ -141,8 +122,9 @@ QString TkvKorvaneDataMod::GPSDataSQL()
 
 QString TkvKorvaneDataMod::LOGDataSQL()
 {
-    return QStringLiteral("SET DATEFORMAT DMY  Select  ") + modulCase()
-           + QStringLiteral(", Z.ID, AD + ' ' + SOYAD AS ADSOYAD, FIRMAADI, LONGITUDE, LATITUDE, TOPLAMMIKTAR,   "
+    return QStringLiteral("SET DATEFORMAT DMY  Select  ")
+           + HandheldModulCaseSql(SqlDialect::MSSQL, QStringLiteral("Z.MODUL"))
+           + QStringLiteral(" AS ISLEMADI, Z.ID, AD + ' ' + SOYAD AS ADSOYAD, FIRMAADI, LONGITUDE, LATITUDE, TOPLAMMIKTAR,   "
                             "CAST(TARIH AS DATE) AS TARIH, CAST(TARIH AS TIME) AS SAAT, CAST(ISLEMTUTARI AS DECIMAL(18, "
                             "4)) AS ISLEMTUTARI  from TBLLOG Z  LEFT OUTER JOIN TBLPERSONEL P ON P.KARTNO = Z.PLASIYER  "
                             "LEFT OUTER JOIN TBLCARI C WITH(INDEX=TBLCARI_KARTNO) ON C.KARTNO = Z.CARIID  ORDER BY "

@@ -326,7 +326,7 @@ TEST_F(KorvaneExports, CustomerPickListKeysAndGroup)
               QStringLiteral("SELECT KARTNO, ANABIRIM, STOKKODU, CINSI,  (SELECT DEPO From DEPOSTOKDURUMU WHERE STOKID "
                              "= S.KARTNO AND DEPOID = 3) AS DEPO  FROM TBLSTOKLAR S WHERE COALESCE(DELETED, 0) = 0"));
     EXPECT_TRUE(k.dm->LOGDataSQL().contains(QStringLiteral("WHEN 14 THEN N'MÜŞTERİ ZİYARETİ'")));
-    EXPECT_TRUE(k.dm->LOGDataSQL().contains(QStringLiteral("ELSE N'BİLİNMİYOR'  END AS ISLEMADI, Z.ID")));
+    EXPECT_TRUE(k.dm->LOGDataSQL().contains(QStringLiteral("ELSE N'BİLİNMİYOR' END AS ISLEMADI, Z.ID")));
     EXPECT_THROW(k.dm->FindCariSQL(QStringLiteral("1 OR 1=1")), KvError);
     EXPECT_TRUE(k.dm->FindCariSQL(12).endsWith(QLatin1String("FROM TBLCARI C WHERE COALESCE(DELETED, 0) = 0 AND "
                                                              "KARTNO = 12")));
