@@ -147,7 +147,7 @@ TEST_F(KorvaneCollections, NoteAndCardBlocks)
     const QString note = QStringLiteral(
         "INSERT INTO TBLSENETGIRIS(KESIDEYERI, KESIDEEDEN, KESIDETARIHI, SEHIR, VERGIDAIRESI, VERGINOSU, CIROEDEN, BELGENO, "
         "PORTFOYNO, ADRES1, ADRES2, TUTARI, VADE, KUR, DOVIZID, BASLIKID, STATUS, KAYITTARIHI, SIRANO, ODENEN)\r\nSELECT "
-        "N'İzmir', N'Ayşe', '02.12.2026', N'', N'Konak', N'1234567890', N'', N'S-5', @PortfoyNo, N'Cad. 1', N'No 2', "
+        "N'İzmir', N'Ayşe', '02.12.2026', N'İzmir', N'Konak', N'1234567890', N'', N'S-5', @PortfoyNo, N'Cad. 1', N'No 2', "
         "60.0000, '28.02.2027', 1, 0, @KartNo, 0, @KayitTarihi, 1, 0");
     const QString card = QStringLiteral(
         "INSERT INTO TBLVISAGIRIS(PORTFOYNO, BANKA, KARTADI, KARTNOSU, BELGENO, ONAYKODU, SONKULLANMATARIHI, ISLEMTARIHI, "

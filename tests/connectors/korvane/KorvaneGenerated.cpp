@@ -2,9 +2,9 @@
 #include "KvError.h"
 
 namespace korvanetest {
-std::vector<Generated> generatedScripts()
+std::vector<testkit::GeneratedScript> generatedScripts()
 {
-    std::vector<Generated> out;
+    std::vector<testkit::GeneratedScript> out;
     Korvane k("[GENEL]\r\nCONNECTDIRECT=1\r\nDIRECTCONNECTDATABASE=KRV2026\r\nPRIMTIPI=2\r\nSENDDOVIZ=1\r\n"
               + kDatabase + "BIRIMDONUSTUR=1\r\n");
     k.connect();

@@ -6,6 +6,7 @@
 // the Korvane schema fixture when the test ends.
 #include "ConnectorRecords.h"
 #include "ConnectorTestKit.h"
+#include "HandheldDocuments.h"
 #include "IncomingRecords.h"
 #include "KorvaneTables.h"
 #include "kvKorvaneDM.h"
@@ -129,38 +130,23 @@ void answerRecords(RecordingSession &db, const QString &sql, const QList<QVarian
     db.answer(sql, fields, out);
 }
 
-// --- records of the handhelds
+// --- records of the handhelds: the toolkit's documents, with the fields
+// Korvane reads beyond them
 
-template <class R>
-void put(MemoryStream &S, const R &r)
-{
-    S.WriteRecord(r);
-}
+using testkit::documents::at;
+using testkit::documents::depoSatir;
+using testkit::documents::put;
+using testkit::documents::senet;
+using testkit::documents::tahsilatSatir;
 
-inline TDateTime at(int y, int m, int d, int h = 0, int n = 0, int s = 0)
-{
-    return DateTimeConv::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, n, s)));
-}
-
+// With month and year, the discount amounts, the branch and the carrier.
 inline TFaturaBaslikRec faturaBaslik()
 {
-    TFaturaBaslikRec h{};
-    h.CARIID = 501;
-    h.TUTARI = 118.5;
-    StrToWideArray(u"FT-0042", h.BELGENO);
-    StrToWideArray(u"O'Brien teslim", h.ACIKLAMA);
-    h.TARIH = at(2026, 12, 16);
-    h.ALTISKONTO1Y = 5;
+    TFaturaBaslikRec h = testkit::documents::faturaBaslik();
     h.ALTISKONTO1 = 6.25;
     h.SATIRISKONTOSU = 1.5;
-    StrToWideArray(u"BÖLGE1", h.OZELKOD1);
-    h.DEPOID = 3;
-    h.PERSONELID = 12;
-    h.KDV = 18.08;
     h.AY = 12;
     h.YIL = 2026;
-    h.KAYITTARIHI = at(2026, 12, 16, 9, 30, 15);
-    h.VADE = at(2027, 1, 15);
     h.SUBEID = 4;
     StrToShortWideArray(u"Aras", h.NAKLIYECI);
     StrToShortWideArray(u"Ali", h.SOFORAD);
@@ -169,17 +155,11 @@ inline TFaturaBaslikRec faturaBaslik()
     return h;
 }
 
+// With colour, pattern and size, which find the pending order.
 inline TFaturaSatirRec faturaSatir(int stok, int birim, double miktar, double fiyat)
 {
-    TFaturaSatirRec l{};
-    l.STOKID = stok;
-    l.BIRIMID = birim;
-    l.MIKTARI = miktar;
-    l.FIYATI = fiyat;
-    l.KDV = 18;
+    TFaturaSatirRec l = testkit::documents::faturaSatir(stok, birim, miktar, fiyat);
     l.KDVTUTARI = 18;
-    l.ISKONTO1 = 10;
-    l.ISKONTOTOPLAMI = 10;
     l.RENKID = 2;
     l.DESEN = 3;
     l.BEDENID = 4;
@@ -195,30 +175,17 @@ inline MemoryStream fatura(std::initializer_list<TFaturaSatirRec> lines, const T
     return S;
 }
 
+// A stock movement of kind 5 with month, year and due date; registered at a
+// time with seconds, which the ERP's duplicate lookup compares.
 inline TDepoHareketBaslikRec depoBaslik()
 {
-    TDepoHareketBaslikRec h{};
+    TDepoHareketBaslikRec h = testkit::documents::depoBaslik();
     h.ISLEMTIPI = 5;
-    h.TUTARI = 40;
-    StrToWideArray(u"DH-7", h.BELGENO);
-    h.TARIH = at(2026, 12, 15);
-    h.DEPOID = 1;
-    h.GIRDEPOID = 4;
-    h.PERSONELID = 12;
     h.AY = 12;
     h.YIL = 2026;
-    h.KAYITTARIHI = at(2026, 12, 15, 8, 0, 7);
     h.VADE = at(2026, 12, 15);
+    h.KAYITTARIHI = at(2026, 12, 15, 8, 0, 7);
     return h;
-}
-
-inline TDepoHareketSatirRec depoSatir(int stok, int birim, double miktar)
-{
-    TDepoHareketSatirRec l{};
-    l.STOKID = stok;
-    l.BIRIMID = birim;
-    l.MIKTAR = miktar;
-    return l;
 }
 
 inline MemoryStream depo(std::initializer_list<TDepoHareketSatirRec> lines, const TDepoHareketBaslikRec &h = depoBaslik())
@@ -230,74 +197,29 @@ inline MemoryStream depo(std::initializer_list<TDepoHareketSatirRec> lines, cons
     return S;
 }
 
+// With its description and first special code, registered at a time with seconds.
 inline TCariIslemBaslikRec tahsilatBaslik(int lines, double total)
 {
-    TCariIslemBaslikRec h{};
-    h.lineCount = lines;
+    TCariIslemBaslikRec h = testkit::documents::tahsilatBaslik(lines, total);
     StrToWideArray(u"Tahsilat", h.ACIKLAMA);
-    h.TARIH = at(2026, 12, 14);
-    h.CARIID = 77;
-    h.PERSONELID = 12;
-    h.TUTAR = total;
     StrToWideArray(u"K1", h.OZELKOD1);
-    h.KASAID = 2;
     h.KAYITTARIHI = at(2026, 12, 14, 10, 0, 33);
     return h;
 }
 
-inline TCariIslemSatirRec tahsilatSatir(CollectionLineKind kind, double tutar)
-{
-    TCariIslemSatirRec l{};
-    l.TUTAR = tutar;
-    l.lineKind = int(kind);
-    return l;
-}
-
 inline TCekRec cek(double tutar)
 {
-    TCekRec c{};
-    StrToWideArray(u"Garanti", c.BANKA);
-    StrToWideArray(u"Merkez", c.SUBE);
-    StrToWideArray(u"123-4", c.HESAPNO);
-    StrToWideArray(u"C-99", c.BELGENO);
-    StrToWideArray(u"Ankara", c.KESIDEYERI);
-    StrToWideArray(u"Ali Veli", c.KESIDEEDEN);
+    TCekRec c = testkit::documents::cek(u"Garanti", tutar);
     StrToWideArray(u"Ciro", c.CIROEDEN);
-    c.TUTARI = tutar;
-    c.VADE = at(2027, 1, 31);
-    c.KESIDETARIHI = at(2026, 12, 1);
     return c;
 }
 
-inline TSenetRec senet(double tutar)
-{
-    TSenetRec n{};
-    StrToWideArray(u"İzmir", n.KESIDEYERI);
-    StrToWideArray(u"Ayşe", n.KESIDEEDEN);
-    n.KESIDETARIHI = at(2026, 12, 2);
-    StrToWideArray(u"Konak", n.VERGIDAIRESI);
-    StrToWideArray(u"1234567890", n.VERGINOSU);
-    StrToWideArray(u"S-5", n.BELGENO);
-    StrToWideArray(u"Cad. 1", n.ADRES1);
-    StrToWideArray(u"No 2", n.ADRES2);
-    n.TUTARI = tutar;
-    n.VADE = at(2027, 2, 28);
-    return n;
-}
-
+// A card payment whose bank is `banka`, or found by its code when 0.
 inline TVisaTahsilatRec visa(double tutar, int banka = 0)
 {
-    TVisaTahsilatRec v{};
+    TVisaTahsilatRec v = testkit::documents::visa(tutar);
     v.BANKA = banka;
-    StrToWideArray(u"POS-1", v.BANKAKODU);
-    StrToWideArray(u"Bonus", v.KARTADI);
-    StrToWideArray(u"4111********1111", v.KARTNOSU);
-    StrToWideArray(u"ONAY1", v.BELGENO);
-    StrToWideArray(u"778899", v.ONAYKODU);
-    v.SONKULLANMATARIHI = at(2028, 5, 31);
     v.ISLEMTARIHI = at(2026, 12, 14);
-    v.TUTARI = tutar;
-    v.TAKSITSAYISI = 3;
     return v;
 }
 
@@ -313,12 +235,7 @@ inline TGelenHavaleRec havale(double tutar)
     return t;
 }
 
-// A script the connector generated, named for the live layer.
-struct Generated {
-    QString name;
-    QString sql;
-};
 // Every import script and export query, as a recording session received them.
-std::vector<Generated> generatedScripts();
+std::vector<testkit::GeneratedScript> generatedScripts();
 
 } // namespace korvanetest
