@@ -74,7 +74,8 @@ public:
 
     // The counts of the start record from the first row of `sql`: columns
     // CARI, STOK, PICTURE, BIRIM, PERSONEL, DEPO, KASA and BANKA, and the
-    // card agreements in `agreementsColumn` (none: 0). The connector sets the rest.
+    // card agreements in `agreementsColumn` (none when null: the ERP has no
+    // agreements). The connector sets the rest.
     TStartSendRec startSendCounts(const QString &sql, const char *agreementsColumn = nullptr);
 
     // The query on a query of its own, each row handed to `each`, the query

@@ -74,6 +74,18 @@ InsertLayout compactLayout(InsertLayout::Form form)
     return l;
 }
 
+QStringList CursorBlock::lines() const
+{
+    const QString cursor = SqlLiteral::identifier(name);
+    QStringList out;
+    out << QStringLiteral("Declare ") + cursor + QStringLiteral(" CURSOR READ_ONLY FAST_FORWARD")
+        << QStringLiteral("  FOR") << query << QStringLiteral("Open ") + cursor
+        << QStringLiteral("FETCH NEXT FROM ") + cursor + QStringLiteral(" INTO ") + into.join(QStringLiteral(", "))
+        << QStringLiteral("IF @@fetch_status = 0") << QStringLiteral("BEGIN") << found << QStringLiteral("END")
+        << QStringLiteral("CLOSE ") + cursor << QStringLiteral("DEALLOCATE ") + cursor;
+    return out;
+}
+
 } // namespace ImportSql
 
 void ImportScript::dateFormat(const QString &line)

@@ -29,6 +29,29 @@ QDateTime toMinute(const QDateTime &t);
 // them: ")  SELECT " or ")  VALUES(" after the columns and "," between the
 // values.
 InsertLayout compactLayout(InsertLayout::Form form = InsertLayout::Form::Select);
+
+// A T-SQL cursor that reads the first row of a query into variables, as the
+// scripts of the SQL Server ERPs look a value up row by row:
+//   Declare <name> CURSOR READ_ONLY FAST_FORWARD
+//     FOR
+//   <query lines>
+//   Open <name>
+//   FETCH NEXT FROM <name> INTO <into>
+//   IF @@fetch_status = 0
+//   BEGIN
+//   <found lines>
+//   END
+//   CLOSE <name>
+//   DEALLOCATE <name>
+// The cursor is closed and deallocated within the block, so the same name can
+// be declared again further on in the script (once per document line).
+struct CursorBlock {
+    QString name;
+    QStringList query; // written as given, indentation included
+    QStringList into;  // the variables, in the query's column order
+    QStringList found; // run when a row was fetched
+    QStringList lines() const;
+};
 } // namespace ImportSql
 
 class ImportScript {

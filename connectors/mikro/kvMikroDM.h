@@ -1,10 +1,71 @@
 #pragma once
-// The Mikro ERP connector.
+// The Mikro ERP connector: a SQL Server application with one database per
+// firm ("MikroDB_V14_" … "MikroDB_V17_" + firm). Mikro keys its records by
+// codes and, from version 16 on, by GUIDs; the connector gives every ERP
+// record a permanent integer id in its own mapping tables of the firm
+// database, and turns Mikro's four units per product into unit rows through
+// its view KVBIRIMVIEW.
+#include "MikroSql.h"
 #include "kvUniDM.h"
 
 class TkvMikroDataMod : public TkvUniversalDataMod {
     Q_OBJECT
 public:
     explicit TkvMikroDataMod(QObject *owner = nullptr);
+
+    // The settings of section DATABASE.
+    bool Mikro14() const { return FMikro14; }
+    bool Mikro15() const { return FMikro15; }
+    bool Mikro16() const { return FMikro16; }
+    bool Mikro17() const { return FMikro17; }
+    bool UseMikroGUID() const { return FUseMikroGUID; }
+    // The keys the mapping tables hold: GUIDs in the version 16 and 17
+    // databases, codes in the older ones.
+    MikroSql::Keys keys() const { return MikroSql::Keys(FMikro16 || FMikro17); }
+
+    void readExtraOptions(TIniFile &ini) override;
+    void createExtraTables(bool addDonem) override;
     void ConnectToDB() override;
+    void CreateStokStream(TStream &S, const QString &uS) override;
+    void CreateBirimStream(TStream &S, const QString &uS) override;
+    void CreateCariStream(TStream &S, const QString &uS) override;
+    void CreateDepoStream(TStream &S) override;
+    void CreatePersonelStream(TStream &S) override;
+    void CreateBayrakKodStream(TStream &S) override;
+    void CreateBankalarStream(TStream &S) override;
+    void CreateKasalarStream(TStream &S) override;
+    void CreateEkstreStream(int CariID, TStream &S) override;
+    void StartSend(TStream &S) override;
+    QString SelectCariSQL(const QString &EID, bool isNot) override;
+    QString ReadCariSQL(const QString &EID) override;
+    QString ReadStokSQL(const QString &EID) override;
+    QString SelectPersonelSQL() override;
+    QString SelectDepoSQL() override;
+    QString SelectKasaSQL() override;
+    void CreateEnvanterStream(TStream &S) override;
+    QString firmaNameSQL() override;
+    int findCariID(const QString &FK) override;
+    QString talepBaslikSQL() override;
+    QString talepDetaySQL() override;
+    QString ziyaretSQL() override;
+    QString GPSDataSQL() override;
+    QString LOGDataSQL() override;
+    QVariant FindBirimID(const QString &SID, const QString &PK) override;
+    // The ERP lookup of the duplicate test: an account movement of the
+    // document's kind for the same customer, created in the same minute,
+    // with the same document number where the kind has one.
+    bool checkKVBelgeExist(int modul, int personel, int Cari, TDateTime Tarih, double Tutar,
+                           const QString &BelgeNo) override;
+    void setFirmaData(const QString &FN, const QString &FD) override;
+
+private:
+    // Gives every ERP record of `kind` not yet mapped its id.
+    void fillMapping(MikroSql::Kind kind);
+    void checkBirimView();
+
+    bool FMikro14 = false;
+    bool FMikro15 = false;
+    bool FMikro16 = false;
+    bool FMikro17 = false;
+    bool FUseMikroGUID = false;
 };

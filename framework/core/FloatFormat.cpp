@@ -3,6 +3,7 @@
 #include "FormatSettings.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <cmath>
 
@@ -13,22 +14,53 @@ QChar thousandSep() { return FormatSettings::global().ThousandSeparator; }
 
 namespace FloatFormat {
 
-// Digits of |value| rounded half away from zero to `decimals` places.
-void roundedDigits(double value, int decimals, QString &intPart, QString &fracPart)
+namespace {
+using Digits = QVarLengthArray<QChar, 32>;
+
+double tenTo(int k)
+{
+    static const double exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    return k >= 0 && k <= 22 ? exact[k] : std::pow(10.0, k);
+}
+
+// Written by hand into buffers: every number a report or a grid shows passes here.
+void digitsOf(double value, int decimals, Digits &intPart, Digits &fracPart)
 {
     const double a = std::fabs(value);
-    const double scale = std::pow(10.0, decimals);
-    if (a * scale < 9.0e15) {
-        const qint64 n = static_cast<qint64>(std::round(a * scale));
-        QString digits = QString::number(n).rightJustified(decimals + 1, u'0');
-        intPart = digits.left(digits.size() - decimals);
-        fracPart = digits.right(decimals);
+    if (a * tenTo(decimals) < 9.0e15) {
+        qint64 n = static_cast<qint64>(std::round(a * tenTo(decimals)));
+        QVarLengthArray<char, 32> reversed;
+        do {
+            reversed.append(char('0' + n % 10));
+            n /= 10;
+        } while (n);
+        while (reversed.size() < decimals + 1)
+            reversed.append('0');
+        const int len = int(reversed.size());
+        intPart.resize(len - decimals);
+        fracPart.resize(decimals);
+        for (int i = 0; i < len - decimals; ++i)
+            intPart[i] = QLatin1Char(reversed[len - 1 - i]);
+        for (int i = 0; i < decimals; ++i)
+            fracPart[i] = QLatin1Char(reversed[decimals - 1 - i]);
     } else {
         const QString s = QString::number(a, 'f', decimals);
         const qsizetype dot = s.indexOf(u'.');
-        intPart = dot < 0 ? s : s.left(dot);
-        fracPart = dot < 0 ? QString() : s.mid(dot + 1);
+        intPart.append(s.constData(), dot < 0 ? s.size() : dot);
+        if (dot >= 0)
+            fracPart.append(s.constData() + dot + 1, s.size() - dot - 1);
     }
+}
+} // namespace
+
+// Digits of |value| rounded half away from zero to `decimals` places.
+void roundedDigits(double value, int decimals, QString &intPart, QString &fracPart)
+{
+    Digits ip, fp;
+    digitsOf(value, decimals, ip, fp);
+    intPart = QString(ip.constData(), ip.size());
+    fracPart = QString(fp.constData(), fp.size());
 }
 
 QString groupDigits(const QString &digits, QChar sep)
@@ -112,50 +144,52 @@ static QString formatSection(const QString &fmt, double value)
         const int lead = qMax(intPh, 1);
         exponent = static_cast<int>(std::floor(std::log10(v))) - (lead - 1);
         v /= std::pow(10.0, exponent);
-        if (std::round(v * std::pow(10.0, fracPh)) >= std::pow(10.0, lead + fracPh)) {
+        if (std::round(v * tenTo(fracPh)) >= tenTo(lead + fracPh)) {
             v /= 10;
             ++exponent;
         }
     }
-    QString ip, fp;
-    roundedDigits(v, fracPh, ip, fp);
-    if (ip == u"0")
+    Digits ip, fp;
+    digitsOf(v, fracPh, ip, fp);
+    if (ip.size() == 1 && ip[0] == u'0')
         ip.clear();
     int minInt = firstZero < 0 ? 0 : intPh - firstZero;
     if (grouping)
         minInt = qMin(minInt, zerosAfterLastComma); // "0,0" writes zero as "0": the comma marks grouping only
     if (ip.size() < minInt)
-        ip = ip.rightJustified(minInt, u'0');
-    while (fp.size() > lastFracZero && fp.endsWith(u'0'))
-        fp.chop(1);
+        ip.insert(ip.cbegin(), minInt - ip.size(), u'0');
+    while (fp.size() > lastFracZero && !fp.isEmpty() && fp.back() == u'0')
+        fp.removeLast();
     const QChar sep = grouping ? thousandSep() : QChar();
 
-    QString out;
+    // Built in place and made a string once.
+    QVarLengthArray<QChar, 64> out;
+    auto add = [&out](QStringView text) { out.append(text.data(), text.size()); };
     const qsizetype L = ip.size();
     int k = 0, j = 0;
     bool dotDone = false;
     auto emitInt = [&](qsizetype i) {
-        out += ip.at(i);
+        out.append(ip.at(i));
         const qsizetype rest = L - 1 - i;
         if (!sep.isNull() && rest > 0 && rest % 3 == 0)
-            out += sep;
+            out.append(sep);
     };
     bool sciDone = false;
     for (qsizetype i = 0; i < fmt.size(); ++i) {
         const QChar c = fmt.at(i);
         if (c == u'\'' || c == u'"') {
             const qsizetype end = fmt.indexOf(c, i + 1);
-            out += fmt.mid(i + 1, (end < 0 ? fmt.size() : end) - i - 1);
+            add(QStringView(fmt).mid(i + 1, (end < 0 ? fmt.size() : end) - i - 1));
             i = end < 0 ? fmt.size() : end;
         } else if (sci && !sciDone && (c == u'E' || c == u'e') && i + 1 < fmt.size()
                    && (fmt.at(i + 1) == u'+' || fmt.at(i + 1) == u'-')) {
             sciDone = true;
-            out += c;
+            out.append(c);
             if (exponent < 0)
-                out += u'-';
+                out.append(u'-');
             else if (expSign == u"+")
-                out += u'+';
-            out += QString::number(std::abs(exponent)).rightJustified(expDigits, u'0');
+                out.append(u'+');
+            add(QString::number(std::abs(exponent)).rightJustified(expDigits, u'0'));
             i += 2;
             while (i < fmt.size() && fmt.at(i) == u'0')
                 ++i;
@@ -170,7 +204,7 @@ static QString formatSection(const QString &fmt, double value)
             ++k;
         } else if ((c == u'0' || c == u'#') && dotDone) {
             if (j < fp.size())
-                out += fp.at(j);
+                out.append(fp.at(j));
             ++j;
         } else if (c == u'.' && !dotDone) {
             dotDone = true;
@@ -178,19 +212,20 @@ static QString formatSection(const QString &fmt, double value)
                 for (qsizetype x = 0; x < L; ++x)
                     emitInt(x);
             if (!fp.isEmpty())
-                out += decimalSep();
+                out.append(decimalSep());
         } else if (c == u',') {
         } else {
-            out += c;
+            out.append(c);
         }
     }
-    return out;
+    return out.isEmpty() ? QString() : QString(out.constData(), out.size());
 }
 
 QString formatPattern(const QString &format, double value)
 {
-    const QStringList sections = splitSections(format);
-    QString sec = sections.at(0);
+    // Most patterns have a single section: nothing to split.
+    const QStringList sections = format.contains(u';') ? splitSections(format) : QStringList();
+    QString sec = sections.isEmpty() ? format : sections.at(0);
     bool minus = false;
     if (value < 0) {
         if (sections.size() > 1 && !sections.at(1).isEmpty())

@@ -24,6 +24,8 @@ struct PreparedLine {
 };
 
 struct PreparedItem {
+    // Provided, so that a new item in a page's list is not first cleared to zeros.
+    PreparedItem() noexcept {}
     enum Kind : quint8 { Text, Line, Rect, Image };
     Kind kind = Text;
     // Text: the memo's box; Line: from the top-left to the bottom-right corner

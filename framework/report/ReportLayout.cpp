@@ -125,8 +125,9 @@ void ReportRun::runUnit(PagePlan &p, Unit &u)
         FLine = ++line;
         FLineItem->Value = TScriptValue(FLine);
         printBand(p, m, Role::Flow);
-        for (Detail &detail : u.Details)
-            runDetail(p, detail);
+        // Iterated without detaching: an empty list would allocate for every row.
+        for (qsizetype i = 0, n = u.Details.size(); i < n; ++i)
+            runDetail(p, u.Details[i]);
     }
     if (!first) {
         if (d)
@@ -156,8 +157,8 @@ void ReportRun::runDetail(PagePlan &p, Detail &detail)
         FLine = ++line;
         FLineItem->Value = TScriptValue(FLine);
         printBand(p, b, Role::Flow);
-        for (Detail &child : detail.Children)
-            runDetail(p, child);
+        for (qsizetype i = 0, n = detail.Children.size(); i < n; ++i)
+            runDetail(p, detail.Children[i]);
     }
     FLine = savedLine;
     FLineItem->Value = TScriptValue(FLine);
@@ -393,7 +394,8 @@ void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, ReportFa
     }
     if (!text.isEmpty()) {
         const double inner = box.width() - 2 * m.GapX;
-        PreparedItem item;
+        // Filled where it stays: a page holds thousands of these.
+        PreparedItem &item = FPage->Items.emplaceBack();
         item.kind = PreparedItem::Text;
         item.Box = box;
         item.Font = font;
@@ -421,16 +423,14 @@ void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, ReportFa
             item.Clip |= l.Width > inner + 0.01;
             item.Lines.append({std::move(l.Text), x, top + i * lineHeight + ascent, l.Width});
         }
-        FPage->Items << std::move(item);
     }
     if (m.Frame.any()) {
         auto side = [&](QPointF a, QPointF b) {
-            PreparedItem line;
+            PreparedItem &line = FPage->Items.emplaceBack();
             line.kind = PreparedItem::Line;
             line.Box = QRectF(a, b);
             line.Color = m.Frame.Color;
             line.LineWidth = m.Frame.Width;
-            FPage->Items << std::move(line);
         };
         if (m.Frame.Top)
             side(box.topLeft(), box.topRight());

@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -41,6 +42,20 @@ QByteArray deflate(const QByteArray &data, int level = 6)
     return qCompress(data, level).mid(4);
 }
 
+// std::llround without the call into the maths library: the integer part
+// and the rest are exact below 2^52, so the result is the same.
+inline qint64 roundHalfAway(double v)
+{
+    if (!(std::fabs(v) < 4.5e15))
+        return std::llround(v);
+    qint64 r = static_cast<qint64>(v);
+    const double rest = v - double(r);
+    if (rest >= 0.5)
+        ++r;
+    else if (rest <= -0.5)
+        --r;
+    return r;
+}
 } // namespace
 
 // A page's drawing as it is written: a growing buffer written through a
@@ -76,7 +91,7 @@ public:
         put(b.constData(), b.size());
     }
     // Two decimals of a point, without the locale.
-    void num(double v) { hundredths(std::llround(v * 100)); }
+    void num(double v) { hundredths(roundHalfAway(v * 100)); }
     void hundredths(qint64 n)
     {
         need(24);
@@ -84,16 +99,25 @@ public:
             FBuf[FLen++] = '-';
             n = -n;
         }
-        char digits[24];
-        int len = 0;
-        qint64 whole = n / 100;
-        const int frac = int(n % 100);
-        do {
-            digits[len++] = char('0' + whole % 10);
-            whole /= 10;
-        } while (whole);
-        while (len)
-            FBuf[FLen++] = digits[--len];
+        quint64 whole = quint64(n) / 100;
+        const int frac = int(quint64(n) % 100);
+        if (whole < 1000) {
+            // Positions on a page: at most three digits before the point.
+            if (whole >= 100)
+                FBuf[FLen++] = char('0' + whole / 100);
+            if (whole >= 10)
+                FBuf[FLen++] = char('0' + whole / 10 % 10);
+            FBuf[FLen++] = char('0' + whole % 10);
+        } else {
+            char digits[24];
+            int len = 0;
+            do {
+                digits[len++] = char('0' + whole % 10);
+                whole /= 10;
+            } while (whole);
+            while (len)
+                FBuf[FLen++] = digits[--len];
+        }
         if (frac) {
             FBuf[FLen++] = '.';
             FBuf[FLen++] = char('0' + frac / 10);
@@ -111,6 +135,16 @@ public:
     }
     void byte(char b)
     {
+        // Most bytes are written as they are: one look in a table.
+        static constexpr auto escaped = [] {
+            std::array<bool, 256> t{};
+            t['('] = t[')'] = t['\\'] = t['\r'] = t['\n'] = true;
+            return t;
+        }();
+        if (!escaped[uchar(b)]) {
+            FBuf[FLen++] = b;
+            return;
+        }
         switch (b) {
         case '(': case ')': case '\\':
             FBuf[FLen++] = '\\';
@@ -448,9 +482,13 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
         FInText = true;
         FLineX = FLineY = 0;
     }
-    if (FTextColor != item.Font->Color) {
-        out.color(item.Font->Color, "rg");
-        FTextColor = item.Font->Color;
+    // Fonts are shared for the whole process: the same one has the same colour.
+    if (item.Font != FColorFont) {
+        if (FTextColor != item.Font->Color) {
+            out.color(item.Font->Color, "rg");
+            FTextColor = item.Font->Color;
+        }
+        FColorFont = item.Font;
     }
     if (FTextFace != face.id() || FTextSize != item.Font->Size) {
         out.put("/F");
@@ -465,8 +503,8 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
         if (line.Text.isEmpty())
             continue;
         // Positions in hundredths of a point, each line relative to the one before.
-        const qint64 x = std::llround(line.X * kPtPerMm * 100);
-        const qint64 y = std::llround((pageHeight - line.Baseline * kPtPerMm) * 100);
+        const qint64 x = roundHalfAway(line.X * kPtPerMm * 100);
+        const qint64 y = roundHalfAway((pageHeight - line.Baseline * kPtPerMm) * 100);
         out.hundredths(x - FLineX);
         out.put(' ');
         out.hundredths(y - FLineY);
@@ -512,6 +550,7 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
     if (item.Clip) {
         out.put("Q\n");
         FTextColor = QColor();
+        FColorFont = nullptr;
         FTextFace = -1;
     }
 }
@@ -587,6 +626,7 @@ void ReportPdfExport::page(const PreparedPage &page)
     const double w = page.Size.width() * kPtPerMm, h = page.Size.height() * kPtPerMm;
     PdfContent out(1 << 16);
     FTextColor = QColor();
+    FColorFont = nullptr;
     FTextFace = -1;
     FTextSize = -1;
     FInText = false;
@@ -605,6 +645,7 @@ void ReportPdfExport::page(const PreparedPage &page)
             if (fill) {
                 out.color(item.Fill, "rg");
                 FTextColor = QColor();
+                FColorFont = nullptr;
             }
             if (stroke) {
                 out.color(item.Color, "RG");

@@ -56,6 +56,7 @@ private:
     QString FTitle;
     // The text state of the page being written.
     QColor FTextColor;
+    const ReportFont *FColorFont = nullptr; // the font FTextColor was set from
     int FTextFace = -1;
     double FTextSize = -1;
     bool FInText = false;

@@ -107,9 +107,25 @@ ReportTextLines reportBreakLines(const QString &text, ReportFace &face, double s
     ReportTextLines lines;
     const double toMm = sizePt / 1000.0 * 25.4 / 72.0;
     const double limit = width / toMm; // thousandths of an em
-    // One line that fits: the text itself, shared.
-    if (!text.contains(u'\n') && !text.contains(u'\r')) {
-        const double w = face.width(text);
+    // One line that fits: the text itself, shared. Measured and searched for
+    // line breaks in one walk: most texts are one short line.
+    const QChar *chars = text.constData();
+    const qsizetype size = text.size();
+    bool oneParagraph = true;
+    double w = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t c = chars[i].unicode();
+        if (c == u'\n' || c == u'\r') {
+            oneParagraph = false;
+            break;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < size && chars[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(chars[i].unicode(), chars[i + 1].unicode());
+            ++i;
+        }
+        w += face.glyph(c).Advance;
+    }
+    if (oneParagraph) {
         if (!wrap || w <= limit) {
             lines.append({text, w * toMm});
             return lines;

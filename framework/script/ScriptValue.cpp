@@ -12,6 +12,22 @@
 #include <limits>
 
 namespace {
+// What QString::number writes, without its locale machinery: reports show
+// integers by the ten thousand.
+QString decimalText(qint64 v)
+{
+    char16_t buf[24];
+    int pos = 24;
+    quint64 u = v < 0 ? 0 - quint64(v) : quint64(v);
+    do {
+        buf[--pos] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (v < 0)
+        buf[--pos] = u'-';
+    return QString(reinterpret_cast<const QChar *>(buf + pos), 24 - pos);
+}
+
 [[noreturn]] void cannotConvert(TScriptType from, const QString &to)
 {
     throw EScriptError(QStringLiteral("Could not convert variant of type (%1) into type (%2)")
@@ -273,7 +289,7 @@ QString TScriptValue::toString() const
     case TScriptType::Null: return QString();
     case TScriptType::Boolean: return FNum.b ? QStringLiteral("True") : QStringLiteral("False");
     case TScriptType::Integer:
-    case TScriptType::Object: return QString::number(FNum.i);
+    case TScriptType::Object: return decimalText(FNum.i);
     case TScriptType::Float: return scriptFloatToStr(FNum.d);
     case TScriptType::Date: return scriptDateTimeToStr(FNum.d);
     case TScriptType::String: return FStr;

@@ -457,16 +457,18 @@ TScriptValue scriptValueFromVariant(const QVariant &v)
 {
     if (v.isNull())
         return TScriptValue::null();
+    // The kinds a database hands over most are read in place, without a conversion.
     switch (v.typeId()) {
+    case QMetaType::Int: return TScriptValue(qint64(*static_cast<const int *>(v.constData())));
+    case QMetaType::LongLong: return TScriptValue(qint64(*static_cast<const qlonglong *>(v.constData())));
+    case QMetaType::Double: return TScriptValue(*static_cast<const double *>(v.constData()));
+    case QMetaType::QString: return TScriptValue(*static_cast<const QString *>(v.constData()));
     case QMetaType::Bool: return TScriptValue(v.toBool());
-    case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Long:
-    case QMetaType::LongLong:
     case QMetaType::ULongLong: return TScriptValue(v.toLongLong());
-    case QMetaType::Double:
     case QMetaType::Float: return TScriptValue(v.toDouble());
     case QMetaType::QDate: return TScriptValue::date(DateTimeConv::fromDate(v.toDate()));
     case QMetaType::QDateTime: return TScriptValue::date(DateTimeConv::fromDateTime(v.toDateTime()));

@@ -42,6 +42,32 @@ QStringList SqlInsert::unwritten() const
     return out;
 }
 
+namespace {
+// The items in lines as the layout's groups say, each line indented and,
+// but for the last, ended by "," and a line break; `comments` names each
+// value line's columns. `close` ends the last line before its comment, which
+// would otherwise swallow it.
+QString groupedLines(const InsertLayout &layout, const QStringList &items, const QStringList *comments,
+                     const QString &close = QString())
+{
+    QString s;
+    qsizetype at = 0;
+    for (int g = 0; at < items.size(); ++g) {
+        const int size = qMax(1, layout.lineGroups.at(qMin<qsizetype>(g, layout.lineGroups.size() - 1)));
+        const qsizetype n = qMin<qsizetype>(size, items.size() - at);
+        const bool more = at + n < items.size();
+        s += layout.lineIndent + items.mid(at, n).join(layout.valueSeparator) + (more ? QStringLiteral(",") : close);
+        if (comments)
+            s += QStringLiteral("   -- ") + comments->mid(at, n).join(QStringLiteral(", "))
+                 + (more ? QStringLiteral(",") : QString());
+        if (more)
+            s += QStringLiteral("\r\n");
+        at += n;
+    }
+    return s;
+}
+} // namespace
+
 QString SqlInsert::text(const InsertLayout &layout, const QString &tail) const
 {
     if (isEmpty())
@@ -53,6 +79,17 @@ QString SqlInsert::text(const InsertLayout &layout, const QString &tail) const
     if (layout.form == InsertLayout::Form::Values && FRows.size() > 1)
         throw KvError(QStringLiteral("%1: VALUES biçiminde tek satır yazılır").arg(FTable));
     QString s = QStringLiteral("INSERT INTO ") + FTable + layout.open;
+    if (!layout.lineGroups.isEmpty()) {
+        InsertLayout columnLines = layout;
+        columnLines.valueSeparator = layout.columnSeparator;
+        s += groupedLines(columnLines, cols, nullptr) + layout.close;
+        const QStringList *comments = layout.valueComments ? &cols : nullptr;
+        if (layout.form == InsertLayout::Form::Values)
+            return s + layout.values + groupedLines(layout, FRows.first().values, comments, layout.valuesClose) + tail;
+        for (qsizetype r = 0; r < FRows.size(); ++r)
+            s += (r == 0 ? layout.select : layout.unionAll) + groupedLines(layout, FRows.at(r).values, comments);
+        return s + tail;
+    }
     for (qsizetype i = 0; i < cols.size(); ++i) {
         if (i > 0) {
             s += layout.columnSeparator;

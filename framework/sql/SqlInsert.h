@@ -38,6 +38,16 @@ struct InsertLayout {
     QString valuesClose = QStringLiteral(")");
     QString valueSeparator = QStringLiteral(", ");
 
+    // Wide tables: the columns and the values in lines of these many items
+    // each (the last size repeats), columns and values side by side, each
+    // line indented by `lineIndent` and ended by a line break; with
+    // `valueComments` every value line ends in "   -- " and its columns, so
+    // an archived script says which value goes where. Overrides
+    // columnsPerLine; empty: no such lines.
+    QList<int> lineGroups;
+    QString lineIndent = QStringLiteral("  ");
+    bool valueComments = false;
+
     static InsertLayout valuesForm()
     {
         InsertLayout l;

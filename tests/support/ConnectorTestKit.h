@@ -17,6 +17,8 @@
 #include <QDateTime>
 #include <QDirIterator>
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 namespace testkit {
@@ -155,6 +157,15 @@ inline void expectServerParses(QtDbSession &server, const std::vector<GeneratedS
         }
     }
     server.execute(QStringLiteral("SET PARSEONLY OFF"));
+}
+
+// Record `index` of an export's stream, as the handheld reads it.
+template <class R>
+R recordAt(const MemoryStream &S, int index)
+{
+    R r;
+    std::memcpy(&r, S.Memory() + index * sizeof(R), sizeof(R));
+    return r;
 }
 
 } // namespace testkit

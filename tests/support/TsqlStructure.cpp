@@ -73,6 +73,7 @@ struct Token {
     Kind kind;
     QString text;
     int line;
+    qsizetype begin = 0, end = 0; // where the token stands in the script
     bool is(const char *word) const
     {
         return kind == Kind::Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
@@ -130,7 +131,7 @@ std::vector<Token> tokenize(const QString &s, QStringList &problems)
                 problems << QStringLiteral("line %1: quote not closed").arg(start);
                 return out;
             }
-            out.push_back({Kind::String, s.mid(i, j - i), start});
+            out.push_back({Kind::String, s.mid(i, j - i), start, i, j});
             i = j;
         } else if (c == u'[') {
             const qsizetype end = s.indexOf(u']', i);
@@ -138,29 +139,29 @@ std::vector<Token> tokenize(const QString &s, QStringList &problems)
                 problems << QStringLiteral("line %1: bracket [ not closed").arg(line);
                 return out;
             }
-            out.push_back({Kind::Word, s.mid(i + 1, end - i - 1), line});
+            out.push_back({Kind::Word, s.mid(i + 1, end - i - 1), line, i, end + 1});
             i = end + 1;
         } else if (c == u'@') {
             const bool sys = i + 1 < n && s[i + 1] == u'@';
             qsizetype j = i + (sys ? 2 : 1);
             while (j < n && wordChar(s[j]))
                 ++j;
-            out.push_back({sys ? Kind::SysVar : Kind::Var, s.mid(i, j - i), line});
+            out.push_back({sys ? Kind::SysVar : Kind::Var, s.mid(i, j - i), line, i, j});
             i = j;
         } else if (c.isDigit()) {
             qsizetype j = i;
             while (j < n && (s[j].isDigit() || s[j] == u'.'))
                 ++j;
-            out.push_back({Kind::Number, s.mid(i, j - i), line});
+            out.push_back({Kind::Number, s.mid(i, j - i), line, i, j});
             i = j;
         } else if (wordChar(c)) {
             qsizetype j = i;
             while (j < n && wordChar(s[j]))
                 ++j;
-            out.push_back({Kind::Word, s.mid(i, j - i), line});
+            out.push_back({Kind::Word, s.mid(i, j - i), line, i, j});
             i = j;
         } else {
-            out.push_back({Kind::Punct, QString(c), line});
+            out.push_back({Kind::Punct, QString(c), line, i, i + 1});
             ++i;
         }
     }
@@ -173,7 +174,7 @@ bool statementStart(const Token &t)
 {
     static const char *const words[] = {"SET", "INSERT", "IF", "DECLARE", "END", "BEGIN", "ELSE", "UPDATE",
                                         "DELETE", "EXEC", "EXECUTE", "SELECT", "PRINT", "RETURN", "COMMIT",
-                                        "ROLLBACK"};
+                                        "ROLLBACK", "OPEN", "FETCH", "CLOSE", "DEALLOCATE"};
     for (const char *w : words)
         if (t.is(w))
             return true;
@@ -255,12 +256,14 @@ void checkVariables(const std::vector<Token> &t, QStringList &problems)
 }
 
 // Items of a comma list at depth 0 from `i` up to a token `stop` accepts (at
-// depth 0); `i` is left on that token.
-int countItems(const std::vector<Token> &t, std::size_t &i, const std::function<bool(const Token &)> &stop)
+// depth 0), each as its first and last token; `i` is left on that token.
+std::vector<std::pair<std::size_t, std::size_t>> listItems(const std::vector<Token> &t, std::size_t &i,
+                                                             const std::function<bool(const Token &)> &stop)
 {
+    std::vector<std::pair<std::size_t, std::size_t>> items;
     int depth = 0;
     int cases = 0; // CASE … END inside an item
-    int items = 0;
+    std::size_t first = 0;
     bool any = false;
     for (; i < t.size(); ++i) {
         if (t[i].is("CASE"))
@@ -274,17 +277,31 @@ int countItems(const std::vector<Token> &t, std::size_t &i, const std::function<
         else if (t[i].punct(')'))
             --depth;
         if (depth == 0 && t[i].punct(',')) {
-            ++items;
+            // An empty item (",,") as first > last.
+            items.push_back(any ? std::pair<std::size_t, std::size_t>{first, i - 1}
+                                : std::pair<std::size_t, std::size_t>{1, 0});
             any = false;
             continue;
         }
+        if (!any)
+            first = i;
         any = true;
     }
-    return items + (any ? 1 : 0);
+    if (any)
+        items.push_back({first, i - 1});
+    return items;
 }
 
-void checkInserts(const std::vector<Token> &t, const TsqlSchema *schema, QStringList &problems)
+void checkInserts(const QString &script, const std::vector<Token> &t, const TsqlSchema *schema, QStringList &problems,
+                  QList<TsqlInsert> *found)
 {
+    // An item's text as the script writes it, blanks and line breaks made one blank.
+    const auto itemTexts = [&](const std::vector<std::pair<std::size_t, std::size_t>> &items) {
+        QStringList out;
+        for (const auto &[first, last] : items)
+            out << (first > last ? QString() : script.mid(t[first].begin, t[last].end - t[first].begin).simplified());
+        return out;
+    };
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (!t[i].is("INSERT"))
             continue;
@@ -311,6 +328,10 @@ void checkInserts(const std::vector<Token> &t, const TsqlSchema *schema, QString
             ++j;
         }
         ++j;
+        TsqlInsert insert;
+        insert.table = table;
+        insert.columns = columns;
+        insert.line = line;
         if (schema) {
             if (!schema->hasTable(table))
                 problems << QStringLiteral("line %1: table %2 is not in the schema").arg(line).arg(table);
@@ -333,8 +354,9 @@ void checkInserts(const std::vector<Token> &t, const TsqlSchema *schema, QString
                 const int at = t[j].line;
                 ++j;
                 // Asked at depth 0 only: the first ')' there closes the row.
-                const int values = countItems(t, j, [](const Token &k) { return k.punct(')'); });
-                mismatch(values, at);
+                const auto values = listItems(t, j, [](const Token &k) { return k.punct(')'); });
+                mismatch(int(values.size()), at);
+                insert.rows << itemTexts(values);
                 ++j;
                 if (j < t.size() && t[j].punct(','))
                     ++j;
@@ -345,11 +367,12 @@ void checkInserts(const std::vector<Token> &t, const TsqlSchema *schema, QString
             while (j < t.size() && t[j].is("SELECT")) {
                 const int at = t[j].line;
                 ++j;
-                const int values = countItems(t, j, [](const Token &k) {
+                const auto values = listItems(t, j, [](const Token &k) {
                     return k.is("FROM") || k.is("WHERE") || k.is("UNION") || k.is("GROUP") || k.is("ORDER")
                            || k.punct(';') || statementStart(k);
                 });
-                mismatch(values, at);
+                mismatch(int(values.size()), at);
+                insert.rows << itemTexts(values);
                 // Past a FROM or WHERE part to the next SELECT of a UNION.
                 int depth = 0;
                 while (j < t.size()) {
@@ -372,7 +395,57 @@ void checkInserts(const std::vector<Token> &t, const TsqlSchema *schema, QString
         } else {
             problems << QStringLiteral("line %1: INSERT INTO %2 without VALUES or SELECT").arg(line).arg(table);
         }
+        if (found)
+            found->append(insert);
     }
+}
+
+// A cursor is declared, opened, fetched from while open, closed and
+// deallocated, in that order; its name is declared again only after it was
+// deallocated (the server refuses a second cursor of the same name).
+void checkCursors(const std::vector<Token> &t, QStringList &problems)
+{
+    enum class State { Declared, Open, Closed };
+    QHash<QString, State> cursors; // upper-case name -> state; absent: not declared
+    const auto name = [&](std::size_t i) { return i < t.size() ? t[i].text.toUpper() : QString(); };
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i].is("DECLARE") && i + 2 < t.size() && t[i + 1].kind == Kind::Word && t[i + 2].is("CURSOR")) {
+            if (cursors.contains(name(i + 1)))
+                problems << QStringLiteral("line %1: cursor %2 declared again before DEALLOCATE")
+                                .arg(t[i].line)
+                                .arg(t[i + 1].text);
+            cursors.insert(name(i + 1), State::Declared);
+        } else if (t[i].is("OPEN") && i + 1 < t.size()) {
+            const auto it = cursors.find(name(i + 1));
+            if (it == cursors.end() || *it == State::Open)
+                problems << QStringLiteral("line %1: OPEN of cursor %2 that is not declared or already open")
+                                .arg(t[i].line)
+                                .arg(t[i + 1].text);
+            else
+                *it = State::Open;
+        } else if (t[i].is("FETCH")) {
+            std::size_t j = i + 1;
+            while (j < t.size() && (t[j].is("NEXT") || t[j].is("FROM")))
+                ++j;
+            if (cursors.value(name(j), State::Closed) != State::Open)
+                problems << QStringLiteral("line %1: FETCH from cursor %2 that is not open").arg(t[i].line).arg(name(j));
+        } else if (t[i].is("CLOSE") && i + 1 < t.size()) {
+            const auto it = cursors.find(name(i + 1));
+            if (it == cursors.end() || *it != State::Open)
+                problems << QStringLiteral("line %1: CLOSE of cursor %2 that is not open").arg(t[i].line).arg(t[i + 1].text);
+            else
+                *it = State::Closed;
+        } else if (t[i].is("DEALLOCATE") && i + 1 < t.size()) {
+            const auto it = cursors.find(name(i + 1));
+            if (it == cursors.end() || *it == State::Open)
+                problems << QStringLiteral("line %1: DEALLOCATE of cursor %2 that is not declared or still open")
+                                .arg(t[i].line)
+                                .arg(t[i + 1].text);
+            cursors.remove(name(i + 1));
+        }
+    }
+    for (auto it = cursors.cbegin(); it != cursors.cend(); ++it)
+        problems << QStringLiteral("cursor %1 is not deallocated").arg(it.key());
 }
 } // namespace
 
@@ -384,6 +457,16 @@ QStringList TsqlStructure::problems(const QString &script, const TsqlSchema *sch
         return found;
     checkBalance(tokens, found);
     checkVariables(tokens, found);
-    checkInserts(tokens, schema, found);
+    checkInserts(script, tokens, schema, found, nullptr);
+    checkCursors(tokens, found);
+    return found;
+}
+
+QList<TsqlInsert> TsqlStructure::inserts(const QString &script)
+{
+    QStringList problems;
+    const std::vector<Token> tokens = tokenize(script, problems);
+    QList<TsqlInsert> found;
+    checkInserts(script, tokens, nullptr, problems, &found);
     return found;
 }

@@ -8,7 +8,8 @@
 //    case-sensitive or Turkish);
 //  - every INSERT with as many values as columns, in every VALUES row and
 //    every SELECT of a UNION;
-//  - with a schema: every table and column an INSERT writes exists in it.
+//  - with a schema: every table and column an INSERT writes exists in it;
+//  - every cursor declared, opened, fetched, closed and deallocated in order.
 #include "ColumnCatalogue.h"
 
 #include <QHash>
@@ -43,7 +44,19 @@ private:
     QString FPrefixPattern;
 };
 
+// One INSERT of a script: its columns and the values of each row as the
+// script writes them (blanks and line breaks as one blank, comments kept out).
+struct TsqlInsert {
+    QString table;
+    QStringList columns;
+    QList<QStringList> rows;
+    int line = 0;
+};
+
 namespace TsqlStructure {
 // Every problem found, each naming the line; empty when the script is sound.
 QStringList problems(const QString &script, const TsqlSchema *schema = nullptr);
+// The INSERTs of a script, in order, so that a test can read a wide row
+// column by column.
+QList<TsqlInsert> inserts(const QString &script);
 } // namespace TsqlStructure

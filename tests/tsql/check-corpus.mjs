@@ -24,6 +24,14 @@ const allowances = [
         .replace(/(\bSET DATA TYPE\b[^\n]*?)\s+COLLATE\s+\w+\s*$/i, '$1'),
   },
   {
+    why: 'the options of a cursor declaration (READ_ONLY, FAST_FORWARD, ...); the parser reads "DECLARE c CURSOR FOR"',
+    rewrite: (s) => s.replace(/\b(DECLARE\s+\w+\s+CURSOR)\b[\w\s]*?\bFOR\b/i, '$1 FOR'),
+  },
+  {
+    why: 'FETCH ... INTO several variables; the parser reads one, the structural check of the C++ tests checks them all',
+    rewrite: (s) => s.replace(/(\bFETCH\b[\s\S]*?\bINTO\s+@\w+)(\s*,\s*@\w+)+/i, '$1'),
+  },
+  {
     why: 'batches separate statements by line breaks, not semicolons: SET DATEFORMAT starts every import script',
     split: true,
   },
@@ -42,8 +50,6 @@ const keepBranches = allowances.some((a) => a.keepBranches);
 // the C++ tests instead.
 const skipped = [
   { why: 'TRY/CATCH blocks of the error-trapping wrapper', test: (s) => /\bBEGIN\s+TRY\b/i.test(s) },
-  { why: 'cursor declarations with options', test: (s) => /\bDECLARE\s+\w+\s+CURSOR\b/i.test(s) },
-  { why: 'FETCH ... INTO several variables', test: (s) => /\bFETCH\b[\s\S]*\bINTO\b/i.test(s) },
 ];
 
 // T-SQL also lets "Declare @T DateTime  Set @T = '…' Select …" stand on one
@@ -92,7 +98,7 @@ function holdsItsStatement(line) {
 function pieces(statement) {
   // A script of several statements on separate lines: every line that begins
   // a statement starts a piece, except the SELECT that feeds an INSERT.
-  const starts = /^(SET|INSERT|UPDATE|DELETE|SELECT|DECLARE|IF|EXEC|CREATE|ALTER|DROP|WITH|TRUNCATE)\b/i;
+  const starts = /^(SET|INSERT|UPDATE|DELETE|SELECT|DECLARE|IF|EXEC|CREATE|ALTER|DROP|WITH|TRUNCATE|OPEN|FETCH|CLOSE|DEALLOCATE)\b/i;
   const lines = statement
     // "SET DATEFORMAT DMY" may share its line with the statement it prepares.
     .replace(/^(\s*SET\s+DATEFORMAT\s+\w+)[ \t]+(?=\S)/gim, '$1\n')
@@ -107,7 +113,9 @@ function pieces(statement) {
     const trimmed = line.trim();
     const feedsInsert = /^SELECT\b/i.test(trimmed) && /^\s*INSERT\b/i.test(text()) && !/\b(SELECT|VALUES)\b/i.test(text());
     const governed = branch && starts.test(trimmed);
-    if (starts.test(trimmed) && !feedsInsert && !governed && depth === 0 && text().trim() !== '') {
+    // The query of a cursor declaration, on the lines after its FOR.
+    const feedsCursor = /^SELECT\b/i.test(trimmed) && /^\s*DECLARE\s+\w+\s+CURSOR\b[\s\S]*\bFOR\s*$/i.test(text());
+    if (starts.test(trimmed) && !feedsInsert && !feedsCursor && !governed && depth === 0 && text().trim() !== '') {
       out.push(text());
       current = [];
     }

@@ -14,15 +14,9 @@
 using namespace codestest;
 
 namespace {
+using testkit::recordAt;
 class CodesExports : public CodesTest {};
 
-template <class R>
-R recordAt(const MemoryStream &S, int index)
-{
-    R r;
-    std::memcpy(&r, S.Memory() + index * sizeof(R), sizeof(R));
-    return r;
-}
 
 template <class R>
 void expectBytes(const MemoryStream &S, const std::vector<R> &records)

@@ -1,0 +1,39 @@
+#include "MikroTestSupport.h"
+
+namespace mikrotest {
+std::vector<Generated> generatedStatements()
+{
+    std::vector<Generated> out;
+    for (const bool guid : {true, false}) {
+        Mikro k(settingsFor(guid ? "16" : "15"));
+        k.dm->ConnectToDB();
+        const QString mode = guid ? QStringLiteral("guid ") : QStringLiteral("code ");
+        const auto take = [&](const QString &name) {
+            for (const QString &s : k.sent())
+                out.push_back({mode + name, s});
+            k.db->statements.clear();
+        };
+        take(QStringLiteral("connection"));
+        MemoryStream S;
+        k.dm->CreateStokStream(S, QStringLiteral("0"));
+        k.dm->CreateBirimStream(S, QStringLiteral("0"));
+        k.dm->CreateCariStream(S, QStringLiteral("0"));
+        k.dm->CreateDepoStream(S);
+        k.dm->CreatePersonelStream(S);
+        k.dm->CreateBankalarStream(S);
+        k.dm->CreateKasalarStream(S);
+        k.dm->CreateEnvanterStream(S);
+        k.dm->CreateEkstreStream(5, S);
+        k.dm->StartSend(S);
+        take(QStringLiteral("export"));
+        for (const QString &sql :
+             {k.dm->SelectCariSQL(QStringLiteral("1,2"), true), k.dm->ReadCariSQL(QStringLiteral("3")),
+              k.dm->ReadStokSQL(QString()), k.dm->SelectPersonelSQL(), k.dm->SelectDepoSQL(), k.dm->SelectKasaSQL(),
+              k.dm->firmaNameSQL(), k.dm->talepBaslikSQL(), k.dm->talepDetaySQL(), k.dm->ziyaretSQL(),
+              k.dm->GPSDataSQL(), k.dm->LOGDataSQL()})
+            k.dm->openQ(sql, &k.dm->tempQ);
+        take(QStringLiteral("list"));
+    }
+    return out;
+}
+} // namespace mikrotest
