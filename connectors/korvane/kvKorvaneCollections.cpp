@@ -64,6 +64,22 @@ QStringList detay(int islem, const QString &portfoyNo, const QString &aciklama, 
     return QStringList{QString()} << r.selectLines();
 }
 
+// The rest of a cheque's or note's row: amount, due date, the collection it
+// belongs to and its line number.
+QStringList portfolioRow(SqlInsert &r, double tutar, TDateTime vade, int siraNo)
+{
+    r.add(QStringLiteral("TUTARI"), amount(tutar))
+        .add(QStringLiteral("VADE"), date(vade, "VADE"))
+        .add(QStringLiteral("KUR"), QStringLiteral("1"))
+        .add(QStringLiteral("DOVIZID"), QStringLiteral("0"))
+        .add(QStringLiteral("BASLIKID"), QStringLiteral("@KartNo"))
+        .add(QStringLiteral("STATUS"), QStringLiteral("0"))
+        .add(QStringLiteral("KAYITTARIHI"), QStringLiteral("@KayitTarihi"))
+        .add(QStringLiteral("SIRANO"), integer(siraNo))
+        .add(QStringLiteral("ODENEN"), QStringLiteral("0"));
+    return r.selectLines();
+}
+
 // The next portfolio number of cheques, notes or card payments: "B" and eight digits.
 QStringList portfoy(const char *table)
 {
@@ -180,17 +196,8 @@ void TkvKorvaneDataMod::ReadCariIslem(int, TStream &S)
                     .add(QStringLiteral("KESIDEYERI"), text(WideArrayToStr(c.KESIDEYERI)))
                     .add(QStringLiteral("KESIDEEDEN"), text(WideArrayToStr(c.KESIDEEDEN)))
                     .add(QStringLiteral("KESIDETARIHI"), date(c.KESIDETARIHI, "KESIDETARIHI"))
-                    .add(QStringLiteral("CIROEDEN"), text(WideArrayToStr(c.CIROEDEN)))
-                    .add(QStringLiteral("TUTARI"), amount(c.TUTARI))
-                    .add(QStringLiteral("VADE"), date(c.VADE, "VADE"))
-                    .add(QStringLiteral("KUR"), QStringLiteral("1"))
-                    .add(QStringLiteral("DOVIZID"), QStringLiteral("0"))
-                    .add(QStringLiteral("BASLIKID"), QStringLiteral("@KartNo"))
-                    .add(QStringLiteral("STATUS"), QStringLiteral("0"))
-                    .add(QStringLiteral("KAYITTARIHI"), QStringLiteral("@KayitTarihi"))
-                    .add(QStringLiteral("SIRANO"), integer(sira))
-                    .add(QStringLiteral("ODENEN"), QStringLiteral("0"));
-                out << QString() << r.selectLines();
+                    .add(QStringLiteral("CIROEDEN"), text(WideArrayToStr(c.CIROEDEN)));
+                out << QString() << portfolioRow(r, c.TUTARI, c.VADE, sira);
             }
             for (const TSenetRec &n : read->notes) {
                 out << portfoy("TBLSENETGIRIS")
@@ -207,17 +214,8 @@ void TkvKorvaneDataMod::ReadCariIslem(int, TStream &S)
                     .add(QStringLiteral("BELGENO"), text(WideArrayToStr(n.BELGENO)))
                     .add(QStringLiteral("PORTFOYNO"), QStringLiteral("@PortfoyNo"))
                     .add(QStringLiteral("ADRES1"), text(WideArrayToStr(n.ADRES1)))
-                    .add(QStringLiteral("ADRES2"), text(WideArrayToStr(n.ADRES2)))
-                    .add(QStringLiteral("TUTARI"), amount(n.TUTARI))
-                    .add(QStringLiteral("VADE"), date(n.VADE, "VADE"))
-                    .add(QStringLiteral("KUR"), QStringLiteral("1"))
-                    .add(QStringLiteral("DOVIZID"), QStringLiteral("0"))
-                    .add(QStringLiteral("BASLIKID"), QStringLiteral("@KartNo"))
-                    .add(QStringLiteral("STATUS"), QStringLiteral("0"))
-                    .add(QStringLiteral("KAYITTARIHI"), QStringLiteral("@KayitTarihi"))
-                    .add(QStringLiteral("SIRANO"), integer(sira))
-                    .add(QStringLiteral("ODENEN"), QStringLiteral("0"));
-                out << QString() << r.selectLines();
+                    .add(QStringLiteral("ADRES2"), text(WideArrayToStr(n.ADRES2)));
+                out << QString() << portfolioRow(r, n.TUTARI, n.VADE, sira);
             }
             for (const TVisaTahsilatRec &v : read->cards) {
                 out << portfoy("TBLVISAGIRIS")
