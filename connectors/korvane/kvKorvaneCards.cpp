@@ -224,6 +224,11 @@ void TkvKorvaneDataMod::ReadYeniStokLocal(TStream &S, qint64 &StokNo, qint64 &Bi
 
 void TkvKorvaneDataMod::addNewStok(const TStokKart &C)
 {
+    ExecQuery(ScriptText(newStokScript(C)), false, nullptr);
+}
+
+QStringList TkvKorvaneDataMod::newStokScript(const TStokKart &C)
+{
     NewStok n;
     n.cinsi = QStringLiteral("CONVERT(NVARCHAR(100), ") + text(C.FCinsi.left(100)) + u')';
     n.stokKodu = text(C.FStokKodu.left(50));
@@ -238,7 +243,7 @@ void TkvKorvaneDataMod::addNewStok(const TStokKart &C)
     n.barkod = text(C.FBarkod.left(40));
     n.birimAdi = text(C.FBirimAdi.left(16));
     n.satisFiyati = SqlLiteral::number(double(C.FSatisFiyati));
-    ExecQuery(ScriptText(stokScript(n)), false, nullptr);
+    return stokScript(n);
 }
 
 void TkvKorvaneDataMod::stokFiyatDegistir(int, int BirimID, TStream &OStream)

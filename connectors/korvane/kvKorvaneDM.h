@@ -122,12 +122,45 @@ public:
     void addNewStok(const TStokKart &C) override;
     bool changeBirimFiyat(int BirimID, double Fiyat) override;
 
+    // --- e-invoice and e-waybill, for the e-document component
+    // Table names the component passes (the incoming document's header and
+    // line tables) are checked and bracketed; a temporary table keeps its #.
+    QString EFaturaListSQL(TDateTime T1, TDateTime T2) override;
+    QString EIrsaliyeListSQL(TDateTime T1, TDateTime T2) override;
+    void createEFAtSQLS(const QString &Tip, const QVariant &KNo, TkvQuery *saticiQ, TkvQuery *cariQ,
+                        TkvQuery *baslikQ, TkvQuery *detayQ, TkvQuery *KDVQ) override;
+    void createEIrsaliyeSQLS(const QString &Tip, const QVariant &KNo, TkvQuery *saticiQ, TkvQuery *cariQ,
+                             TkvQuery *baslikQ, TkvQuery *detayQ, TkvQuery *KDVQ, TkvQuery *nakliyeciQ) override;
+    void saveEFaturaOID(TFaturaTip FT, const QString &Tip, const QString &guid, const QString &oid,
+                        TkvQuery *Q) override;
+    void reNumberFatura(TDateTime T1, TDateTime T2, const QString &EFBaslik, const QString &EABaslik) override;
+    QString EFatCariListQ() override;
+    void updateEfaturaField(const DbResult &DS) override;
+    void updateCariVergiDairesi(const QVariant &ID, const QString &VD, const QString &VN) override;
+    QString checkEFaturaEmptySQL(const QString &MN, const QString &DN) override;
+    void updateEFatura(bool isSatis, const QString &TN, const QString &DN, const QString &FNC, const QString &FN0,
+                       const QString &FN1, const QString &FN8, const QString &FN10, const QString &FN18,
+                       const QString &FN20, const QString &FTNC, const QString &FTN1, const QString &FTN8,
+                       const QString &FTN10, const QString &FTN18, const QString &FTN20) override;
+    void appendCari(const QString &VN) override;
+    void saveStok(const QString &TN) override;
+    bool EFaturaExists(int modul, int cariID, const QString &BNo) override;
+    void ReadEFatura(TFaturaTip tip, TStream &S, const QString &ETTN) override;
+
+    // The key the last ReadFatura wrote its document under; 0 when it wrote
+    // none (a duplicate set aside, a stream too short).
+    int LastFaturaKartNo() const { return FLastFaturaKartNo; }
+
     // The settings readExtraOptions read.
     bool ConnectDirect() const { return FConnectDirect; }
     QString DirectDBName() const { return FDirectDBName; }
 
 protected:
     QString FDirectDBName;
+    int FLastFaturaKartNo = 0;
+    // The script that adds a stock card with its main unit; it leaves the
+    // new stock's key in @SK and the unit's in @BK.
+    QStringList newStokScript(const TStokKart &C);
 
 public:
     bool FConnectDirect = false;

@@ -37,6 +37,7 @@ double orZero(double v)
 
 void TkvKorvaneDataMod::ReadFatura(TFaturaTip tip, TStream &S)
 {
+    FLastFaturaKartNo = 0;
     if (S.Size() < kFaturaMinimum)
         return;
     const KorvaneDocument doc = KorvaneModules::fatura(tip);
@@ -56,7 +57,7 @@ void TkvKorvaneDataMod::ReadFatura(TFaturaTip tip, TStream &S)
     policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
 
     const Reservation reservation(*this, doc.modul, doc.baslik());
-    ImportRunner(*this).run(policy, [&](QStringList &lines) {
+    const ImportOutcome outcome = ImportRunner(*this).run(policy, [&](QStringList &lines) {
         const QString prim = (FPrimType == 0 || FPrimType == 2) && isSales(tip)
                                  ? QStringLiteral("(SELECT PRIMORANI FROM TBLPERSONEL WHERE KARTNO = ") + personel + u')'
                                  : QStringLiteral("0");
@@ -226,6 +227,8 @@ void TkvKorvaneDataMod::ReadFatura(TFaturaTip tip, TStream &S)
                                "WHERE CARIID = TBLCARI.KARTNO)");
         lines << QString() << post;
     });
+    if (outcome == ImportOutcome::Imported)
+        FLastFaturaKartNo = reservation.key();
     FCurrentFaturaBelgeNo = WideArrayToStr(h.BELGENO);
     FCurrentCariID = cari;
 }
