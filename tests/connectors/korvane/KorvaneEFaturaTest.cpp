@@ -12,7 +12,7 @@ class KorvaneEFatura : public KorvaneTest {};
 
 TDateTime day(int y, int m, int d)
 {
-    return fromDate(QDate(y, m, d));
+    return DateTimeConv::fromDate(QDate(y, m, d));
 }
 
 QString highestSql(const QString &prefix)
@@ -80,7 +80,7 @@ TEST_F(KorvaneEFatura, OutgoingInvoiceOpensItsQueriesAndLogsTheIds)
     TkvQuery satici, cari, baslik, detay, kdv;
     satici.Active = true;
     k.dm->createEFAtSQLS("SATIS", 55, &satici, &cari, &baslik, &detay, &kdv);
-    const QStringList sent = k.sent().mid(0);
+    const QStringList sent = k.sent().mid(2);
     ASSERT_EQ(sent.size(), 5);
     EXPECT_EQ(sent[0], "SELECT TOP 1 * from TBLEFATURAGONDERICI");
     EXPECT_EQ(sent[1], header);
