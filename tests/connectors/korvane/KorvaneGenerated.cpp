@@ -93,6 +93,25 @@ std::vector<testkit::GeneratedScript> generatedScripts()
     k.dm->SonBelgeKartNo(72, 5);
     k.dm->siraNo();
     take(QStringLiteral("export"));
+
+    // The e-document component's calls, with its tables as the tests name them.
+    const TDateTime from = DateTimeConv::fromDate(QDate(2026, 12, 1));
+    const TDateTime to = DateTimeConv::fromDate(QDate(2026, 12, 31));
+    k.db->statements << k.dm->EFaturaListSQL(from, to) << k.dm->EIrsaliyeListSQL(from, to)
+                     << k.dm->EFatCariListQ() << k.dm->checkEFaturaEmptySQL(QStringLiteral("EFBASLIK"),
+                                                                            QStringLiteral("EFDETAY"));
+    TkvQuery q[6];
+    k.dm->createEFAtSQLS(QStringLiteral("SATIS"), 5, &q[0], &q[1], &q[2], &q[3], &q[4]);
+    k.dm->createEIrsaliyeSQLS(QStringLiteral("IADE"), 5, &q[0], &q[1], &q[2], &q[3], &q[4], &q[5]);
+    k.dm->reNumberFatura(from, to, QStringLiteral("EFA2026"), QStringLiteral("ARS"));
+    k.dm->updateCariVergiDairesi(5, QStringLiteral("Kızılay"), QStringLiteral("123"));
+    k.dm->updateEFatura(true, QStringLiteral("EFBASLIK"), QStringLiteral("EFDETAY"), QStringLiteral("C1"),
+                        QStringLiteral("S0"), QStringLiteral("S1"), QStringLiteral("S8"), QStringLiteral("S10"),
+                        QStringLiteral("S18"), QStringLiteral("S20"), {}, {}, {}, {}, {}, {});
+    k.dm->appendCari(QStringLiteral("123"));
+    k.dm->saveStok(QStringLiteral("EFDETAY"));
+    k.dm->EFaturaExists(13, 5, QStringLiteral("GIB2026"));
+    take(QStringLiteral("e-document"));
     return out;
 }
 } // namespace korvanetest
