@@ -4,6 +4,7 @@
 // matching and import of an incoming e-invoice.
 #include "ImportScript.h"
 #include "KorvaneModules.h"
+#include "KorvaneScript.h"
 #include "KvError.h"
 #include "SqlLiteral.h"
 #include "kvKorvaneDM.h"
@@ -67,6 +68,15 @@ const QStringList &sourceTaxCodes()
         QStringLiteral("GIRISTEVKIFATIADEKDVKODU"), QStringLiteral("CIKISTEVKIFATIADEKDVKODU"),
         QStringLiteral("GIRISTEVKIFATIADEKODU"),  QStringLiteral("CIKISTEVKIFATIADEKODU")};
     return c;
+}
+
+// "INSERT INTO T(A, B) VALUES(1,2)", as the log rows are written.
+InsertLayout logLayout()
+{
+    InsertLayout l = InsertLayout::valuesForm();
+    l.values = QStringLiteral(" VALUES(");
+    l.valueSeparator = QStringLiteral(",");
+    return l;
 }
 
 // The conversion rate of a document: 1 when not above 0.
@@ -253,10 +263,13 @@ void TkvKorvaneDataMod::saveEFaturaOID(TFaturaTip FT, const QString &Tip, const 
         modul = isSatis(Tip) ? 72 : 111;
     if (!Q || Q->RecordCount() < 1)
         throw KvError(QStringLiteral("e-Fatura kaydı için belge bulunamadı."));
-    ExecQuery(QStringLiteral("INSERT INTO TBLEFATURALOG(MODULID, KARTNO, ETTN, TARIH, OID) VALUES(") + integer(modul)
-                  + u',' + documentKey(Q->Result.value(0, QStringLiteral("KARTNO"))) + u',' + text(guid) + u','
-                  + QStringLiteral("GETDATE(),") + text(oid) + u')',
-              false, nullptr);
+    SqlInsert log = KorvaneSql::insert(QStringLiteral("TBLEFATURALOG"));
+    log.add(QStringLiteral("MODULID"), integer(modul))
+        .add(QStringLiteral("KARTNO"), documentKey(Q->Result.value(0, QStringLiteral("KARTNO"))))
+        .add(QStringLiteral("ETTN"), text(guid))
+        .add(QStringLiteral("TARIH"), QStringLiteral("GETDATE()"))
+        .add(QStringLiteral("OID"), text(oid));
+    ExecQuery(log.text(logLayout()), false, nullptr);
 }
 
 // --- number series
@@ -430,11 +443,13 @@ void TkvKorvaneDataMod::saveStok(const QString &TN)
             coded = coded || !rows.value(r, source.at(i)).toString().isEmpty();
         if (coded) {
             // The match names the stock this very script added.
-            QStringList values{QStringLiteral("@SK"), text(kodu.left(50))};
-            for (const QString &c : source)
-                values << text(rows.value(r, c).toString());
-            lines << QStringLiteral("INSERT INTO TBLEFATURASTOK(KARTNO, CINSI, ") + target.join(QStringLiteral(", "))
-                         + QStringLiteral(") VALUES(") + values.join(QStringLiteral(", ")) + u')';
+            SqlInsert match = KorvaneSql::insert(QStringLiteral("TBLEFATURASTOK"));
+            match.add(QStringLiteral("KARTNO"), QStringLiteral("@SK")).add(QStringLiteral("CINSI"), text(kodu.left(50)));
+            for (int i = 0; i < target.size(); ++i)
+                match.add(target.at(i), text(rows.value(r, source.at(i)).toString()));
+            InsertLayout layout = InsertLayout::valuesForm();
+            layout.values = QStringLiteral(" VALUES(");
+            lines << match.text(layout);
         }
         ExecQuery(ScriptText(lines), false, nullptr);
     }
@@ -456,7 +471,10 @@ void TkvKorvaneDataMod::ReadEFatura(TFaturaTip tip, TStream &S, const QString &E
     ReadFatura(tip, S);
     // The log names the document this import wrote, 0 when it wrote none.
     const int modul = KorvaneModules::fatura(tip).modul;
-    ExecQuery(QStringLiteral("INSERT INTO TBLEFATURALOG(MODULID, KARTNO, ETTN, TARIH) VALUES(") + integer(modul) + u','
-                  + integer(FLastFaturaKartNo) + u',' + text(ETTN) + u',' + QStringLiteral("GETDATE()") + u')',
-              false, nullptr);
+    SqlInsert log = KorvaneSql::insert(QStringLiteral("TBLEFATURALOG"));
+    log.add(QStringLiteral("MODULID"), integer(modul))
+        .add(QStringLiteral("KARTNO"), integer(FLastFaturaKartNo))
+        .add(QStringLiteral("ETTN"), text(ETTN))
+        .add(QStringLiteral("TARIH"), QStringLiteral("GETDATE()"));
+    ExecQuery(log.text(logLayout()), false, nullptr);
 }
