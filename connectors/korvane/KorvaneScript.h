@@ -32,6 +32,16 @@ inline QString dateTime(TDateTime v, const char *what)
 {
     return SqlLiteral::dateTime(ImportSql::checkedDateTime(v, QString::fromLatin1(what)));
 }
+// A table a caller names (an incoming e-invoice's tables, a basket): an
+// ordinary or a temporary (#) table, checked and bracketed, so the name can
+// only ever name a table.
+inline QString callerTable(const QString &name)
+{
+    qsizetype hashes = 0;
+    while (hashes < name.size() && name.at(hashes) == u'#')
+        ++hashes;
+    return u'[' + name.left(hashes) + SqlLiteral::identifier(name.mid(hashes)) + u']';
+}
 // An INSERT on a table of the catalogue.
 inline SqlInsert insert(const QString &table)
 {

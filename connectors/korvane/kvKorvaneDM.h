@@ -147,6 +147,68 @@ public:
     bool EFaturaExists(int modul, int cariID, const QString &BNo) override;
     void ReadEFatura(TFaturaTip tip, TStream &S, const QString &ETTN) override;
 
+    // --- store and point of sale (the ROLVA front end)
+    // The condition texts W of the campaign operations are the front end's
+    // own SQL fragments, trusted by contract; every other value it passes
+    // goes through the literal routine, a basket table name is checked and
+    // bracketed, an id list must hold whole numbers only.
+    void readSubeData(int ID, int &PersonelID, int &DepoID, int &KasaID) override;
+    QString SelectSubeSQL(int ID) override;
+    QString SelectSubePersonelSQL() override;
+    QString SelectSubePersonelYetkiSQL(int pID) override;
+    QString SubePersonelAyarSQL(int P, int S) override;
+    // The rows carry the staff's passwords: only handed to the caller.
+    QString SubeUserNamesSQL(const QString &SAdi) override;
+    QString SelectSubeStokSQL() override;
+    QString SelectSubeBirimSQL() override;
+    QString SelectSubeCariSQL() override;
+    QString SelectSubeMuadilKodSQL() override;
+    QString SelectSubeSendPersonelSQL() override;
+    QString SelectSubeSendBankaSQL() override;
+    QString SelectSubeSendKasaSQL() override;
+    int FindBirimKartNo(const QString &Barkod, int &stokID, double &Miktar) override;
+    QString FindROLVAStokSQL(int BirimKNo, int StokId, int DepoNo) override;
+    QString FindROLVAMuadilStokSQL(const QString &B, int DepoNo) override;
+    bool isMuadilBarkod(const QString &B) override;
+    QString FiyatGorSQL(int BirimID, int StokID, int DepoID) override;
+    double stokBirimFiyat(int BirimID, int fiyatGrubu) override;
+    QString selectBirimSQL() override;
+    QString hizliMenuSQL() override;
+    QString CreateStokListSQL() override;
+    QString CreateStokAltGrupSQL(const QString &G) override;
+    QString CreateStoklarSQL(const QString &G) override;
+    void FindCariIskonto(int KNo, double &Isk1, double &Isk2) override;
+    QString ROLVAPersonelSQL() override;
+    QString ROLVABankaSQL() override;
+    QString ROLVAKasaSQL() override;
+    void ROLVAVISAFiyatDegistir(const QString &TName, int FG) override;
+    TDateTime XDate() override;
+    TDateTime prevZDate(int I) override;
+    void XZRaporuSQL(QString &SatQ, QString &TahsilQ, QString &HarcamaQ, QString &cok10Q, QString &Az10Q,
+                     QString &islemYokQ, QString &FaturaIptalQ) override;
+    QString ROLVASatisChartSQL(TDateTime T1, TDateTime T2) override;
+    QString ROLVATahsilatChartSQL(TDateTime T1, TDateTime T2) override;
+    QString ROLVAOzetSQL(TDateTime T1, TDateTime T2) override;
+    void SaveDeleteLog(int Personel, int Tip, double Tutar) override;
+    QString uygulamaQuery(int Sube) override;
+    QString saveuygulama(int Tip, int CariID, int Adet, const QString &BArkod, double FTutar,
+                         TDateTime FSonKullanma) override;
+    void saveuygulamaLink(int Sube, int Personel, int CariID, double KampanyaIndirim, int PuanAdet, double PuanTutar,
+                          int IndirimCekiAdet, double IndirimCekiTutar, int HediyeCekiAdet) override;
+    QString uygulamaKalanSQL(int cariID, int Tip, const QString &W, bool isToplam, double ExtraToplam) override;
+    double uygulamaTutar(const QString &W) override;
+    QString readUygulamaID(int T, const QString &W) override;
+    void uygulmaKullan(const QString &W) override;
+    void uygulmaPuanKullan(int CariID, double PuanTutari, int PuanAdet) override;
+    void uygulamaKalanPuan(int cariID, int &puanToplam, double &TutarToplam) override;
+    QString generateFaturaBarkod(const QString &Baslama) override;
+    void setFaturaBarkod(int K, const QString &B) override;
+    QString listFaturaBaslikSQL(TDateTime T) override;
+    QString listFaturaDetaySQL(int ID, int kodID) override;
+    void addKoliListSQL(QStringList &FSQL, int KN) override;
+    // The price groups within 1 to 4, the main group the current one when unset.
+    void clampFiyatGrubu();
+
     // The key the last ReadFatura wrote its document under; 0 when it wrote
     // none (a duplicate set aside, a stream too short).
     int LastFaturaKartNo() const { return FLastFaturaKartNo; }

@@ -10,6 +10,8 @@
 #include "kvKorvaneDM.h"
 
 namespace {
+using KorvaneSql::callerTable;
+
 QString integer(qint64 v)
 {
     return SqlLiteral::integer(v);
@@ -18,16 +20,6 @@ QString integer(qint64 v)
 QString day(TDateTime t)
 {
     return SqlLiteral::date(t);
-}
-
-// A table the component names: an ordinary or a temporary (#) table,
-// checked and bracketed, so the name can only ever name a table.
-QString callerTable(const QString &name)
-{
-    qsizetype hashes = 0;
-    while (hashes < name.size() && name.at(hashes) == u'#')
-        ++hashes;
-    return u'[' + name.left(hashes) + SqlLiteral::identifier(name.mid(hashes)) + u']';
 }
 
 // A document key handed over as a variant: an integer or nothing.
