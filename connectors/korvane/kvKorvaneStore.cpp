@@ -386,12 +386,12 @@ void TkvKorvaneDataMod::ROLVAVISAFiyatDegistir(const QString &TName, int FG)
                   + QStringLiteral(" ELSE SATISFIYATI") + g
                   + QStringLiteral(" / ((100 + KDV) / 100.000) END, 4) AS KDVHARIC ")
                   + QStringLiteral(" from TBLBIRIMLEREX B ") + QStringLiteral(" LEFT OUTER JOIN TBLSTOKLAR S ON S.KARTNO = B.STOKID ")
-                  + QStringLiteral(" WHERE B.KARTNO = ") + T + QStringLiteral(".BIRIMID) ")
-                  + QStringLiteral(" UPDATE ") + T
-                  + QStringLiteral(" SET KDVDAHILFIYATI = ROUND(FIYATI * ((100 + KDV) / 100.000), 4) ")
-                  + QStringLiteral(" UPDATE ") + T
-                  + QStringLiteral(" SET TUTARI = MIKTARI * FIYATI, KDVDAHILTUTARI = MIKTARI * KDVDAHILFIYATI ")
-                  + QStringLiteral(" UPDATE ") + T + QStringLiteral(" SET KDVTUTARI = KDVDAHILTUTARI - TUTARI"),
+                  + QStringLiteral(" WHERE B.KARTNO = ") + T + QStringLiteral(".BIRIMID)")
+                  + QStringLiteral("\r\nUPDATE ") + T
+                  + QStringLiteral(" SET KDVDAHILFIYATI = ROUND(FIYATI * ((100 + KDV) / 100.000), 4)")
+                  + QStringLiteral("\r\nUPDATE ") + T
+                  + QStringLiteral(" SET TUTARI = MIKTARI * FIYATI, KDVDAHILTUTARI = MIKTARI * KDVDAHILFIYATI")
+                  + QStringLiteral("\r\nUPDATE ") + T + QStringLiteral(" SET KDVTUTARI = KDVDAHILTUTARI - TUTARI"),
               false, nullptr);
 }
 
@@ -499,7 +499,7 @@ QString TkvKorvaneDataMod::saveuygulama(int Tip, int CariID, int Adet, const QSt
                   + QStringLiteral("COALESCE((SELECT MAX(UYGULAMABELGENO) FROM TBLMAGAZAUYGULAMAHAREKET "
                                    "WITH(UPDLOCK, HOLDLOCK) WHERE TIP = ")
                   + integer(Tip) + QStringLiteral("), 0) + 1,") + QStringLiteral("GETDATE()")
-                  + QStringLiteral("  SELECT UYGULAMABELGENO FROM TBLMAGAZAUYGULAMAHAREKET WHERE ID = SCOPE_IDENTITY()"),
+                  + QStringLiteral("\r\nSELECT UYGULAMABELGENO FROM TBLMAGAZAUYGULAMAHAREKET WHERE ID = SCOPE_IDENTITY()"),
               true, q.get());
     if (q->RecordCount() < 1)
         throw KvError(QStringLiteral("Uygulama belge numarası alınamadı."));
