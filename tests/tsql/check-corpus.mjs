@@ -103,7 +103,8 @@ function pieces(statement) {
     }
     current.push(line);
     if (keepBranches && trimmed !== '' && !trimmed.startsWith('--'))
-      branch = /^(IF|ELSE)\b/i.test(trimmed) && !/^BEGIN$/i.test(trimmed) ? true : /^BEGIN$/i.test(trimmed) ? false : governed ? false : branch;
+      // An END closes whatever IF or ELSE inside its block was still waiting.
+      branch = /^(IF|ELSE)\b/i.test(trimmed) && !/^BEGIN$/i.test(trimmed) ? true : /^(BEGIN|END)$/i.test(trimmed) ? false : governed ? false : branch;
     if (keepBlocks && /^BEGIN$/i.test(trimmed)) depth++;
     else if (keepBlocks && depth > 0 && /^END$/i.test(trimmed)) depth--;
   }

@@ -1,3 +1,4 @@
+#include "HandheldDocuments.h"
 #include "MikroTestSupport.h"
 
 namespace mikrotest {
@@ -33,6 +34,24 @@ std::vector<Generated> generatedStatements()
               k.dm->GPSDataSQL(), k.dm->LOGDataSQL()})
             k.dm->openQ(sql, &k.dm->tempQ);
         take(QStringLiteral("list"));
+    }
+    // The imports of every layout.
+    for (const QByteArray version : {"15", "16", "17"}) {
+        Mikro k(settingsFor(version));
+        k.dm->ConnectToDB();
+        k.db->statements.clear();
+        for (const TFaturaTip tip : {ftSatis, ftAlisIade, ftSatisIrsaliye, ftAlinanSiparis}) {
+            MemoryStream S;
+            testkit::documents::put(S, testkit::documents::faturaBaslik());
+            for (int line = 1; line <= 2; ++line)
+                testkit::documents::put(S, testkit::documents::faturaSatir(10 + line, 1, 2, 10));
+            S.SetPosition(0);
+            k.dm->ReadFatura(tip, S);
+        }
+        for (const QString &s : k.sent())
+            out.push_back({(version == "15" ? QStringLiteral("code import ") : QStringLiteral("guid import "))
+                               + QString::fromLatin1(version),
+                           s});
     }
     return out;
 }
