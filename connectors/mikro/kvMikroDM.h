@@ -48,6 +48,9 @@ public:
     void StartSend(TStream &S) override;
     // Invoices, returns, waybills and stock issues; orders go to ReadSiparis.
     void ReadFatura(TFaturaTip tip, TStream &S) override;
+    // A warehouse transfer: a stock movement per line and, in the version
+    // 16/17 databases, the e-waybill row with the driver of the settings.
+    void ReadDepoHareket(TDepoHareketTip tip, TStream &S) override;
     QString SelectCariSQL(const QString &EID, bool isNot) override;
     QString ReadCariSQL(const QString &EID) override;
     QString ReadStokSQL(const QString &EID) override;
@@ -78,9 +81,9 @@ private:
     QStringList partyLines(const TFaturaBaslikRec &h, const QString &eq);
     QStringList discountLines(const TFaturaBaslikRec &h, const QString &eq);
     QStringList cariHareketLines(bool iade);
-    QStringList productLines(const TFaturaSatirRec &l, bool order);
+    QStringList productLines(int stokId, const QString &stokGuid, bool order);
+    void depoHareketScript(TStream &S, QStringList &lines);
     QStringList unitPointerLines();
-    void mikro17Marks(SqlInsert &ins, const QString &prefix);
     // The salesman's sales-representative code in the ERP; staff carry their
     // mapping id plus 1000000. Empty when the mapping does not know him.
     QString salesmanCode(int personelId, bool staffFallback);

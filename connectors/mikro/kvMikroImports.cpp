@@ -106,6 +106,140 @@ QStringList wideLines(const SqlInsert &ins, const QString &values)
     wide.valueComments = true;
     return ins.text(wide).split(QStringLiteral("\r\n"));
 }
+// The ERP code of the record a mapping id stands for.
+QString codeOf(const Keys &k, Kind kind, const QString &codeColumn, qint64 id)
+{
+    const QString mapped = Keys::keyOf(kind, id);
+    if (k.column(kind) == codeColumn)
+        return mapped;
+    return QStringLiteral("(SELECT ") + codeColumn + QStringLiteral(" FROM ") + Keys::erpTable(kind)
+           + QStringLiteral(" WHERE ") + k.column(kind) + QStringLiteral(" = ") + mapped + u')';
+}
+
+// The program marks of the version 17 columns.
+void mikro17Marks(SqlInsert &ins, const QString &p, const QString &menuNo = QStringLiteral("360025"))
+{
+    ins.add(p + QStringLiteral("MainProgramNo"), QStringLiteral("21"))
+        .add(p + QStringLiteral("VersionNo"), QStringLiteral("'17.03a'"))
+        .add(p + QStringLiteral("MenuNo"), menuNo);
+    addAll(ins, numbered(p + QStringLiteral("MikroSpecial"), 1, 3), QStringLiteral("''"));
+    ins.add(p + QStringLiteral("ExternalProgramType"), QStringLiteral("0"))
+        .add(p + QStringLiteral("ExternalProgramId"), QStringLiteral("''"))
+        .add(p + QStringLiteral("Hash"), QStringLiteral("0"));
+}
+
+// The values a stock movement differs in: an invoice line's by default.
+struct SthValues {
+    QString tip = QStringLiteral("@CHATip");
+    QString cins = QStringLiteral("0");
+    QString evrakTip = QStringLiteral("@SthEvrakTip");
+    QString seri = QStringLiteral("@BelgeNo");
+    QString belgeNo = QStringLiteral("@FaturaNo");
+    QString iskMas1 = QStringLiteral("0");
+    QString cariKodu = QStringLiteral("@FaturaMusteri");
+    QString iskonto1 = QStringLiteral("@SatirIndirim");
+    QString vergi = QStringLiteral("@FaturaKDV");
+    QString fatRecNo = QStringLiteral("@RecNo");
+    QString fisTarihi = QStringLiteral("-1");
+    QString fiyatListeNo = QStringLiteral("1");
+    QString tevkifat = QStringLiteral("@Tevkifat");
+    QString fatUid = QStringLiteral("@BelgeGUID"); // empty: not written
+    QString menuNo = QStringLiteral("360025");
+};
+
+QStringList stokHareketLines(Editions edition, const SthValues &v)
+{
+    SqlInsert sth(MikroTables::table(QStringLiteral("STOK_HAREKETLERI")), edition);
+    sth.add(QStringLiteral("sth_Guid"), QStringLiteral("NEWID()"))
+        .add(QStringLiteral("sth_RECid_DBCno"), QStringLiteral("0"))
+        .add(QStringLiteral("sth_RECid_RECno"), QStringLiteral("@Ind"));
+    addAll(sth, QStringLiteral("sth_SpecRECno, sth_iptal"), QStringLiteral("0"));
+    sth.add(QStringLiteral("sth_fileid"), QStringLiteral("16"));
+    addAll(sth, QStringLiteral("sth_hidden, sth_kilitli, sth_checksum"), QStringLiteral("0"));
+    sth.add(QStringLiteral("sth_create_user"), QStringLiteral("4"))
+        .add(QStringLiteral("sth_create_date"), QStringLiteral("getDate()"))
+        .add(QStringLiteral("sth_lastup_user"), QStringLiteral("4"))
+        .add(QStringLiteral("sth_lastup_date"), QStringLiteral("getDate()"));
+    addAll(sth, numbered(QStringLiteral("sth_special"), 1, 3), QStringLiteral("''"));
+    sth.add(QStringLiteral("sth_tarih"), kToday).add(QStringLiteral("sth_tip"), v.tip);
+    sth.add(QStringLiteral("sth_cins"), v.cins).add(QStringLiteral("sth_normal_iade"), QStringLiteral("0"));
+    sth.add(QStringLiteral("sth_evraktip"), v.evrakTip)
+        .add(QStringLiteral("sth_evrakno_seri"), v.seri)
+        .add(QStringLiteral("sth_evrakno_sira"), QStringLiteral("@EvrakSira"))
+        .add(QStringLiteral("sth_satirno"), QStringLiteral("@Satir"))
+        .add(QStringLiteral("sth_belge_no"), v.belgeNo)
+        .add(QStringLiteral("sth_belge_tarih"), kToday)
+        .add(QStringLiteral("sth_stok_kod"), QStringLiteral("@StokKodu"))
+        .add(QStringLiteral("sth_isk_mas1"), v.iskMas1);
+    addAll(sth, numbered(QStringLiteral("sth_isk_mas"), 2, 10), QStringLiteral("1"));
+    addAll(sth, numbered(QStringLiteral("sth_sat_iskmas"), 1, 10), QStringLiteral("0"));
+    addAll(sth, QStringLiteral("sth_pos_satis, sth_cari_cinsi"), QStringLiteral("0"));
+    sth.add(QStringLiteral("sth_cari_kodu"), v.cariKodu)
+        .add(QStringLiteral("sth_isemri_gider_kodu"), QStringLiteral("''"))
+        .add(QStringLiteral("sth_har_doviz_kuru"), QStringLiteral("1"))
+        .add(QStringLiteral("sth_har_doviz_cinsi"), QStringLiteral("0"))
+        .add(QStringLiteral("sth_alt_doviz_kuru"), QStringLiteral("1"))
+        .add(QStringLiteral("sth_stok_doviz_cinsi"), QStringLiteral("0"))
+        .add(QStringLiteral("sth_stok_doviz_kuru"), QStringLiteral("1"))
+        .add(QStringLiteral("sth_miktar"), QStringLiteral("@Miktar"))
+        .add(QStringLiteral("sth_miktar2"), QStringLiteral("@Miktar"))
+        .add(QStringLiteral("sth_birim_pntr"), QStringLiteral("@BirimRef"))
+        .add(QStringLiteral("sth_tutar"), QStringLiteral("@Miktar * @Fiat"))
+        .add(QStringLiteral("sth_iskonto1"), v.iskonto1);
+    addAll(sth, numbered(QStringLiteral("sth_iskonto"), 2, 6) + numbered(QStringLiteral("sth_masraf"), 1, 4),
+           QStringLiteral("0"));
+    sth.add(QStringLiteral("sth_vergi_pntr"), QStringLiteral("@KDVInt"))
+        .add(QStringLiteral("sth_vergi"), v.vergi);
+    addAll(sth, QStringLiteral("sth_masraf_vergi_pntr, sth_masraf_vergi, sth_netagirlik, sth_odeme_op"),
+           QStringLiteral("0"));
+    sth.add(QStringLiteral("sth_aciklama"), QStringLiteral("'KORVANE'"));
+    addAll(sth, QStringLiteral("sth_sip_recid_dbcno, sth_sip_recid_recno, sth_fat_recid_dbcno"), QStringLiteral("0"));
+    sth.add(QStringLiteral("sth_fat_recid_recno"), v.fatRecNo)
+        .add(QStringLiteral("sth_giris_depo_no"), QStringLiteral("@GirisDepo"))
+        .add(QStringLiteral("sth_cikis_depo_no"), QStringLiteral("@CikisDepo"))
+        .add(QStringLiteral("sth_malkbl_sevk_tarihi"), kToday)
+        .add(QStringLiteral("sth_fis_tarihi"), v.fisTarihi);
+    addAll(sth, QStringLiteral("sth_fis_sirano, sth_vergisiz_fl"), QStringLiteral("0"));
+    addAll(sth, QStringLiteral("sth_maliyet_ana, sth_maliyet_alternatif, sth_maliyet_orjinal"),
+           QStringLiteral("@Miktar * @Fiat"));
+    sth.add(QStringLiteral("sth_adres_no"), QStringLiteral("1"))
+        .add(QStringLiteral("sth_parti_kodu"), QStringLiteral("''"))
+        .add(QStringLiteral("sth_lot_no"), QStringLiteral("0"));
+    addAll(sth, QStringLiteral("sth_kons_recid_dbcno, sth_kons_recid_recno"), QStringLiteral("0"));
+    sth.add(QStringLiteral("sth_exim_kodu"), QStringLiteral("''"));
+    addAll(sth,
+           QStringLiteral("sth_otv_pntr, sth_otv_vergi, sth_brutagirlik, sth_disticaret_turu, sth_otvtutari, "
+                          "sth_otvvergisiz_fl, sth_firmano, sth_subeno, sth_promosyon_fl, sth_cari_grup_no"),
+           QStringLiteral("0"));
+    addAll(sth, QStringLiteral("sth_plasiyer_kodu, sth_cari_srm_merkezi, sth_stok_srm_merkezi"), QStringLiteral("''"));
+    sth.add(QStringLiteral("sth_degisti"), QStringLiteral("0")).add(QStringLiteral("sth_proje_kodu"), QStringLiteral("''"));
+    addAll(sth, QStringLiteral("sth_oiv_pntr, sth_oiv_vergi, sth_oivvergisiz_fl"), QStringLiteral("0"));
+    sth.add(QStringLiteral("sth_fiyat_liste_no"), v.fiyatListeNo)
+        .add(QStringLiteral("sth_oivtutari"), QStringLiteral("0"))
+        .add(QStringLiteral("sth_Tevkifat_turu"), v.tevkifat);
+    addAll(sth, QStringLiteral("sth_nakliyedeposu, sth_nakliyedurumu"), QStringLiteral("0"));
+    // An invoice's stock movements point at their account movement.
+    sth.addIf(!v.fatUid.isEmpty(), QStringLiteral("sth_fat_uid"), v.fatUid);
+    addAll(sth, QStringLiteral("sth_yetkili_recid_dbcno, sth_yetkili_recid_recno, sth_taxfree_fl"),
+           QStringLiteral("0"));
+    addAll(sth, QStringLiteral("sth_kons_uid, sth_yetkili_uid"), kEmptyUid);
+    addAll(sth,
+           QStringLiteral("sth_ilave_edilecek_kdv, sth_ismerkezi_kodu, sth_HareketGrupKodu1, sth_HareketGrupKodu2"),
+           QStringLiteral("''"));
+    sth.add(QStringLiteral("sth_sip_uid"), kEmptyUid);
+    addAll(sth, QStringList{QStringLiteral("sth_HareketGrupKodu3")} + numbered(QStringLiteral("sth_Olcu"), 1, 5)
+                    + QStringList{QStringLiteral("sth_FormulMiktarNo"), QStringLiteral("sth_FormulMiktar"),
+                                  QStringLiteral("sth_eirs_senaryo"), QStringLiteral("sth_eirs_tipi")},
+           QStringLiteral("''"));
+    sth.add(QStringLiteral("sth_teslim_tarihi"), QStringLiteral("getDate()"));
+    addAll(sth, QStringLiteral("sth_matbu_fl, sth_satis_fiyat_doviz_cinsi, sth_satis_fiyat_doviz_kuru"),
+           QStringLiteral("''"));
+    sth.add(QStringLiteral("sth_birimfiyat"), QStringLiteral("@Fiat"));
+    mikro17Marks(sth, QStringLiteral("sth_"), v.menuNo);
+    addAll(sth, QStringLiteral("sth_eticaret_kanal_kodu, sth_bagli_ithalat_kodu"), QStringLiteral("''"));
+    sth.add(QStringLiteral("sth_tevkifat_sifirlandi_fl"), QStringLiteral("0"));
+    return wideLines(sth, QStringLiteral("VALUES ("));
+}
 } // namespace
 
 // --- pieces of the scripts
@@ -173,10 +307,10 @@ QStringList TkvMikroDataMod::unitPointerLines()
     return c.lines();
 }
 
-QStringList TkvMikroDataMod::productLines(const TFaturaSatirRec &l, bool order)
+QStringList TkvMikroDataMod::productLines(int stokId, const QString &stokGuid, bool order)
 {
     // The handheld's product id is the PLU number in every version.
-    const QString plu = integer(l.STOKID);
+    const QString plu = integer(stokId);
     if (!guidMode())
         // An order row gets its own record number; a stock movement the next
         // one of the stock movements.
@@ -185,7 +319,7 @@ QStringList TkvMikroDataMod::productLines(const TFaturaSatirRec &l, bool order)
                 QStringLiteral("Set @StokKodu = (Select sto_kod From STOKLAR Where sto_plu_no = ") + plu + u')',
                 QStringLiteral("Set @Cinsi =  (Select sto_isim From STOKLAR Where sto_kod = @StokKodu)")};
     const QString guid = FUseMikroGUID
-                             ? text(WideArrayToStr(l.STOKGUID))
+                             ? text(stokGuid)
                              : QStringLiteral("(Select sto_Guid from STOKLAR where sto_plu_no = ") + plu + u')';
     return {QStringLiteral("Set @StokGUID = ") + guid,
             QStringLiteral("Set @StokKodu = (Select sto_kod From STOKLAR Where sto_Guid = @StokGUID)"),
@@ -267,116 +401,17 @@ void TkvMikroDataMod::faturaScript(TFaturaTip tip, TStream &S, QStringList &line
               << QStringLiteral("Set @FaturaKDV = ") + number(l.KDVTUTARI)
               << QStringLiteral("Set @CHATip = ") + integer(b.stokTip)
               << QStringLiteral("Set @Fiat = ") + number(l.FIYATI);
-        lines << productLines(l, false);
+        lines << productLines(l.STOKID, WideArrayToStr(l.STOKGUID), false);
         lines << QStringLiteral("Set @Miktar =") + number(l.MIKTARI)
               << QStringLiteral("Set @Birim = ") + text(ShortWideArrayToStr(l.BIRIM))
               << QStringLiteral("Set @BirimRef = 1")
               << QStringLiteral("Set @SatirIndirim = Round(@Miktar * @Fiat * @IndirimYuzde / 100.00, 4)");
         lines << unitPointerLines();
 
-        SqlInsert sth(MikroTables::table(QStringLiteral("STOK_HAREKETLERI")), edition);
-        sth.add(QStringLiteral("sth_Guid"), QStringLiteral("NEWID()"))
-            .add(QStringLiteral("sth_RECid_DBCno"), QStringLiteral("0"))
-            .add(QStringLiteral("sth_RECid_RECno"), QStringLiteral("@Ind"));
-        addAll(sth, QStringLiteral("sth_SpecRECno, sth_iptal"), QStringLiteral("0"));
-        sth.add(QStringLiteral("sth_fileid"), QStringLiteral("16"));
-        addAll(sth, QStringLiteral("sth_hidden, sth_kilitli, sth_checksum"), QStringLiteral("0"));
-        sth.add(QStringLiteral("sth_create_user"), QStringLiteral("4"))
-            .add(QStringLiteral("sth_create_date"), QStringLiteral("getDate()"))
-            .add(QStringLiteral("sth_lastup_user"), QStringLiteral("4"))
-            .add(QStringLiteral("sth_lastup_date"), QStringLiteral("getDate()"));
-        addAll(sth, numbered(QStringLiteral("sth_special"), 1, 3), QStringLiteral("''"));
-        sth.add(QStringLiteral("sth_tarih"), kToday).add(QStringLiteral("sth_tip"), QStringLiteral("@CHATip"));
-        addAll(sth, QStringLiteral("sth_cins, sth_normal_iade"), QStringLiteral("0"));
-        sth.add(QStringLiteral("sth_evraktip"), QStringLiteral("@SthEvrakTip"))
-            .add(QStringLiteral("sth_evrakno_seri"), QStringLiteral("@BelgeNo"))
-            .add(QStringLiteral("sth_evrakno_sira"), QStringLiteral("@EvrakSira"))
-            .add(QStringLiteral("sth_satirno"), QStringLiteral("@Satir"))
-            .add(QStringLiteral("sth_belge_no"), QStringLiteral("@FaturaNo"))
-            .add(QStringLiteral("sth_belge_tarih"), kToday)
-            .add(QStringLiteral("sth_stok_kod"), QStringLiteral("@StokKodu"))
-            .add(QStringLiteral("sth_isk_mas1"), QStringLiteral("0"));
-        addAll(sth, numbered(QStringLiteral("sth_isk_mas"), 2, 10), QStringLiteral("1"));
-        addAll(sth, numbered(QStringLiteral("sth_sat_iskmas"), 1, 10), QStringLiteral("0"));
-        addAll(sth, QStringLiteral("sth_pos_satis, sth_cari_cinsi"), QStringLiteral("0"));
-        sth.add(QStringLiteral("sth_cari_kodu"), QStringLiteral("@FaturaMusteri"))
-            .add(QStringLiteral("sth_isemri_gider_kodu"), QStringLiteral("''"))
-            .add(QStringLiteral("sth_har_doviz_kuru"), QStringLiteral("1"))
-            .add(QStringLiteral("sth_har_doviz_cinsi"), QStringLiteral("0"))
-            .add(QStringLiteral("sth_alt_doviz_kuru"), QStringLiteral("1"))
-            .add(QStringLiteral("sth_stok_doviz_cinsi"), QStringLiteral("0"))
-            .add(QStringLiteral("sth_stok_doviz_kuru"), QStringLiteral("1"))
-            .add(QStringLiteral("sth_miktar"), QStringLiteral("@Miktar"))
-            .add(QStringLiteral("sth_miktar2"), QStringLiteral("@Miktar"))
-            .add(QStringLiteral("sth_birim_pntr"), QStringLiteral("@BirimRef"))
-            .add(QStringLiteral("sth_tutar"), QStringLiteral("@Miktar * @Fiat"))
-            .add(QStringLiteral("sth_iskonto1"), QStringLiteral("@SatirIndirim"));
-        addAll(sth, numbered(QStringLiteral("sth_iskonto"), 2, 6) + numbered(QStringLiteral("sth_masraf"), 1, 4),
-               QStringLiteral("0"));
-        sth.add(QStringLiteral("sth_vergi_pntr"), QStringLiteral("@KDVInt"))
-            .add(QStringLiteral("sth_vergi"), QStringLiteral("@FaturaKDV"));
-        addAll(sth, QStringLiteral("sth_masraf_vergi_pntr, sth_masraf_vergi, sth_netagirlik, sth_odeme_op"),
-               QStringLiteral("0"));
-        sth.add(QStringLiteral("sth_aciklama"), QStringLiteral("'KORVANE'"));
-        addAll(sth, QStringLiteral("sth_sip_recid_dbcno, sth_sip_recid_recno, sth_fat_recid_dbcno"), QStringLiteral("0"));
-        sth.add(QStringLiteral("sth_fat_recid_recno"), QStringLiteral("@RecNo"))
-            .add(QStringLiteral("sth_giris_depo_no"), QStringLiteral("@GirisDepo"))
-            .add(QStringLiteral("sth_cikis_depo_no"), QStringLiteral("@CikisDepo"))
-            .add(QStringLiteral("sth_malkbl_sevk_tarihi"), kToday)
-            .add(QStringLiteral("sth_fis_tarihi"), QStringLiteral("-1"));
-        addAll(sth, QStringLiteral("sth_fis_sirano, sth_vergisiz_fl"), QStringLiteral("0"));
-        addAll(sth, QStringLiteral("sth_maliyet_ana, sth_maliyet_alternatif, sth_maliyet_orjinal"),
-               QStringLiteral("@Miktar * @Fiat"));
-        sth.add(QStringLiteral("sth_adres_no"), QStringLiteral("1"))
-            .add(QStringLiteral("sth_parti_kodu"), QStringLiteral("''"))
-            .add(QStringLiteral("sth_lot_no"), QStringLiteral("0"));
-        addAll(sth, QStringLiteral("sth_kons_recid_dbcno, sth_kons_recid_recno"), QStringLiteral("0"));
-        sth.add(QStringLiteral("sth_exim_kodu"), QStringLiteral("''"));
-        addAll(sth,
-               QStringLiteral("sth_otv_pntr, sth_otv_vergi, sth_brutagirlik, sth_disticaret_turu, sth_otvtutari, "
-                              "sth_otvvergisiz_fl, sth_firmano, sth_subeno, sth_promosyon_fl, sth_cari_grup_no"),
-               QStringLiteral("0"));
-        addAll(sth, QStringLiteral("sth_plasiyer_kodu, sth_cari_srm_merkezi, sth_stok_srm_merkezi"), QStringLiteral("''"));
-        sth.add(QStringLiteral("sth_degisti"), QStringLiteral("0")).add(QStringLiteral("sth_proje_kodu"), QStringLiteral("''"));
-        addAll(sth, QStringLiteral("sth_oiv_pntr, sth_oiv_vergi, sth_oivvergisiz_fl"), QStringLiteral("0"));
-        sth.add(QStringLiteral("sth_fiyat_liste_no"), QStringLiteral("1"))
-            .add(QStringLiteral("sth_oivtutari"), QStringLiteral("0"))
-            .add(QStringLiteral("sth_Tevkifat_turu"), QStringLiteral("@Tevkifat"));
-        addAll(sth, QStringLiteral("sth_nakliyedeposu, sth_nakliyedurumu"), QStringLiteral("0"));
-        // The stock movements point at their account movement.
-        sth.add(QStringLiteral("sth_fat_uid"), QStringLiteral("@BelgeGUID"));
-        addAll(sth, QStringLiteral("sth_yetkili_recid_dbcno, sth_yetkili_recid_recno, sth_taxfree_fl"),
-               QStringLiteral("0"));
-        addAll(sth, QStringLiteral("sth_kons_uid, sth_yetkili_uid"), kEmptyUid);
-        addAll(sth,
-               QStringLiteral("sth_ilave_edilecek_kdv, sth_ismerkezi_kodu, sth_HareketGrupKodu1, sth_HareketGrupKodu2"),
-               QStringLiteral("''"));
-        sth.add(QStringLiteral("sth_sip_uid"), kEmptyUid);
-        addAll(sth, QStringList{QStringLiteral("sth_HareketGrupKodu3")} + numbered(QStringLiteral("sth_Olcu"), 1, 5)
-                        + QStringList{QStringLiteral("sth_FormulMiktarNo"), QStringLiteral("sth_FormulMiktar"),
-                                      QStringLiteral("sth_eirs_senaryo"), QStringLiteral("sth_eirs_tipi")},
-               QStringLiteral("''"));
-        sth.add(QStringLiteral("sth_teslim_tarihi"), QStringLiteral("getDate()"));
-        addAll(sth, QStringLiteral("sth_matbu_fl, sth_satis_fiyat_doviz_cinsi, sth_satis_fiyat_doviz_kuru"),
-               QStringLiteral("''"));
-        sth.add(QStringLiteral("sth_birimfiyat"), QStringLiteral("@Fiat"));
-        mikro17Marks(sth, QStringLiteral("sth_"));
-        addAll(sth, QStringLiteral("sth_eticaret_kanal_kodu, sth_bagli_ithalat_kodu"), QStringLiteral("''"));
-        sth.add(QStringLiteral("sth_tevkifat_sifirlandi_fl"), QStringLiteral("0"));
-        lines << wideLines(sth, QStringLiteral("VALUES (")) << QString();
+        lines << stokHareketLines(edition, SthValues()) << QString();
     }
 }
 
-void TkvMikroDataMod::mikro17Marks(SqlInsert &ins, const QString &p)
-{
-    ins.add(p + QStringLiteral("MainProgramNo"), QStringLiteral("21"))
-        .add(p + QStringLiteral("VersionNo"), QStringLiteral("'17.03a'"))
-        .add(p + QStringLiteral("MenuNo"), QStringLiteral("360025"));
-    addAll(ins, numbered(p + QStringLiteral("MikroSpecial"), 1, 3), QStringLiteral("''"));
-    ins.add(p + QStringLiteral("ExternalProgramType"), QStringLiteral("0"))
-        .add(p + QStringLiteral("ExternalProgramId"), QStringLiteral("''"))
-        .add(p + QStringLiteral("Hash"), QStringLiteral("0"));
-}
 
 QStringList TkvMikroDataMod::headerValueLines(const TFaturaBaslikRec &h, const QString &eq, double tevkifat)
 {
@@ -399,17 +434,9 @@ QStringList TkvMikroDataMod::headerValueLines(const TFaturaBaslikRec &h, const Q
 QStringList TkvMikroDataMod::partyLines(const TFaturaBaslikRec &h, const QString &eq)
 {
     // The handheld knows warehouses and customers by their mapping ids.
-    const Keys k = keys();
-    const auto code = [&](Kind kind, const QString &codeColumn, qint64 id) {
-        const QString mapped = Keys::keyOf(kind, id);
-        if (k.column(kind) == codeColumn)
-            return mapped;
-        return QStringLiteral("(SELECT ") + codeColumn + QStringLiteral(" FROM ") + Keys::erpTable(kind)
-               + QStringLiteral(" WHERE ") + k.column(kind) + QStringLiteral(" = ") + mapped + u')';
-    };
-    const QString depo = code(Kind::Depo, QStringLiteral("dep_no"), h.DEPOID);
+    const QString depo = codeOf(keys(), Kind::Depo, QStringLiteral("dep_no"), h.DEPOID);
     return {QStringLiteral("Set @CikisDepo") + eq + depo, QStringLiteral("Set @GirisDepo") + eq + depo,
-            QStringLiteral("Set @FaturaMusteri") + eq + code(Kind::Cari, QStringLiteral("cari_kod"), h.CARIID)};
+            QStringLiteral("Set @FaturaMusteri") + eq + codeOf(keys(), Kind::Cari, QStringLiteral("cari_kod"), h.CARIID)};
 }
 
 QStringList TkvMikroDataMod::discountLines(const TFaturaBaslikRec &h, const QString &eq)
@@ -576,7 +603,7 @@ void TkvMikroDataMod::siparisScript(TStream &S, QStringList &lines)
               << QStringLiteral("Set @NetTutar   = @Miktar * @Fiat")
               << QStringLiteral("Set @SatirIndirim = Round(@Miktar * @Fiat * @IndirimYuzde / 100.00, 4)")
               << QStringLiteral("Set @KDVInt = ") + integer(KDVPointer(l.KDV));
-        lines << productLines(l, true);
+        lines << productLines(l.STOKID, WideArrayToStr(l.STOKGUID), true);
         lines << QStringLiteral("Set @BirimRef = 1") << unitPointerLines();
 
         SqlInsert sip(MikroTables::table(QStringLiteral("SIPARISLER")), edition);
@@ -658,4 +685,120 @@ void TkvMikroDataMod::siparisScript(TStream &S, QStringList &lines)
         sip.add(QStringLiteral("sip_satis_fiyat_doviz_kuru"), QStringLiteral("1"));
         lines << wideLines(sip, QStringLiteral(" VALUES(")) << QString();
     }
+}
+
+// --- warehouse transfers
+
+void TkvMikroDataMod::ReadDepoHareket(TDepoHareketTip, TStream &S)
+{
+    S.SetPosition(0);
+    if (S.Size() < qint64(sizeof(TDepoHareketBaslikRec) + sizeof(TDepoHareketSatirRec)))
+        return;
+    const TDepoHareketBaslikRec head = S.ReadRecord<TDepoHareketBaslikRec>();
+    // A transport retry must not move the stock twice; a failure reaches it.
+    ImportPolicy policy = ImportPresets::transfer(head);
+    policy.salesman = QString::number(head.DEPOID);
+    policy.archiveSuffix = QStringLiteral("_DEPOHAREKET.SQL");
+    policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
+    ImportRunner(*this).run(S, policy, [&](QStringList &lines) { depoHareketScript(S, lines); });
+}
+
+void TkvMikroDataMod::depoHareketScript(TStream &S, QStringList &lines)
+{
+    const std::optional<TDepoHareketDocument> doc = ReadDepoHareketDocument(S);
+    if (!doc || doc->lines.empty())
+        throw KvError(QStringLiteral("Depo hareketi satırları okunamadı"));
+    const TDepoHareketBaslikRec &h = doc->header;
+    const bool m16 = guidMode();
+    const Keys k = keys();
+    lines << QStringLiteral("Set DateFormat DMY") << QStringLiteral("Declare")
+          << QStringLiteral("  @Ind Int, @StokKodu VarChar(50), @Cinsi VarChar(50), @Miktar Float, @StokGUID VarChar(64),")
+          << QStringLiteral("  @GirisDepo Int, @CikisDepo Int, @BelgeNo VarChar(16), @SeriNo VarChar(16),")
+          << QStringLiteral("  @EvrakSira Int, @Satir Int, @Fiat decimal(18, 4), @KDVInt Int, @Birim VarChar(50),")
+          << QStringLiteral("  @BirimRef Int, @B1 VarChar(32), @B2 VarChar(32), @B3 VarChar(32), @B4 VarChar(32),")
+          << QStringLiteral("  @SoforAdi VarChar(32), @SoforSoyadi VarChar(32), @SoforTCKNo VarChar(32), @SoforUUID "
+                            "VarChar(64), @Plaka varChar(32)");
+    // The handheld knows the warehouses by their mapping ids.
+    lines << QStringLiteral(" -- ") + integer(h.KARTNO) + QStringLiteral(" Kart Nolu Depo Hareket BASLIK")
+          << QStringLiteral("Set @CikisDepo = ") + codeOf(k, Kind::Depo, QStringLiteral("dep_no"), h.DEPOID)
+          << QStringLiteral("Set @GirisDepo = ") + codeOf(k, Kind::Depo, QStringLiteral("dep_no"), h.GIRDEPOID)
+          << QStringLiteral("Set @SeriNo = 'KV'")
+          << QStringLiteral("Set @EvrakSira = (Select IsNull(Max(sth_evrakno_sira), 0) + 1 FROM STOK_HAREKETLERI)")
+          << QStringLiteral("Set @SeriNo = Convert(Varchar(6), @SeriNo + Convert(VarChar, @EvrakSira))")
+          << QStringLiteral("Set @Satir = 1");
+    lines << QStringLiteral("Set @SoforAdi = ") + text(FSoforAdi)
+          << QStringLiteral("Set @SoforSoyadi = ") + text(FSoforSoyadi)
+          << QStringLiteral("Set @SoforTCKNo = ") + text(FSoforTCKNo)
+          << QStringLiteral("Set @SoforUUID = ")
+                 + (FSoforUUID.trimmed().isEmpty() ? QStringLiteral("NULL") : text(FSoforUUID))
+          << QStringLiteral("Set @Plaka = ") + text(FPlaka);
+
+    SthValues v;
+    v.tip = QStringLiteral("2");
+    v.cins = QStringLiteral("6");
+    v.evrakTip = QStringLiteral("2");
+    v.seri = v.belgeNo = QStringLiteral("@SeriNo");
+    v.iskMas1 = QStringLiteral("1");
+    v.cariKodu = v.iskonto1 = QStringLiteral("''");
+    v.iskonto1 = v.vergi = v.fatRecNo = v.fiyatListeNo = v.tevkifat = QStringLiteral("0");
+    v.fisTarihi = kToday;
+    v.fatUid.clear();
+    v.menuNo = QStringLiteral("61190");
+    const Editions edition = MikroTables::edition(FMikro16, FMikro17);
+    for (const TDepoHareketSatirRec &l : doc->lines) {
+        lines << QStringLiteral("Set @KDVInt = ") + integer(KDVPointer(l.KDV));
+        lines << productLines(l.STOKID, WideArrayToStr(l.STOKGUID), false);
+        lines << QStringLiteral("Set @Fiat = ") + number(l.FIYATI) << QStringLiteral("Set @Miktar =") + number(l.MIKTAR)
+              << QStringLiteral("Set @Birim = ") + text(ShortWideArrayToStr(l.BIRIM)) << QStringLiteral("Set @BirimRef = 1")
+              << unitPointerLines();
+        lines << stokHareketLines(edition, v) << QStringLiteral("Set @Satir = @Satir + 1") << QString();
+    }
+    if (!m16)
+        return;
+    SqlInsert e(MikroTables::table(QStringLiteral("E_IRSALIYE_DETAYLARI")), edition);
+    const QString empty = QStringLiteral("''");
+    e.add(QStringLiteral("eir_Guid"), QStringLiteral("NEWID()"));
+    addAll(e, QStringLiteral("eir_DBCno, eir_SpecRECno, eir_iptal"), QStringLiteral("0"));
+    e.add(QStringLiteral("eir_fileid"), QStringLiteral("614"));
+    addAll(e, QStringLiteral("eir_hidden, eir_kilitli, eir_degisti, eir_checksum"), QStringLiteral("0"));
+    e.add(QStringLiteral("eir_create_user"), QStringLiteral("4"))
+        .add(QStringLiteral("eir_create_date"), QStringLiteral("GETDATE()"))
+        .add(QStringLiteral("eir_lastup_user"), QStringLiteral("0"))
+        .add(QStringLiteral("eir_lastup_date"), QStringLiteral("NULL"));
+    addAll(e, QStringLiteral("eir_special1, eir_special2, eir_special3"), empty);
+    e.add(QStringLiteral("eir_firma_no"), QStringLiteral("0"))
+        .add(QStringLiteral("eir_evrak_tip"), QStringLiteral("2"))
+        .add(QStringLiteral("eir_tipi"), QStringLiteral("3"))
+        .add(QStringLiteral("eir_evrakno_seri"), QStringLiteral("@SeriNo"))
+        .add(QStringLiteral("eir_evrakno_sira"), QStringLiteral("@EvrakSira"))
+        .add(QStringLiteral("eir_gib_seri"), empty)
+        .add(QStringLiteral("eir_gib_sira"), QStringLiteral("0"))
+        .add(QStringLiteral("eir_pozisyon"), QStringLiteral("0"))
+        .add(QStringLiteral("eir_uuid"), QStringLiteral("NEWID()"));
+    addAll(e, QStringLiteral("eir_mVkn, eir_tasiyici_firma_kodu"), empty);
+    e.add(QStringLiteral("eir_sofor_uid"), QStringLiteral("@SoforUUID"))
+        .add(QStringLiteral("eir_sofor2_uid"), QStringLiteral("'00000000-0000-0000-0000-000000000000'"))
+        .add(QStringLiteral("eir_tasiyici_arac_plaka"), QStringLiteral("@Plaka"));
+    addAll(e, QStringLiteral("eir_tasiyici_dorse_plaka1, eir_tasiyici_dorse_plaka2"), empty);
+    e.add(QStringLiteral("eir_stok_konsinye"), QStringLiteral("0"));
+    addAll(e, QStringLiteral("eir_toptanci_firma_kodu, eir_bayi_firma_kodu"), empty);
+    e.add(QStringLiteral("eir_sofor_adi"), QStringLiteral("@SoforAdi"))
+        .add(QStringLiteral("eir_sofor_soyadi"), QStringLiteral("@SoforSoyadi"));
+    addAll(e, QStringLiteral("eir_sofor2_adi, eir_sofor2_soyadi, eir_matbu_belgeno"), empty);
+    e.add(QStringLiteral("eir_matbu_tarih"), kToday)
+        .add(QStringLiteral("eir_sofor_tckn"), QStringLiteral("@SoforTCKNo"))
+        .add(QStringLiteral("eir_sofor2_tckn"), empty)
+        .add(QStringLiteral("eir_eirs_olrk_gonderilsin"), QStringLiteral("0"));
+    addAll(e, QStringLiteral("eir_kargo_no, eir_asama_no, eir_tasima_yontemi, eir_arac_tipi, eir_guzergah_kodu, "
+                             "eir_detay_bilgi"),
+           empty);
+    addAll(e, QStringLiteral("eir_baslama_zamani, eir_bitis_zamani"), QStringLiteral("GETDATE()"));
+    e.add(QStringLiteral("eir_normal_iade"), QStringLiteral("0")).add(QStringLiteral("eir_tip"), QStringLiteral("2"));
+    InsertLayout wide;
+    wide.open = QStringLiteral("(\r\n");
+    wide.select = QStringLiteral("\r\nSELECT\r\n");
+    wide.lineGroups = {1, 4};
+    wide.lineIndent = QStringLiteral("    ");
+    wide.valueComments = true;
+    lines << e.text(wide).split(QStringLiteral("\r\n"));
 }

@@ -48,6 +48,11 @@ std::vector<Generated> generatedStatements()
             S.SetPosition(0);
             k.dm->ReadFatura(tip, S);
         }
+        MemoryStream T;
+        testkit::documents::put(T, testkit::documents::depoBaslik());
+        testkit::documents::put(T, testkit::documents::depoSatir(21, 1, 3));
+        T.SetPosition(0);
+        k.dm->ReadDepoHareket(dhtDepoHareket, T);
         for (const QString &s : k.sent())
             out.push_back({(version == "15" ? QStringLiteral("code import ") : QStringLiteral("guid import "))
                                + QString::fromLatin1(version),

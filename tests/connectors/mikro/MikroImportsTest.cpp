@@ -7,6 +7,8 @@
 #include "MikroTestSupport.h"
 #include "TsqlStructure.h"
 
+#include <QFileInfo>
+
 using namespace mikrotest;
 namespace doc = testkit::documents;
 
@@ -344,5 +346,104 @@ TEST_F(MikroImports, SalesmanCodeOfStaffAndRepresentatives)
     EXPECT_TRUE(k.sent().contains("Select per_caripers_kodu from PERSONELLER WHERE per_Guid = (SELECT DATA FROM "
                                   "TBLKVPERSONELDATA WHERE ID = 7)"));
     EXPECT_TRUE(linesOf(k.sent()).contains("Set @PlasiyerKodu = N''")) << "unknown to the mapping";
+}
+} // namespace
+
+namespace {
+MemoryStream depoStream(int lines)
+{
+    MemoryStream S;
+    TDepoHareketBaslikRec h = doc::depoBaslik(2, 5);
+    h.KARTNO = 77;
+    doc::put(S, h);
+    for (int i = 1; i <= lines; ++i) {
+        TDepoHareketSatirRec l = doc::depoSatir(20 + i, 1, i);
+        l.KDV = 8;
+        l.FIYATI = 4.5;
+        StrToShortWideArray(u"ADET", l.BIRIM);
+        doc::put(S, l);
+    }
+    S.SetPosition(0);
+    return S;
+}
+
+// A transfer in every layout: movements of kind 2 numbered 1 to 3 under one
+// series, the e-waybill row with the driver from version 16 on.
+TEST_F(MikroImports, TransferWritesMovementsAndTheWaybillRow)
+{
+    for (const QByteArray version : {"15", "16", "17"}) {
+        SCOPED_TRACE(version.constData());
+        Mikro &k = make(settingsFor(version, "[IRSALIYE]\r\nSOFORADI=Ali\r\nSOFORSOYADI=O'Brien\r\nPLAKA=34 KV 42\r\n"));
+        MemoryStream S = depoStream(3);
+        k.dm->ReadDepoHareket(dhtDepoHareket, S);
+        const QStringList sent = k.sent();
+        const Editions ed = MikroTables::edition(version != "15", version == "17");
+        const QList<TsqlInsert> sth = insertsInto(sent, QStringLiteral("STOK_HAREKETLERI"));
+        ASSERT_EQ(sth.size(), 3);
+        QStringList expected = MikroTables::table(QStringLiteral("STOK_HAREKETLERI")).columns(ed);
+        expected.removeAll(QStringLiteral("sth_fat_uid"));
+        EXPECT_EQ(sth[0].columns, expected);
+        for (const auto &[column, value] : QList<QPair<QString, QString>>{{"sth_tip", "2"},
+                                                                          {"sth_cins", "6"},
+                                                                          {"sth_evraktip", "2"},
+                                                                          {"sth_evrakno_seri", "@SeriNo"},
+                                                                          {"sth_belge_no", "@SeriNo"},
+                                                                          {"sth_satirno", "@Satir"},
+                                                                          {"sth_cari_kodu", "''"},
+                                                                          {"sth_isk_mas1", "1"},
+                                                                          {"sth_vergi", "0"},
+                                                                          {"sth_fiyat_liste_no", "0"}})
+            EXPECT_EQ(valueOf(sth[2], column), value) << column.toStdString();
+        if (version == "17")
+            EXPECT_EQ(valueOf(sth[0], "sth_MenuNo"), "61190");
+        const QStringList l = linesOf(sent);
+        EXPECT_TRUE(l.contains(" -- 77 Kart Nolu Depo Hareket BASLIK"));
+        EXPECT_TRUE(l.contains("Set @Satir = 1"));
+        EXPECT_EQ(l.count("Set @Satir = @Satir + 1"), 3);
+        EXPECT_EQ(l.count("Set @KDVInt = 3"), 3);
+        EXPECT_TRUE(l.contains("Set @SeriNo = Convert(Varchar(6), @SeriNo + Convert(VarChar, @EvrakSira))"));
+        const QList<TsqlInsert> eir = insertsInto(sent, QStringLiteral("E_IRSALIYE_DETAYLARI"));
+        if (version == "15") {
+            EXPECT_TRUE(eir.isEmpty());
+            EXPECT_TRUE(l.contains("Set @GirisDepo = (SELECT DATA FROM TBLKVDEPODATA WHERE ID = 5)"));
+            EXPECT_TRUE(l.contains("Set @StokKodu = (Select sto_kod From STOKLAR Where sto_plu_no = 23)"));
+        } else {
+            ASSERT_EQ(eir.size(), 1);
+            EXPECT_EQ(eir[0].columns, MikroTables::table(QStringLiteral("E_IRSALIYE_DETAYLARI")).columns());
+            EXPECT_EQ(valueOf(eir[0], "eir_sofor_uid"), "@SoforUUID");
+            EXPECT_EQ(valueOf(eir[0], "eir_fileid"), "614");
+            EXPECT_TRUE(l.contains("Set @SoforUUID = NULL")) << "no driver UUID set";
+            EXPECT_TRUE(l.contains("Set @SoforSoyadi = N'O''Brien'"));
+            // The handheld's warehouse ids go through the mapping.
+            EXPECT_TRUE(l.contains("Set @CikisDepo = (SELECT dep_no FROM DEPOLAR WHERE dep_Guid = (SELECT DATA FROM "
+                                   "TBLKVDEPODATA WHERE ID = 2))"));
+            EXPECT_TRUE(l.contains("Set @StokGUID = (Select sto_Guid from STOKLAR where sto_plu_no = 21)"));
+        }
+        EXPECT_FALSE(k.file(QStringLiteral("_DEPOHAREKET.SQL")).isEmpty());
+        EXPECT_TRUE(k.file(QStringLiteral("_DEPOHAREKET.SQL")).contains(QStringLiteral("/2_")) ||
+                    QFileInfo(k.file(QStringLiteral("_DEPOHAREKET.SQL"))).fileName().startsWith(QStringLiteral("2_")))
+            << k.file(QStringLiteral("_DEPOHAREKET.SQL")).toStdString();
+        EXPECT_TRUE(sent.join(u'\n').contains(QStringLiteral("MODUL = 18")));
+        m->expectSound();
+        m.reset();
+    }
+}
+
+TEST_F(MikroImports, TransferFailureIsFiledAndRaisedAndAShortStreamIgnored)
+{
+    Mikro &k = make(settingsFor("16", "[IRSALIYE]\r\nSOFORUUID=6F9619FF-8B86-D011-B42D-00C04FC964FF\r\n"));
+    MemoryStream none;
+    doc::put(none, doc::depoBaslik());
+    k.dm->ReadDepoHareket(dhtDepoHareket, none);
+    EXPECT_TRUE(k.sent().isEmpty());
+
+    k.db->failWhen = [](const QString &sql) {
+        return sql.contains(QStringLiteral("E_IRSALIYE_DETAYLARI")) ? QStringLiteral("deadlock") : QString();
+    };
+    MemoryStream S = depoStream(1);
+    EXPECT_THROW(k.dm->ReadDepoHareket(dhtDepoHareket, S), KvError);
+    EXPECT_FALSE(k.files().filter(QStringLiteral("HATA")).isEmpty());
+    EXPECT_TRUE(linesOf(k.sent()).contains("Set @SoforUUID = N'6F9619FF-8B86-D011-B42D-00C04FC964FF'"));
+    k.db->failWhen = {};
 }
 } // namespace
