@@ -51,6 +51,9 @@ public:
     // A warehouse transfer: a stock movement per line and, in the version
     // 16/17 databases, the e-waybill row with the driver of the settings.
     void ReadDepoHareket(TDepoHareketTip tip, TStream &S) override;
+    // A collection: an account movement per cash line, cheque, note and card
+    // receipt, and a portfolio row for each of the last three.
+    void ReadCariIslem(int tip, TStream &S) override;
     QString SelectCariSQL(const QString &EID, bool isNot) override;
     QString ReadCariSQL(const QString &EID) override;
     QString ReadStokSQL(const QString &EID) override;
@@ -83,6 +86,7 @@ private:
     QStringList cariHareketLines(bool iade);
     QStringList productLines(int stokId, const QString &stokGuid, bool order);
     void depoHareketScript(TStream &S, QStringList &lines);
+    void tahsilatScript(TStream &S, QStringList &lines);
     QStringList unitPointerLines();
     // The salesman's sales-representative code in the ERP; staff carry their
     // mapping id plus 1000000. Empty when the mapping does not know him.

@@ -53,6 +53,16 @@ std::vector<Generated> generatedStatements()
         testkit::documents::put(T, testkit::documents::depoSatir(21, 1, 3));
         T.SetPosition(0);
         k.dm->ReadDepoHareket(dhtDepoHareket, T);
+        MemoryStream C;
+        using K = CollectionLineKind;
+        testkit::documents::put(C, testkit::documents::tahsilatBaslik(4, 100));
+        for (const K kind : {K::Cash, K::Cheque, K::Note, K::Card})
+            testkit::documents::put(C, testkit::documents::tahsilatSatir(kind, 25));
+        testkit::documents::put(C, testkit::documents::cek(u"Ziraat", 25));
+        testkit::documents::put(C, testkit::documents::senet(25));
+        testkit::documents::put(C, testkit::documents::visa(25));
+        C.SetPosition(0);
+        k.dm->ReadCariIslem(0, C);
         for (const QString &s : k.sent())
             out.push_back({(version == "15" ? QStringLiteral("code import ") : QStringLiteral("guid import "))
                                + QString::fromLatin1(version),

@@ -3,6 +3,7 @@
 // column against the transcribed tables, the duplicate tests and failures.
 #include "HandheldDocuments.h"
 #include "KvError.h"
+#include "ModuleNumbers.h"
 #include "MikroTables.h"
 #include "MikroTestSupport.h"
 #include "TsqlStructure.h"
@@ -445,5 +446,121 @@ TEST_F(MikroImports, TransferFailureIsFiledAndRaisedAndAShortStreamIgnored)
     EXPECT_FALSE(k.files().filter(QStringLiteral("HATA")).isEmpty());
     EXPECT_TRUE(linesOf(k.sent()).contains("Set @SoforUUID = N'6F9619FF-8B86-D011-B42D-00C04FC964FF'"));
     k.db->failWhen = {};
+}
+} // namespace
+
+namespace {
+MemoryStream tahsilatStream(const QList<CollectionLineKind> &kinds, bool blocks = true)
+{
+    MemoryStream S;
+    double total = 0;
+    QList<TCariIslemSatirRec> lines;
+    for (const CollectionLineKind kind : kinds) {
+        lines << doc::tahsilatSatir(kind, 25);
+        total += 25;
+    }
+    TCariIslemBaslikRec h = doc::tahsilatBaslik(int(lines.size()), total);
+    h.KASAID = 4;
+    doc::put(S, h);
+    for (const TCariIslemSatirRec &l : lines)
+        doc::put(S, l);
+    if (blocks) {
+        for (const CollectionLineKind kind : kinds)
+            if (kind == CollectionLineKind::Cheque)
+                doc::put(S, doc::cek(u"Ziraat", 25));
+        for (const CollectionLineKind kind : kinds)
+            if (kind == CollectionLineKind::Note)
+                doc::put(S, doc::senet(25));
+        for (const CollectionLineKind kind : kinds)
+            if (kind == CollectionLineKind::Card)
+                doc::put(S, doc::visa(25));
+    }
+    S.SetPosition(0);
+    return S;
+}
+
+// Two cash lines, a cheque, a note and a card receipt: five movements under
+// one number, three portfolio rows with their own prefixes, in every layout.
+TEST_F(MikroImports, CollectionWritesMovementsAndPortfolioRows)
+{
+    using K = CollectionLineKind;
+    for (const QByteArray version : {"15", "16", "17"}) {
+        SCOPED_TRACE(version.constData());
+        Mikro &k = make(settingsFor(version));
+        MemoryStream S = tahsilatStream({K::Cash, K::Cheque, K::Cash, K::Note, K::Card, K::Other});
+        k.dm->ReadCariIslem(0, S);
+        const QStringList sent = k.sent();
+        const QList<TsqlInsert> cha = insertsInto(sent, QStringLiteral("CARI_HESAP_HAREKETLERI"));
+        ASSERT_EQ(cha.size(), 5);
+        const QList<TsqlInsert> sck = insertsInto(sent, QStringLiteral("ODEME_EMIRLERI"));
+        ASSERT_EQ(sck.size(), 3);
+        const Editions ed = MikroTables::edition(version != "15", version == "17");
+        EXPECT_EQ(sck[0].columns, MikroTables::table(QStringLiteral("ODEME_EMIRLERI")).columns(ed));
+        EXPECT_EQ(valueOf(cha[0], "cha_trefno"), "''");
+        EXPECT_EQ(valueOf(cha[2], "cha_trefno"), "@PortfoyNo");
+        EXPECT_EQ(valueOf(cha[0], "cha_evrakno_sira"), "@IND");
+        EXPECT_EQ(valueOf(cha[0], "cha_kasa_hizmet"), "4");
+        EXPECT_EQ(valueOf(cha[4], "cha_ticaret_turu"), "<none>") << "not in the card receipt's movement";
+        EXPECT_EQ(valueOf(cha[3], "cha_ticaret_turu"), "0");
+        const QStringList tips{valueOf(sck[0], "sck_tip"), valueOf(sck[1], "sck_tip"), valueOf(sck[2], "sck_tip")};
+        EXPECT_EQ(tips, (QStringList{"0", "1", "6"}));
+        EXPECT_EQ(valueOf(sck[2], "sck_nerede_cari_cins"), "2");
+        EXPECT_EQ(valueOf(sck[1], "sck_banka_adres1"), "@Adres1");
+        EXPECT_EQ(valueOf(sck[0], "sck_banka_adres1"), "@Banka");
+        const QString all = sent.join(u'\n');
+        for (const char *prefix : {"'MC-000-000-'", "'MS-000-000-'", "'MK-000-000-'", "LIKE 'MC%'"})
+            EXPECT_TRUE(all.contains(QLatin1String(prefix))) << prefix;
+        const QStringList l = linesOf(sent);
+        EXPECT_EQ(l.count("Set @CHACinsi    = 0"), 2);
+        EXPECT_TRUE(l.contains("Set @CHACinsi     = 19"));
+        if (version == "15") {
+            EXPECT_EQ(valueOf(cha[0], "cha_RECid_RECno"), "@RecNo");
+            EXPECT_EQ(valueOf(sck[0], "sck_RECid_RECno"), "@RecNo");
+            EXPECT_TRUE(l.contains("Set @Kasa        = IsNull((SELECT DATA FROM TBLKVKASADATA WHERE ID = 4), 1)"));
+            EXPECT_TRUE(l.contains("Set @Firma        = (SELECT DATA FROM TBLKVCARIDATA WHERE ID = 77)"));
+        } else {
+            EXPECT_EQ(valueOf(cha[0], "cha_Guid"), "newID()");
+            EXPECT_TRUE(l.contains("Set @Kasa        = IsNull((SELECT kas_kod FROM KASALAR WHERE kas_Guid = (SELECT "
+                                   "DATA FROM TBLKVKASADATA WHERE ID = 4)), 1)"));
+        }
+        EXPECT_TRUE(all.contains(QStringLiteral("INSERT INTO TBLKVONLINEDATA")));
+        EXPECT_FALSE(k.file(QStringLiteral(".SQL")).isEmpty());
+        m->expectSound();
+        m.reset();
+    }
+}
+
+TEST_F(MikroImports, CollectionWithoutItsBlocksOrPaymentsBooksNothing)
+{
+    using K = CollectionLineKind;
+    Mikro &k = make();
+    MemoryStream others = tahsilatStream({K::Other, K::Other});
+    k.dm->ReadCariIslem(0, others);
+    EXPECT_TRUE(k.sent().isEmpty());
+    EXPECT_TRUE(k.files().filter(QStringLiteral(".SQL")).isEmpty());
+
+    // The cheque is counted but its block is missing: refused whole, filed,
+    // and the failure copy left where the office looks for it.
+    MemoryStream broken = tahsilatStream({K::Cash, K::Cheque}, false);
+    k.dm->ReadCariIslem(0, broken);
+    EXPECT_TRUE(insertsInto(k.sent(), QStringLiteral("CARI_HESAP_HAREKETLERI")).isEmpty());
+    EXPECT_FALSE(k.files().filter(QStringLiteral("HATA/")).isEmpty());
+    EXPECT_TRUE(k.text(QStringLiteral("KORVANE_HATA.SQL")).contains(QStringLiteral("eksik")));
+}
+
+TEST_F(MikroImports, CollectionDuplicateIsFoundInTheErp)
+{
+    Mikro &k = make();
+    MemoryStream S = tahsilatStream({CollectionLineKind::Cash});
+    S.SetPosition(0);
+    const TCariIslemBaslikRec h = S.ReadRecord<TCariIslemBaslikRec>();
+    S.SetPosition(0);
+    const QString lookup = MikroSql::belgeExistsSql(k.dm->keys(), KVModul::CariIslem, h.CARIID,
+                                                    DateTimeConv::toDateTime(h.KAYITTARIHI), QString());
+    EXPECT_TRUE(lookup.endsWith(QStringLiteral("   AND (cha_evrak_tip=1) AND (cha_tip=1)")));
+    k.db->answer(lookup, {"N"}, {{1}});
+    k.dm->ReadCariIslem(0, S);
+    EXPECT_TRUE(insertsInto(k.sent(), QStringLiteral("CARI_HESAP_HAREKETLERI")).isEmpty());
+    EXPECT_FALSE(k.file(QStringLiteral("_MUKERRER_TAHSILAT.SQL")).isEmpty());
 }
 } // namespace
