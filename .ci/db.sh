@@ -22,8 +22,8 @@ PACKAGES=(
   unixodbc-dev tdsodbc freetds-bin libsqliteodbc odbc-postgresql sqlite3 libsqlite3-dev
   postgresql mariadb-server firebird3.0-server firebird3.0-utils
   xvfb xauth libgtest-dev libgmock-dev libsodium-dev qt6-translations-l10n
-  libxlsxwriter-dev zlib1g-dev libqscintilla2-qt6-dev adwaita-icon-theme
-  poppler-utils zbar-tools
+  libxlsxwriter-dev libzip-dev zlib1g-dev libqscintilla2-qt6-dev adwaita-icon-theme
+  poppler-utils zbar-tools unzip
 )
 
 wait_tcp() {  # port seconds

@@ -3,6 +3,7 @@
 #include "DialogMessageSink.h"
 #include "LogFile.h"
 #include "ReportUi.h"
+#include "ScriptLibraryHooks.h"
 #include "TerminationSignals.h"
 #include "cxStrs.h"
 
@@ -24,6 +25,9 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
         }
     });
+
+    // The forms' report and template menus run through the script library.
+    ScriptLibraryHooks::Install();
 
     // Turkish texts for our widgets and Qt's own dialogs before any window exists.
     cxStrs::SetTurkishStrings();

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
+// Runs `run` with the settings of each server, each session its own to keep.
 // The process's exit code: 0 when every run succeeded, 1 after a failure or
 // an error, 2 when the PostgreSQL settings are missing.
-inline int benchOnServers(const std::function<bool(const char *label, QtDbSession &session)> &run)
+inline int benchOnServerSessions(const std::function<bool(const char *label, std::unique_ptr<QtDbSession> session)> &run)
 {
     bool ok = true;
     try {
@@ -20,9 +22,9 @@ inline int benchOnServers(const std::function<bool(const char *label, QtDbSessio
         DbConnectionSettings lite;
         lite.serverType = ssSQLite;
         lite.database = dir.filePath(QStringLiteral("bench.sqlite"));
-        QtDbSession sqlite;
-        sqlite.open(lite);
-        ok = run("SQLite", sqlite) && ok;
+        auto sqlite = std::make_unique<QtDbSession>();
+        sqlite->open(lite);
+        ok = run("SQLite", std::move(sqlite)) && ok;
 
         DbConnectionSettings pg;
         pg.serverType = ssPostgre;
@@ -35,14 +37,21 @@ inline int benchOnServers(const std::function<bool(const char *label, QtDbSessio
             std::fprintf(stderr, "PostgreSQL: PG_HOST/PG_PORT/PG_DB/PG_USER/PG_PASS not set (source /tmp/ci-db/env.sh)\n");
             return 2;
         }
-        QtDbSession postgres;
-        postgres.open(pg);
-        ok = run("PostgreSQL", postgres) && ok;
+        auto postgres = std::make_unique<QtDbSession>();
+        postgres->open(pg);
+        ok = run("PostgreSQL", std::move(postgres)) && ok;
     } catch (const KvError &e) {
         std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
         return 1;
     }
     return ok ? 0 : 1;
+}
+
+// The same with a session the run only borrows.
+inline int benchOnServers(const std::function<bool(const char *label, QtDbSession &session)> &run)
+{
+    return benchOnServerSessions(
+        [&run](const char *label, std::unique_ptr<QtDbSession> session) { return run(label, *session); });
 }
 
 inline double benchMedian(std::vector<double> v)

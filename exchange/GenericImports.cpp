@@ -60,11 +60,28 @@ QStringList noteLines(const QString &note)
 
 // --- stock counts
 
-void TkvUniversalDataMod::ReadSayim(const QString &Adi, TStream &S)
+QString TkvUniversalDataMod::sayimFolder()
 {
     const QString folder = FileResolver::resolve(FExeDir, QStringLiteral("SAYIMLAR"));
     if (!QDir().mkpath(folder))
         throw KvIOError(QStringLiteral("Klasör oluşturulamadı: %1").arg(folder));
+    return folder;
+}
+
+void TkvUniversalDataMod::writeSayimFile(const QString &Adi, const QString &text)
+{
+    const QString folder = sayimFolder();
+    const QString name = SafeFileNameComponent(Adi) + u'_' + now().toString(QStringLiteral("dd_MM_yyyy_HH_mm"));
+    const QString path = QDir::cleanPath(folder + u'/' + name);
+    if (QFileInfo(path).absolutePath() != QFileInfo(folder).absoluteFilePath())
+        throw KvConfigError(QStringLiteral("Sayım dosyası adı geçersiz: %1").arg(Adi));
+    // A second count of the same name within the minute gets its own file.
+    ArchivePath::writeNewFile(path, text);
+}
+
+void TkvUniversalDataMod::ReadSayim(const QString &Adi, TStream &S)
+{
+    sayimFolder();
     if (S.Size() < static_cast<qint64>(sizeof(TSayimRec)))
         return;
     const std::vector<TSayimRec> records = ReadRecordList<TSayimRec>(S);
@@ -77,12 +94,7 @@ void TkvUniversalDataMod::ReadSayim(const QString &Adi, TStream &S)
         text += WideArrayToStr(r.BARKOD).leftJustified(13, u' ') + FBarkodSeperatorForSayim + quantity
                 + QStringLiteral("\r\n");
     }
-    const QString name = SafeFileNameComponent(Adi) + u'_' + now().toString(QStringLiteral("dd_MM_yyyy_HH_mm"));
-    const QString path = QDir::cleanPath(folder + u'/' + name);
-    if (QFileInfo(path).absolutePath() != QFileInfo(folder).absoluteFilePath())
-        throw KvConfigError(QStringLiteral("Sayım dosyası adı geçersiz: %1").arg(Adi));
-    // A second count of the same name within the minute gets its own file.
-    ArchivePath::writeNewFile(path, text);
+    writeSayimFile(Adi, text);
 }
 
 // --- staff requests

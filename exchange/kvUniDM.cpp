@@ -201,24 +201,13 @@ QString TkvUniversalDataMod::firmaDBName(int, int)
 
 void TkvUniversalDataMod::saveSeparators()
 {
-    if (FSeperatorChanged)
-        return;
-    FormatSettings &fs = FormatSettings::global();
-    FThousandSeparator = fs.ThousandSeparator;
-    FDecimalSeparator = fs.DecimalSeparator;
-    fs.ThousandSeparator = QChar();
-    fs.DecimalSeparator = u'.';
-    FSeperatorChanged = true;
+    SwitchToDotSeparators(FSeperatorChanged, FThousandSeparator, FDecimalSeparator);
 }
 
 void TkvUniversalDataMod::restoreSeparators()
 {
-    if (!FSeperatorChanged)
-        return; // nothing kept: restoring would put null separators in place
-    FormatSettings &fs = FormatSettings::global();
-    fs.ThousandSeparator = FThousandSeparator;
-    fs.DecimalSeparator = FDecimalSeparator;
-    FSeperatorChanged = false;
+    // nothing kept: restoring would put null separators in place
+    RestoreSeparators(FSeperatorChanged, FThousandSeparator, FDecimalSeparator);
 }
 
 void TkvUniversalDataMod::readExtraOptions(TIniFile &) {}

@@ -380,6 +380,14 @@ public:
 protected:
     explicit TkvUniversalDataMod(QObject *owner = nullptr);
 
+    // The stock-count folder "SAYIMLAR" below the program folder, created
+    // when missing.
+    QString sayimFolder();
+    // A stock count's lines as a new file in that folder, named after the
+    // count (Adi, one safe file-name component) and the current minute; a
+    // name already taken gets a number instead of being overwritten.
+    void writeSayimFile(const QString &Adi, const QString &text);
+
 private:
     bool FUseAracYukleme = false;
     bool FArgumentsSet = false;

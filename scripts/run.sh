@@ -15,7 +15,7 @@ DEMO_FB_PASS=${KORVANE_DEMO_FB_PASS:-masterkey}
 PACKAGES=(cmake g++ make pkg-config fonts-dejavu-core
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql
   libqt6sql6-mysql libqt6sql6-ibase tdsodbc libsodium-dev qt6-translations-l10n xvfb xauth
-  libxlsxwriter-dev libqscintilla2-qt6-dev adwaita-icon-theme
+  libxlsxwriter-dev libzip-dev libqscintilla2-qt6-dev adwaita-icon-theme
   firebird3.0-server firebird3.0-utils)
 installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${PACKAGES[@]}" 2>/dev/null |
   awk '$2 == "installed" { print $1 }')

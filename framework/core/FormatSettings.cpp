@@ -52,3 +52,25 @@ bool FormatSettings::tryParseFloat(const QString &text, double &value) const
     value = v;
     return true;
 }
+
+void SwitchToDotSeparators(bool &changed, QChar &thousand, QChar &decimal)
+{
+    if (changed)
+        return;
+    FormatSettings &fs = FormatSettings::global();
+    thousand = fs.ThousandSeparator;
+    decimal = fs.DecimalSeparator;
+    fs.ThousandSeparator = QChar();
+    fs.DecimalSeparator = u'.';
+    changed = true;
+}
+
+void RestoreSeparators(bool &changed, QChar thousand, QChar decimal)
+{
+    if (!changed)
+        return;
+    FormatSettings &fs = FormatSettings::global();
+    fs.ThousandSeparator = thousand;
+    fs.DecimalSeparator = decimal;
+    changed = false;
+}

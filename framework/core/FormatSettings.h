@@ -17,3 +17,11 @@ struct FormatSettings {
     // Parses display text written with these separators; false when it is no number.
     bool tryParseFloat(const QString &text, double &value) const;
 };
+
+// Switches the process-wide separators to "." and no grouping, keeping the
+// pair in force in `thousand` and `decimal`; while a switch is pending
+// (`changed`) nothing happens, so the pair kept first stays.
+void SwitchToDotSeparators(bool &changed, QChar &thousand, QChar &decimal);
+// Puts a kept pair back and ends the switch; without one pending nothing
+// happens (there is no pair to put back).
+void RestoreSeparators(bool &changed, QChar thousand, QChar decimal);

@@ -72,6 +72,12 @@ TaskMessage MessageSink::prepare(TaskMessage::Kind kind, const QString &inst, co
     return m;
 }
 
+int MessageSink::ShowChoice(TaskMessage::Kind kind, const QString &inst, const QString &remark, const QString &content,
+                            const QStringList &buttons, int imageIndex, QWidget *parent)
+{
+    return Show(prepare(kind, inst, remark, content, buttons, imageIndex, parent));
+}
+
 void MessageSink::ShowMessageBox(const QString &sInst, const QString &sRemark, const QString &sMsg, int ImgIndex,
                                  QWidget *parent)
 {

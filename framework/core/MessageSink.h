@@ -75,6 +75,10 @@ public:
     bool AskFor(const QString &Baslik, const QString &Mesaj, QWidget *parent = nullptr);
     bool AskForDelete(QWidget *parent = nullptr);
     bool AskForQuit(QWidget *parent = nullptr);
+    // A message with buttons of the caller's own (the script dialogs); the
+    // index of the button pressed as Show answers it.
+    int ShowChoice(TaskMessage::Kind kind, const QString &inst, const QString &remark, const QString &content,
+                   const QStringList &buttons, int imageIndex, QWidget *parent = nullptr);
 
     // The message settings of the running program (set by the main window).
     static MessageSettings &settings();

@@ -1,26 +1,19 @@
 #include "TableExport.h"
 
 #include "KvError.h"
+#include "XlsxWriting.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <QTextStream>
 #include <QXmlStreamWriter>
 
 #include <xlsxwriter.h>
 
-#include <clocale>
-#include <locale.h>
-
-#include <memory>
-
 namespace {
+using namespace XlsxWriting;
 
 QString textOf(const TExportTable &t, int row, int column)
 {
@@ -63,127 +56,6 @@ QByteArray excelNumberFormat(const QString &pattern)
     return out.toLatin1();
 }
 
-// A sheet name Excel accepts: at most 31 characters, none of []:*?/\.
-QByteArray sheetName(const QString &title)
-{
-    static const QRegularExpression bad(QStringLiteral("[\\[\\]:*?/\\\\]"));
-    QString name = title;
-    name.remove(bad);
-    name = name.trimmed().left(31);
-    if (name.isEmpty())
-        name = QStringLiteral("Sayfa1");
-    return name.toUtf8();
-}
-
-lxw_datetime excelDate(const QDateTime &dt)
-{
-    lxw_datetime d{};
-    d.year = dt.date().year();
-    d.month = dt.date().month();
-    d.day = dt.date().day();
-    d.hour = dt.time().hour();
-    d.min = dt.time().minute();
-    d.sec = dt.time().second() + dt.time().msec() / 1000.0;
-    return d;
-}
-
-// The writer formats numbers with the C library's printf, which follows the
-// process locale: under a Turkish locale 1250.5 would be written "1250,5"
-// and read back as text. The C number format holds on this thread while a
-// workbook is built and written.
-class CNumericLocale {
-public:
-    CNumericLocale() : FC(newlocale(LC_NUMERIC_MASK, "C", duplocale(uselocale(nullptr)))), FOld(uselocale(FC)) {}
-    ~CNumericLocale()
-    {
-        uselocale(FOld);
-        freelocale(FC);
-    }
-    CNumericLocale(const CNumericLocale &) = delete;
-    CNumericLocale &operator=(const CNumericLocale &) = delete;
-
-private:
-    locale_t FC;
-    locale_t FOld;
-};
-
-// The workbook is written under a temporary name in the target's folder and
-// renamed when complete, so a failure leaves no half file under the name.
-class Workbook {
-public:
-    explicit Workbook(const QString &fileName) : FFileName(fileName)
-    {
-        const QFileInfo info(fileName);
-        QTemporaryFile probe(info.absolutePath() + QStringLiteral("/.kvxlsx-XXXXXX"));
-        if (!probe.open())
-            throw KvIOError(QStringLiteral("%1 yazılamadı: %2").arg(fileName, probe.errorString()));
-        FTemp = probe.fileName() + QStringLiteral(".xlsx");
-        probe.close();
-        lxw_workbook_options options{};
-        options.constant_memory = LXW_FALSE;
-        FBook = workbook_new_opt(QFile::encodeName(FTemp).constData(), &options);
-        if (!FBook)
-            throw KvIOError(QStringLiteral("%1 yazılamadı").arg(fileName));
-    }
-    ~Workbook()
-    {
-        if (FBook) {
-            workbook_close(FBook); // only after a failure on the way: the file is dropped
-            QFile::remove(FTemp);
-        }
-    }
-    lxw_workbook *book() const { return FBook; }
-    void close()
-    {
-        const lxw_error error = workbook_close(FBook);
-        FBook = nullptr;
-        if (error != LXW_NO_ERROR) {
-            QFile::remove(FTemp);
-            throw KvIOError(QStringLiteral("%1 yazılamadı: %2").arg(FFileName, QString::fromUtf8(lxw_strerror(error))));
-        }
-        QFile::remove(FFileName);
-        if (!QFile::rename(FTemp, FFileName)) {
-            QFile::remove(FTemp);
-            throw KvIOError(QStringLiteral("%1 yazılamadı").arg(FFileName));
-        }
-    }
-
-private:
-    QString FFileName;
-    QString FTemp;
-    lxw_workbook *FBook = nullptr;
-};
-
-void writeCell(lxw_worksheet *sheet, int row, int column, const QVariant &value, lxw_format *numberFormat,
-               lxw_format *dateFormat, lxw_format *dateTimeFormat)
-{
-    if (value.isNull() || !value.isValid())
-        return;
-    switch (value.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Double: case QMetaType::Float:
-    case QMetaType::Long: case QMetaType::ULong:
-        worksheet_write_number(sheet, row, column, value.toDouble(), numberFormat);
-        return;
-    case QMetaType::Bool:
-        worksheet_write_boolean(sheet, row, column, value.toBool(), nullptr);
-        return;
-    case QMetaType::QDate: {
-        lxw_datetime d = excelDate(QDateTime(value.toDate(), QTime(0, 0)));
-        worksheet_write_datetime(sheet, row, column, &d, dateFormat);
-        return;
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        lxw_datetime d = excelDate(dt);
-        worksheet_write_datetime(sheet, row, column, &d, dt.time() == QTime(0, 0) ? dateFormat : dateTimeFormat);
-        return;
-    }
-    default:
-        worksheet_write_string(sheet, row, column, value.toString().toUtf8().constData(), nullptr);
-    }
-}
-
 QString htmlEscape(const QString &text)
 {
     return text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
@@ -208,7 +80,7 @@ namespace TableExport {
 void ToXlsx(const TExportTable &table, const QString &fileName)
 {
     const CNumericLocale numbers;
-    Workbook wb(fileName);
+    File wb(fileName);
     lxw_worksheet *sheet = workbook_add_worksheet(wb.book(), sheetName(table.Title).constData());
     lxw_format *bold = workbook_add_format(wb.book());
     format_set_bold(bold);

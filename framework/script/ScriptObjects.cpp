@@ -173,6 +173,11 @@ void TScriptClass::addMethod(const QString &signature, TScriptCallHandler handle
     FMethods.insert(m.Sig.Name.toUpper(), m);
 }
 
+void TScriptClass::addMethod(const TScriptSignature &signature, TScriptCallHandler handler)
+{
+    FMethods.insert(signature.Name.toUpper(), TScriptMethod{signature, std::move(handler)});
+}
+
 void TScriptClass::addProperty(const QString &name, const QString &typeName, TScriptGetHandler getter,
                                TScriptSetHandler setter)
 {

@@ -83,6 +83,7 @@ public:
 
     void addConstructor(const QString &signature, TScriptCallHandler handler);
     void addMethod(const QString &signature, TScriptCallHandler handler);
+    void addMethod(const TScriptSignature &signature, TScriptCallHandler handler);
     void addProperty(const QString &name, const QString &typeName, TScriptGetHandler getter,
                      TScriptSetHandler setter = {});
     void addIndexedProperty(const QString &name, int indexCount, const QString &typeName, TScriptGetHandler getter,
@@ -101,6 +102,11 @@ public:
     const TScriptProperty *findProperty(const QString &upperName) const;
     const TScriptProperty *defaultProperty() const;
     bool hasEvent(const QString &upperName) const;
+    // The members registered on this class itself (not its ancestors), for
+    // hosts that wrap another class's members.
+    QList<TScriptMethod> ownMethods() const { return FMethods.values(); }
+    QList<TScriptProperty> ownProperties() const { return FProperties.values(); }
+    bool isDefaultProperty(const QString &upperName) const { return FDefaultProperty == upperName; }
 
 private:
     QString FName;

@@ -112,9 +112,33 @@ void scriptRangeError(qint64 value, const QString &typeName)
                        QStringLiteral("ERangeError"));
 }
 
+namespace {
+QHash<QString, TScriptTypeRef> &hostTypes()
+{
+    static QHash<QString, TScriptTypeRef> types;
+    return types;
+}
+} // namespace
+
 TScriptTypeRef scriptBuiltinType(const QString &name)
 {
-    return builtins().value(name.trimmed().toUpper());
+    const QString upper = name.trimmed().toUpper();
+    if (TScriptTypeRef t = builtins().value(upper))
+        return t;
+    return hostTypes().value(upper);
+}
+
+void scriptAddHostType(const QString &name, TScriptVarType var, qint64 min, qint64 max)
+{
+    if (builtins().contains(name.toUpper()))
+        return;
+    auto t = std::make_shared<TScriptTypeInfo>();
+    t->Name = name;
+    t->Var = var;
+    t->Ranged = min <= max;
+    t->Min = min;
+    t->Max = max;
+    hostTypes().insert(name.toUpper(), t);
 }
 
 TScriptTypeRef scriptClassType(const std::shared_ptr<TScriptClass> &cls)

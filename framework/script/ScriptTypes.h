@@ -44,6 +44,10 @@ constexpr qint64 kScriptMaxCells = 10000000;
 // The predeclared types by name ("Integer", "Byte", "String", "TDateTime",
 // "array" ...); none for Variant and for names that are no simple type.
 TScriptTypeRef scriptBuiltinType(const QString &name);
+// Adds a type name of the host's (the window library's enumerations and
+// sets), known to every script from then on like the predeclared ones; a
+// range is checked when min <= max.
+void scriptAddHostType(const QString &name, TScriptVarType var, qint64 min = 0, qint64 max = -1);
 // A class type over a registered class.
 TScriptTypeRef scriptClassType(const std::shared_ptr<TScriptClass> &cls);
 // The value a variable of the type starts with (Empty for none).

@@ -35,6 +35,7 @@ public:
     ~DbQuery() override { releaseAll(); }
 
     TScriptSessionProvider Session;
+    std::weak_ptr<TScriptClass> FieldClass, ParamClass; // of the engine that made it
     std::shared_ptr<TScriptStringList> Sql = std::make_shared<TScriptStringList>();
     qint64 SqlHandle = 0;
     qint64 ParametersHandle = 0;
@@ -274,6 +275,21 @@ QString scriptBindParameters(const QString &sql, SqlDialect dialect, const QHash
     });
 }
 
+const DbResult &scriptQueryResult(qint64 handle)
+{
+    auto *q = scriptInstance<DbQuery>(TScriptObjects::get(handle));
+    if (!q->Active) {
+        q->syncParameters(q->ParamClass.lock());
+        q->open(q->FieldClass.lock());
+    }
+    return q->Result;
+}
+
+void scriptCloseQuery(qint64 handle)
+{
+    scriptInstance<DbQuery>(TScriptObjects::get(handle))->close();
+}
+
 void scriptInstallDbClasses(TScriptEngine &e, TScriptSessionProvider session)
 {
     auto fieldClass = e.AddClass(QStringLiteral("TField"), QStringLiteral("TObject"));
@@ -341,9 +357,11 @@ void scriptInstallDbClasses(TScriptEngine &e, TScriptSessionProvider session)
 
     // TADOQuery and its TDataSet behaviour
     query->addConstructor(QStringLiteral("constructor Create(AOwner: TObject = nil)"),
-                          [session, wQuery, wStringList, wParams](O *, C *, const N &, P &) {
+                          [session, wQuery, wStringList, wParams, wField, wParam](O *, C *, const N &, P &) {
                               auto q = std::make_shared<DbQuery>();
                               q->Session = session;
+                              q->FieldClass = wField;
+                              q->ParamClass = wParam;
                               DbQuery *raw = q.get();
                               const qint64 h = TScriptObjects::add(q, wQuery.lock());
                               raw->SqlHandle = TScriptObjects::add(raw->Sql, wStringList.lock());

@@ -25,5 +25,10 @@ QString scriptBindParameters(const QString &sql, SqlDialect dialect, const QHash
 TScriptValue scriptValueFromVariant(const QVariant &v);
 QVariant scriptValueToVariant(const TScriptValue &v);
 
+// The rows of the script query (TADOQuery) of a handle, opening it when it is
+// closed; EScriptError when the handle is no query.
+const DbResult &scriptQueryResult(qint64 handle);
+void scriptCloseQuery(qint64 handle);
+
 // The placeholder names of `sql` in order of first appearance.
 QStringList scriptParameterNames(const QString &sql);

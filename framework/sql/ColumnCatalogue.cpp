@@ -45,34 +45,43 @@ ColumnCatalogue ColumnCatalogue::parse(const QString &text, const QStringList &e
         line = line.trimmed();
         if (line.isEmpty())
             continue;
+        // A wide table goes on over the lines that follow a trailing comma.
+        const int first = n;
+        while (line.endsWith(u',') && n + 1 < lines.size()) {
+            QString next = lines.at(++n);
+            const qsizetype nextHash = next.indexOf(u'#');
+            if (nextHash >= 0)
+                next.truncate(nextHash);
+            line += u' ' + next.trimmed();
+        }
         const qsizetype colon = line.indexOf(u':');
         if (colon < 0)
-            badLine(n + 1, QStringLiteral("\"Tablo: Sütun, …\" bekleniyor"));
+            badLine(first + 1, QStringLiteral("\"Tablo: Sütun, …\" bekleniyor"));
         auto table = std::make_shared<CatalogueTable>();
         table->FName = line.left(colon).trimmed();
         if (!tableName.match(table->FName).hasMatch())
-            badLine(n + 1, QStringLiteral("tablo adı geçersiz: %1").arg(table->FName));
+            badLine(first + 1, QStringLiteral("tablo adı geçersiz: %1").arg(table->FName));
         if (catalogue.FIndex.contains(table->FName.toUpper()))
-            badLine(n + 1, QStringLiteral("%1 tablosu iki kez var").arg(table->FName));
+            badLine(first + 1, QStringLiteral("%1 tablosu iki kez var").arg(table->FName));
         for (const QString &item : line.mid(colon + 1).split(u',', Qt::SkipEmptyParts)) {
             const QRegularExpressionMatch m = column.match(item.trimmed());
             if (!m.hasMatch())
-                badLine(n + 1, QStringLiteral("sütun geçersiz: %1").arg(item.trimmed()));
+                badLine(first + 1, QStringLiteral("sütun geçersiz: %1").arg(item.trimmed()));
             Editions editions = AllEditions;
             if (m.capturedLength(2) > 0 || item.contains(u'[')) {
                 editions = 0;
                 for (const QString &e : m.captured(2).split(u' ', Qt::SkipEmptyParts)) {
                     const qsizetype bit = editionNames.indexOf(e);
                     if (bit < 0)
-                        badLine(n + 1, QStringLiteral("bilinmeyen sürüm: %1").arg(e));
+                        badLine(first + 1, QStringLiteral("bilinmeyen sürüm: %1").arg(e));
                     editions |= Editions(1) << bit;
                 }
                 if (editions == 0)
-                    badLine(n + 1, QStringLiteral("%1 sütununun sürümü yok").arg(m.captured(1)));
+                    badLine(first + 1, QStringLiteral("%1 sütununun sürümü yok").arg(m.captured(1)));
             }
             const QString key = m.captured(1).toUpper();
             if (table->FIndex.contains(key))
-                badLine(n + 1, QStringLiteral("%1.%2 iki kez var").arg(table->FName, m.captured(1)));
+                badLine(first + 1, QStringLiteral("%1.%2 iki kez var").arg(table->FName, m.captured(1)));
             table->FIndex.insert(key, int(table->FColumns.size()));
             table->FColumns.append({m.captured(1), editions});
         }

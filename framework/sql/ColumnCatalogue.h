@@ -7,7 +7,8 @@
 //
 // The text of a catalogue: one table a line, "Table: Column, Column, …"; a
 // column that only some editions have is followed by their names in brackets,
-// "Column [market]" or "Column [v15 v16]"; "#" starts a comment. Names compare
+// "Column [market]" or "Column [v15 v16]"; "#" starts a comment. A line that
+// ends with a comma goes on on the next line (the wide tables of an ERP). Names compare
 // without regard to case, as the ERPs' collations compare them.
 #include <QHash>
 #include <QList>

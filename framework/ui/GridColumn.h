@@ -47,5 +47,9 @@ struct TGridColumn {
 // The item of a combo column that shows `value`; -1 when none.
 int GridComboIndex(const TGridColumn &column, const QVariant &value);
 
+// A value as a column without a kind of its own shows it: dates day first,
+// null as nothing.
+QString GridValueText(const QVariant &v);
+
 // The column kind for a field of that type.
 TGridColumnKind GridColumnKindFor(QMetaType type);

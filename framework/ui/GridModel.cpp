@@ -42,6 +42,17 @@ int GridComboIndex(const TGridColumn &column, const QVariant &value)
     return -1;
 }
 
+QString GridValueText(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    default: return v.toString();
+    }
+}
+
 QVariant TGridRowChange::OldValue(const QString &field) const
 {
     if (IsNew || !Result || Row < 0 || Row >= Result->rowCount())

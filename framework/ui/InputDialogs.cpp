@@ -34,6 +34,11 @@ void TOptionGroup::SetItems(const QStringList &items)
                                     : static_cast<QAbstractButton *>(new QCheckBox(item, this));
         if (FGroup)
             FGroup->addButton(b, int(FButtons.size()));
+        // a radio group changes once per choice: when the new item is checked
+        connect(b, &QAbstractButton::toggled, this, [this](bool on) {
+            if (on || !FRadio)
+                emit Changed();
+        });
         FButtons << b;
     }
     arrange();
@@ -231,17 +236,18 @@ void TinputCheckBoxDlg::FormShow()
 {
     TminiDialog::FormShow();
     cxCheckGroup1->SetColumns(cxCheckGroup1->Count() / 6);
+    // -1 has every bit set and checks every item; items past the 63rd have no bit of their own
     for (int i = 0; i < cxCheckGroup1->Count(); ++i)
-        cxCheckGroup1->Button(i)->setChecked((FDefault & (2 << i)) != 0);
+        cxCheckGroup1->Button(i)->setChecked(i < 63 && (quint64(FDefault) & (quint64(2) << i)) != 0);
 }
 
-int TinputCheckBoxDlg::GetCheckResult()
+qint64 TinputCheckBoxDlg::GetCheckResult()
 {
-    int bits = 0;
-    for (int i = 0; i < cxCheckGroup1->Count(); ++i)
+    quint64 bits = 0;
+    for (int i = 0; i < cxCheckGroup1->Count() && i < 63; ++i)
         if (cxCheckGroup1->Button(i)->isChecked())
-            bits |= 2 << i;
-    FResult = bits == 0 ? -1 : bits;
+            bits |= quint64(2) << i;
+    FResult = bits == 0 ? -1 : qint64(bits);
     return FResult;
 }
 
@@ -339,7 +345,7 @@ bool InputMemo(const QString &DefStr, const QString &Caption, const QString &rem
     return ok;
 }
 
-bool InputCheck(const QString &Item, const QString &Caption, const QString &remarks, const QString &lblCaption, int &T)
+bool InputCheck(const QString &Item, const QString &Caption, const QString &remarks, const QString &lblCaption, qint64 &T)
 {
     TinputCheckBoxDlg form(Tools::ApplicationMainWindow());
     form.setWindowTitle(Caption);

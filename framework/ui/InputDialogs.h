@@ -41,6 +41,10 @@ public:
     int ItemIndex() const;
     void SetItemIndex(int index);
 
+signals:
+    // An item was checked or unchecked by the user or by code.
+    void Changed();
+
 private:
     void arrange();
     bool FRadio;
@@ -103,9 +107,9 @@ public:
     Q_INVOKABLE explicit TinputCheckBoxDlg(QWidget *owner = nullptr);
     void SetCheckItem(const QString &Value);
     QString CheckItem() const { return FCheckItem; }
-    // The bit set of the checked items (2 << i); -1 when none.
-    int GetCheckResult();
-    int FDefault = -1;
+    // The bit set of the checked items (2 << i) in 64 bits; -1 when none.
+    qint64 GetCheckResult();
+    qint64 FDefault = -1;
 
     TOptionGroup *cxCheckGroup1 = nullptr;
     QCheckBox *sCB = nullptr;
@@ -115,7 +119,7 @@ protected:
 
 private:
     QString FCheckItem;
-    int FResult = -1;
+    qint64 FResult = -1;
 };
 
 class TinputRadioBoxDlg : public TminiDialog {
@@ -150,6 +154,7 @@ bool InputText(const QString &DefStr, const QString &Caption, const QString &rem
                QString &T);
 bool InputMemo(const QString &DefStr, const QString &Caption, const QString &remarks, const QString &lblCaption,
                QString &T);
-bool InputCheck(const QString &Item, const QString &Caption, const QString &remarks, const QString &lblCaption, int &T);
+bool InputCheck(const QString &Item, const QString &Caption, const QString &remarks, const QString &lblCaption,
+                qint64 &T);
 bool InputRadio(const QString &Item, const QString &Caption, const QString &remarks, const QString &lblCaption, int &T,
                 int ImageIndex);

@@ -869,7 +869,7 @@ QString TminiForm::GetRegistryFormName() const
     return objectName();
 }
 
-void TminiForm::PrepareTemplateScript(QString &) {}
+void TminiForm::PrepareTemplateScript(TScriptEngine &) {}
 
 QString TminiForm::findDataChanges(const TFormQuery &oldDS, const TFormQuery &newDS)
 {

@@ -23,6 +23,7 @@ class TBaseMainForm;
 class TBaseTable;
 class TActiveUser;
 class Report;
+class TScriptEngine;
 
 class TminiForm : public QDialog {
     Q_OBJECT
@@ -115,7 +116,8 @@ public:
     virtual void SetColumnWidth(TGridView *View, const QString &Field, int Width);
     virtual void GetReportVariable(int Kind, QVariant &Value);
     virtual QString GetRegistryFormName() const;
-    virtual void PrepareTemplateScript(QString &Script);
+    // Called with a template's engine before it is compiled.
+    virtual void PrepareTemplateScript(TScriptEngine &Script);
     virtual QString findDataChanges(const TFormQuery &oldDS, const TFormQuery &newDS);
 
     // --- grids
@@ -128,6 +130,8 @@ public:
     // file, then writes it. Kinds: 0 Excel, 1 XML, 2 text, 3 HTML (the actions' tags).
     void ExportGrid(TGrid *grid, TGridExportKind kind);
     TGrid *PopupGrid() const { return FPopupGrid; }
+    // Gives a grid made after the form's creation the form's grid menus.
+    void AttachGridMenus(TGrid *grid) { extendGridMenus(grid); }
 
     // A name for a temporary table that no other table of this process (nor a
     // nested dialog's) has.

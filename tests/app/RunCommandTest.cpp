@@ -35,7 +35,7 @@ TEST(RunCommand, ThePasswordGoesIntoTheSettingsFileProtected)
 TEST(RunCommand, CtrlCEndsTheProgramCleanlyOnItsVirtualScreen)
 {
     TempProgramFolder home;
-    home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\r\nERPTIPI=LOGO\r\n[SERVER]\r\nPASSWORD=açık\r\n");
+    home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\r\nERPTIPI=KORVANE\r\n[SERVER]\r\nPASSWORD=açık\r\n");
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));

@@ -92,20 +92,20 @@ TEST(Startup, KindsAndTheirConnectorClasses)
 TEST(Startup, FailedConnectionIsShownAndTheWindowStillOpens)
 {
     TempProgramFolder home;
-    home.write(QStringLiteral("KORVANE.DAT"), "[GENEL]\nERPTIPI=logo\n");
+    home.write(QStringLiteral("KORVANE.DAT"), "[GENEL]\nERPTIPI=korvane\n");
     RecordingMessages messages;
     {
         TmainForm form;
         EXPECT_EQ(form.windowTitle(), QStringLiteral("KORVANE"));
         EXPECT_TRUE(form.HasConnectorKind());
         ASSERT_NE(kvUniversalDataMod, nullptr);
-        EXPECT_STREQ(kvUniversalDataMod->metaObject()->className(), "TkvLOGODataMod");
+        EXPECT_STREQ(kvUniversalDataMod->metaObject()->className(), "TkvKorvaneDataMod");
         EXPECT_EQ(kvUniversalDataMod->parent(), &form);
         EXPECT_EQ(form.GetIniFileName(), home.file(QStringLiteral("KORVANE.DAT")));
         ASSERT_EQ(messages.sink.errors.size(), 1);
-        EXPECT_TRUE(messages.sink.errors[0].contains(QLatin1String("LOGO")));
+        EXPECT_TRUE(messages.sink.errors[0].contains(QLatin1String("Korvane")));
         // The log is named like the program: here the test executable.
-        EXPECT_TRUE(QString::fromUtf8(home.read(QStringLiteral("app_tests.log"))).contains(QStringLiteral("]Error>Hata: >LOGO")));
+        EXPECT_TRUE(QString::fromUtf8(home.read(QStringLiteral("app_tests.log"))).contains(QStringLiteral("]Error>Hata: >Korvane")));
     }
     EXPECT_EQ(kvUniversalDataMod, nullptr) << "the window owns the connector";
 }
@@ -140,13 +140,13 @@ TEST(Startup, ProgramEndsAtOnceWithoutAValidKind)
 TEST(Startup, ProgramCreatesTheConfiguredConnector)
 {
     TempProgramFolder home;
-    home.write(QStringLiteral("korvane.dat"), "[genel]\nerptipi=logo\n");
+    home.write(QStringLiteral("korvane.dat"), "[genel]\nerptipi=korvane\n");
     const ProgramRun run = runProgram(home, {QStringLiteral("-U")}, QStringLiteral("bağlantısı"));
     EXPECT_FALSE(run.finished) << "the window stays open after a failed connection: " << run.errors;
-    EXPECT_TRUE(run.errors.contains(QStringLiteral("LOGO ERP bağlantısı"))) << run.errors;
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("Korvane ERP bağlantısı"))) << run.errors;
     // The error also reached the program's log.
     const QString log = QString::fromUtf8(home.read(QStringLiteral("korvane.log")));
-    EXPECT_TRUE(log.contains(QStringLiteral("]Error>Hata: >LOGO ERP bağlantısı"))) << log;
+    EXPECT_TRUE(log.contains(QStringLiteral("]Error>Hata: >Korvane ERP bağlantısı"))) << log;
 }
 
 TEST(Startup, AFailedConnectionSaysWhatFailedToConnect)
@@ -176,7 +176,7 @@ TEST(Startup, AFailedConnectionSaysWhatFailedToConnect)
 TEST(Startup, StopSignalKeepsTheSettingsAndEndsNormally)
 {
     TempProgramFolder home;
-    home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\nERPTIPI=LOGO\n[SERVER]\nPASSWORD=açık\n");
+    home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\nERPTIPI=KORVANE\n[SERVER]\nPASSWORD=açık\n");
     QProcess p;
     ASSERT_TRUE(startProgram(p, home, {}));
     // The window is up once the failed connection has been reported.
@@ -198,13 +198,13 @@ TEST(Startup, StopSignalKeepsTheSettingsAndEndsNormally)
 TEST(Startup, StopSignalWhileAStartupErrorBoxIsOpenEndsTheProgram)
 {
     TempProgramFolder home;
-    home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\r\nERPTIPI=LOGO\r\n[SERVER]\r\nPASSWORD=açık\r\n");
+    home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\r\nERPTIPI=KORVANE\r\n[SERVER]\r\nPASSWORD=açık\r\n");
     QProcess p;
     ASSERT_TRUE(startProgram(p, home, {}, true));
     // The error line is logged just before its box opens.
     QElapsedTimer timer;
     timer.start();
-    while (!home.read(QStringLiteral("korvane.log")).contains("]Error>Hata: >LOGO") && timer.elapsed() < 20000
+    while (!home.read(QStringLiteral("korvane.log")).contains("]Error>Hata: >Korvane") && timer.elapsed() < 20000
            && p.state() == QProcess::Running)
         p.waitForFinished(50);
     ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().constData();

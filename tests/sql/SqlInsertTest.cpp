@@ -15,7 +15,9 @@ const ColumnCatalogue &catalogue()
         "# a header line\n"
         "Fatura: Id, Tarih, Tutar, Aciklama2 [new market], Kasa [market]  # wide tables go on one line\n"
         "\n"
-        "vtmaster.dbo.Bankalar: Kodu, Adi\n"),
+        "vtmaster.dbo.Bankalar: Kodu,  # a wide table goes on\n"
+        "   Adi\n"
+        "Kasa: Id\n"),
         kEditions);
     return c;
 }
@@ -69,9 +71,17 @@ TEST(SqlInsert, AnEditionLeavesOutWhatItLacks)
     EXPECT_EQ(build("old").unwritten(), QStringList{QStringLiteral("Id")});
     EXPECT_EQ(fatura.columns(catalogue().edition(QStringLiteral("new"))), (QStringList{"Id", "Tarih", "Tutar", "Aciklama2"}));
 
+    // One catalogued table written under a firm's own prefix, checked the same.
+    SqlInsert named(fatura, catalogue().edition(QStringLiteral("old")), QStringLiteral("LG_001_01_"));
+    named.add(QStringLiteral("Kasa"), QStringLiteral("1")).add(QStringLiteral("Tutar"), QStringLiteral("2"));
+    EXPECT_EQ(named.select(), QStringLiteral("INSERT INTO LG_001_01_Fatura(Tutar)\r\nSELECT 2"));
+    EXPECT_THROW(named.add(QStringLiteral("Yok"), QStringLiteral("1")), KvError);
+
     SqlInsert slip(fatura, catalogue().edition(QStringLiteral("new")));
     EXPECT_THROW(slip.add(QStringLiteral("Tutarr"), QStringLiteral("1")), KvError) << "a column the table does not have";
     EXPECT_NE(catalogue().find(QStringLiteral("VTMASTER.DBO.BANKALAR")), nullptr);
+    EXPECT_EQ(catalogue().table(QStringLiteral("vtmaster.dbo.Bankalar")).columns(), (QStringList{"Kodu", "Adi"}));
+    EXPECT_EQ(catalogue().tableNames().size(), 3);
     EXPECT_EQ(catalogue().find(QStringLiteral("Bankalar")), nullptr);
     EXPECT_THROW(catalogue().table(QStringLiteral("Yok")), KvError);
     EXPECT_THROW(catalogue().edition(QStringLiteral("v9")), KvError);
@@ -86,6 +96,7 @@ TEST(SqlInsert, CataloguesThatCannotBeRead)
         {"Fatura Id, Tarih", "satır 1"},
         {"Fatura: Id\n\nFatura: Tarih", "iki kez"},
         {"Fatura: Id, Id", "iki kez"},
+        {"Fatura: Id,\n Id", "satır 1: Fatura.Id iki kez"},
         {"Fatura: Id [v9]", "bilinmeyen sürüm: v9"},
         {"Fatura: Id []", "sürümü yok"},
         {"Fatura: Id Tarih", "sütun geçersiz"},

@@ -34,6 +34,18 @@ inline TsqlSchema erpSchema(const char *erp, const ColumnCatalogue &written = Co
         .add(written);
 }
 
+// A settings-file text with `database` (a "[DATABASE]\r\n…" section naming
+// the ERP's database): added to a DATABASE section that names no database,
+// or as a section of its own; a text that names one stays as it is.
+inline QByteArray withDatabase(QByteArray settings, const QByteArray &database)
+{
+    if (settings.contains("\nDATABASE="))
+        return settings;
+    if (settings.contains("[DATABASE]\r\n"))
+        return settings.replace("[DATABASE]\r\n", database);
+    return settings + "\r\n" + database;
+}
+
 // Files below a program folder, relative, sorted: the settings file and the
 // local stores left out.
 inline QStringList programFiles(const TempProgramFolder &home)

@@ -399,6 +399,78 @@ void checkInserts(const QString &script, const std::vector<Token> &t, const Tsql
             found->append(insert);
     }
 }
+// Words that end a table reference: after them no alias follows.
+bool clauseWord(const Token &t)
+{
+    static const char *const words[] = {"WHERE", "LEFT", "RIGHT", "INNER", "OUTER", "FULL", "CROSS", "JOIN", "ON",
+                                        "GROUP", "ORDER", "WITH", "UNION", "HAVING", "SET", "SELECT", "INSERT",
+                                        "UPDATE", "DELETE", "IF", "BEGIN", "END", "ELSE", "DECLARE", "EXEC", "OPTION",
+                                        "AND", "OR", "VALUES"};
+    for (const char *w : words)
+        if (t.is(w))
+            return true;
+    return false;
+}
+
+// Every table after FROM or JOIN is in the schema, and every Alias.COLUMN
+// whose alias names one table of the script is one of its columns.
+void checkReads(const std::vector<Token> &t, const TsqlSchema &schema, QStringList &problems)
+{
+    QHash<QString, QString> aliases; // upper-case alias -> table; empty when it names two tables
+    std::vector<bool> inName(t.size(), false);
+    const auto remember = [&](const QString &alias, const QString &table) {
+        const QString a = alias.toUpper();
+        const auto it = aliases.constFind(a);
+        if (it == aliases.cend())
+            aliases.insert(a, table);
+        else if (table.isEmpty() || TsqlSchema::key(*it) != TsqlSchema::key(table))
+            aliases[a].clear();
+    };
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].is("FROM") && !t[i].is("JOIN"))
+            continue;
+        std::size_t j = i + 1;
+        while (j < t.size() && t[j].kind == Kind::Word && !clauseWord(t[j])) {
+            QString table;
+            QString last;
+            // Word(.Word)*: a name of up to three parts.
+            inName[j] = true;
+            table = last = t[j++].text;
+            while (j + 1 < t.size() && t[j].punct('.') && t[j + 1].kind == Kind::Word) {
+                inName[j] = inName[j + 1] = true;
+                table += u'.' + t[j + 1].text;
+                last = t[j + 1].text;
+                j += 2;
+            }
+            if (j < t.size() && t[j].punct('(')) // a function, not a table
+                break;
+            // An unknown table is reported once, not again for each column read through it.
+            const bool known = schema.hasTable(table);
+            if (!known)
+                problems << QStringLiteral("line %1: table %2 is not in the schema").arg(t[i].line).arg(table);
+            remember(last, known ? table : QString());
+            if (j < t.size() && t[j].is("AS"))
+                ++j;
+            if (j < t.size() && t[j].kind == Kind::Word && !clauseWord(t[j]))
+                remember(t[j++].text, known ? table : QString());
+            if (j < t.size() && t[j].punct(',')) // FROM A X, B Y
+                ++j;
+            else
+                break;
+        }
+    }
+    for (std::size_t i = 0; i + 2 < t.size(); ++i) {
+        if (inName[i] || t[i].kind != Kind::Word || !t[i + 1].punct('.') || t[i + 2].kind != Kind::Word)
+            continue;
+        if (i + 3 < t.size() && t[i + 3].punct('.'))
+            continue; // a three-part name
+        const auto it = aliases.constFind(t[i].text.toUpper());
+        if (it == aliases.cend() || it->isEmpty())
+            continue;
+        if (!schema.hasColumn(*it, t[i + 2].text))
+            problems << QStringLiteral("line %1: column %2.%3 is not in the schema").arg(t[i].line).arg(*it, t[i + 2].text);
+    }
+}
 
 // A cursor is declared, opened, fetched from while open, closed and
 // deallocated, in that order; its name is declared again only after it was
@@ -459,6 +531,8 @@ QStringList TsqlStructure::problems(const QString &script, const TsqlSchema *sch
     checkVariables(tokens, found);
     checkInserts(script, tokens, schema, found, nullptr);
     checkCursors(tokens, found);
+    if (schema && schema->checksReads())
+        checkReads(tokens, *schema, found);
     return found;
 }
 

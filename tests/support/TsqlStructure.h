@@ -9,6 +9,8 @@
 //  - every INSERT with as many values as columns, in every VALUES row and
 //    every SELECT of a UNION;
 //  - with a schema: every table and column an INSERT writes exists in it;
+//    with a schema that checks reads, also every table a FROM or JOIN names
+//    and every column read through such a table's alias (Alias.COLUMN).
 //  - every cursor declared, opened, fetched, closed and deallocated in order.
 #include "ColumnCatalogue.h"
 
@@ -36,12 +38,21 @@ public:
     // of an ERP that puts them in every name, "F0001D0001TBLCARI") are looked
     // up without it as well.
     TsqlSchema &tablePrefixes(const QString &pattern);
+    // Whether FROM and JOIN are checked too (off unless asked for: a schema
+    // fixture may list only what the connector writes).
+    TsqlSchema &checkingReads(bool on = true)
+    {
+        FReads = on;
+        return *this;
+    }
+    bool checksReads() const { return FReads; }
     int tableCount() const { return int(FTables.size()); }
 
 private:
     QHash<QString, QSet<QString>>::const_iterator find(const QString &table) const;
     QHash<QString, QSet<QString>> FTables;
     QString FPrefixPattern;
+    bool FReads = false;
 };
 
 // One INSERT of a script: its columns and the values of each row as the

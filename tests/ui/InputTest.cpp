@@ -68,7 +68,7 @@ TEST(InputDialogs, CancelLeavesValuesAsTheRulesSay)
     int choice = 2;
     EXPECT_FALSE(InputRadio(QStringLiteral("a;b;c"), QStringLiteral("x"), QString(), QString(), choice, 117));
     EXPECT_EQ(choice, -1);
-    int checks = 10;
+    qint64 checks = 10;
     EXPECT_FALSE(InputCheck(QStringLiteral("a;b"), QStringLiteral("x"), QString(), QString(), checks));
     EXPECT_EQ(checks, -1);
 }
@@ -100,7 +100,7 @@ TEST(InputDialogs, CheckGroupStartSetColumnsAndResult)
                 f->cxCheckGroup1->Button(i)->setChecked(false);
             return int(QDialog::Accepted);
         });
-        int t = c.start;
+        qint64 t = c.start;
         ASSERT_TRUE(InputCheck(QString::fromLatin1(c.items), QStringLiteral("x"), QString(), QString(), t));
         EXPECT_EQ(t, -1) << "OK with nothing checked";
     }

@@ -36,13 +36,9 @@ inline const QByteArray kDatabase = "[DATABASE]\r\nDATABASE=VEGA\r\nSERVER=erp\r
 
 // The settings-file text with the database above: added to a DATABASE
 // section that names no database, or as a section of its own.
-inline QByteArray withDatabase(QByteArray settings)
+inline QByteArray withDatabase(const QByteArray &settings)
 {
-    if (settings.contains("\nDATABASE="))
-        return settings;
-    if (settings.contains("[DATABASE]\r\n"))
-        return settings.replace("[DATABASE]\r\n", kDatabase);
-    return settings + "\r\n" + kDatabase;
+    return testkit::withDatabase(settings, kDatabase);
 }
 
 // A connector with the given settings-file text; `firma` and `donem` are the

@@ -1,0 +1,38 @@
+// The live layer: the generated statements on a real SQL Server, only when
+// KORVANE_TEST_MSSQL holds an ODBC connection string. Without one these
+// tests are reported as skipped, never as passed.
+#include "LogoTestSupport.h"
+#include "QtDbSession.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+TEST(LogoLive, ServerParsesEveryGeneratedStatement)
+{
+    const std::unique_ptr<QtDbSession> server = testkit::liveMssql();
+    if (!server)
+        GTEST_SKIP() << "KORVANE_TEST_MSSQL is not set: no SQL Server here to run the generated statements on";
+    testkit::expectServerParses(*server, logotest::generatedScripts());
+}
+
+// What the live layer sends is the set the recording tests check too: every
+// export, lookup and list of both layouts, each structurally sound against
+// the LOGO schema fixture, reads included.
+TEST(LogoScripts, TheLiveSetCoversEveryKindAndIsSound)
+{
+    const std::vector<logotest::Generated> scripts = logotest::generatedScripts();
+    QStringList names;
+    for (const logotest::Generated &g : scripts) {
+        names << g.name;
+        const QStringList problems = TsqlStructure::problems(g.sql, &logotest::schema());
+        EXPECT_TRUE(problems.isEmpty()) << g.name.toStdString() << ": " << problems.join(u'\n').toStdString() << "\n"
+                                        << g.sql.toStdString();
+    }
+    for (const char *kind : {"export", "lookup", "barcode check", "list"}) {
+        EXPECT_TRUE(names.contains(QLatin1String(kind))) << kind;
+        EXPECT_TRUE(names.contains(QLatin1String(kind) + QStringLiteral(" (older layout)"))) << kind;
+    }
+    EXPECT_GE(names.count(QStringLiteral("list")), 33);
+    EXPECT_GE(names.count(QStringLiteral("export")), 12);
+}
+} // namespace

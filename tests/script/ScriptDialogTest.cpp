@@ -1,0 +1,161 @@
+// The script dialog: table, card and pivot grids built by its script from SQL.
+#include "Grid.h"
+#include "GridCards.h"
+#include "GridPivot.h"
+#include "RecordingSession.h"
+#include "ScriptDlg.h"
+#include "ScriptLibTestSupport.h"
+#include "kvComp.h"
+
+#include <QPushButton>
+
+namespace {
+
+class ScriptDialogs : public ::testing::Test {
+protected:
+    ScriptDialogs()
+    {
+        table = env.table("SDG", QStringLiteral("KOD VARCHAR(10), BOLGE VARCHAR(10), AY INTEGER, TUTAR DOUBLE PRECISION"));
+        const char *rows[] = {"('A1', 'Ege', 1, 10.5)", "('A2', 'Ege', 2, 20)", "('A3', 'Marmara', 1, 5.25)",
+                              "('A4', 'Marmara', 1, 4.75)", "('A5', 'Ege', 1, 1000)"};
+        for (const char *r : rows)
+            executeDdl(*env.conn(), QStringLiteral("INSERT INTO %1 VALUES %2").arg(table, QString::fromLatin1(r)));
+    }
+
+    // Shows a dialog on a script whose Start procedure is `start`.
+    std::unique_ptr<TScriptDialog> show(const QString &start, const QVariant &islemNo = QVariant())
+    {
+        const QString file = env.file(QStringLiteral("dlg.pas"), (QStringLiteral("procedure Start;\nbegin\n") + start
+            + QStringLiteral("\nend;\nprocedure Execute; begin end;\nprocedure Finish; begin end;\nbegin end.\n")).toUtf8());
+        auto d = std::make_unique<TScriptDialog>(env.main.get());
+        d->SetScriptName(file);
+        d->SetIslemNo(islemNo);
+        d->show();
+        QCoreApplication::processEvents(); // the posted best fit
+        return d;
+    }
+    QString sql(const char *fields) const { return QStringLiteral("'select %1 from %2 order by KOD'").arg(QString::fromLatin1(fields), table); }
+
+    ScriptLibEnvironment env;
+    ScriptSeparators sep{u'.', QChar()};
+    QString table;
+};
+
+TEST_F(ScriptDialogs, TableWithCaptionsHiddenColumnsAndSummaries)
+{
+    auto d = show(QStringLiteral(
+        "SetPanelCaption('Satışlar'); SetPanelRemarks('Bölgelere göre');\n"
+        "CreateGrid('', %1, 'KOD;BOLGE:0;TUTAR:1', 'Kod;Bölge', 0);\n"
+        "CreateSummary('TUTAR', skSum); CreateSummary('YOK', skSum); AddRowField('KOD');")
+                      .arg(sql("KOD, BOLGE, TUTAR")));
+    ASSERT_TRUE(env.sink.messages.isEmpty()) << env.sink.errors.join(u'\n');
+    EXPECT_EQ(d->myPanel->Header(), QStringLiteral("Satışlar"));
+    EXPECT_EQ(d->myPanel->Remark(), QStringLiteral("Bölgelere göre"));
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("ScriptDialog"));
+    EXPECT_EQ(d->okButton->text(), QStringLiteral("Kapat"));
+    TGrid *grid = d->TableGrid();
+    ASSERT_TRUE(grid);
+    TGridView *view = grid->View();
+    ASSERT_EQ(view->ColumnCount(), 3);
+    EXPECT_EQ(view->Column(0).Caption, QStringLiteral("Kod"));
+    EXPECT_EQ(view->Column(1).Caption, QStringLiteral("Bölge"));
+    EXPECT_FALSE(view->IsColumnVisible(1));
+    EXPECT_EQ(view->Column(2).Caption, QStringLiteral("TUTAR")); // no caption left: the field's name
+    EXPECT_EQ(view->RecordCount(), 5);
+    EXPECT_TRUE(view->FooterVisible());
+    EXPECT_EQ(view->FooterText(2), QStringLiteral("1040.50"));
+    EXPECT_EQ(view->FooterText(0), QString());
+    // the grid fills the panel inside the dialog's margins
+    EXPECT_EQ(grid->geometry(), d->myPanel->rect().adjusted(25, 80, -25, -75));
+}
+
+TEST_F(ScriptDialogs, CardsAndKindsThatShowNothing)
+{
+    auto d = show(QStringLiteral("CreateGrid('', %1, 'KOD;BOLGE:0;AY', 'Kod', 1); CreateSummary('KOD', skCount);").arg(sql("KOD, BOLGE, AY")));
+    TGridCardView *cards = d->CardGrid();
+    ASSERT_TRUE(cards);
+    EXPECT_EQ(cards->RecordCount(), 5);
+    EXPECT_EQ(cards->CardLines(0), (QStringList{QStringLiteral("Kod: A1"), QStringLiteral("AY: 1")}));
+    EXPECT_FALSE(d->TableGrid());
+
+    auto none = show(QStringLiteral("CreateGrid('', %1, 'KOD', '', 3); CreateGrid('', %1, 'KOD', '', -1);").arg(sql("KOD")));
+    EXPECT_FALSE(none->GridWidget());
+    EXPECT_FALSE(none->PivotGrid());
+    ASSERT_TRUE(none->Rows());
+    EXPECT_EQ(none->Rows()->rowCount(), 5); // the query ran
+    EXPECT_TRUE(env.sink.messages.isEmpty()) << env.sink.errors.join(u'\n');
+}
+
+TEST_F(ScriptDialogs, PivotRowsColumnsAndSums)
+{
+    auto d = show(QStringLiteral(
+        "AddRowField('BOLGE');\n" // no pivot yet: nothing happens
+        "CreateGrid('', %1, '', '', 2);\n"
+        "AddRowField('bolge'); AddColumnField('AY'); AddDataField('TUTAR'); AddDataField('YOK');\n"
+        "CreateSummary('TUTAR', skSum);")
+                      .arg(sql("KOD, BOLGE, AY, TUTAR")));
+    ASSERT_TRUE(env.sink.messages.isEmpty()) << env.sink.errors.join(u'\n');
+    TPivotGrid *pivot = d->PivotGrid();
+    ASSERT_TRUE(pivot);
+    EXPECT_FALSE(d->GridWidget());
+    EXPECT_EQ(pivot->FieldCount(), 4);
+    EXPECT_EQ(pivot->geometry().topLeft(), QPoint(56, 78));
+    EXPECT_EQ(pivot->width(), 362);
+    ASSERT_EQ(pivot->RowCount(), 3);
+    ASSERT_EQ(pivot->ColumnCount(), 3);
+    EXPECT_EQ(pivot->RowHeader(0), QStringLiteral("Ege"));
+    EXPECT_EQ(pivot->RowHeader(1), QStringLiteral("Marmara"));
+    EXPECT_EQ(pivot->RowHeader(2), QStringLiteral("Genel Toplam"));
+    EXPECT_EQ(pivot->ColumnHeader(0), QStringLiteral("1"));
+    EXPECT_EQ(pivot->ColumnHeader(1), QStringLiteral("2"));
+    EXPECT_EQ(pivot->ColumnHeader(2), QStringLiteral("Genel Toplam"));
+    EXPECT_EQ(pivot->CellText(0, 0), QStringLiteral("1010.50"));
+    EXPECT_EQ(pivot->CellText(0, 1), QStringLiteral("20.00"));
+    EXPECT_EQ(pivot->CellText(1, 1), QString()); // Marmara had nothing in month 2
+    EXPECT_EQ(pivot->CellText(1, 2), QStringLiteral("10.00"));
+    EXPECT_EQ(pivot->CellText(2, 0), QStringLiteral("1020.50"));
+    EXPECT_EQ(pivot->CellText(2, 2), QStringLiteral("1040.50"));
+
+    // the other summaries over the same areas
+    const int tutar = pivot->FieldOfName(QStringLiteral("TUTAR"));
+    const struct {
+        int kind;
+        const char *ege, *total;
+    } kinds[] = {{skCount, "3", "5"}, {skAverage, "343.50", "208.10"}, {skMin, "10.50", "4.75"}, {skMax, "1000.00", "1000.00"}};
+    for (const auto &k : kinds) {
+        pivot->SetSummaryKind(tutar, k.kind);
+        EXPECT_EQ(pivot->CellText(0, 2), QString::fromLatin1(k.ege)) << k.kind;
+        EXPECT_EQ(pivot->CellText(2, 2), QString::fromLatin1(k.total)) << k.kind;
+    }
+}
+
+TEST_F(ScriptDialogs, NumbersErrorsAndTheDateFormatOfSqlServer)
+{
+    auto d = show(QStringLiteral("SetPanelCaption(VarToStr(FIslemNo) + '/' + VarToStr(FDetayIslemNo));"));
+    EXPECT_EQ(d->myPanel->Header(), QStringLiteral("-1/-1"));
+    auto given = show(QStringLiteral("SetPanelCaption(VarToStr(FIslemNo));"), 77);
+    EXPECT_EQ(given->myPanel->Header(), QStringLiteral("77"));
+
+    auto broken = show(QStringLiteral("x := ;"));
+    ASSERT_EQ(env.sink.messages.size(), 1);
+    EXPECT_EQ(env.sink.messages[0].Remark, QStringLiteral("Hatalı Kod"));
+    EXPECT_EQ(env.sink.messages[0].Content, QStringLiteral("3:1") + QChar(0x2026) + QStringLiteral("\nUndeclared identifier: 'x'"));
+    env.sink.messages.clear();
+    env.sink.errors.clear();
+    auto failing = show(QStringLiteral("CreateGrid('', 'select * from NO_SUCH_TABLE', '', '', 0);"));
+    ASSERT_EQ(env.sink.errors.size(), 1);
+    EXPECT_TRUE(env.sink.errors[0].contains(QStringLiteral("NO_SUCH_TABLE"))) << env.sink.errors[0];
+    EXPECT_FALSE(failing->GridWidget());
+
+    // on SQL Server the day-first date format goes before the query, elsewhere
+    // never (SQLite above would have refused it)
+    auto session = std::make_unique<RecordingSession>(ssMSSQL);
+    RecordingSession *recording = session.get();
+    recording->answer(QStringLiteral("select 1 as X"), {QStringLiteral("X")}, {{1}});
+    env.main->DataMod()->setConn(std::move(session));
+    recording->statements.clear();
+    auto mssql = show(QStringLiteral("CreateGrid('', 'select 1 as X', 'X', '', 0);"));
+    EXPECT_EQ(recording->statements, (QStringList{QStringLiteral("Set DATEFORMAT DMY"), QStringLiteral("select 1 as X")}));
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+// The spreadsheet and XML classes as scripts use them, and the workbook and
+// ZIP pieces beneath them.
+#include "ScriptExcelXml.h"
+#include "ScriptTestSupport.h"
+#include "TableExport.h"
+#include "XlsxReader.h"
+#include "ZipArchive.h"
+
+#include <QDate>
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+class ScriptFiles : public ::testing::Test {
+protected:
+    ScriptFiles()
+    {
+        ScriptExcelXml::InstallExcelClass(engine);
+        ScriptExcelXml::InstallXmlClasses(engine);
+        engine.AddVariable(QStringLiteral("Dir"), QStringLiteral("String"), TScriptValue(dir.path() + u'/'));
+    }
+    ScriptOutcome run(const QString &text) { return runScript(text, &engine); }
+    QString path(const QString &name) const { return dir.filePath(name); }
+    void write(const QString &name, const QByteArray &bytes) const
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    ScriptSeparators sep{u'.', QChar()};
+    QTemporaryDir dir;
+    TScriptEngine engine;
+};
+
+TEST_F(ScriptFiles, SpreadsheetWrittenAndReadBack)
+{
+    const ScriptOutcome o = run(QStringLiteral(
+        "var X: TKVExcelIO; R: String;\n"
+        "begin\n"
+        "  X := TKVExcelIO.Create;\n"
+        "  X.SetText(1, 1, 'Kod'); X.SetText(2, 1, 'Ad');\n"
+        "  X.SetText(1, 2, 'A-1'); X.SetText(2, 5, 'Çağrı');\n"
+        "  X.Save(Dir + 'out.xlsx');\n"
+        "  X.Free;\n"
+        "  X := TKVExcelIO.Create;\n"
+        "  X.Open(Dir + 'out.xlsx');\n"
+        "  R := X.GetText(1, 1) + '|' + X.GetText(2, 5) + '|' + X.GetText(1, 2) + '|' + X.GetText(3, 3) + '|' + X.GetText(0, 1);\n"
+        "  X.Free;\n"
+        "end."));
+    EXPECT_EQ(o.Error, QString()) << o.Position;
+    EXPECT_EQ(o.Result, QString::fromUtf8("Kod|Çağrı|A-1||"));
+    // an independent reader finds the cells where the script put them
+    const QList<QStringList> sheet = XlsxReader::readSheet(path(QStringLiteral("out.xlsx")));
+    ASSERT_EQ(sheet.size(), 5);
+    EXPECT_EQ(sheet[0], (QStringList{QStringLiteral("Kod"), QStringLiteral("Ad")}));
+    EXPECT_EQ(sheet[4].value(1), QString::fromUtf8("Çağrı"));
+}
+
+TEST_F(ScriptFiles, SpreadsheetReadsNumbersDatesAndBooleansAsText)
+{
+    TableExport::WriteXlsx(path(QStringLiteral("in.xlsx")), {QStringLiteral("Tutar"), QStringLiteral("Tarih"), QStringLiteral("Var")},
+                           {{12.5, QDate(2024, 2, 1), true}, {-3, QVariant(), false}});
+    const ScriptOutcome o = run(QStringLiteral(
+        "var X: TKVExcelIO; R: String;\n"
+        "begin X := TKVExcelIO.Create; X.Open(Dir + 'in.xlsx');\n"
+        "  R := X.GetText(1, 1) + '|' + X.GetText(1, 2) + '|' + X.GetText(2, 2) + '|' + X.GetText(3, 2) + '|'\n"
+        "     + X.GetText(1, 3) + '|' + X.GetText(2, 3) + '|' + X.GetText(3, 3);\n"
+        "  X.Open(Dir + 'missing.xlsx');\n" // nothing happens
+        "  R := R + '|' + X.GetText(1, 1);\n"
+        "  X.Free; end."));
+    EXPECT_EQ(o.Error, QString());
+    EXPECT_EQ(o.Result, QStringLiteral("Tutar|12.5|01.02.2024|True|-3||False|Tutar"));
+
+    write(QStringLiteral("bad.xlsx"), "not a zip");
+    const ScriptOutcome bad = run(QStringLiteral("var X: TKVExcelIO; begin X := TKVExcelIO.Create; X.Open(Dir + 'bad.xlsx'); end."));
+    EXPECT_TRUE(bad.Error.contains(QStringLiteral("bad.xlsx"))) << bad.Error;
+    const ScriptOutcome outside = run(QStringLiteral("var X: TKVExcelIO; begin X := TKVExcelIO.Create; X.SetText(0, 1, 'x'); end."));
+    EXPECT_EQ(outside.Error, QStringLiteral("Geçersiz hücre: sütun 0, satır 1"));
+}
+
+TEST_F(ScriptFiles, XmlNodesTravelAsHandles)
+{
+    write(QStringLiteral("a.xml"),
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<FATURA no=\"12\">\n"
+          "  <BASLIK><CARI kod=\"C1\">Acme</CARI></BASLIK>\n"
+          "  <SATIR><URUN/>metin<![CDATA[ikinci]]></SATIR>\n"
+          "  <SATIR adet=\"3\">son</SATIR>\n"
+          "</FATURA>\n");
+    const ScriptOutcome o = run(QStringLiteral(
+        "var D: TKVXML; N, E: TKVXMLNode; h, s: Integer; R: String;\n"
+        "begin\n"
+        "  D := TKVXML.Create; D.open(Dir + 'a.xml');\n"
+        "  N := TKVXMLNode.Create(D.Root);\n"
+        "  R := N.Name + ':' + N.Attribute('no') + ':' + IntToStr(N.Count) + ':' + BoolToStr(N.hasChild, True);\n"
+        "  h := D.Find('SATIR');\n"
+        "  R := R + '|' + TKVXMLNode(h).Text + '|' + IntToStr(D.Find('CARI'));\n"  // only the root's children
+        "  s := TKVXMLNode(h).Next;\n"
+        "  R := R + '|' + TKVXMLNode(s).Attribute('adet') + TKVXMLNode(s).Attribute('yok') + '|' + IntToStr(TKVXMLNode(s).Next);\n"
+        "  R := R + '|' + BoolToStr(TKVXMLNode(s).Prev = h, True) + BoolToStr(TKVXMLNode(s).Parent = D.Root, True);\n"
+        "  R := R + '|' + TKVXMLNode(TKVXMLNode(N.Items(0)).Root).Text;\n"
+        "  E := TKVXMLNode.Create(0);\n"
+        "  R := R + '|' + E.Name + IntToStr(E.Count) + IntToStr(E.Root) + IntToStr(E.Next) + BoolToStr(E.hasChild, True);\n"
+        "  try N.Items(3); except R := R + '|' + ExceptionMessage; end;\n"
+        "  E.Free; N.Free;\n"
+        "  D.Free;\n"
+        "  try R := R + TKVXMLNode(h).Name; except R := R + '|gone'; end;\n"
+        "  try TKVXMLNode.Create(123456789); except R := R + '|' + Copy(ExceptionMessage, 1, 21); end;\n"
+        "end."));
+    EXPECT_EQ(o.Error, QString()) << o.Position;
+    EXPECT_EQ(o.Result, QStringLiteral("FATURA:12:3:True|metin|0|3|0|TrueTrue|Acme|000False|List index out of bounds (3)"
+                                       "|gone|Invalid object handle"))
+        << o.Result;
+}
+
+TEST_F(ScriptFiles, XmlExternalEntitiesAreNeverRead)
+{
+    write(QStringLiteral("secret.txt"), "GIZLI");
+    write(QStringLiteral("x.xml"), QStringLiteral("<?xml version=\"1.0\"?>\n"
+                                                  "<!DOCTYPE r [<!ENTITY dis SYSTEM \"file://%1\">]>\n"
+                                                  "<r><a>&dis;</a></r>\n")
+                                       .arg(path(QStringLiteral("secret.txt")))
+                                       .toUtf8());
+    const ScriptOutcome o = run(QStringLiteral(
+        "var D: TKVXML; R: String; begin R := 'none';\n"
+        "  D := TKVXML.Create; try D.open(Dir + 'x.xml'); R := TKVXMLNode(TKVXMLNode(D.Root).Root).Text;\n"
+        "  except R := 'refused'; end; D.Free; end."));
+    EXPECT_EQ(o.Error, QString());
+    EXPECT_FALSE(o.Result.contains(QStringLiteral("GIZLI"))) << o.Result;
+    const ScriptOutcome missing = run(QStringLiteral("var D: TKVXML; begin D := TKVXML.Create; D.open(Dir + 'none.xml'); end."));
+    EXPECT_TRUE(missing.Error.contains(QStringLiteral("none.xml"))) << missing.Error;
+    write(QStringLiteral("broken.xml"), "<r><a></r>");
+    const ScriptOutcome broken = run(QStringLiteral("var D: TKVXML; begin D := TKVXML.Create; D.open(Dir + 'broken.xml'); end."));
+    EXPECT_TRUE(broken.Error.contains(QStringLiteral("satır 1"))) << broken.Error;
+}
+
+TEST_F(ScriptFiles, ZipArchivesAddExistingFilesOnly)
+{
+    write(QStringLiteral("a.txt"), "alpha");
+    write(QStringLiteral("b.txt"), "beta");
+    const QString zip = path(QStringLiteral("out.zip"));
+    EXPECT_EQ(ZipArchive::AddFiles(zip, {path(QStringLiteral("a.txt")), path(QStringLiteral("missing.txt"))}),
+              QStringList{QStringLiteral("a.txt")});
+    write(QStringLiteral("a.txt"), "alpha2");
+    ZipArchive::AddFiles(zip, {path(QStringLiteral("b.txt")), path(QStringLiteral("a.txt"))});
+    ZipReader r(zip);
+    EXPECT_EQ(r.Names().size(), 2);
+    EXPECT_EQ(r.Read(QStringLiteral("a.txt")), QByteArray("alpha2"));
+    EXPECT_EQ(r.Read(QStringLiteral("b.txt")), QByteArray("beta"));
+    EXPECT_THROW(r.Read(QStringLiteral("b.txt"), 2), KvIOError);
+    EXPECT_THROW(r.Read(QStringLiteral("c.txt")), KvIOError);
+    // nothing to add makes no archive
+    EXPECT_TRUE(ZipArchive::AddFiles(path(QStringLiteral("empty.zip")), {path(QStringLiteral("missing.txt"))}).isEmpty());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("empty.zip"))));
+    EXPECT_THROW(ZipArchive::AddFiles(path(QStringLiteral("no/such/dir/x.zip")), {path(QStringLiteral("a.txt"))}), KvIOError);
+}
+
+} // namespace

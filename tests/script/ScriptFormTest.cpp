@@ -1,0 +1,306 @@
+// Script forms and templates: forms built from text and binary form files,
+// their event bindings, the runs and their messages, driven offscreen.
+#include "FormFileSamples.h"
+#include "KVFRXLibrary.h"
+#include "ScriptDlg.h"
+#include "ScriptFormBuilder.h"
+#include "ScriptLibTestSupport.h"
+#include "ScriptUiInternal.h"
+#include "kvComp.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+// What a window shows, component by component, for comparing two windows.
+QStringList describe(TScriptForm &form)
+{
+    QStringList out{form.windowTitle() + QStringLiteral(" %1x%2").arg(form.width()).arg(form.height())};
+    for (const QPointer<QObject> &c : std::as_const(form.Components)) {
+        auto *w = qobject_cast<QWidget *>(c.data());
+        QString line = c->objectName() + u' ' + ScriptUi::ClassNameOf(c);
+        if (w)
+            line += QStringLiteral(" [%1,%2 %3x%4] in %5").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())
+                        .arg(w->parentWidget() ? w->parentWidget()->objectName() : QString());
+        line += u' ' + ScriptUi::TWidgetStrings::read(c).join(u'/');
+        if (auto *e = qobject_cast<QLineEdit *>(c))
+            line += u' ' + e->text();
+        if (auto *l = qobject_cast<QLabel *>(c))
+            line += u' ' + l->text();
+        out << line;
+    }
+    return out;
+}
+
+class ScriptForms : public ::testing::Test {
+protected:
+    ScriptLibEnvironment env;
+    ScriptSeparators sep{u'.', QChar()};
+
+    // The files of a script form in the template folder: the template, the
+    // form file and its script.
+    QString scriptForm(const QByteArray &form, const QString &script = FormFileSamples::script())
+    {
+        env.file(QStringLiteral("TEMPLATES/musteri.DFM"), form);
+        if (script.isNull())
+            return QString();
+        env.file(QStringLiteral("TEMPLATES/musteri.PAS"), script.toUtf8());
+        return env.file(QStringLiteral("TEMPLATES/musteri.kvt"), "{ the form's script is musteri.PAS }");
+    }
+    QString log() const { return ScriptLibrary().FormScript()->Variable(QStringLiteral("Log")).toString(); }
+    template <class W>
+    W *component(const char *name) const
+    {
+        return qobject_cast<W *>(ScriptLibrary().ScriptForm()->FindComponent(QString::fromLatin1(name)));
+    }
+};
+
+TEST_F(ScriptForms, TextAndBinaryFormFilesGiveTheSameWindowAndBindings)
+{
+    QList<QStringList> windows;
+    for (const QByteArray &data : {FormFileSamples::text(), FormFileSamples::binary(), FormFileSamples::binaryWithResourceHeader()}) {
+        TScriptForm form;
+        QStringList events;
+        ScriptFormBuilder::LoadFormFromStream(data, &form, &events);
+        EXPECT_EQ(events, FormFileSamples::bindings());
+        windows << describe(form);
+        // the events are collected, not bound: nothing fires yet
+        EXPECT_FALSE(ScriptUi::IsBound(&form, QStringLiteral("OnShow")));
+        EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Müşteri Seçimi"));
+        EXPECT_EQ(form.size(), QSize(420, 260));
+        auto *memo = qobject_cast<QPlainTextEdit *>(form.FindComponent(QStringLiteral("memo1")));
+        ASSERT_TRUE(memo);
+        EXPECT_EQ(memo->parentWidget()->objectName(), QStringLiteral("Panel1"));
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral("satir1"));
+        auto *combo = qobject_cast<QComboBox *>(form.FindComponent(QStringLiteral("ComboBox1")));
+        EXPECT_EQ(combo->currentIndex(), 1); // ItemIndex came before the items could be chosen
+        auto *radios = qobject_cast<TOptionGroup *>(form.FindComponent(QStringLiteral("cxRadioGroup1")));
+        EXPECT_EQ(radios->ItemIndex(), 1);
+        EXPECT_EQ(radios->Button(0)->text(), QStringLiteral("Nakit"));
+        EXPECT_TRUE(qobject_cast<QCheckBox *>(form.FindComponent(QStringLiteral("CheckBox1")))->isChecked());
+        EXPECT_EQ(qobject_cast<QLineEdit *>(form.FindComponent(QStringLiteral("cxButtonEdit1")))->actions().size(), 1);
+        EXPECT_TRUE(form.font().bold() || form.FindComponent(QStringLiteral("Label1")));
+    }
+    EXPECT_EQ(windows[0], windows[1]);
+    EXPECT_EQ(windows[1], windows[2]);
+}
+
+TEST_F(ScriptForms, ScriptFormRunsShowHandlerThenMainBlockAndBindsItsEvents)
+{
+    const QString file = scriptForm(FormFileSamples::text());
+    bool prepared = false;
+    ScriptLibrary().RunTemplate(file, 17, QVariant(), [&prepared](TScriptEngine &) { prepared = true; });
+    ASSERT_TRUE(ScriptLibrary().FormScript());
+    EXPECT_EQ(env.sink.messages.size(), 0) << env.sink.errors.join(u'\n');
+    EXPECT_FALSE(prepared) << "a script form run gets no preparation";
+    EXPECT_EQ(log(), QStringLiteral("show;main;"));
+    TScriptEngine &script = *ScriptLibrary().FormScript();
+    EXPECT_EQ(script.Variable(QStringLiteral("FIslemNo")).toInt(), 17);
+    EXPECT_FALSE(script.FindLocal(QStringLiteral("FDetayIslemNo")));
+    EXPECT_EQ(script.Variable(QStringLiteral("PARSDIR")).toString(), env.main->Options().Exedir() + QStringLiteral("PARS"));
+    EXPECT_TRUE(script.Variable(QStringLiteral("READFILTERONLY")).toBool());
+    TScriptForm *form = ScriptLibrary().ScriptForm();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->isVisible()) << "the script shows its form, not the runner";
+    EXPECT_EQ(component<QLabel>("Label1")->text(), QString::fromUtf8("Adı"));
+
+    // the binder has bound every event: the form's own, the components' and a sub-object's
+    form->show();
+    EXPECT_EQ(log(), QStringLiteral("show;main;show;"));
+    component<QLineEdit>("Edit1")->setText(QStringLiteral("x"));
+    component<QComboBox>("ComboBox1")->setCurrentIndex(0);
+    QLineEdit *buttonEdit = component<QLineEdit>("cxButtonEdit1");
+    buttonEdit->actions().at(0)->trigger();
+    EXPECT_EQ(buttonEdit->text(), QString::fromUtf8("seçildi"));
+    form->close();
+    EXPECT_EQ(log(), QStringLiteral("show;main;show;change:Edit1;change:ComboBox1;button0;close;"));
+
+    // shown modally, the button's handler gives the modal result
+    Tools::ScopedModalAnswer answer([this](QDialog *d) {
+        d->show();
+        component<QPushButton>("Button1")->click();
+        return d->result();
+    });
+    EXPECT_EQ(form->ShowModal(), ScriptUi::mrOk);
+    EXPECT_TRUE(log().endsWith(QStringLiteral("click:x;"))) << log();
+}
+
+TEST_F(ScriptForms, AShownFormLivesUntilTheNextRun)
+{
+    ScriptLibrary().RunTemplate(scriptForm(FormFileSamples::binaryWithResourceHeader()), QVariant(), QVariant(), nullptr);
+    QPointer<TScriptForm> form = ScriptLibrary().ScriptForm();
+    QPointer<QLineEdit> edit = component<QLineEdit>("Edit1");
+    ASSERT_TRUE(form && edit);
+    form->show();
+    // another library installation (a dialog's engine) leaves the running form alone
+    TScriptEngine other;
+    ScriptLibrary().InstallLibToScript(other, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(form);
+    edit->setText(QStringLiteral("still"));
+    EXPECT_TRUE(log().endsWith(QStringLiteral("change:Edit1;"))) << log();
+
+    // the next run frees the form, its engines and the handles of its components
+    const qint64 handle = ScriptUi::HandleOf(edit);
+    const QString plain = env.file(QStringLiteral("TEMPLATES/bos.kvt"), "procedure Start; begin end; procedure Execute; begin end; procedure Finish; begin end; begin end.");
+    ScriptLibrary().RunTemplate(plain, QVariant(), QVariant(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form);
+    EXPECT_FALSE(TScriptObjects::isAlive(handle));
+}
+
+TEST_F(ScriptForms, TemplatesRunStartExecuteFinishNeverTheMainBlock)
+{
+    const QString file = env.file(QStringLiteral("TEMPLATES/sablon.kvt"), QByteArray(
+        "var Log: String;\n"
+        "procedure Start; begin Log := Log + 'S'; end;\n"
+        "procedure Execute; begin Log := Log + 'E' + VarToStr(FIslemNo) + '/' + VarToStr(FDetayIslemNo) + '/' + TEMPLATEDIR; end;\n"
+        "procedure Finish; begin Log := Log + 'F'; AddVariable('Bitti', 'String', Log); end;\n"
+        "begin Log := 'M'; end.\n"));
+    QString prepared;
+    ScriptLibrary().RunTemplate(file, 5, 9, [&prepared](TScriptEngine &e) { prepared = e.Variable(QStringLiteral("FIRMAID")).toString() + u'|'; });
+    EXPECT_EQ(env.sink.messages.size(), 0) << env.sink.errors.join(u'\n');
+    EXPECT_EQ(prepared, QStringLiteral("|")); // the preparation sees the run's variables
+    // the run clears the engine at its end
+    EXPECT_TRUE(ScriptLibrary().FormScript()->Lines.isEmpty());
+    EXPECT_FALSE(ScriptLibrary().FormScript()->FindLocal(QStringLiteral("Log")));
+
+    // with a variable the template keeps: Start, Execute and Finish in order
+    const QString keep = env.file(QStringLiteral("TEMPLATES/sira.kvt"), QByteArray(
+        "procedure Start; begin AddVariable('Order', 'String', 'S'); end;\n"
+        "procedure Execute; begin AddVariable('Order', 'String', GetVariable('Order') + 'E' + VarToStr(FIslemNo)); end;\n"
+        "procedure Finish; begin AddVariable('Order', 'String', GetVariable('Order') + 'F'); kvShowMessageBox(GetVariable('Order'), ''); end;\n"
+        "begin AddVariable('Order', 'String', 'M'); end.\n"));
+    ScriptLibrary().RunTemplate(keep, 5, QVariant(), nullptr);
+    ASSERT_EQ(env.sink.messages.size(), 1);
+    EXPECT_EQ(env.sink.messages[0].Remark, QStringLiteral("SE5F"));
+}
+
+TEST_F(ScriptForms, RunMessages)
+{
+    const struct {
+        const char *name;
+        QByteArray form;     // empty: no form file
+        QByteArray script;   // the form script, or the template
+        const char *title;
+        QString content;
+    } cases[] = {
+        {"unknown form file", "PK\x03\x04junk", "begin end.", "Hatalı İşlem", QStringLiteral("Unsupported Type")},
+        {"script form compile error", FormFileSamples::text(), "begin\n  Nothing := 1;\nend.", "Hata",
+         QStringLiteral("Undeclared identifier: 'Nothing'\r\nPosition: 2:3")},
+        {"binder names a missing handler", "object F: TForm\n  OnClose = Missing\nend", "begin end.", "Hata",
+         QStringLiteral("Undeclared identifier: 'Missing'\r\nPosition: 2:19")},
+        {"template compile error", QByteArray(), "procedure Start;\nbegin\n  x := ;\nend;\nbegin end.", "Hatalı Kod",
+         QString()},
+    };
+    for (const auto &c : cases) {
+        env.sink.messages.clear();
+        QString file;
+        if (c.form.isEmpty()) {
+            QFile::remove(env.folder.file(QStringLiteral("TEMPLATES/musteri.DFM")));
+            file = env.file(QStringLiteral("TEMPLATES/musteri.kvt"), c.script);
+        } else {
+            file = scriptForm(c.form, QString::fromUtf8(c.script));
+        }
+        try {
+            ScriptLibrary().RunTemplate(file, QVariant(), QVariant(), nullptr);
+        } catch (const KvError &e) {
+            ADD_FAILURE() << c.name << ": " << e.message();
+            continue;
+        }
+        ASSERT_FALSE(env.sink.messages.isEmpty()) << c.name;
+        EXPECT_EQ(env.sink.messages.last().Remark, QString::fromUtf8(c.title)) << c.name;
+        if (!c.content.isEmpty())
+            EXPECT_EQ(env.sink.messages.last().Content, c.content) << c.name;
+        else
+            EXPECT_TRUE(env.sink.messages.last().Content.startsWith(QStringLiteral("3:")) &&
+                        env.sink.messages.last().Content.contains(QStringLiteral("\r\n")))
+                << c.name << ": " << env.sink.messages.last().Content;
+    }
+    env.sink.messages.clear();
+    ScriptLibrary().RunTemplate(env.folder.file(QStringLiteral("TEMPLATES/yok.kvt")), QVariant(), QVariant(), nullptr);
+    ASSERT_EQ(env.sink.messages.size(), 1);
+    EXPECT_EQ(env.sink.messages[0].Remark, QStringLiteral("Hatalı Template Dosyası"));
+    EXPECT_EQ(env.sink.messages[0].Content, QStringLiteral("Template Dosyası Bulunamadı\r\n\r\nKontrol Edip Tekrar Deneyin"));
+
+    // a form without its script is read and centred; nothing else happens (a
+    // ".kvt" beside it would be its script: the form file itself is run here)
+    env.sink.messages.clear();
+    QFile::remove(env.folder.file(QStringLiteral("TEMPLATES/musteri.PAS")));
+    QFile::remove(env.folder.file(QStringLiteral("TEMPLATES/musteri.kvt")));
+    scriptForm(FormFileSamples::text(), QString());
+    const QString form = env.folder.file(QStringLiteral("TEMPLATES/musteri.DFM"));
+    EXPECT_TRUE(ScriptLibrary().RunScriptForm(form, QVariant(), QVariant(), nullptr));
+    EXPECT_TRUE(env.sink.messages.isEmpty());
+    EXPECT_TRUE(component<QLineEdit>("Edit1"));
+    // a damaged form file keeps what was read before the damage
+    QByteArray cut = FormFileSamples::text();
+    cut.truncate(cut.indexOf("object cxRadioGroup1"));
+    scriptForm(cut, QString());
+    EXPECT_TRUE(ScriptLibrary().RunScriptForm(form, QVariant(), QVariant(), nullptr));
+    ASSERT_EQ(env.sink.messages.size(), 1);
+    EXPECT_EQ(env.sink.messages[0].Remark, QStringLiteral("Hatalı İşlem"));
+    EXPECT_TRUE(component<QComboBox>("ComboBox1"));
+    EXPECT_FALSE(component<QWidget>("cxRadioGroup1"));
+}
+
+TEST_F(ScriptForms, ExistingComponentsAreFilledNotMadeTwice)
+{
+    TScriptForm form;
+    auto *edit = new QLineEdit(&form);
+    edit->setObjectName(QStringLiteral("Edit1"));
+    ScriptUi::SetClassName(edit, QStringLiteral("TcxTextEdit"));
+    form.Components << edit;
+    auto *other = new QLabel(&form);
+    other->setObjectName(QStringLiteral("Label1"));
+    ScriptUi::SetClassName(other, QStringLiteral("TcxLabel")); // another class: a new component is made
+    form.Components << other;
+    ScriptFormBuilder::LoadFormFromStream(FormFileSamples::text(), &form, nullptr);
+    int edits = 0, labels = 0;
+    for (const QPointer<QObject> &c : std::as_const(form.Components)) {
+        edits += c->objectName() == u"Edit1" ? 1 : 0;
+        labels += c->objectName() == u"Label1" ? 1 : 0;
+    }
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(labels, 2);
+    EXPECT_EQ(edit->text(), QString::fromUtf8("ilk değer"));
+    EXPECT_EQ(edit->geometry().topLeft(), QPoint(60, 8));
+}
+
+TEST_F(ScriptForms, HandlerErrorsAreShownAndTheDialogReadsTheCallersNumbers)
+{
+    const QString dialogScript = env.file(QStringLiteral("TEMPLATES/dlg.pas"), QByteArray(
+        "procedure Start; begin SetPanelCaption(VarToStr(FIslemNo) + '/' + VarToStr(FDetayIslemNo)); end;\n"
+        "procedure Execute; begin end; procedure Finish; begin end; begin end.\n"));
+    const QString script = FormFileSamples::script().replace(
+        QStringLiteral("begin Log := Log + 'button' + IntToStr(AButtonIndex) + ';'; cxButtonEdit1.Text := 'seçildi'; end;"),
+        QStringLiteral("begin ShowScriptDialog('%1'); end;").arg(dialogScript))
+        .replace(QStringLiteral("begin Log := Log + 'close;'; end;"), QStringLiteral("begin raise Exception.Create('kapanamaz'); end;"));
+    ScriptLibrary().RunTemplate(scriptForm(FormFileSamples::text(), script), 42, QVariant(), nullptr);
+    ASSERT_TRUE(env.sink.messages.isEmpty()) << env.sink.errors.join(u'\n');
+    QPointer<TScriptForm> form = ScriptLibrary().ScriptForm();
+    form->show();
+    QString header;
+    {
+        Tools::ScopedModalAnswer answer([&header](QDialog *d) {
+            d->show();
+            header = static_cast<TScriptDialog *>(d)->myPanel->Header();
+            return int(QDialog::Accepted);
+        });
+        component<QLineEdit>("cxButtonEdit1")->actions().at(0)->trigger();
+    }
+    EXPECT_EQ(header, QStringLiteral("42/-1"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(form) << "the dialog's script engine left the running form alone";
+    // an error in a handler reaches the error box, not the event loop
+    form->close();
+    EXPECT_EQ(env.sink.errors, QStringList{QStringLiteral("kapanamaz")});
+}
+
+} // namespace
