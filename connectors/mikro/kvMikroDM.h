@@ -83,7 +83,6 @@ private:
     QStringList headerValueLines(const TFaturaBaslikRec &h, const QString &eq, double tevkifat);
     QStringList partyLines(const TFaturaBaslikRec &h, const QString &eq);
     QStringList discountLines(const TFaturaBaslikRec &h, const QString &eq);
-    QStringList cariHareketLines(bool iade);
     QStringList productLines(int stokId, const QString &stokGuid, bool order);
     void depoHareketScript(TStream &S, QStringList &lines);
     void tahsilatScript(TStream &S, QStringList &lines);

@@ -242,6 +242,147 @@ QStringList stokHareketLines(Editions edition, const SthValues &v)
     sth.add(QStringLiteral("sth_tevkifat_sifirlandi_fl"), QStringLiteral("0"));
     return wideLines(sth, QStringLiteral("VALUES ("));
 }
+
+// The values an account movement differs in: an invoice's by default.
+struct ChaValues {
+    QString guid = QStringLiteral("@BelgeGUID");
+    QString checkSum = QStringLiteral("0");
+    QString createDate = QStringLiteral("@FaturaZaman");
+    QString lastupDate = QStringLiteral("@FaturaZaman");
+    QString special1 = QStringLiteral("@FaturaOzelKod");
+    QString tarih = QStringLiteral("@FaturaTarihi");
+    bool iade = false;
+    QString satirNo = QStringLiteral("0");
+    QString seri = QStringLiteral("@BelgeNo");
+    QString sira = QStringLiteral("@EvrakSira");
+    QString belgeNo = QStringLiteral("@FaturaNo");
+    QString kod = QStringLiteral("@FaturaMusteri");
+    QString kasaHizmet = QStringLiteral("0");
+    QString kasaHizkod = QStringLiteral("''");
+    QString meblag = QStringLiteral("@NetTutar + @FaturaKDV - @ToplamIndirim");
+    QString vade = QStringLiteral("0");
+    QString fisTarih = QStringLiteral("-1");
+    QString iskonto = QStringLiteral("@ToplamIndirim");
+    QString vergi = QStringLiteral("@FaturaKDV");
+    QString trefNo = QStringLiteral("''");
+    QString araToplam = QStringLiteral("@NetTutar");
+    QString saticiKodu = QStringLiteral("@PlasiyerKodu");
+    bool ticaretTuru = true;
+    QString ciroCariKodu = QStringLiteral("@FaturaMusteri");
+    QString firmaNo = QStringLiteral("0");
+    QString tevkifatToplam = QStringLiteral("@TevkifatToplam");
+    QString eIslemTuru = QStringLiteral("@EIslemTuru");
+    bool mikro17Columns = true;
+};
+
+QStringList cariHareketLines(Editions edition, const ChaValues &v)
+{
+    SqlInsert cha(MikroTables::table(QStringLiteral("CARI_HESAP_HAREKETLERI")), edition);
+    cha.add(QStringLiteral("cha_Guid"), v.guid)
+        .add(QStringLiteral("cha_DBCno"), QStringLiteral("0"))
+        .add(QStringLiteral("cha_RECid_RECno"), QStringLiteral("@RecNo"))
+        .add(QStringLiteral("cha_RECid_DBCno"), QStringLiteral("0"));
+    addAll(cha, QStringLiteral("cha_SpecRecNo, cha_iptal"), QStringLiteral("0"));
+    cha.add(QStringLiteral("cha_fileid"), QStringLiteral("51"));
+    addAll(cha, QStringLiteral("cha_hidden, cha_kilitli"), QStringLiteral("0"));
+    cha.add(QStringLiteral("cha_CheckSum"), v.checkSum);
+    cha.add(QStringLiteral("cha_create_user"), QStringLiteral("1"))
+        .add(QStringLiteral("cha_create_date"), v.createDate)
+        .add(QStringLiteral("cha_lastup_user"), QStringLiteral("1"))
+        .add(QStringLiteral("cha_lastup_date"), v.lastupDate)
+        .add(QStringLiteral("cha_special1"), v.special1);
+    addAll(cha, QStringLiteral("cha_special2, cha_special3"), QStringLiteral("''"));
+    cha.add(QStringLiteral("cha_tarihi"), v.tarih)
+        .add(QStringLiteral("cha_tip"), QStringLiteral("@CHATip"))
+        .add(QStringLiteral("cha_cinsi"), QStringLiteral("@CHACinsi"))
+        // Returns are marked, as the e-invoice lookup and list of this
+        // connector find them.
+        .add(QStringLiteral("cha_normal_Iade"), v.iade ? QStringLiteral("1") : QStringLiteral("0"))
+        .add(QStringLiteral("cha_evrak_tip"), QStringLiteral("@IslemTuru"))
+        .add(QStringLiteral("cha_satir_no"), v.satirNo)
+        .add(QStringLiteral("cha_evrakno_seri"), v.seri)
+        .add(QStringLiteral("cha_evrakno_sira"), v.sira)
+        .add(QStringLiteral("cha_belge_no"), v.belgeNo)
+        .add(QStringLiteral("cha_belge_tarih"), v.tarih)
+        .add(QStringLiteral("cha_cari_cins"), QStringLiteral("0"))
+        .add(QStringLiteral("cha_kod"), v.kod)
+        .add(QStringLiteral("cha_kasa_hizmet"), v.kasaHizmet)
+        .add(QStringLiteral("cha_kasa_hizkod"), v.kasaHizkod)
+        .add(QStringLiteral("cha_d_cins"), QStringLiteral("0"));
+    addAll(cha, QStringLiteral("cha_d_kur, cha_altd_kur"), QStringLiteral("1"));
+    cha.add(QStringLiteral("cha_grupno"), QStringLiteral("0"))
+        .add(QStringLiteral("cha_meblag"), v.meblag)
+        .add(QStringLiteral("cha_vade"), v.vade)
+        .add(QStringLiteral("cha_fis_tarih"), v.fisTarih)
+        .add(QStringLiteral("cha_fis_sirano"), QStringLiteral("0"))
+        .add(QStringLiteral("cha_ft_iskonto1"), v.iskonto);
+    addAll(cha,
+           numbered(QStringLiteral("cha_ft_iskonto"), 2, 6) + numbered(QStringLiteral("cha_ft_masraf"), 1, 4)
+               + numbered(QStringLiteral("cha_vergi"), 1, 3),
+           QStringLiteral("0"));
+    cha.add(QStringLiteral("cha_vergi4"), v.vergi);
+    addAll(cha,
+           numbered(QStringLiteral("cha_vergi"), 5, 10) + QStringList{QStringLiteral("cha_yuvarlama"), QStringLiteral("cha_tpoz")},
+           QStringLiteral("0"));
+    cha.add(QStringLiteral("cha_aciklama"), QStringLiteral("@Aciklama")).add(QStringLiteral("cha_trefno"), v.trefNo);
+    addAll(cha, QStringLiteral("cha_sntck_poz, cha_karsidcinsi"), QStringLiteral("0"));
+    cha.add(QStringLiteral("cha_karsid_kur"), QStringLiteral("1"))
+        .add(QStringLiteral("cha_karsidgrupno"), QStringLiteral("0"))
+        .add(QStringLiteral("cha_srmrkkodu"), QStringLiteral("''"))
+        .add(QStringLiteral("cha_reftarihi"), QStringLiteral("-1"))
+        .add(QStringLiteral("cha_miktari"), QStringLiteral("0"))
+        .add(QStringLiteral("cha_aratoplam"), v.araToplam);
+    addAll(cha, QStringLiteral("cha_vergipntr, cha_istisnakodu, cha_stopaj, cha_savsandesfonu, cha_vergisiz_fl"),
+           QStringLiteral("0"));
+    cha.add(QStringLiteral("cha_satici_kodu"), v.saticiKodu);
+    addAll(cha, QStringLiteral("cha_StFonPntr, cha_pos_hareketi"), QStringLiteral("0"));
+    cha.add(QStringLiteral("cha_vardiya_tarihi"), QStringLiteral("-1"));
+    addAll(cha, QStringLiteral("cha_vardiya_no, cha_vardiya_evrak_ti, cha_Vade_Farki_Yuz"), QStringLiteral("0"));
+    addAll(cha, QStringLiteral("cha_karsisrmrkkodu, cha_EXIMkodu"), QStringLiteral("''"));
+    addAll(cha, QStringLiteral("cha_otvtutari, cha_otvvergisiz_fl"), QStringLiteral("0"));
+    addAll(cha, QStringLiteral("cha_projekodu, cha_yat_tes_kodu"), QStringLiteral("''"));
+    cha.add(QStringLiteral("cha_degisti"), QStringLiteral("0"))
+        .addIf(v.ticaretTuru, QStringLiteral("cha_ticaret_turu"), QStringLiteral("0"));
+    cha.add(QStringLiteral("cha_ciro_cari_kodu"), v.ciroCariKodu).add(QStringLiteral("cha_firmano"), v.firmaNo);
+    addAll(cha,
+           QStringList{QStringLiteral("cha_subeno")}
+               + numbered(QStringLiteral("cha_isk_mas"), 1, 10) + numbered(QStringLiteral("cha_sat_iskmas"), 1, 10)
+               + QStringList{QStringLiteral("cha_oiv_pntr"), QStringLiteral("cha_oivtutari"),
+                             QStringLiteral("cha_oiv_vergi"), QStringLiteral("cha_oivergisiz_fl"),
+                             QStringLiteral("cha_meblag_ana_doviz_icin_gecersiz_fl"),
+                             QStringLiteral("cha_meblag_alt_doviz_icin_gecersiz_fl"),
+                             QStringLiteral("cha_meblag_orj_doviz_icin_gecersiz_fl"),
+                             QStringLiteral("cha_sip_recid_dbcno"), QStringLiteral("cha_sip_recid_recno"),
+                             QStringLiteral("cha_kirahar_recid_dbcno"), QStringLiteral("cha_kirahar_recid_recno"),
+                             QStringLiteral("cha_avansmak_damgapul")},
+           QStringLiteral("0"));
+    addAll(cha, QStringLiteral("cha_sip_uid, cha_kirahar_uid"), kEmptyUid);
+    cha.add(QStringLiteral("cha_ebelge_turu"), QStringLiteral("0"))
+        .add(QStringLiteral("cha_tevkifat_toplam"), v.tevkifatToplam);
+    addAll(cha, numbered(QStringLiteral("cha_ilave_edilecek_kdv"), 1, 10), QStringLiteral("0"));
+    cha.add(QStringLiteral("cha_e_islem_turu"), v.eIslemTuru)
+        .add(QStringLiteral("cha_fatura_belge_turu"), QStringLiteral("0"));
+    addAll(cha, QStringLiteral("cha_diger_belge_adi, cha_uuid"), QStringLiteral("''"));
+    addAll(cha, QStringLiteral("cha_adres_no, cha_vergifon_toplam, cha_ilk_belge_tarihi, cha_ilk_belge_doviz_kuru"),
+           QStringLiteral("0"));
+    addAll(cha, numbered(QStringLiteral("cha_HareketGrupKodu"), 1, 3) + QStringList{QStringLiteral("cha_ebelgeno_seri")},
+           QStringLiteral("''"));
+    cha.add(QStringLiteral("cha_ebelgeno_sira"), QStringLiteral("0"));
+    addAll(cha, QStringLiteral("cha_hubid, cha_hubglbid"), QStringLiteral("''"));
+    if (v.mikro17Columns) {
+        addAll(cha,
+               numbered(QStringLiteral("cha_vergi"), 11, 20)
+                   + QStringList{QStringLiteral("cha_bsba_e_belge_mi"), QStringLiteral("cha_eticaret_kanal_kodu"),
+                                 QStringLiteral("cha_hizli_satis_kasa_no"), QStringLiteral("cha_ebelge_Islemturu"),
+                                 QStringLiteral("cha_tevkifat_sifirlandi_fl"), QStringLiteral("cha_birimfiyat")}
+                   + numbered(QStringLiteral("cha_ilave_edilecek_kdv"), 11, 20)
+                   + QStringList{QStringLiteral("cha_efatura_belge_tipi")},
+               QStringLiteral("0"));
+        mikro17Marks(cha, QStringLiteral("cha_"));
+    }
+    cha.add(QStringLiteral("cha_disyazilimid"), QStringLiteral("''"));
+    return wideLines(cha, QStringLiteral("VALUES ("));
+}
 } // namespace
 
 // --- pieces of the scripts
@@ -389,7 +530,9 @@ void TkvMikroDataMod::faturaScript(TFaturaTip tip, TStream &S, QStringList &line
     lines << discountLines(h, QStringLiteral(" = ")) << QStringLiteral("Set @Satir = 0");
 
     if (b.cariHareket) {
-        lines << cariHareketLines(b.iade) << QStringLiteral("Set @Satir = -1");
+        ChaValues v;
+        v.iade = b.iade;
+        lines << cariHareketLines(MikroTables::edition(FMikro16, FMikro17), v) << QStringLiteral("Set @Satir = -1");
     } else {
         lines << QStringLiteral("Set @RecNo = 0");
     }
@@ -452,111 +595,6 @@ QStringList TkvMikroDataMod::discountLines(const TFaturaBaslikRec &h, const QStr
                 + QStringLiteral("CASE WHEN @NetTutar = 0 THEN 0 ELSE Round(@ToplamIndirim * 100 / @NetTutar, 4) END")};
 }
 
-QStringList TkvMikroDataMod::cariHareketLines(bool iade)
-{
-    SqlInsert cha(MikroTables::table(QStringLiteral("CARI_HESAP_HAREKETLERI")),
-                  MikroTables::edition(FMikro16, FMikro17));
-    cha.add(QStringLiteral("cha_Guid"), QStringLiteral("@BelgeGUID"))
-        .add(QStringLiteral("cha_DBCno"), QStringLiteral("0"))
-        .add(QStringLiteral("cha_RECid_RECno"), QStringLiteral("@RecNo"))
-        .add(QStringLiteral("cha_RECid_DBCno"), QStringLiteral("0"));
-    addAll(cha, QStringLiteral("cha_SpecRecNo, cha_iptal"), QStringLiteral("0"));
-    cha.add(QStringLiteral("cha_fileid"), QStringLiteral("51"));
-    addAll(cha, QStringLiteral("cha_hidden, cha_kilitli, cha_CheckSum"), QStringLiteral("0"));
-    cha.add(QStringLiteral("cha_create_user"), QStringLiteral("1"))
-        .add(QStringLiteral("cha_create_date"), QStringLiteral("@FaturaZaman"))
-        .add(QStringLiteral("cha_lastup_user"), QStringLiteral("1"))
-        .add(QStringLiteral("cha_lastup_date"), QStringLiteral("@FaturaZaman"))
-        .add(QStringLiteral("cha_special1"), QStringLiteral("@FaturaOzelKod"));
-    addAll(cha, QStringLiteral("cha_special2, cha_special3"), QStringLiteral("''"));
-    cha.add(QStringLiteral("cha_tarihi"), QStringLiteral("@FaturaTarihi"))
-        .add(QStringLiteral("cha_tip"), QStringLiteral("@CHATip"))
-        .add(QStringLiteral("cha_cinsi"), QStringLiteral("@CHACinsi"))
-        // Returns are marked, as the e-invoice lookup and list of this
-        // connector find them.
-        .add(QStringLiteral("cha_normal_Iade"), iade ? QStringLiteral("1") : QStringLiteral("0"))
-        .add(QStringLiteral("cha_evrak_tip"), QStringLiteral("@IslemTuru"))
-        .add(QStringLiteral("cha_satir_no"), QStringLiteral("0"))
-        .add(QStringLiteral("cha_evrakno_seri"), QStringLiteral("@BelgeNo"))
-        .add(QStringLiteral("cha_evrakno_sira"), QStringLiteral("@EvrakSira"))
-        .add(QStringLiteral("cha_belge_no"), QStringLiteral("@FaturaNo"))
-        .add(QStringLiteral("cha_belge_tarih"), QStringLiteral("@FaturaTarihi"))
-        .add(QStringLiteral("cha_cari_cins"), QStringLiteral("0"))
-        .add(QStringLiteral("cha_kod"), QStringLiteral("@FaturaMusteri"))
-        .add(QStringLiteral("cha_kasa_hizmet"), QStringLiteral("0"))
-        .add(QStringLiteral("cha_kasa_hizkod"), QStringLiteral("''"))
-        .add(QStringLiteral("cha_d_cins"), QStringLiteral("0"));
-    addAll(cha, QStringLiteral("cha_d_kur, cha_altd_kur"), QStringLiteral("1"));
-    cha.add(QStringLiteral("cha_grupno"), QStringLiteral("0"))
-        .add(QStringLiteral("cha_meblag"), QStringLiteral("@NetTutar + @FaturaKDV - @ToplamIndirim"))
-        .add(QStringLiteral("cha_vade"), QStringLiteral("0"))
-        .add(QStringLiteral("cha_fis_tarih"), QStringLiteral("-1"))
-        .add(QStringLiteral("cha_fis_sirano"), QStringLiteral("0"))
-        .add(QStringLiteral("cha_ft_iskonto1"), QStringLiteral("@ToplamIndirim"));
-    addAll(cha,
-           numbered(QStringLiteral("cha_ft_iskonto"), 2, 6) + numbered(QStringLiteral("cha_ft_masraf"), 1, 4)
-               + numbered(QStringLiteral("cha_vergi"), 1, 3),
-           QStringLiteral("0"));
-    cha.add(QStringLiteral("cha_vergi4"), QStringLiteral("@FaturaKDV"));
-    addAll(cha,
-           numbered(QStringLiteral("cha_vergi"), 5, 10) + QStringList{QStringLiteral("cha_yuvarlama"), QStringLiteral("cha_tpoz")},
-           QStringLiteral("0"));
-    cha.add(QStringLiteral("cha_aciklama"), QStringLiteral("@Aciklama")).add(QStringLiteral("cha_trefno"), QStringLiteral("''"));
-    addAll(cha, QStringLiteral("cha_sntck_poz, cha_karsidcinsi"), QStringLiteral("0"));
-    cha.add(QStringLiteral("cha_karsid_kur"), QStringLiteral("1"))
-        .add(QStringLiteral("cha_karsidgrupno"), QStringLiteral("0"))
-        .add(QStringLiteral("cha_srmrkkodu"), QStringLiteral("''"))
-        .add(QStringLiteral("cha_reftarihi"), QStringLiteral("-1"))
-        .add(QStringLiteral("cha_miktari"), QStringLiteral("0"))
-        .add(QStringLiteral("cha_aratoplam"), QStringLiteral("@NetTutar"));
-    addAll(cha, QStringLiteral("cha_vergipntr, cha_istisnakodu, cha_stopaj, cha_savsandesfonu, cha_vergisiz_fl"),
-           QStringLiteral("0"));
-    cha.add(QStringLiteral("cha_satici_kodu"), QStringLiteral("@PlasiyerKodu"));
-    addAll(cha, QStringLiteral("cha_StFonPntr, cha_pos_hareketi"), QStringLiteral("0"));
-    cha.add(QStringLiteral("cha_vardiya_tarihi"), QStringLiteral("-1"));
-    addAll(cha, QStringLiteral("cha_vardiya_no, cha_vardiya_evrak_ti, cha_Vade_Farki_Yuz"), QStringLiteral("0"));
-    addAll(cha, QStringLiteral("cha_karsisrmrkkodu, cha_EXIMkodu"), QStringLiteral("''"));
-    addAll(cha, QStringLiteral("cha_otvtutari, cha_otvvergisiz_fl"), QStringLiteral("0"));
-    addAll(cha, QStringLiteral("cha_projekodu, cha_yat_tes_kodu"), QStringLiteral("''"));
-    addAll(cha, QStringLiteral("cha_degisti, cha_ticaret_turu"), QStringLiteral("0"));
-    cha.add(QStringLiteral("cha_ciro_cari_kodu"), QStringLiteral("@FaturaMusteri"));
-    addAll(cha,
-           QStringList{QStringLiteral("cha_firmano"), QStringLiteral("cha_subeno")}
-               + numbered(QStringLiteral("cha_isk_mas"), 1, 10) + numbered(QStringLiteral("cha_sat_iskmas"), 1, 10)
-               + QStringList{QStringLiteral("cha_oiv_pntr"), QStringLiteral("cha_oivtutari"),
-                             QStringLiteral("cha_oiv_vergi"), QStringLiteral("cha_oivergisiz_fl"),
-                             QStringLiteral("cha_meblag_ana_doviz_icin_gecersiz_fl"),
-                             QStringLiteral("cha_meblag_alt_doviz_icin_gecersiz_fl"),
-                             QStringLiteral("cha_meblag_orj_doviz_icin_gecersiz_fl"),
-                             QStringLiteral("cha_sip_recid_dbcno"), QStringLiteral("cha_sip_recid_recno"),
-                             QStringLiteral("cha_kirahar_recid_dbcno"), QStringLiteral("cha_kirahar_recid_recno"),
-                             QStringLiteral("cha_avansmak_damgapul")},
-           QStringLiteral("0"));
-    addAll(cha, QStringLiteral("cha_sip_uid, cha_kirahar_uid"), kEmptyUid);
-    cha.add(QStringLiteral("cha_ebelge_turu"), QStringLiteral("0"))
-        .add(QStringLiteral("cha_tevkifat_toplam"), QStringLiteral("@TevkifatToplam"));
-    addAll(cha, numbered(QStringLiteral("cha_ilave_edilecek_kdv"), 1, 10), QStringLiteral("0"));
-    cha.add(QStringLiteral("cha_e_islem_turu"), QStringLiteral("@EIslemTuru"))
-        .add(QStringLiteral("cha_fatura_belge_turu"), QStringLiteral("0"));
-    addAll(cha, QStringLiteral("cha_diger_belge_adi, cha_uuid"), QStringLiteral("''"));
-    addAll(cha, QStringLiteral("cha_adres_no, cha_vergifon_toplam, cha_ilk_belge_tarihi, cha_ilk_belge_doviz_kuru"),
-           QStringLiteral("0"));
-    addAll(cha, numbered(QStringLiteral("cha_HareketGrupKodu"), 1, 3) + QStringList{QStringLiteral("cha_ebelgeno_seri")},
-           QStringLiteral("''"));
-    cha.add(QStringLiteral("cha_ebelgeno_sira"), QStringLiteral("0"));
-    addAll(cha, QStringLiteral("cha_hubid, cha_hubglbid"), QStringLiteral("''"));
-    addAll(cha,
-           numbered(QStringLiteral("cha_vergi"), 11, 20)
-               + QStringList{QStringLiteral("cha_bsba_e_belge_mi"), QStringLiteral("cha_eticaret_kanal_kodu"),
-                             QStringLiteral("cha_hizli_satis_kasa_no"), QStringLiteral("cha_ebelge_Islemturu"),
-                             QStringLiteral("cha_tevkifat_sifirlandi_fl"), QStringLiteral("cha_birimfiyat")}
-               + numbered(QStringLiteral("cha_ilave_edilecek_kdv"), 11, 20)
-               + QStringList{QStringLiteral("cha_efatura_belge_tipi")},
-           QStringLiteral("0"));
-    mikro17Marks(cha, QStringLiteral("cha_"));
-    cha.add(QStringLiteral("cha_disyazilimid"), QStringLiteral("''"));
-    return wideLines(cha, QStringLiteral("VALUES ("));
-}
 
 // --- orders
 
@@ -902,98 +940,26 @@ void TkvMikroDataMod::tahsilatScript(TStream &S, QStringList &lines)
     const Editions edition = MikroTables::edition(FMikro16, FMikro17);
 
     const auto movement = [&](bool portfolio, bool card) {
-        SqlInsert cha(MikroTables::table(QStringLiteral("CARI_HESAP_HAREKETLERI")), edition);
-        cha.add(QStringLiteral("cha_Guid"), QStringLiteral("newID()"))
-            .add(QStringLiteral("cha_DBCno"), QStringLiteral("0"))
-            .add(QStringLiteral("cha_RECid_RECno"), QStringLiteral("@RecNo"))
-            .add(QStringLiteral("cha_RECid_DBCno"), QStringLiteral("0"));
-        addAll(cha, QStringLiteral("cha_SpecRecNo, cha_iptal"), QStringLiteral("0"));
-        cha.add(QStringLiteral("cha_fileid"), QStringLiteral("51"));
-        addAll(cha, QStringLiteral("cha_hidden, cha_kilitli"), QStringLiteral("0"));
-        cha.add(QStringLiteral("cha_CheckSum"), QStringLiteral("''"))
-            .add(QStringLiteral("cha_create_user"), QStringLiteral("1"))
-            .add(QStringLiteral("cha_create_date"), QStringLiteral("@KayitTarihi"))
-            .add(QStringLiteral("cha_lastup_user"), QStringLiteral("1"))
-            .add(QStringLiteral("cha_lastup_date"), QStringLiteral("GetDate()"));
-        addAll(cha, numbered(QStringLiteral("cha_special"), 1, 3), QStringLiteral("''"));
-        cha.add(QStringLiteral("cha_tarihi"), QStringLiteral("@Tarih"))
-            .add(QStringLiteral("cha_tip"), QStringLiteral("@CHATip"))
-            .add(QStringLiteral("cha_cinsi"), QStringLiteral("@CHACinsi"))
-            .add(QStringLiteral("cha_normal_Iade"), QStringLiteral("0"))
-            .add(QStringLiteral("cha_evrak_tip"), QStringLiteral("@IslemTuru"))
-            .add(QStringLiteral("cha_satir_no"), QStringLiteral("@SiraNo"))
-            .add(QStringLiteral("cha_evrakno_seri"), kSeri)
-            .add(QStringLiteral("cha_evrakno_sira"), QStringLiteral("@IND"))
-            .add(QStringLiteral("cha_belge_no"), QStringLiteral("''"))
-            .add(QStringLiteral("cha_belge_tarih"), QStringLiteral("@Tarih"))
-            .add(QStringLiteral("cha_cari_cins"), QStringLiteral("0"))
-            .add(QStringLiteral("cha_kod"), QStringLiteral("@Firma"))
-            .add(QStringLiteral("cha_kasa_hizmet"), QStringLiteral("4"))
-            .add(QStringLiteral("cha_kasa_hizkod"), QStringLiteral("@Kasa"))
-            .add(QStringLiteral("cha_d_cins"), QStringLiteral("0"));
-        addAll(cha, QStringLiteral("cha_d_kur, cha_altd_kur"), QStringLiteral("1"));
-        cha.add(QStringLiteral("cha_grupno"), QStringLiteral("0"))
-            .add(QStringLiteral("cha_meblag"), QStringLiteral("@Tutar"))
-            .add(QStringLiteral("cha_vade"), QStringLiteral("@Vade"));
-        addAll(cha,
-               QStringList{QStringLiteral("cha_fis_tarih"), QStringLiteral("cha_fis_sirano")}
-                   + numbered(QStringLiteral("cha_ft_iskonto"), 1, 6) + numbered(QStringLiteral("cha_ft_masraf"), 1, 4)
-                   + numbered(QStringLiteral("cha_vergi"), 1, 10)
-                   + QStringList{QStringLiteral("cha_yuvarlama"), QStringLiteral("cha_tpoz")},
-               QStringLiteral("0"));
-        cha.add(QStringLiteral("cha_aciklama"), QStringLiteral("@Aciklama"))
-            .add(QStringLiteral("cha_trefno"), portfolio ? QStringLiteral("@PortfoyNo") : QStringLiteral("''"));
-        addAll(cha, QStringLiteral("cha_sntck_poz, cha_karsidcinsi"), QStringLiteral("0"));
-        cha.add(QStringLiteral("cha_karsid_kur"), QStringLiteral("1"))
-            .add(QStringLiteral("cha_karsidgrupno"), QStringLiteral("0"))
-            .add(QStringLiteral("cha_srmrkkodu"), QStringLiteral("''"))
-            .add(QStringLiteral("cha_reftarihi"), QStringLiteral("-1"))
-            .add(QStringLiteral("cha_miktari"), QStringLiteral("0"))
-            .add(QStringLiteral("cha_aratoplam"), QStringLiteral("@Tutar"));
-        addAll(cha, QStringLiteral("cha_vergipntr, cha_istisnakodu, cha_stopaj, cha_savsandesfonu, cha_vergisiz_fl"),
-               QStringLiteral("0"));
-        cha.add(QStringLiteral("cha_satici_kodu"), QStringLiteral("''"));
-        addAll(cha, QStringLiteral("cha_StFonPntr, cha_pos_hareketi"), QStringLiteral("0"));
-        cha.add(QStringLiteral("cha_vardiya_tarihi"), QStringLiteral("-1"));
-        addAll(cha, QStringLiteral("cha_vardiya_no, cha_vardiya_evrak_ti, cha_Vade_Farki_Yuz"), QStringLiteral("0"));
-        addAll(cha, QStringLiteral("cha_karsisrmrkkodu, cha_EXIMkodu"), QStringLiteral("''"));
-        addAll(cha, QStringLiteral("cha_otvtutari, cha_otvvergisiz_fl"), QStringLiteral("0"));
-        addAll(cha, QStringLiteral("cha_projekodu, cha_yat_tes_kodu"), QStringLiteral("''"));
-        cha.add(QStringLiteral("cha_degisti"), QStringLiteral("0"))
-            .addIf(!card, QStringLiteral("cha_ticaret_turu"), QStringLiteral("0"))
-            .add(QStringLiteral("cha_firmano"), QStringLiteral("''"));
-        addAll(cha,
-               QStringList{QStringLiteral("cha_subeno")} + numbered(QStringLiteral("cha_isk_mas"), 1, 10)
-                   + numbered(QStringLiteral("cha_sat_iskmas"), 1, 10)
-                   + QStringList{QStringLiteral("cha_oiv_pntr"), QStringLiteral("cha_oivtutari"),
-                                 QStringLiteral("cha_oiv_vergi"), QStringLiteral("cha_oivergisiz_fl"),
-                                 QStringLiteral("cha_meblag_ana_doviz_icin_gecersiz_fl"),
-                                 QStringLiteral("cha_meblag_alt_doviz_icin_gecersiz_fl"),
-                                 QStringLiteral("cha_meblag_orj_doviz_icin_gecersiz_fl")},
-               QStringLiteral("0"));
-        if (!m16) {
-            addAll(cha,
-                   QStringLiteral("cha_sip_recid_dbcno, cha_sip_recid_recno, cha_kirahar_recid_dbcno, "
-                                  "cha_kirahar_recid_recno"),
-                   QStringLiteral("0"));
-        } else {
-            cha.add(QStringLiteral("cha_ciro_cari_kodu"), QStringLiteral("''"))
-                .add(QStringLiteral("cha_avansmak_damgapul"), QStringLiteral("0"));
-            addAll(cha, QStringLiteral("cha_sip_uid, cha_kirahar_uid"), kEmptyUid);
-            addAll(cha,
-                   QStringList{QStringLiteral("cha_ebelge_turu"), QStringLiteral("cha_tevkifat_toplam")}
-                       + numbered(QStringLiteral("cha_ilave_edilecek_kdv"), 1, 10)
-                       + QStringList{QStringLiteral("cha_e_islem_turu"), QStringLiteral("cha_fatura_belge_turu")},
-                   QStringLiteral("0"));
-            addAll(cha, QStringLiteral("cha_diger_belge_adi, cha_uuid"), QStringLiteral("''"));
-            addAll(cha, QStringLiteral("cha_adres_no, cha_vergifon_toplam, cha_ilk_belge_tarihi, cha_ilk_belge_doviz_kuru"),
-                   QStringLiteral("0"));
-            addAll(cha, numbered(QStringLiteral("cha_HareketGrupKodu"), 1, 3) + QStringList{QStringLiteral("cha_ebelgeno_seri")},
-                   QStringLiteral("''"));
-            cha.add(QStringLiteral("cha_ebelgeno_sira"), QStringLiteral("0"));
-            addAll(cha, QStringLiteral("cha_hubid, cha_hubglbid, cha_disyazilimid"), QStringLiteral("''"));
-        }
-        return wideLines(cha, QStringLiteral("VALUES ("));
+        ChaValues v;
+        v.guid = QStringLiteral("newID()");
+        v.checkSum = v.special1 = v.belgeNo = v.saticiKodu = v.ciroCariKodu = v.firmaNo = QStringLiteral("''");
+        v.createDate = QStringLiteral("@KayitTarihi");
+        v.lastupDate = QStringLiteral("GetDate()");
+        v.tarih = QStringLiteral("@Tarih");
+        v.satirNo = QStringLiteral("@SiraNo");
+        v.seri = kSeri;
+        v.sira = QStringLiteral("@IND");
+        v.kod = QStringLiteral("@Firma");
+        v.kasaHizmet = QStringLiteral("4");
+        v.kasaHizkod = QStringLiteral("@Kasa");
+        v.meblag = v.araToplam = QStringLiteral("@Tutar");
+        v.vade = QStringLiteral("@Vade");
+        v.fisTarih = v.iskonto = v.vergi = v.tevkifatToplam = v.eIslemTuru = QStringLiteral("0");
+        v.trefNo = portfolio ? QStringLiteral("@PortfoyNo") : QStringLiteral("''");
+        // The card receipt's movement has no trade kind.
+        v.ticaretTuru = !card;
+        v.mikro17Columns = false;
+        return cariHareketLines(edition, v);
     };
 
     const auto portfolio = [&](const Odeme &o, bool senet) {
