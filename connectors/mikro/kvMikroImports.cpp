@@ -607,7 +607,7 @@ void TkvMikroDataMod::ReadSiparis(TFaturaTip, TStream &S)
     // Both kinds are module 43; an order sent again is not imported again,
     // and a failure reaches the transport.
     ImportPolicy policy = ImportPresets::invoice(43, head);
-    policy.archiveSuffix = QStringLiteral("_SIPARIS.SQL");
+    policy.archiveSuffix = policy.failureSuffix = QStringLiteral("_SIPARIS.SQL");
     policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
     ImportRunner(*this).run(S, policy, [&](QStringList &lines) { siparisScript(S, lines); });
 }
@@ -738,7 +738,7 @@ void TkvMikroDataMod::ReadDepoHareket(TDepoHareketTip, TStream &S)
     // A transport retry must not move the stock twice; a failure reaches it.
     ImportPolicy policy = ImportPresets::transfer(head);
     policy.salesman = QString::number(head.DEPOID);
-    policy.archiveSuffix = QStringLiteral("_DEPOHAREKET.SQL");
+    policy.archiveSuffix = policy.failureSuffix = QStringLiteral("_DEPOHAREKET.SQL");
     policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
     ImportRunner(*this).run(S, policy, [&](QStringList &lines) { depoHareketScript(S, lines); });
 }

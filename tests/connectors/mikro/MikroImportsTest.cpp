@@ -326,7 +326,7 @@ TEST_F(MikroImports, FailedOrderIsFiledAndRaised)
     };
     MemoryStream S = faturaStream(doc::faturaBaslik(), {satir(1, 11, u"ADET")});
     EXPECT_THROW(k.dm->ReadFatura(ftAlinanSiparis, S), KvError);
-    EXPECT_FALSE(k.files().filter(QStringLiteral("HATA")).isEmpty());
+    EXPECT_FALSE(k.files().filter(QStringLiteral("HATA")).filter(QStringLiteral("_SIPARIS.SQL")).isEmpty());
 }
 
 TEST_F(MikroImports, SalesmanCodeOfStaffAndRepresentatives)
@@ -443,7 +443,7 @@ TEST_F(MikroImports, TransferFailureIsFiledAndRaisedAndAShortStreamIgnored)
     };
     MemoryStream S = depoStream(1);
     EXPECT_THROW(k.dm->ReadDepoHareket(dhtDepoHareket, S), KvError);
-    EXPECT_FALSE(k.files().filter(QStringLiteral("HATA")).isEmpty());
+    EXPECT_FALSE(k.files().filter(QStringLiteral("HATA")).filter(QStringLiteral("2_")).filter(QStringLiteral("_DEPOHAREKET.SQL")).isEmpty());
     EXPECT_TRUE(linesOf(k.sent()).contains("Set @SoforUUID = N'6F9619FF-8B86-D011-B42D-00C04FC964FF'"));
     k.db->failWhen = {};
 }
