@@ -6,6 +6,8 @@
 // database, and turns Mikro's four units per product into unit rows through
 // its view KVBIRIMVIEW.
 #include "MikroSql.h"
+#include "IncomingRecords.h"
+#include "SqlInsert.h"
 #include "kvUniDM.h"
 
 class TkvMikroDataMod : public TkvUniversalDataMod {
@@ -21,7 +23,15 @@ public:
     bool UseMikroGUID() const { return FUseMikroGUID; }
     // The keys the mapping tables hold: GUIDs in the version 16 and 17
     // databases, codes in the older ones.
-    MikroSql::Keys keys() const { return MikroSql::Keys(FMikro16 || FMikro17); }
+    MikroSql::Keys keys() const { return MikroSql::Keys(guidMode()); }
+    // The version 16 and 17 databases: records found through GUIDs, new
+    // rows keyed by NEWID().
+    bool guidMode() const { return FMikro16 || FMikro17; }
+
+    // Mikro's VAT pointer of a rate in percent, and its withholding kind of
+    // a handheld withholding code.
+    static int KDVPointer(int rate);
+    static int TevkifatKind(int code);
 
     void readExtraOptions(TIniFile &ini) override;
     void createExtraTables(bool addDonem) override;
@@ -36,6 +46,14 @@ public:
     void CreateKasalarStream(TStream &S) override;
     void CreateEkstreStream(int CariID, TStream &S) override;
     void StartSend(TStream &S) override;
+    // Invoices, returns, waybills and stock issues; orders go to ReadSiparis.
+    void ReadFatura(TFaturaTip tip, TStream &S) override;
+    // A warehouse transfer: a stock movement per line and, in the version
+    // 16/17 databases, the e-waybill row with the driver of the settings.
+    void ReadDepoHareket(TDepoHareketTip tip, TStream &S) override;
+    // A collection: an account movement per cash line, cheque, note and card
+    // receipt, and a portfolio row for each of the last three.
+    void ReadCariIslem(int tip, TStream &S) override;
     QString SelectCariSQL(const QString &EID, bool isNot) override;
     QString ReadCariSQL(const QString &EID) override;
     QString ReadStokSQL(const QString &EID) override;
@@ -59,6 +77,20 @@ public:
     void setFirmaData(const QString &FN, const QString &FD) override;
 
 private:
+    void ReadSiparis(TFaturaTip tip, TStream &S);
+    void faturaScript(TFaturaTip tip, TStream &S, QStringList &lines);
+    void siparisScript(TStream &S, QStringList &lines);
+    QStringList headerValueLines(const TFaturaBaslikRec &h, const QString &eq, double tevkifat);
+    QStringList partyLines(const TFaturaBaslikRec &h, const QString &eq);
+    QStringList discountLines(const TFaturaBaslikRec &h, const QString &eq);
+    QStringList productLines(int stokId, const QString &stokGuid, bool order);
+    void depoHareketScript(TStream &S, QStringList &lines);
+    void tahsilatScript(TStream &S, QStringList &lines);
+    QStringList unitPointerLines();
+    // The salesman's sales-representative code in the ERP; staff carry their
+    // mapping id plus 1000000. Empty when the mapping does not know him.
+    QString salesmanCode(int personelId, bool staffFallback);
+
     // Gives every ERP record of `kind` not yet mapped its id.
     void fillMapping(MikroSql::Kind kind);
     void checkBirimView();

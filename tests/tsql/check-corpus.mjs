@@ -121,7 +121,8 @@ function pieces(statement) {
     }
     current.push(line);
     if (keepBranches && trimmed !== '' && !trimmed.startsWith('--'))
-      branch = /^(IF|ELSE)\b/i.test(trimmed) ? !holdsItsStatement(trimmed) : /^BEGIN$/i.test(trimmed) ? false : governed ? false : branch;
+      // An END also closes whatever IF or ELSE inside its block was still waiting.
+      branch = /^(IF|ELSE)\b/i.test(trimmed) ? !holdsItsStatement(trimmed) : /^(BEGIN|END)$/i.test(trimmed) ? false : governed ? false : branch;
     if (keepBlocks && /^BEGIN$/i.test(trimmed)) depth++;
     else if (keepBlocks && depth > 0 && /^END$/i.test(trimmed)) depth--;
   }

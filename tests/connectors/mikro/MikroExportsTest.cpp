@@ -190,7 +190,7 @@ TEST(MikroMapping, FillStatementsWriteTheKeyTheyCompare)
 TEST(MikroMapping, EveryStatementReadsTheKeyItsModeFills)
 {
     static const QRegularExpression compared(QStringLiteral("\\b(\\w+)\\.DATA = (\\w+)\\.(\\w+)"));
-    static const QRegularExpression keyOf(QStringLiteral("(\\w+) = \\(SELECT DATA FROM (\\w+) WHERE ID"));
+    static const QRegularExpression keyOf(QStringLiteral("(?<![@\\w])(\\w+) = \\(SELECT DATA FROM (\\w+) WHERE ID"));
     int checked = 0;
     for (const Generated &g : generatedStatements()) {
         const Keys keys(g.name.startsWith(QLatin1String("guid")));

@@ -1,3 +1,4 @@
+#include "HandheldDocuments.h"
 #include "MikroTestSupport.h"
 
 namespace mikrotest {
@@ -33,6 +34,39 @@ std::vector<Generated> generatedStatements()
               k.dm->GPSDataSQL(), k.dm->LOGDataSQL()})
             k.dm->openQ(sql, &k.dm->tempQ);
         take(QStringLiteral("list"));
+    }
+    // The imports of every layout.
+    for (const QByteArray version : {"15", "16", "17"}) {
+        Mikro k(settingsFor(version));
+        k.dm->ConnectToDB();
+        k.db->statements.clear();
+        for (const TFaturaTip tip : {ftSatis, ftAlisIade, ftSatisIrsaliye, ftAlinanSiparis}) {
+            MemoryStream S;
+            testkit::documents::put(S, testkit::documents::faturaBaslik());
+            for (int line = 1; line <= 2; ++line)
+                testkit::documents::put(S, testkit::documents::faturaSatir(10 + line, 1, 2, 10));
+            S.SetPosition(0);
+            k.dm->ReadFatura(tip, S);
+        }
+        MemoryStream T;
+        testkit::documents::put(T, testkit::documents::depoBaslik());
+        testkit::documents::put(T, testkit::documents::depoSatir(21, 1, 3));
+        T.SetPosition(0);
+        k.dm->ReadDepoHareket(dhtDepoHareket, T);
+        MemoryStream C;
+        using K = CollectionLineKind;
+        testkit::documents::put(C, testkit::documents::tahsilatBaslik(4, 100));
+        for (const K kind : {K::Cash, K::Cheque, K::Note, K::Card})
+            testkit::documents::put(C, testkit::documents::tahsilatSatir(kind, 25));
+        testkit::documents::put(C, testkit::documents::cek(u"Ziraat", 25));
+        testkit::documents::put(C, testkit::documents::senet(25));
+        testkit::documents::put(C, testkit::documents::visa(25));
+        C.SetPosition(0);
+        k.dm->ReadCariIslem(0, C);
+        for (const QString &s : k.sent())
+            out.push_back({(version == "15" ? QStringLiteral("code import ") : QStringLiteral("guid import "))
+                               + QString::fromLatin1(version),
+                           s});
     }
     return out;
 }

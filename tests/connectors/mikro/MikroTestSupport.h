@@ -4,6 +4,7 @@
 // the connector sent. Every statement a test makes it send is put through the
 // structural check against the Mikro schema fixture when the test ends.
 #include "ConnectorTestKit.h"
+#include "MikroTables.h"
 #include "kvMikroDM.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ using testkit::kNow;
 
 inline const TsqlSchema &schema()
 {
-    static const TsqlSchema s = testkit::erpSchema("mikro");
+    static const TsqlSchema s = testkit::erpSchema("mikro", MikroTables::catalogue());
     return s;
 }
 
