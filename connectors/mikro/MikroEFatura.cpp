@@ -93,9 +93,9 @@ QString listSql(const Keys &keys, const QDate &T1, const QDate &T2)
     // looked up there.
     return lines({QStringLiteral("Set DATEFORMAT DMY"),
                   listSelect(keys, QStringLiteral("SATIS"), outgoingModul(ftSatis, QStringLiteral("SATIS")),
-                             QStringLiteral("cha_evrak_tip = 63 AND cha_cinsi = 6 AND cha_normal_Iade = 0"), between),
-                  QStringLiteral("UNION ALL"),
-                  listSelect(keys, QStringLiteral("IADE"), outgoingModul(ftSatis, QStringLiteral("IADE")),
+                             QStringLiteral("cha_evrak_tip = 63 AND cha_cinsi = 6 AND cha_normal_Iade = 0"), between)
+                      + QStringLiteral(" UNION ALL ")
+                      + listSelect(keys, QStringLiteral("IADE"), outgoingModul(ftSatis, QStringLiteral("IADE")),
                              QStringLiteral("cha_evrak_tip = 0 AND cha_cinsi = 6 AND cha_normal_Iade = 1"), between)});
 }
 
@@ -141,11 +141,12 @@ QString detaySql(const Keys &keys, qint64 kartNo)
 
 QString kdvSql(const Keys &keys, qint64 kartNo)
 {
-    return lines({QStringLiteral("SELECT KDV, SUM(MATRAH) AS MATRAH, SUM(KDVTUTARI) AS KDVTUTARI FROM ("),
+    return QStringList({QStringLiteral("SELECT KDV, SUM(MATRAH) AS MATRAH, SUM(KDVTUTARI) AS KDVTUTARI FROM ("),
                   QStringLiteral("SELECT ") + kKdv
                       + QStringLiteral(" AS KDV, ROUND(sth_vergi, 2) AS KDVTUTARI, ROUND(sth_tutar, 2) AS MATRAH"),
                   QStringLiteral("FROM STOK_HAREKETLERI H"), linesOf(keys, kartNo),
-                  QStringLiteral(") AS K GROUP BY KDV")});
+                  QStringLiteral(") AS K GROUP BY KDV")})
+        .join(u' ');
 }
 
 QString cariSql(const Keys &keys, qint64 cariId)

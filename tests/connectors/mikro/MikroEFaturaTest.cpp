@@ -94,7 +94,7 @@ TEST_F(MikroEFaturaTest, TheListLooksReturnsUpUnderTheModuleTheyAreLoggedUnder)
         Mikro &k = firm(guid);
         const QString sql = k.dm->EFaturaListSQL(DateTimeConv::fromDate(QDate(2026, 12, 1)),
                                                  DateTimeConv::fromDate(QDate(2026, 12, 17)));
-        const QStringList parts = sql.split(QStringLiteral("\r\nUNION ALL\r\n"));
+        const QStringList parts = sql.split(QStringLiteral(" UNION ALL "));
         ASSERT_EQ(parts.size(), 2) << sql.toStdString();
         EXPECT_TRUE(parts[0].startsWith(QLatin1String("Set DATEFORMAT DMY\r\nSELECT 0 AS SEC, 'SATIS' AS FATURATIP")));
         EXPECT_TRUE(parts[1].startsWith(QLatin1String("SELECT 0 AS SEC, 'IADE' AS FATURATIP")));
