@@ -76,6 +76,26 @@ public:
                            const QString &BelgeNo) override;
     void setFirmaData(const QString &FN, const QString &FD) override;
 
+    // The e-invoice and accounting group, for the e-document component.
+    QString EFaturaListSQL(TDateTime T1, TDateTime T2) override;
+    QString EIrsaliyeListSQL(TDateTime T1, TDateTime T2) override;
+    void createEFAtSQLS(const QString &Tip, const QVariant &KNo, TkvQuery *saticiQ, TkvQuery *cariQ,
+                        TkvQuery *baslikQ, TkvQuery *detayQ, TkvQuery *KDVQ) override;
+    void createEIrsaliyeSQLS(const QString &Tip, const QVariant &KNo, TkvQuery *saticiQ, TkvQuery *cariQ,
+                             TkvQuery *baslikQ, TkvQuery *detayQ, TkvQuery *KDVQ, TkvQuery *nakliyeciQ) override;
+    void saveEFaturaOID(TFaturaTip FT, const QString &Tip, const QString &guid, const QString &oid,
+                        TkvQuery *Q) override;
+    bool EFaturaExists(int modul, int cariID, const QString &BNo) override;
+    void ReadEFatura(TFaturaTip tip, TStream &S, const QString &ETTN) override;
+    void updateEFatura(bool isSatis, const QString &TN, const QString &DN, const QString &FNC, const QString &FN0,
+                       const QString &FN1, const QString &FN8, const QString &FN10, const QString &FN18,
+                       const QString &FN20, const QString &FTNC, const QString &FTN1, const QString &FTN8,
+                       const QString &FTN10, const QString &FTN18, const QString &FTN20) override;
+    void saveStok(const QString &TN) override;
+    QString checkEFaturaEmptySQL(const QString &MN, const QString &DN) override;
+    QString hesapPlaniSQL() override;
+    void updateEfaturaField(const DbResult &DS) override;
+
 private:
     void ReadSiparis(TFaturaTip tip, TStream &S);
     void faturaScript(TFaturaTip tip, TStream &S, QStringList &lines);
