@@ -102,6 +102,12 @@ public:
     // STFICHE): its first two characters, then the highest numeric tail of
     // that prefix plus one, padded with zeros to the length of `current`.
     QString nextBelgeNo(const QString &table, const QString &current);
+    void ReadDepoHareket(TDepoHareketTip tip, TStream &S) override;
+    // Raises when the request cannot become a transfer, so that the requests
+    // form leaves it unsent.
+    void talepToDepoHareket(int ID) override;
+    QString talepBaslikSQL() override;
+    QString talepDetaySQL() override;
 
 private:
     // The invoice script of one document (kinds 0 to 5).

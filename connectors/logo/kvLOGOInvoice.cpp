@@ -12,6 +12,7 @@
 #include "ImportRunner.h"
 #include "ImportScript.h"
 #include "KvError.h"
+#include "LogoRows.h"
 #include "LogoTables.h"
 #include "SqlLiteral.h"
 
@@ -59,58 +60,9 @@ QString quantity(double v)
     return SqlLiteral::number(v, 7);
 }
 
-const QString kEmpty = QStringLiteral("''");
+using namespace LogoRows;
+
 const QString kSigaraReason = QStringLiteral("Tütün mamülleri ve bazı alkollü içkiler");
-
-// One row of a wide LOGO table: every column of `order` (all the table's
-// columns but LOGICALREF when empty), with its value from `values`, '' for
-// the `empty` ones and 0 for the rest; the older layout writes LOGICALREF
-// as @LR first. A value for a column outside `order` is a slip.
-SqlInsert wideRow(const LogoNames &n, const QString &table, const QHash<QString, QString> &values,
-                  const QStringList &empty, QStringList order = {})
-{
-    if (order.isEmpty()) {
-        order = LogoTables::table(table).columns(Editions(0));
-        order.removeAll(QStringLiteral("LOGICALREF"));
-    }
-    for (auto it = values.begin(); it != values.end(); ++it)
-        if (!order.contains(it.key()))
-            throw KvError(QStringLiteral("LOGO %1: %2 bu satırda yok").arg(table, it.key()));
-    for (const QString &c : empty)
-        if (!order.contains(c))
-            throw KvError(QStringLiteral("LOGO %1: %2 bu satırda yok").arg(table, c));
-    SqlInsert r = n.insert(table);
-    r.addIf(n.olderLayout(), QStringLiteral("LOGICALREF"), QStringLiteral("@LR"));
-    for (const QString &c : order)
-        r.add(c, values.contains(c) ? values.value(c) : empty.contains(c) ? kEmpty : QStringLiteral("0"));
-    return r;
-}
-
-// Several columns with one value.
-void set(QHash<QString, QString> &v, const char *columns, const QString &value)
-{
-    for (const QString &c : QString::fromLatin1(columns).split(u' ', Qt::SkipEmptyParts))
-        v.insert(c, value);
-}
-
-QStringList columnNames(const char *columns)
-{
-    return QString::fromLatin1(columns).split(u' ', Qt::SkipEmptyParts);
-}
-
-// The statements that insert a row and keep its key in `keyVar` (none: the
-// key is not needed).
-void insertKeyed(QStringList &lines, const LogoNames &n, const QString &table, const SqlInsert &row,
-                 const QString &keyVar = QString())
-{
-    if (n.olderLayout())
-        lines << QStringLiteral("Set @LR = ISNULL((SELECT MAX(LOGICALREF) FROM ") + n.period(table)
-                     + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)), 0) + 1");
-    lines << row.valuesLines();
-    if (!keyVar.isEmpty())
-        lines << QStringLiteral("Set ") + keyVar
-                     + (n.olderLayout() ? QStringLiteral(" = @LR") : QStringLiteral(" = SCOPE_IDENTITY()"));
-}
 
 // The stock line's columns that the discount rows write (table order).
 QStringList discountOrder(bool documentDiscount)
@@ -327,7 +279,7 @@ void TkvLOGODataMod::faturaScript(TFaturaTip tip, const TFaturaDocument &doc, QS
         lines << QStringLiteral("Set @FaturaRef = 0") << QStringLiteral("Set @FaturaNo = ''")
               << QStringLiteral("Set @Billed = 0");
     } else {
-        QHash<QString, QString> v;
+        Values v;
         set(v, "GRPCODE", QStringLiteral("@IslemTuru2"));
         set(v, "TRCODE", QStringLiteral("@IslemTuru"));
         set(v, "FICHENO DOCODE", QStringLiteral("@BelgeNo"));
@@ -379,7 +331,7 @@ void TkvLOGODataMod::faturaScript(TFaturaTip tip, const TFaturaDocument &doc, QS
 
     {
         lines << QStringLiteral("Set @BelgeNo = ") + text(fisNo);
-        QHash<QString, QString> v;
+        Values v;
         set(v, "GRPCODE", QStringLiteral("@IslemTuru2"));
         set(v, "TRCODE", QStringLiteral("@IslemTuru"));
         set(v, "IOCODE", QStringLiteral("@IOCode"));
@@ -421,14 +373,15 @@ void TkvLOGODataMod::faturaScript(TFaturaTip tip, const TFaturaDocument &doc, QS
             n, QStringLiteral("STFICHE"), v,
             columnNames("CYPHCODE PORDERFICHENO GENEXP1 GENEXP2 GENEXP3 GENEXP4 SHPTYPCOD SHPAGNCOD TRACKNR TRADINGGRP "
                   "DOCTRACKINGNR UGIRTRACKINGNO ORGLOGOID FRGTYPCOD TOTALEXADDTAX AFFECTCOLLATRL GENEXP5 GENEXP6 "
-                  "DELIVERYCODE CANCELEXP UNDOEXP ATAXEXCEPTCODE ATAXEXCEPTREASON TAXFREECHX PRINTEDDESPFCNO"));
+                  "DELIVERYCODE CANCELEXP UNDOEXP ATAXEXCEPTCODE ATAXEXCEPTREASON TAXFREECHX PRINTEDDESPFCNO"),
+            {}, {QStringLiteral("SHIPDATE")});
         insertKeyed(lines, n, QStringLiteral("STFICHE"), row, QStringLiteral("@FisRef"));
         lines << QString();
     }
 
     if (invoice) {
         if (eFatura && !n.olderLayout()) {
-            QHash<QString, QString> v;
+            Values v;
             if (eFaturaFlag == 1) {
                 const QStringList cols = LogoTables::table(QStringLiteral("EINVOICEDET")).columns(Editions(0));
                 for (const QString &c : cols)
@@ -461,7 +414,7 @@ void TkvLOGODataMod::faturaScript(TFaturaTip tip, const TFaturaDocument &doc, QS
                 lines << wideRow(n, QStringLiteral("EARCHIVEDET"), v, {}).valuesLines();
             }
         }
-        QHash<QString, QString> c;
+        Values c;
         set(c, "CLIENTREF", QStringLiteral("@CariID"));
         set(c, "SOURCEFREF", QStringLiteral("@FaturaRef"));
         set(c, "DATE_ DOCDATE", QStringLiteral("@FaturaTarihi"));
@@ -487,7 +440,7 @@ void TkvLOGODataMod::faturaScript(TFaturaTip tip, const TFaturaDocument &doc, QS
                     wideRow(n, QStringLiteral("CLFLINE"), c,
                             columnNames("CYPHCODE DOCODE LINEEXP TRADINGGRP CHEQINFO CREDITCNO CLPRJREF AFFECTCOLLATRL "
                                   "BATCHNUM APPROVENUM ORGLOGOID EXIMFILECODECLF SPECODE2 SERVREASONDEF")));
-        QHash<QString, QString> p;
+        Values p;
         set(p, "CARDREF", QStringLiteral("@CariID"));
         set(p, "DATE_ PROCDATE DISCDUEDATE", QStringLiteral("@FaturaTarihi"));
         set(p, "MODULENR", QStringLiteral("4"));
@@ -515,7 +468,7 @@ void TkvLOGODataMod::faturaScript(TFaturaTip tip, const TFaturaDocument &doc, QS
         lines << QStringLiteral("Set @SatirIndirim = ") + amount(rate)
               << QStringLiteral("Set @IndirimToplam = ") + amount(double(rate * base / 100))
               << QStringLiteral("Set @FisSatirNo = @FisSatirNo + 1") << QStringLiteral("Set @SiraNo     = @SiraNo + 1");
-        QHash<QString, QString> v;
+        Values v;
         set(v, "LINETYPE", QStringLiteral("2"));
         set(v, "TRCODE", QStringLiteral("8"));
         set(v, "DATE_", QStringLiteral("@FaturaTarihi"));
@@ -575,7 +528,7 @@ void TkvLOGODataMod::faturaScript(TFaturaTip tip, const TFaturaDocument &doc, QS
               << QStringLiteral("Set @SiparisNo = ") + integer(h.SIPARISNO)
               << QStringLiteral("Set @SiparisSatirNo = ") + integer(l.SIPARISSATIRNO) << QString();
 
-        QHash<QString, QString> v;
+        Values v;
         set(v, "STOCKREF", QStringLiteral("@StokRef"));
         set(v, "TRCODE", QStringLiteral("@IslemTuru"));
         set(v, "DATE_", QStringLiteral("@FaturaTarihi"));
@@ -636,7 +589,7 @@ void TkvLOGODataMod::faturaScript(TFaturaTip tip, const TFaturaDocument &doc, QS
             continue;
         lines << QStringLiteral("Set @SatirIndirim = ") + amount(belgeIndirimi)
               << QStringLiteral("Set @FisSatirNo = @FisSatirNo + 1") << QStringLiteral("Set @SiraNo     = @SiraNo + 1");
-        QHash<QString, QString> v;
+        Values v;
         set(v, "LINETYPE", QStringLiteral("2"));
         set(v, "TRCODE", QStringLiteral("8"));
         set(v, "DATE_", QStringLiteral("@FaturaTarihi"));

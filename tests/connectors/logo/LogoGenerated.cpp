@@ -79,6 +79,13 @@ std::vector<Generated> generatedScripts()
         k.dm->checkKVBelgeExist(9, 12, 501, testkit::documents::faturaBaslik().KAYITTARIHI, 0, QString());
         take(QStringLiteral("invoice"));
 
+        MemoryStream T;
+        testkit::documents::put(T, testkit::documents::depoBaslik());
+        testkit::documents::put(T, testkit::documents::depoSatir(30, 31, 4));
+        testkit::documents::put(T, testkit::documents::depoSatir(40, 41, 2));
+        k.dm->ReadDepoHareket(dhtDepoHareket, T);
+        take(QStringLiteral("transfer"));
+
         for (const QString &sql :
              {k.dm->firmaNamesSQL(), k.dm->donemNamesSQL(), k.dm->hesapPlaniSQL(),
               k.dm->SelectCariSQL(QStringLiteral("1,2"), true), k.dm->ReadCariSQL(QStringLiteral("3")),
