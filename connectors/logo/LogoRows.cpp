@@ -21,7 +21,7 @@ SqlInsert wideRow(const LogoNames &n, const QString &table, const Values &values
         if (!order.contains(c))
             throw KvError(QStringLiteral("LOGO %1: %2 bu satırda yok").arg(table, c));
     SqlInsert r = n.insert(table);
-    r.addIf(n.olderLayout(), QStringLiteral("LOGICALREF"), keyVar);
+    r.addIf(n.olderLayout() && !keyVar.isEmpty(), QStringLiteral("LOGICALREF"), keyVar);
     for (const QString &c : order)
         r.add(c, values.contains(c) ? values.value(c) : empty.contains(c) ? kEmpty : QStringLiteral("0"));
     return r;

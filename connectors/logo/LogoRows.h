@@ -20,7 +20,7 @@ inline const QString kEmpty = QStringLiteral("''");
 // One row: every column of `order` (when empty, the catalogue's columns but
 // LOGICALREF and `leaveOut`), with its value from `values`, '' for the
 // `empty` ones and 0 for the rest; the older layout writes LOGICALREF as
-// `keyVar` first. A value for a column outside the row raises KvError.
+// `keyVar` first (an empty `keyVar`: the table draws its keys in both). A value for a column outside the row raises KvError.
 SqlInsert wideRow(const LogoNames &n, const QString &table, const Values &values, const QStringList &empty,
                   QStringList order = {}, const QStringList &leaveOut = {},
                   const QString &keyVar = QStringLiteral("@LR"));

@@ -110,6 +110,8 @@ public:
     QString talepDetaySQL() override;
 
 private:
+    // An order (kinds 6 and 7) as the invoice import hands it on.
+    void ReadSiparis(TFaturaTip tip, TStream &S);
     // The invoice script of one document (kinds 0 to 5).
     void faturaScript(TFaturaTip tip, const TFaturaDocument &doc, QStringList &lines);
     // Puts the LOGO column that each filter's FIELD chooses before the

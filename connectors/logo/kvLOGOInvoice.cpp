@@ -157,6 +157,10 @@ bool TkvLOGODataMod::checkKVBelgeExist(int modul, int personel, int Cari, TDateT
 
 void TkvLOGODataMod::ReadFatura(TFaturaTip tip, TStream &S)
 {
+    if (tip == ftAlinanSiparis || tip == ftVerilenSiparis) {
+        ReadSiparis(tip, S);
+        return;
+    }
     if (S.Size() < qint64(sizeof(TFaturaBaslikRec) + sizeof(TFaturaSatirRec)))
         return;
     S.SetPosition(0);

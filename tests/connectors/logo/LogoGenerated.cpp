@@ -86,6 +86,14 @@ std::vector<Generated> generatedScripts()
         k.dm->ReadDepoHareket(dhtDepoHareket, T);
         take(QStringLiteral("transfer"));
 
+        for (const TFaturaTip tip : {ftAlinanSiparis, ftVerilenSiparis}) {
+            MemoryStream O;
+            testkit::documents::put(O, testkit::documents::faturaBaslik());
+            testkit::documents::put(O, testkit::documents::faturaSatir(30, 31, 2, 10));
+            k.dm->ReadFatura(tip, O);
+        }
+        take(QStringLiteral("order"));
+
         for (const QString &sql :
              {k.dm->firmaNamesSQL(), k.dm->donemNamesSQL(), k.dm->hesapPlaniSQL(),
               k.dm->SelectCariSQL(QStringLiteral("1,2"), true), k.dm->ReadCariSQL(QStringLiteral("3")),
