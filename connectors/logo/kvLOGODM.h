@@ -4,6 +4,7 @@
 // names). Exports read the firm and period tables and LOGO's system tables;
 // imports write LOGO documents as T-SQL scripts on the catalogued tables
 // (LogoTables).
+#include "IncomingReaders.h"
 #include "LogoNames.h"
 #include "kvUniDM.h"
 
@@ -93,7 +94,26 @@ public:
     void checkBarkod(const QString &Barkod, const QString &BirimAdi, const QString &StokKodu, const QString &Cinsi,
                      double Carpan, bool AnaBirim) override;
 
+    // --- document imports
+    void ReadFatura(TFaturaTip tip, TStream &S) override;
+    bool checkKVBelgeExist(int modul, int personel, int Cari, TDateTime Tarih, double Tutar,
+                           const QString &BelgeNo) override;
+    // The next document number after `current` in a period table (INVOICE,
+    // STFICHE): its first two characters, then the highest numeric tail of
+    // that prefix plus one, padded with zeros to the length of `current`.
+    QString nextBelgeNo(const QString &table, const QString &current);
+    void ReadDepoHareket(TDepoHareketTip tip, TStream &S) override;
+    // Raises when the request cannot become a transfer, so that the requests
+    // form leaves it unsent.
+    void talepToDepoHareket(int ID) override;
+    QString talepBaslikSQL() override;
+    QString talepDetaySQL() override;
+
 private:
+    // An order (kinds 6 and 7) as the invoice import hands it on.
+    void ReadSiparis(TFaturaTip tip, TStream &S);
+    // The invoice script of one document (kinds 0 to 5).
+    void faturaScript(TFaturaTip tip, const TFaturaDocument &doc, QStringList &lines);
     // Puts the LOGO column that each filter's FIELD chooses before the
     // engine's filter tails, once: a reconnect starts from the bare tails.
     void prefixFilterTails();

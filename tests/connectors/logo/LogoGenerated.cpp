@@ -1,3 +1,4 @@
+#include "HandheldDocuments.h"
 #include "LogoTestSupport.h"
 
 namespace logotest {
@@ -50,6 +51,48 @@ std::vector<Generated> generatedScripts()
         take(QStringLiteral("lookup"));
         k.dm->checkBarkod(QStringLiteral("869"), QStringLiteral("KOLİ"), QStringLiteral("S1"), QString(), 1, true);
         take(QStringLiteral("barcode check"));
+
+        // Every invoice kind with a discounted line and a document discount;
+        // the sales invoice also as an e-invoice and an e-archive invoice.
+        k.dm->FSigara = true;
+        for (const TFaturaTip tip :
+             {ftAlis, ftSatis, ftAlisIade, ftSatisIade, ftAlisIrsaliye, ftSatisIrsaliye}) {
+            for (const int eFatura : {0, 1, 2}) {
+                if (eFatura && tip != ftSatis)
+                    continue;
+                k.dm->FEFatura = eFatura != 0;
+                if (eFatura == 1)
+                    k.db->answer(QStringLiteral("SELECT ACCEPTEINV FROM LG_001_CLCARD WHERE LOGICALREF = 501"),
+                                 {"ACCEPTEINV"}, {{1}});
+                else
+                    k.db->answers.remove(QStringLiteral("SELECT ACCEPTEINV FROM LG_001_CLCARD WHERE LOGICALREF = 501"));
+                TFaturaBaslikRec h = testkit::documents::faturaBaslik();
+                h.ALTISKONTO1 = 2;
+                MemoryStream D;
+                testkit::documents::put(D, h);
+                testkit::documents::put(D, testkit::documents::faturaSatir(30, 31, 2, 10));
+                k.dm->ReadFatura(tip, D);
+            }
+        }
+        k.dm->FEFatura = false;
+        k.dm->FSigara = false;
+        k.dm->checkKVBelgeExist(9, 12, 501, testkit::documents::faturaBaslik().KAYITTARIHI, 0, QString());
+        take(QStringLiteral("invoice"));
+
+        MemoryStream T;
+        testkit::documents::put(T, testkit::documents::depoBaslik());
+        testkit::documents::put(T, testkit::documents::depoSatir(30, 31, 4));
+        testkit::documents::put(T, testkit::documents::depoSatir(40, 41, 2));
+        k.dm->ReadDepoHareket(dhtDepoHareket, T);
+        take(QStringLiteral("transfer"));
+
+        for (const TFaturaTip tip : {ftAlinanSiparis, ftVerilenSiparis}) {
+            MemoryStream O;
+            testkit::documents::put(O, testkit::documents::faturaBaslik());
+            testkit::documents::put(O, testkit::documents::faturaSatir(30, 31, 2, 10));
+            k.dm->ReadFatura(tip, O);
+        }
+        take(QStringLiteral("order"));
 
         for (const QString &sql :
              {k.dm->firmaNamesSQL(), k.dm->donemNamesSQL(), k.dm->hesapPlaniSQL(),

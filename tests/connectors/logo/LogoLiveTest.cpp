@@ -16,7 +16,7 @@ TEST(LogoLive, ServerParsesEveryGeneratedStatement)
 }
 
 // What the live layer sends is the set the recording tests check too: every
-// export, lookup and list of both layouts, each structurally sound against
+// export, lookup, list, invoice kind, transfer and order of both layouts, each structurally sound against
 // the LOGO schema fixture, reads included.
 TEST(LogoScripts, TheLiveSetCoversEveryKindAndIsSound)
 {
@@ -28,7 +28,7 @@ TEST(LogoScripts, TheLiveSetCoversEveryKindAndIsSound)
         EXPECT_TRUE(problems.isEmpty()) << g.name.toStdString() << ": " << problems.join(u'\n').toStdString() << "\n"
                                         << g.sql.toStdString();
     }
-    for (const char *kind : {"export", "lookup", "barcode check", "list"}) {
+    for (const char *kind : {"export", "lookup", "barcode check", "list", "invoice", "transfer", "order"}) {
         EXPECT_TRUE(names.contains(QLatin1String(kind))) << kind;
         EXPECT_TRUE(names.contains(QLatin1String(kind) + QStringLiteral(" (older layout)"))) << kind;
     }

@@ -1,0 +1,184 @@
+// LOGO warehouse transfers and the staff requests that become them.
+#include "HandheldDocuments.h"
+#include "ImportScript.h"
+#include "KvError.h"
+#include "LogoTestSupport.h"
+
+using namespace logotest;
+using namespace testkit::documents;
+
+namespace {
+const QString kLogFormat = QStringLiteral("dd.mm.yyyy hh:nn:ss:zzz");
+
+MemoryStream transfer(std::initializer_list<TDepoHareketSatirRec> lines, TDepoHareketBaslikRec h = depoBaslik())
+{
+    MemoryStream S;
+    put(S, h);
+    for (const TDepoHareketSatirRec &l : lines)
+        put(S, l);
+    return S;
+}
+
+QList<QStringList> insertsOf(const QStringList &lines, const QString &start)
+{
+    QList<QStringList> out;
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].startsWith(start))
+            out << QStringList{lines[i], lines[i + 1]};
+    return out;
+}
+
+qsizetype columnCount(const QString &insertLine)
+{
+    return insertLine.count(u',') + 1;
+}
+
+const QString kTalepBaslik = QStringLiteral(
+    "Select    B.ID, TARIH, B.PLASIYER, P.DEPO AS DEPO,    (Select SUM(T.MIKTAR * Fiat1.PRICE) from "
+    "LG_001_03_TBLTALEPDETAY T  \t   Left Outer Join  LG_001_ITEMS STOK ON (Stok.LOGICALREF = T.STOKID)      Left "
+    "Outer Join  LG_001_UNITSETL BX ON (Stok.UNITSETREF = BX.UNITSETREF AND MAINUNIT = 1)  \t   Left Outer Join "
+    "LG_001_PRCLIST Fiat1 ON (Stok.LOGICALREF = Fiat1.CARDREF and          Fiat1.UOMREF = BX.LOGICALREF and "
+    "Fiat1.PTYPE = 2  And Fiat1.PRIORITY = 0)      WHERE T.BASLIKID = B.ID) AS TUTAR  from LG_001_03_TBLTALEPBASLIK B  "
+    "LEFT OUTER JOIN LG_001_03_TBLPERSONELHELPER P ON P.PERSONEL = B.PLASIYER  WHERE B.ID = 9");
+const QString kTalepDetay = QStringLiteral("Select T.*  from LG_001_03_TBLTALEPDETAY T  WHERE BASLIKID = 9");
+
+class LogoTransfer : public LogoTest {};
+
+TEST_F(LogoTransfer, TwoProductsMakeOneFicheWithFourLinesLinkedByItsOwnKey)
+{
+    Logo &k = make();
+    TDepoHareketSatirRec a = depoSatir(30, 31, 4);
+    a.FIYATI = 2.5;
+    a.KDV = 18;
+    MemoryStream S = transfer({a, depoSatir(40, 41, 1.5)});
+    k.dm->ReadDepoHareket(dhtDepoHareket, S);
+
+    const TDepoHareketBaslikRec h = depoBaslik();
+    ASSERT_EQ(k.sent().size(), 2);
+    // A transport retry is found in the duplicate log before anything is written.
+    EXPECT_EQ(k.sent()[0], k.dm->checkKVDataSQL(18, 12, 4, h.KAYITTARIHI, 40, true, kLogFormat));
+    const QStringList lines = k.sent()[1].split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines.contains(QStringLiteral(
+        "Set @BelgeNo = 'KV' + REPLICATE('0', 14 - DataLength (Convert(VarChar(14), @LogicalRef) )) + "
+        "Convert(VarChar(14), @LogicalRef)")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Set @FaturaTarihi = '15.12.2026 08:00:00'")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Set @FaturaTarihi = '15.12.2026'")));
+    EXPECT_EQ(lines.filter(QStringLiteral("Set @FisRef")), QStringList{"Set @FisRef = SCOPE_IDENTITY()"});
+    EXPECT_TRUE(lines.filter(QStringLiteral("Max(LOGICALREF)")).size() == 1) << "only the number's series";
+    EXPECT_TRUE(lines.filter(QStringLiteral("MAX(LOGICALREF)")).isEmpty());
+    EXPECT_TRUE(lines.contains(QStringLiteral("Set @Miktar = 4.000")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Set @Fiat = 2.500")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Set @KDVMatrah = @Miktar * @Fiat * @KDV / 100")));
+
+    const QList<QStringList> fiche = insertsOf(lines, QStringLiteral("INSERT INTO LG_001_03_STFICHE("));
+    const QList<QStringList> stlines = insertsOf(lines, QStringLiteral("INSERT INTO LG_001_03_STLINE("));
+    ASSERT_EQ(fiche.size(), 1);
+    ASSERT_EQ(stlines.size(), 4);
+    EXPECT_EQ(columnCount(fiche[0][0]), 159);
+    EXPECT_EQ(columnCount(stlines[0][0]), 291);
+    // Out of the source (IOCODE 2), into the target (3), both under one line number.
+    EXPECT_TRUE(stlines[0][1].contains(QLatin1String(", 2, @FisRef, @SiraNo,")));
+    EXPECT_TRUE(stlines[1][1].contains(QLatin1String(", 3, @FisRef, @SiraNo,")));
+    EXPECT_EQ(lines.filter(QStringLiteral("Set @SiraNo")),
+              (QStringList{"Set @SiraNo = 1", "Set @SiraNo = @SiraNo + 1", "Set @SiraNo = @SiraNo + 1"}));
+    EXPECT_TRUE(k.sent()[1].contains(QLatin1String("INSERT INTO LG_001_TBLKVONLINEDATA")));
+    EXPECT_FALSE(k.file(QStringLiteral("_DEPOHAREKET.SQL")).isEmpty()) << k.files().join(u' ').toStdString();
+}
+
+TEST_F(LogoTransfer, OlderLayoutDrawsItsKeysUnderLock)
+{
+    Logo &k = make("[DATABASE]\r\nLOGOGO2=1\r\n");
+    MemoryStream S = transfer({depoSatir(30, 31, 4)});
+    k.dm->ReadDepoHareket(dhtDepoHareket, S);
+    const QStringList lines = k.sent().last().split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.filter(QStringLiteral("WITH (UPDLOCK, HOLDLOCK)")).size(), 3);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Set @FisRef = @LogicalRef")));
+    const QList<QStringList> fiche = insertsOf(lines, QStringLiteral("INSERT INTO LG_001_03_STFICHE("));
+    const QList<QStringList> stlines = insertsOf(lines, QStringLiteral("INSERT INTO LG_001_03_STLINE("));
+    ASSERT_EQ(fiche.size(), 1);
+    ASSERT_EQ(stlines.size(), 2);
+    EXPECT_EQ(columnCount(fiche[0][0]), 1 + 119);
+    EXPECT_EQ(columnCount(stlines[0][0]), 1 + 224);
+    EXPECT_TRUE(fiche[0][0].startsWith(QLatin1String("INSERT INTO LG_001_03_STFICHE(LOGICALREF, GRPCODE,")));
+    EXPECT_TRUE(fiche[0][1].startsWith(QLatin1String("VALUES(@LogicalRef, 3, 25, 2,")));
+}
+
+TEST_F(LogoTransfer, RetryIsNotBookedTwiceAndAFailureReachesTheCaller)
+{
+    Logo &k = make();
+    const TDepoHareketBaslikRec h = depoBaslik();
+    k.db->answer(k.dm->checkKVDataSQL(18, 12, 4, h.KAYITTARIHI, 40, true, kLogFormat), {"SAYAC"}, {{1}});
+    MemoryStream S = transfer({depoSatir(30, 31, 4)});
+    k.dm->ReadDepoHareket(dhtDepoHareket, S);
+    EXPECT_EQ(k.sent().size(), 1);
+    EXPECT_FALSE(k.file(QStringLiteral("_MUKERRER_DEPOHAREKET.SQL")).isEmpty()) << k.files().join(u' ').toStdString();
+
+    Logo &f = make();
+    f.db->failWhen = [](const QString &sql) {
+        return sql.startsWith(QLatin1String("Set DateFormat")) ? QStringLiteral("timeout") : QString();
+    };
+    MemoryStream S2 = transfer({depoSatir(30, 31, 4)});
+    EXPECT_THROW(f.dm->ReadDepoHareket(dhtDepoHareket, S2), KvDatabaseError);
+}
+
+TEST_F(LogoTransfer, RequestBecomesATransferIntoTheSalesmansWarehouse)
+{
+    Logo &k = make();
+    k.db->answer(kTalepBaslik, {"ID", "TARIH", "PLASIYER", "DEPO", "TUTAR"},
+                 {{9, QDateTime(QDate(2026, 12, 15), QTime(11, 0)), 12, 4, 40.0}});
+    k.db->answer(kTalepDetay, {"ID", "BASLIKID", "STOKID", "BIRIMID", "MIKTAR"},
+                 {{1, 9, 30, 31, 4.0}, {2, 9, 40, 41, 2.0}});
+    k.dm->talepToDepoHareket(9);
+    ASSERT_EQ(k.sent().size(), 4);
+    EXPECT_EQ(k.sent()[0], kTalepBaslik);
+    EXPECT_EQ(k.sent()[1], kTalepDetay);
+    EXPECT_EQ(k.sent()[2],
+              k.dm->checkKVDataSQL(18, 12, 4, DateTimeConv::fromDateTime(kNow), 40, true, kLogFormat));
+    const QStringList lines = k.sent()[3].split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Set @CikisDepo = 0")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Set @GirisDepo = 4")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Set @NetTutar = 40.000")));
+    EXPECT_EQ(insertsOf(lines, QStringLiteral("INSERT INTO LG_001_03_STLINE(")).size(), 4);
+}
+
+TEST_F(LogoTransfer, RequestThatCannotBeBookedRaises)
+{
+    {
+        Logo &k = make(); // no such request
+        EXPECT_THROW(k.dm->talepToDepoHareket(9), KvError);
+        EXPECT_EQ(k.sent(), QStringList{kTalepBaslik});
+    }
+    {
+        Logo &k = make(); // a request without lines
+        k.db->answer(kTalepBaslik, {"ID", "TARIH", "PLASIYER", "DEPO", "TUTAR"},
+                     {{9, QDateTime(QDate(2026, 12, 15), QTime(11, 0)), 12, 4, QVariant()}});
+        EXPECT_THROW(k.dm->talepToDepoHareket(9), KvError);
+        EXPECT_TRUE(k.files().filter(QStringLiteral("SQL/")).isEmpty());
+    }
+    {
+        Logo &k = make(); // the script fails
+        k.db->answer(kTalepBaslik, {"ID", "TARIH", "PLASIYER", "DEPO", "TUTAR"},
+                     {{9, QDateTime(QDate(2026, 12, 15), QTime(11, 0)), 12, 4, 40.0}});
+        k.db->answer(kTalepDetay, {"ID", "BASLIKID", "STOKID", "BIRIMID", "MIKTAR"}, {{1, 9, 30, 31, 4.0}});
+        k.db->failWhen = [](const QString &sql) {
+            return sql.startsWith(QLatin1String("Set DateFormat")) ? QStringLiteral("timeout") : QString();
+        };
+        EXPECT_THROW(k.dm->talepToDepoHareket(9), KvDatabaseError);
+    }
+}
+
+TEST_F(LogoTransfer, RequestTexts)
+{
+    Logo &k = make();
+    EXPECT_EQ(k.dm->talepBaslikSQL(),
+              "Select    B.ID, B.SENDSERVER, TARIH, CODE + ' ' + DEFINITION_ AS ADSOYAD  from LG_001_03_TBLTALEPBASLIK "
+              "B  LEFT OUTER JOIN LG_SLSMAN P ON P.LOGICALREF = B.PLASIYER");
+    EXPECT_EQ(k.dm->talepDetaySQL(),
+              "Select    S.NAME AS CINSI, B.CODE AS  BIRIMADI, T.MIKTAR  from LG_001_03_TBLTALEPDETAY T  LEFT OUTER "
+              "JOIN LG_001_UNITSETL B ON B.LOGICALREF = T.BIRIMID  LEFT OUTER JOIN LG_001_ITEMS S ON S.LOGICALREF = "
+              "T.STOKID");
+    // Both go to the server as they stand: into the parse check.
+    k.dm->openQ(k.dm->talepBaslikSQL(), &k.dm->tempQ);
+    k.dm->openQ(k.dm->talepDetaySQL() + QStringLiteral(" WHERE BASLIKID = 9"), &k.dm->tempQ);
+}
+} // namespace
