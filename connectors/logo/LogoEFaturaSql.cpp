@@ -94,7 +94,7 @@ LogoEFaturaSql::Document LogoEFaturaSql::documentOf(int modul)
 QString LogoEFaturaSql::efaturaList() const
 {
     return QStringLiteral("Set DATEFORMAT DMY") + kCrLf + listSelect(n, true) + kCrLf + QStringLiteral(" UNION ALL ")
-           + kCrLf + listSelect(n, false);
+           + listSelect(n, false);
 }
 
 QString LogoEFaturaSql::satici() const
