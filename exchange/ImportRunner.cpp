@@ -45,7 +45,7 @@ ImportOutcome ImportRunner::run(const ImportPolicy &policy, const std::function<
     } catch (const KvError &e) {
         if (policy.onFailure == ImportPolicy::OnFailure::Raise)
             throw;
-        fileFailure(policy.salesman, e.message(), script);
+        fileFailure(policy.salesman, e.message(), script, policy.failureSuffix);
         if (policy.onFailure == ImportPolicy::OnFailure::FileAndRaise)
             throw;
         return ImportOutcome::Failed;
@@ -92,7 +92,7 @@ ImportOutcome ImportRunner::runStatements(const ImportPolicy &policy, const std:
         if (const auto *scriptError = dynamic_cast<const DbScriptError *>(&e))
             if (!scriptError->failedStatement().isEmpty())
                 failed = scriptError->failedStatement();
-        fileFailure(policy.salesman, e.message(), QStringList{failed});
+        fileFailure(policy.salesman, e.message(), QStringList{failed}, policy.failureSuffix);
         if (policy.onFailure == ImportPolicy::OnFailure::FileAndRaise)
             throw;
         return ImportOutcome::Failed;
@@ -124,7 +124,8 @@ void ImportRunner::execute(const ImportPolicy &policy, QStringList &script)
 }
 
 ImportOutcome ImportRunner::runCollection(const TStream &S, ImportPolicy policy,
-                                          const std::function<void(QStringList &)> &build)
+                                          const std::function<void(QStringList &)> &build,
+                                          ImportPolicy::OnFailure afterCopies)
 {
     policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
     QStringList built;
@@ -141,6 +142,8 @@ ImportOutcome ImportRunner::runCollection(const TStream &S, ImportPolicy policy,
     } catch (const KvError &e) {
         // A copy that cannot be written is raised rather than lost.
         ErrorFile::replaceFile(collectionCopyFile(), ScriptText(failureCopy(e.message(), built)));
+        if (afterCopies == ImportPolicy::OnFailure::FileAndRaise)
+            throw;
         return ImportOutcome::Failed;
     }
 }
@@ -163,9 +166,10 @@ QStringList ImportRunner::failureCopy(const QString &message, const QStringList 
     return lines;
 }
 
-QString ImportRunner::fileFailure(const QString &salesman, const QString &message, const QStringList &script)
+QString ImportRunner::fileFailure(const QString &salesman, const QString &message, const QStringList &script,
+                                  const QString &suffix)
 {
-    FLastFile = ArchivePath::writeNewFile(FDm.getSaveFileName(salesman, true) + QStringLiteral(".SQL"),
+    FLastFile = ArchivePath::writeNewFile(FDm.getSaveFileName(salesman, true) + suffix,
                                           ScriptText(failureCopy(message, script)));
     return FLastFile;
 }

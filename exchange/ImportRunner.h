@@ -37,6 +37,8 @@ struct ImportPolicy {
     // Appended to the archive name of the script that runs: ".SQL",
     // "_TALEP.SQL", "_DEPOHAREKET.SQL"; empty keeps no copy.
     QString archiveSuffix = QStringLiteral(".SQL");
+    // Appended to the name of the failure copy in "HATA".
+    QString failureSuffix = QStringLiteral(".SQL");
 
     enum class DuplicateCheck {
         None,         // no check
@@ -111,15 +113,18 @@ public:
 
     // A collection: a failure is filed in "HATA" and its copy also replaces
     // "KORVANE_HATA.SQL" in the program folder, the one place the office
-    // looks for the last failed collection; it does not reach the caller.
-    // The copy holds what was built up to the failure.
-    ImportOutcome runCollection(const TStream &S, ImportPolicy policy, const std::function<void(QStringList &)> &build);
+    // looks for the last failed collection; it does not reach the caller,
+    // unless `afterCopies` is FileAndRaise. The copy holds what was built up
+    // to the failure.
+    ImportOutcome runCollection(const TStream &S, ImportPolicy policy, const std::function<void(QStringList &)> &build,
+                                ImportPolicy::OnFailure afterCopies = ImportPolicy::OnFailure::FileAndReturn);
     // "KORVANE_HATA.SQL" in the program folder.
     QString collectionCopyFile() const;
 
     // The failure copy: "-- Tarih: dd.mm.yyyy hh:nn", the message as "-- "
     // lines, then the script; in today's "HATA" folder under the salesman.
-    QString fileFailure(const QString &salesman, const QString &message, const QStringList &script);
+    QString fileFailure(const QString &salesman, const QString &message, const QStringList &script,
+                        const QString &suffix = QStringLiteral(".SQL"));
     // The lines of that copy, for connectors that also keep one elsewhere.
     QStringList failureCopy(const QString &message, const QStringList &script) const;
 

@@ -123,24 +123,13 @@ qint64 Tkv4m1ADM::nextKey(const QString &generator)
 
 void Tkv4m1ADM::StartSend(TStream &S)
 {
-    TStartSendRec rec{};
-    ExportDriver(*this).forEachRow(QStringLiteral(
-              "Select    (Select Count(*) From FIRMALAR F WHERE COALESCE(F.DURUMU, 0) = 0 AND "
-              "COALESCE(IDPERSONEL, -1) < 1) AS CARI,    (Select Count(*) From STOKLAR S WHERE "
-              "COALESCE(S.AKTIFSTOK, 1) = 1) AS STOK,    0 AS PICTURE,    (Select Count(*) From STOKBIRIMLERI) AS "
-              "BIRIM,    (Select Count(*) From KULLANICILAR WHERE PLASIYER = 1) AS PERSONEL,    (Select Count(*) "
-              "From DEPO) AS DEPO,    (Select Count(*) From KASALAR) AS KASA,    (Select Count(*) From BANKA) AS "
-              "BANKA  From rdb$database "),
-                                   [&](const ResultRow &row) {
-                                       rec.CARI = row.integer("CARI");
-                                       rec.STOK = row.integer("STOK");
-                                       rec.PICTURE = row.integer("PICTURE");
-                                       rec.BIRIM = row.integer("BIRIM");
-                                       rec.PERSONEL = row.integer("PERSONEL");
-                                       rec.DEPO = row.integer("DEPO");
-                                       rec.KASA = row.integer("KASA");
-                                       rec.BANKA = row.integer("BANKA");
-                                   });
+    TStartSendRec rec = ExportDriver(*this).startSendCounts(QStringLiteral(
+        "Select    (Select Count(*) From FIRMALAR F WHERE COALESCE(F.DURUMU, 0) = 0 AND "
+        "COALESCE(IDPERSONEL, -1) < 1) AS CARI,    (Select Count(*) From STOKLAR S WHERE "
+        "COALESCE(S.AKTIFSTOK, 1) = 1) AS STOK,    0 AS PICTURE,    (Select Count(*) From STOKBIRIMLERI) AS "
+        "BIRIM,    (Select Count(*) From KULLANICILAR WHERE PLASIYER = 1) AS PERSONEL,    (Select Count(*) "
+        "From DEPO) AS DEPO,    (Select Count(*) From KASALAR) AS KASA,    (Select Count(*) From BANKA) AS "
+        "BANKA  From rdb$database "));
     rec.cardAgreements = 0;
     rec.connectorFlag = 1;
     rec.designs = readDizaynCount();

@@ -28,20 +28,6 @@ QString integerSetting(const QString &value, const char *key)
     return SqlLiteral::integer(n);
 }
 
-// The settings' card commission percentage ("2,5" and "2.5" alike).
-double cardCommission(const QString &setting)
-{
-    QString rate = setting.trimmed();
-    if (rate.isEmpty())
-        return 0;
-    rate.replace(u',', u'.');
-    bool ok = false;
-    const double value = rate.toDouble(&ok);
-    if (!ok)
-        throw KvConfigError(QStringLiteral("Kredi kartı komisyon oranı bir sayı değil: '%1'").arg(setting));
-    return value;
-}
-
 // A movement of the detailed statement that is money, not a document.
 const QString kMoneyMovement = QStringLiteral("A.ISLEMIZAHAT IN (1, 2, 3, 4, 5, 6, 9, 10, 11, 13)");
 } // namespace
@@ -75,7 +61,7 @@ void TkvVEGADataMod::StartSend(TStream &S)
         + QStringLiteral(" Where IND > 99) AS BANKA,   ") + kartAnlasma;
     TStartSendRec r = ExportDriver(*this).startSendCounts(sql, "KARTANLASMA");
     r.connectorFlag = 1;
-    r.cardCommission = cardCommission(FKrediKartKomisyon);
+    r.cardCommission = KrediKartKomisyonOrani();
     r.cardPriceChange = FKrediKartTahsilatFiyatDegistir ? 1 : 0;
     r.cardPriceGroup = FKrediKartTahsilatFiyatGrubu;
     r.gpsCheck = FGPSDogrulama;

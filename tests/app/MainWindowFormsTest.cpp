@@ -105,7 +105,7 @@ TEST(MainWindowStartup, DataModuleIsConnectedToTheConnectorsServer)
 TEST(MainWindowStartup, WithoutAnErpConnectionTheDataModuleStaysUnconnected)
 {
     TempProgramFolder home;
-    home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\nERPTIPI=KORVANE\n");
+    home.write(QStringLiteral("Korvane.Dat"), kUnreachableErpSettings);
     RecordingMessages messages;
     TmainForm form;
     form.show();

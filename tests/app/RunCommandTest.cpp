@@ -35,7 +35,7 @@ TEST(RunCommand, ThePasswordGoesIntoTheSettingsFileProtected)
 TEST(RunCommand, CtrlCEndsTheProgramCleanlyOnItsVirtualScreen)
 {
     TempProgramFolder home;
-    home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\r\nERPTIPI=KORVANE\r\n[SERVER]\r\nPASSWORD=açık\r\n");
+    home.write(QStringLiteral("Korvane.Dat"), QByteArray(kUnreachableErpSettings) + "[SERVER]\r\nPASSWORD=açık\r\n");
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
@@ -47,7 +47,7 @@ TEST(RunCommand, CtrlCEndsTheProgramCleanlyOnItsVirtualScreen)
     p.setChildProcessModifier([] { ::setsid(); });
     p.start(QStringLiteral("bash"), {QStringLiteral(KV_VIRTUAL_SCREEN), QStringLiteral(KORVANE_EXE)});
     ASSERT_TRUE(p.waitForStarted(10000));
-    QByteArray err = readErrorsUntil(p, "bağlantısı");
+    QByteArray err = readErrorsUntil(p, "bağlanılamadı");
     ASSERT_EQ(p.state(), QProcess::Running) << err.constData();
     p.waitForFinished(300); // the window is up
     ::kill(-static_cast<pid_t>(p.processId()), SIGINT);

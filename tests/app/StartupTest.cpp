@@ -92,20 +92,22 @@ TEST(Startup, KindsAndTheirConnectorClasses)
 TEST(Startup, FailedConnectionIsShownAndTheWindowStillOpens)
 {
     TempProgramFolder home;
-    home.write(QStringLiteral("KORVANE.DAT"), "[GENEL]\nERPTIPI=korvane\n");
+    // The kind is read without regard to case, the file name too.
+    home.write(QStringLiteral("KORVANE.DAT"), QByteArray(kUnreachableErpSettings).replace("CODES", "codes"));
     RecordingMessages messages;
     {
         TmainForm form;
         EXPECT_EQ(form.windowTitle(), QStringLiteral("KORVANE"));
         EXPECT_TRUE(form.HasConnectorKind());
         ASSERT_NE(kvUniversalDataMod, nullptr);
-        EXPECT_STREQ(kvUniversalDataMod->metaObject()->className(), "TkvKorvaneDataMod");
+        EXPECT_STREQ(kvUniversalDataMod->metaObject()->className(), "TkvCodesDataMod");
         EXPECT_EQ(kvUniversalDataMod->parent(), &form);
         EXPECT_EQ(form.GetIniFileName(), home.file(QStringLiteral("KORVANE.DAT")));
         ASSERT_EQ(messages.sink.errors.size(), 1);
-        EXPECT_TRUE(messages.sink.errors[0].contains(QLatin1String("Korvane")));
+        EXPECT_TRUE(messages.sink.errors[0].contains(QString::fromUtf8(kUnreachableErpError))) << messages.sink.errors[0];
         // The log is named like the program: here the test executable.
-        EXPECT_TRUE(QString::fromUtf8(home.read(QStringLiteral("app_tests.log"))).contains(QStringLiteral("]Error>Hata: >Korvane")));
+        EXPECT_TRUE(QString::fromUtf8(home.read(QStringLiteral("app_tests.log")))
+                        .contains(QStringLiteral("]Error>Hata: >") + QString::fromUtf8(kUnreachableErpError)));
     }
     EXPECT_EQ(kvUniversalDataMod, nullptr) << "the window owns the connector";
 }
@@ -140,13 +142,13 @@ TEST(Startup, ProgramEndsAtOnceWithoutAValidKind)
 TEST(Startup, ProgramCreatesTheConfiguredConnector)
 {
     TempProgramFolder home;
-    home.write(QStringLiteral("korvane.dat"), "[genel]\nerptipi=korvane\n");
-    const ProgramRun run = runProgram(home, {QStringLiteral("-U")}, QStringLiteral("bağlantısı"));
+    home.write(QStringLiteral("korvane.dat"), QByteArray(kUnreachableErpSettings).toLower());
+    const ProgramRun run = runProgram(home, {QStringLiteral("-U")}, QStringLiteral("bağlanılamadı"));
     EXPECT_FALSE(run.finished) << "the window stays open after a failed connection: " << run.errors;
-    EXPECT_TRUE(run.errors.contains(QStringLiteral("Korvane ERP bağlantısı"))) << run.errors;
+    EXPECT_TRUE(run.errors.contains(QString::fromUtf8(kUnreachableErpError))) << run.errors;
     // The error also reached the program's log.
     const QString log = QString::fromUtf8(home.read(QStringLiteral("korvane.log")));
-    EXPECT_TRUE(log.contains(QStringLiteral("]Error>Hata: >Korvane ERP bağlantısı"))) << log;
+    EXPECT_TRUE(log.contains(QStringLiteral("]Error>Hata: >") + QString::fromUtf8(kUnreachableErpError))) << log;
 }
 
 TEST(Startup, AFailedConnectionSaysWhatFailedToConnect)
@@ -176,11 +178,11 @@ TEST(Startup, AFailedConnectionSaysWhatFailedToConnect)
 TEST(Startup, StopSignalKeepsTheSettingsAndEndsNormally)
 {
     TempProgramFolder home;
-    home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\nERPTIPI=KORVANE\n[SERVER]\nPASSWORD=açık\n");
+    home.write(QStringLiteral("Korvane.Dat"), QByteArray(kUnreachableErpSettings) + "[SERVER]\r\nPASSWORD=açık\r\n");
     QProcess p;
     ASSERT_TRUE(startProgram(p, home, {}));
     // The window is up once the failed connection has been reported.
-    QByteArray err = readErrorsUntil(p, "bağlantısı");
+    QByteArray err = readErrorsUntil(p, "bağlanılamadı");
     ASSERT_EQ(p.state(), QProcess::Running) << err.constData();
     p.terminate(); // SIGTERM
     ASSERT_TRUE(p.waitForFinished(10000)) << "SIGTERM must end the program";
@@ -198,13 +200,13 @@ TEST(Startup, StopSignalKeepsTheSettingsAndEndsNormally)
 TEST(Startup, StopSignalWhileAStartupErrorBoxIsOpenEndsTheProgram)
 {
     TempProgramFolder home;
-    home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\r\nERPTIPI=KORVANE\r\n[SERVER]\r\nPASSWORD=açık\r\n");
+    home.write(QStringLiteral("Korvane.Dat"), QByteArray(kUnreachableErpSettings) + "[SERVER]\r\nPASSWORD=açık\r\n");
     QProcess p;
     ASSERT_TRUE(startProgram(p, home, {}, true));
     // The error line is logged just before its box opens.
     QElapsedTimer timer;
     timer.start();
-    while (!home.read(QStringLiteral("korvane.log")).contains("]Error>Hata: >Korvane") && timer.elapsed() < 20000
+    while (!home.read(QStringLiteral("korvane.log")).contains(QByteArray("]Error>Hata: >") + kUnreachableErpError) && timer.elapsed() < 20000
            && p.state() == QProcess::Running)
         p.waitForFinished(50);
     ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().constData();

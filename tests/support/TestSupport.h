@@ -12,6 +12,14 @@
 #include <QString>
 #include <QTemporaryDir>
 
+// Settings of an ERP whose server does not answer: nothing listens on port 1,
+// so the connector's connection fails at once and the start-up reports it.
+// Append further sections after it.
+inline constexpr char kUnreachableErpSettings[] =
+    "[GENEL]\r\nERPTIPI=CODES\r\n[DATABASE]\r\nSERVER=127.0.0.1\r\nPORT=1\r\nDATABASE=KORVANE\r\nUSER=sa\r\n";
+// The start of what it reports (standard error, the error box and the log).
+inline constexpr char kUnreachableErpError[] = "CODES ERP veritabanına bağlanılamadı";
+
 #include <gtest/gtest.h>
 
 // A fresh program folder for one test; restored when it goes out of scope.

@@ -40,7 +40,7 @@ const allowances = [
     keepBlocks: true,
   },
   {
-    why: 'an IF or ELSE without BEGIN governs the one statement on the next line; the two are one statement to the parser',
+    why: 'an IF or ELSE without BEGIN that holds no statement of its own governs the one statement on the next line; the two are one statement to the parser',
     keepBranches: true,
   },
 ];
@@ -77,6 +77,24 @@ function splitDeclareLine(line) {
   return out;
 }
 
+// Whether an IF or ELSE line holds the statement it governs ("IF @A = '' SET
+// @A = 'B'", "IF @G = 1 BEGIN … END ELSE BEGIN … END"): a statement keyword
+// outside quotes and parentheses after the condition.
+function holdsItsStatement(line) {
+  let flat = '';
+  let depth = 0;
+  let quoted = false;
+  for (const c of line) {
+    if (c === "'") quoted = !quoted;
+    else if (!quoted && c === '(') depth++;
+    else if (!quoted && c === ')') depth--;
+    else if (!quoted && depth === 0) flat += c;
+  }
+  return /\b(SET|INSERT|UPDATE|DELETE|SELECT|DECLARE|EXEC|EXECUTE|BEGIN|RETURN|PRINT|CREATE|ALTER|DROP|TRUNCATE)\b/i.test(
+    flat.replace(/^\s*(IF|ELSE)\b/i, ''),
+  );
+}
+
 function pieces(statement) {
   // A script of several statements on separate lines: every line that begins
   // a statement starts a piece, except the SELECT that feeds an INSERT.
@@ -103,7 +121,7 @@ function pieces(statement) {
     }
     current.push(line);
     if (keepBranches && trimmed !== '' && !trimmed.startsWith('--'))
-      branch = /^(IF|ELSE)\b/i.test(trimmed) && !/^BEGIN$/i.test(trimmed) ? true : /^BEGIN$/i.test(trimmed) ? false : governed ? false : branch;
+      branch = /^(IF|ELSE)\b/i.test(trimmed) ? !holdsItsStatement(trimmed) : /^BEGIN$/i.test(trimmed) ? false : governed ? false : branch;
     if (keepBlocks && /^BEGIN$/i.test(trimmed)) depth++;
     else if (keepBlocks && depth > 0 && /^END$/i.test(trimmed)) depth--;
   }
