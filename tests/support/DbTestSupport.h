@@ -49,8 +49,11 @@ inline void holdFirebirdTestLock(const QString &host, int port)
         const QString folder = QDir(QStringLiteral("/tmp")).exists() ? QStringLiteral("/tmp") : QDir::tempPath();
         auto *file = new QLockFile(folder + QStringLiteral("/korvane-firebird-tests-") + key + QStringLiteral(".lock"));
         file->setStaleLockTime(0); // a lock whose process is gone is taken over at once
-        if (!file->tryLock(600000))
-            ADD_FAILURE() << "the Firebird test lock stayed taken for ten minutes";
+        // Taking turns is not fair: on a loaded machine one process can wait
+        // while many others pass, so the wait is long and the test's own
+        // time limit is set above it.
+        if (!file->tryLock(1500000))
+            ADD_FAILURE() << "the Firebird test lock stayed taken for twenty-five minutes";
         return file;
     }();
     (void)lock;

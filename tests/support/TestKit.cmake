@@ -32,7 +32,7 @@ function(kv_add_test name)
     set(fixtures FIXTURES_SETUP tsql_corpus FIXTURES_REQUIRED tsql_clean)
   endif()
   gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "${env}" ${fixtures})
+                       PROPERTIES TIMEOUT 1800 ENVIRONMENT "${env}" ${fixtures})
 endfunction()
 
 add_test(NAME tsql_corpus_clean COMMAND ${CMAKE_COMMAND} -E rm -rf ${KV_TSQL_CORPUS})
