@@ -109,6 +109,24 @@ public:
     QString talepBaslikSQL() override;
     QString talepDetaySQL() override;
 
+    // --- e-invoice work of the e-document component (kvLOGOEFatura.cpp)
+    QString EFaturaListSQL(TDateTime T1, TDateTime T2) override;
+    // Opens the five queries of one outgoing invoice (KNo: its key).
+    void createEFAtSQLS(const QString &Tip, const QVariant &KNo, TkvQuery *saticiQ, TkvQuery *cariQ,
+                        TkvQuery *baslikQ, TkvQuery *detayQ, TkvQuery *KDVQ) override;
+    // Q's first row is the document whose ids are logged.
+    void saveEFaturaOID(TFaturaTip FT, const QString &Tip, const QString &guid, const QString &oid,
+                        TkvQuery *Q) override;
+    bool EFaturaExists(int modul, int cariID, const QString &BNo) override;
+    void ReadEFatura(TFaturaTip tip, TStream &S, const QString &ETTN) override;
+    void updateEFatura(bool isSatis, const QString &TN, const QString &DN, const QString &FNC, const QString &FN0,
+                       const QString &FN1, const QString &FN8, const QString &FN10, const QString &FN18,
+                       const QString &FN20, const QString &FTNC, const QString &FTN1, const QString &FTN8,
+                       const QString &FTN10, const QString &FTN18, const QString &FTN20) override;
+    void saveStok(const QString &TN) override;
+    QString checkEFaturaEmptySQL(const QString &MN, const QString &DN) override;
+    void updateTahsilatCari(const QString &TName) override;
+
 private:
     // An order (kinds 6 and 7) as the invoice import hands it on.
     void ReadSiparis(TFaturaTip tip, TStream &S);
