@@ -1,5 +1,6 @@
 #include "LogoEFaturaSql.h"
 
+#include "EFaturaStok.h"
 #include "SqlLiteral.h"
 
 namespace {
@@ -227,32 +228,8 @@ QString LogoEFaturaSql::saveStok(const QString &TN) const
 {
     const QString t = callerTable(TN);
     const QString stok = n.extra(QStringLiteral("TBLEFATURASTOK"));
-    // Each stored column and the line-table column it is taken from.
-    static const char *const pairs[][2] = {
-        {"KARTNO", "STOKID"},
-        {"CINSI", "KODU"},
-        {"GIRISKDVKODU", "GIRISKDVKODU"},
-        {"CIKISKDVKODU", "CIKISKDVKODU"},
-        {"GIRISKODU", "GIRISKODU"},
-        {"CIKISKODU", "CIKISKODU"},
-        {"TEVKIFATGIRISKDVKODU", "GIRISTEVKIFATKDVKODU"},
-        {"TEVKIFATCIKISKDVKODU", "CIKISTEVKIFATKDVKODU"},
-        {"TEVKIFATGIRISKODU", "GIRISTEVKIFATKODU"},
-        {"TEVKIFATCIKISKODU", "CIKISTEVKIFATKODU"},
-        {"GIRISIADEKDVKODU", "GIRISIADEKDVKODU"},
-        {"CIKISIADEKDVKODU", "CIKISIADEKDVKODU"},
-        {"GIRISIADEKODU", "GIRISIADEKODU"},
-        {"CIKISIADEKODU", "CIKISIADEKODU"},
-        {"TEVKIFATGIRISIADEKDVKODU", "GIRISIADETEVKIFATKDVKODU"},
-        {"TEVKIFATCIKISIADEKDVKODU", "CIKISIADETEVKIFATKDVKODU"},
-        {"TEVKIFATGIRISIADEKODU", "GIRISIADETEVKIFATKODU"},
-        {"TEVKIFATCIKISIADEKODU", "CIKISIADETEVKIFATKODU"},
-    };
     QStringList targets, sources;
-    for (const auto &p : pairs) {
-        targets << QLatin1String(p[0]);
-        sources << QLatin1String(p[1]);
-    }
+    EFaturaStokColumns(targets, sources);
     // One script: the old matches go only when the new ones are stored.
     return QStringLiteral("DELETE FROM ") + stok + QStringLiteral(" WHERE CINSI IN(SELECT KODU FROM ") + t
            + QStringLiteral(")") + kCrLf + QStringLiteral(" INSERT INTO ") + stok + u'(' + targets.join(QLatin1String(", "))

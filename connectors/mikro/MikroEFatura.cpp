@@ -1,6 +1,7 @@
 #include "MikroEFatura.h"
 
 #include "KvError.h"
+#include "EFaturaStok.h"
 #include "SqlLiteral.h"
 
 namespace MikroEFatura {
@@ -270,34 +271,8 @@ QStringList matchSql(const Keys &keys, bool isSatis, const QString &TN, const QS
 QString saveStokSql(const QString &TN)
 {
     const QString tn = table(TN);
-    struct Pair {
-        const char *target, *source;
-    };
-    static const Pair pairs[] = {
-        {"KARTNO", "STOKID"},
-        {"CINSI", "KODU"},
-        {"GIRISKDVKODU", "GIRISKDVKODU"},
-        {"CIKISKDVKODU", "CIKISKDVKODU"},
-        {"GIRISKODU", "GIRISKODU"},
-        {"CIKISKODU", "CIKISKODU"},
-        {"TEVKIFATGIRISKDVKODU", "GIRISTEVKIFATKDVKODU"},
-        {"TEVKIFATCIKISKDVKODU", "CIKISTEVKIFATKDVKODU"},
-        {"TEVKIFATGIRISKODU", "GIRISTEVKIFATKODU"},
-        {"TEVKIFATCIKISKODU", "CIKISTEVKIFATKODU"},
-        {"GIRISIADEKDVKODU", "GIRISIADEKDVKODU"},
-        {"CIKISIADEKDVKODU", "CIKISIADEKDVKODU"},
-        {"GIRISIADEKODU", "GIRISIADEKODU"},
-        {"CIKISIADEKODU", "CIKISIADEKODU"},
-        {"TEVKIFATGIRISIADEKDVKODU", "GIRISIADETEVKIFATKDVKODU"},
-        {"TEVKIFATCIKISIADEKDVKODU", "CIKISIADETEVKIFATKDVKODU"},
-        {"TEVKIFATGIRISIADEKODU", "GIRISIADETEVKIFATKODU"},
-        {"TEVKIFATCIKISIADEKODU", "CIKISIADETEVKIFATKODU"},
-    };
     QStringList targets, sources;
-    for (const Pair &p : pairs) {
-        targets << QLatin1String(p.target);
-        sources << QLatin1String(p.source);
-    }
+    EFaturaStokColumns(targets, sources);
     // One script: the old matches go only together with the new ones coming.
     return lines({QStringLiteral("DELETE FROM TBLEFATURASTOK WHERE CINSI IN(SELECT KODU FROM ") + tn + u')',
                   QStringLiteral(" INSERT INTO TBLEFATURASTOK(") + targets.join(QStringLiteral(", "))
