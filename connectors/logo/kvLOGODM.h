@@ -96,6 +96,7 @@ public:
 
     // --- document imports
     void ReadFatura(TFaturaTip tip, TStream &S) override;
+    void ReadCariIslem(int tip, TStream &S) override;
     bool checkKVBelgeExist(int modul, int personel, int Cari, TDateTime Tarih, double Tutar,
                            const QString &BelgeNo) override;
     // The next document number after `current` in a period table (INVOICE,

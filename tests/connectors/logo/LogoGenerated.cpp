@@ -94,6 +94,20 @@ std::vector<Generated> generatedScripts()
         }
         take(QStringLiteral("order"));
 
+        {
+            using namespace testkit::documents;
+            MemoryStream C;
+            put(C, tahsilatBaslik(4, 100));
+            for (const CollectionLineKind kind :
+                 {CollectionLineKind::Card, CollectionLineKind::Note, CollectionLineKind::Cheque, CollectionLineKind::Cash})
+                put(C, tahsilatSatir(kind, 25));
+            put(C, cek(u"Garanti", 25));
+            put(C, senet(25));
+            put(C, visa(25));
+            k.dm->ReadCariIslem(0, C);
+            take(QStringLiteral("collection"));
+        }
+
         for (const QString &sql :
              {k.dm->firmaNamesSQL(), k.dm->donemNamesSQL(), k.dm->hesapPlaniSQL(),
               k.dm->SelectCariSQL(QStringLiteral("1,2"), true), k.dm->ReadCariSQL(QStringLiteral("3")),
