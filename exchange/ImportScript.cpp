@@ -1,6 +1,7 @@
 #include "ImportScript.h"
 
 #include "KvError.h"
+#include "SqlLiteral.h"
 
 #include <cmath>
 
@@ -17,6 +18,11 @@ QDateTime checkedDateTime(TDateTime value, const QString &what)
     if (!std::isfinite(value) || value < kFirstDay || value >= kLastDay)
         throw KvSqlValueError(QStringLiteral("Geçersiz tarih (%1): %2").arg(what).arg(value));
     return DateTimeConv::toDateTime(value);
+}
+
+QString checkedDay(TDateTime value, const QString &what)
+{
+    return SqlLiteral::date(checkedDateTime(value, what).date());
 }
 
 QString formatDateTime(const QString &format, const QDateTime &t)

@@ -16,6 +16,9 @@ namespace ImportSql {
 // A handheld date as a clock time; NaN, infinity and anything outside the
 // years 1 to 9999 raise KvSqlValueError naming What.
 QDateTime checkedDateTime(TDateTime value, const QString &what);
+// The day of a handheld date as SQL Server's 'dd.mm.yyyy' literal; a value
+// that is no date raises as checkedDateTime does.
+QString checkedDay(TDateTime value, const QString &what);
 // T formatted with a date format of the settings' kind: "dd", "mm", "yyyy",
 // "hh", "nn", "ss", "zzz"; every other character is copied.
 QString formatDateTime(const QString &format, const QDateTime &t);

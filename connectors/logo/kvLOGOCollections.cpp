@@ -23,7 +23,7 @@ QString amount(double v)
 }
 QString day(TDateTime v, const char *what)
 {
-    return SqlLiteral::date(ImportSql::checkedDateTime(v, QLatin1String(what)).date());
+    return ImportSql::checkedDay(v, QLatin1String(what));
 }
 
 // The payment line's columns: the card receipt's also carry DEVIR and

@@ -109,6 +109,8 @@ public:
     void talepToDepoHareket(int ID) override;
     QString talepBaslikSQL() override;
     QString talepDetaySQL() override;
+    void createTalepFatura(int DepoID, int PersonelID, TStream &S) override;
+    void createSatisRaporu(TDateTime T1, TDateTime T2, int DepoID, int PersonelID, TStream &S) override;
 
     // --- e-invoice work of the e-document component (kvLOGOEFatura.cpp)
     QString EFaturaListSQL(TDateTime T1, TDateTime T2) override;

@@ -3,6 +3,7 @@
 // with two stock lines per product, out of the source and into the target.
 #include "kvLOGODM.h"
 
+#include "ExportDriver.h"
 #include "ImportRunner.h"
 #include "ImportScript.h"
 #include "KvError.h"
@@ -214,4 +215,41 @@ void TkvLOGODataMod::ReadDepoHareket(TDepoHareketTip, TStream &S)
             lines << QStringLiteral("Set @SiraNo = @SiraNo + 1");
         }
     });
+}
+
+namespace {
+// What the salesman sold from his warehouse on the days `when` picks, as
+// LOGO's sales-dispatch lines (TRCODE 8) out of stock (IOCODE 3).
+QString soldSql(const LogoNames &n, const QString &when, int DepoID, int PersonelID)
+{
+    return QStringLiteral("SET DATEFORMAT DMY  Select    UOMREF AS BIRIMID, STOCKREF AS STOKID, SUM(AMOUNT) AS MIKTAR  "
+                          "from ")
+           + n.period(QStringLiteral("STLINE")) + QStringLiteral(" H  WHERE TRCODE = 8 AND IOCODE = 3 AND ") + when
+           + QStringLiteral("AND H.SOURCEINDEX = ") + integer(DepoID) + QStringLiteral(" AND H.SALESMANREF = ")
+           + integer(PersonelID) + QStringLiteral(" GROUP BY UOMREF, STOCKREF");
+}
+} // namespace
+
+// Both exports raise on a failed query: the handheld must not take part of
+// the quantities for all of them.
+void TkvLOGODataMod::createTalepFatura(int DepoID, int PersonelID, TStream &S)
+{
+    // On a Saturday the same weekday of last week is five days back.
+    const int days = currentTime().date().dayOfWeek() == 6 ? 5 : 6;
+    ExportDriver(*this).rows<TStokMiktarRec>(
+        soldSql(names(),
+                QStringLiteral("CONVERT(VARCHAR, DATE_, 104) = CONVERT(VARCHAR, GETDATE() - %1, 104) ").arg(days),
+                DepoID, PersonelID),
+        S, Rewind::No);
+}
+
+void TkvLOGODataMod::createSatisRaporu(TDateTime T1, TDateTime T2, int DepoID, int PersonelID, TStream &S)
+{
+    ExportDriver(*this).rows<TStokMiktarRec>(
+        soldSql(names(),
+                QStringLiteral("  (DATE_ BETWEEN CONVERT(VARCHAR, ") + ImportSql::checkedDay(T1, QStringLiteral("T1"))
+                    + QStringLiteral(", 104) AND   CONVERT(VARCHAR, ") + ImportSql::checkedDay(T2, QStringLiteral("T2"))
+                    + QStringLiteral(", 104))   "),
+                DepoID, PersonelID),
+        S, Rewind::No);
 }

@@ -33,6 +33,9 @@ std::vector<Generated> generatedScripts()
         k.dm->CreateEkstreStream(5, S);
         k.dm->CreateFaturaDetayStream(1, 5, S);
         k.dm->createBekleyenSiparis(S);
+        k.dm->createTalepFatura(1, 12, S);
+        k.dm->createSatisRaporu(DateTimeConv::fromDate(QDate(2026, 12, 1)), DateTimeConv::fromDate(QDate(2026, 12, 15)),
+                                1, 12, S);
         take(QStringLiteral("export"));
 
         int stok = 0, birim = 0;

@@ -181,4 +181,46 @@ TEST_F(LogoTransfer, RequestTexts)
     k.dm->openQ(k.dm->talepBaslikSQL(), &k.dm->tempQ);
     k.dm->openQ(k.dm->talepDetaySQL() + QStringLiteral(" WHERE BASLIKID = 9"), &k.dm->tempQ);
 }
+
+TEST_F(LogoTransfer, SoldQuantitiesOfAWarehouseAndSalesman)
+{
+    Logo &k = make();
+    const QString sold = QStringLiteral(
+        "SET DATEFORMAT DMY  Select    UOMREF AS BIRIMID, STOCKREF AS STOKID, SUM(AMOUNT) AS MIKTAR  from "
+        "LG_001_03_STLINE H  WHERE TRCODE = 8 AND IOCODE = 3 AND %1AND H.SOURCEINDEX = 3 AND H.SALESMANREF = 12 "
+        "GROUP BY UOMREF, STOCKREF");
+    // A Thursday looks six days back.
+    const QString thursday =
+        sold.arg(QStringLiteral("CONVERT(VARCHAR, DATE_, 104) = CONVERT(VARCHAR, GETDATE() - 6, 104) "));
+    k.db->answer(thursday, {"BIRIMID", "STOKID", "MIKTAR"}, {{31, 30, 4.5}, {41, 40, 1}});
+    MemoryStream S;
+    put(S, TStokMiktarRec{}); // what the stream held is kept
+    k.dm->createTalepFatura(3, 12, S);
+    EXPECT_EQ(k.sent(), QStringList{thursday});
+    ASSERT_EQ(S.Size(), qint64(3 * sizeof(TStokMiktarRec)));
+    TStokMiktarRec r;
+    std::memcpy(&r, reinterpret_cast<const char *>(S.Memory()) + sizeof r, sizeof r);
+    EXPECT_EQ(r.STOKID, 30);
+    EXPECT_EQ(r.BIRIMID, 31);
+    EXPECT_EQ(r.MIKTAR, 4.5);
+
+    // A Saturday looks five days back.
+    k.dm->setClock([] { return QDateTime(QDate(2026, 12, 19), QTime(9, 0)); });
+    MemoryStream Sat;
+    k.dm->createTalepFatura(3, 12, Sat);
+    EXPECT_EQ(k.sent().last(),
+              sold.arg(QStringLiteral("CONVERT(VARCHAR, DATE_, 104) = CONVERT(VARCHAR, GETDATE() - 5, 104) ")));
+
+    MemoryStream R;
+    k.dm->createSatisRaporu(logotest::at(2026, 12, 1), logotest::at(2026, 12, 15, 18), 3, 12, R);
+    EXPECT_EQ(k.sent().last(), sold.arg(QStringLiteral("  (DATE_ BETWEEN CONVERT(VARCHAR, '01.12.2026', 104) AND   "
+                                                       "CONVERT(VARCHAR, '15.12.2026', 104))   ")));
+
+    // A failed query is reported, not answered with what was read so far.
+    k.db->failWhen = [](const QString &) { return QStringLiteral("timeout"); };
+    MemoryStream E;
+    EXPECT_THROW(k.dm->createTalepFatura(3, 12, E), KvError);
+    EXPECT_THROW(k.dm->createSatisRaporu(logotest::at(2026, 12, 1), logotest::at(2026, 12, 15), 3, 12, E), KvError);
+    EXPECT_EQ(E.Size(), 0);
+}
 } // namespace
