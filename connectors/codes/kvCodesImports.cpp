@@ -30,7 +30,7 @@ QString amount(double v)
 }
 QString date(TDateTime v, const char *what)
 {
-    return SqlLiteral::date(ImportSql::checkedDateTime(v, QString::fromLatin1(what)).date());
+    return ImportSql::checkedDay(v, QString::fromLatin1(what));
 }
 
 // The FaturaBaslik row shared by invoices and transfers; the caller adds

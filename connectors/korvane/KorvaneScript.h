@@ -26,7 +26,7 @@ inline QString text(const QString &value)
 // date that is no date raises, naming the field.
 inline QString date(TDateTime v, const char *what)
 {
-    return SqlLiteral::date(ImportSql::checkedDateTime(v, QString::fromLatin1(what)).date());
+    return ImportSql::checkedDay(v, QString::fromLatin1(what));
 }
 inline QString dateTime(TDateTime v, const char *what)
 {

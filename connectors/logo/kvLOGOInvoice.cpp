@@ -222,7 +222,7 @@ void TkvLOGODataMod::faturaScript(TFaturaTip tip, const TFaturaDocument &doc, QS
     }
 
     const int trcode = tip == ftSatis && h.CARIID <= 0 ? 7 : k.trcode;
-    const QString tarih = SqlLiteral::date(ImportSql::checkedDateTime(h.TARIH, QStringLiteral("TARIH")).date());
+    const QString tarih = ImportSql::checkedDay(h.TARIH, QStringLiteral("TARIH"));
     const QString kayit =
         SqlLiteral::dateTime(ImportSql::checkedDateTime(h.KAYITTARIHI, QStringLiteral("KAYITTARIHI")));
 

@@ -13,7 +13,7 @@ namespace VegaSql {
 // calendar holds raises KvSqlValueError naming What.
 inline QString date(TDateTime value, const char *what)
 {
-    return SqlLiteral::date(ImportSql::checkedDateTime(value, QLatin1String(what)).date());
+    return ImportSql::checkedDay(value, QLatin1String(what));
 }
 inline QString dateTime(TDateTime value, const char *what)
 {
