@@ -15,11 +15,6 @@ QString integer(qint64 v)
     return SqlLiteral::integer(v);
 }
 
-QString text(const QString &v)
-{
-    return SqlLiteral::text(SqlDialect::MSSQL, v);
-}
-
 // Amounts as the front end's statements write them: "." and no grouping.
 QString amount(double v)
 {

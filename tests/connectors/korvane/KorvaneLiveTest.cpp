@@ -29,8 +29,9 @@ TEST(KorvaneScripts, TheLiveSetCoversEveryKindAndIsSound)
                              "collection", "bank transfer", "cards", "export"})
         EXPECT_TRUE(names.contains(QLatin1String(kind))) << kind;
     for (const testkit::GeneratedScript &g : scripts)
-        if (g.name == QLatin1String("collection") && g.sql.startsWith(QLatin1String("Set DateFormat")))
+        if (g.name == QLatin1String("collection") && g.sql.startsWith(QLatin1String("Set DateFormat"))) {
             for (const char *table : {"INSERT INTO TBLCEKGIRIS", "INSERT INTO TBLSENETGIRIS", "INSERT INTO TBLVISAGIRIS"})
                 EXPECT_TRUE(g.sql.contains(QLatin1String(table))) << table;
+        }
 }
 } // namespace

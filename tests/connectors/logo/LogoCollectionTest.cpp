@@ -13,9 +13,9 @@ const QString kPrefixSql =
 
 struct Tahsilat {
     std::vector<std::pair<CollectionLineKind, double>> lines;
-    std::vector<TCekRec> cheques;
-    std::vector<TSenetRec> notes;
-    std::vector<TVisaTahsilatRec> cards;
+    std::vector<TCekRec> cheques = {};
+    std::vector<TSenetRec> notes = {};
+    std::vector<TVisaTahsilatRec> cards = {};
 };
 
 MemoryStream collection(const Tahsilat &t, double total = 100)

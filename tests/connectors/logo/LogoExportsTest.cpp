@@ -54,10 +54,11 @@ template <class R>
 void expectEveryField(const QString &sql)
 {
     for (const TRecordField &f : RecordFields<R>())
-        if (f.kind != TRecordFieldKind::Gap)
+        if (f.kind != TRecordFieldKind::Gap) {
             EXPECT_TRUE(sql.contains(QStringLiteral(" AS ") + QLatin1String(f.name) + QLatin1String(",")) ||
                         sql.contains(QStringLiteral(" AS ") + QLatin1String(f.name) + QLatin1String(" ")))
                 << f.name;
+        }
 }
 
 TEST_F(LogoExports, CustomerPageFromTheCardsWithBalanceAndRisk)

@@ -291,8 +291,9 @@ TEST_F(MikroImports, OrdersAreOneRowPerLineAndNeverTwice)
         EXPECT_EQ(valueOf(sip[0], "sip_tip"), "0");
         EXPECT_EQ(valueOf(sip[0], "sip_satici_kod"), "''");
         EXPECT_EQ(valueOf(sip[0], "sip_birim_pntr"), "@BirimRef");
-        if (version == "15")
+        if (version == "15") {
             EXPECT_EQ(valueOf(sip[0], "sip_RECid_RECno"), "@Ind");
+        }
         EXPECT_FALSE(k.file(QStringLiteral("_SIPARIS.SQL")).isEmpty());
         const QString sent = k.sent().join(u'\n');
         EXPECT_TRUE(sent.contains(QStringLiteral("MODUL = 43")));
@@ -395,8 +396,9 @@ TEST_F(MikroImports, TransferWritesMovementsAndTheWaybillRow)
                                                                           {"sth_vergi", "0"},
                                                                           {"sth_fiyat_liste_no", "0"}})
             EXPECT_EQ(valueOf(sth[2], column), value) << column.toStdString();
-        if (version == "17")
+        if (version == "17") {
             EXPECT_EQ(valueOf(sth[0], "sth_MenuNo"), "61190");
+        }
         const QStringList l = linesOf(sent);
         EXPECT_TRUE(l.contains(" -- 77 Kart Nolu Depo Hareket BASLIK"));
         EXPECT_TRUE(l.contains("Set @Satir = 1"));
