@@ -82,8 +82,9 @@ stop() { # root
       sleep 0.05
     done
     if alive "$pid"; then
-      echo "the Firebird server of $root did not end within 30 s; killed" >&2
+      # Killed first: the message may go to a terminal that is gone.
       kill -KILL "$pid" 2>/dev/null || true
+      echo "the Firebird server of $root did not end within 30 s; killed" >&2
     fi
   fi
   rm -f "$root/firebird.pid"
