@@ -105,7 +105,7 @@ TEST(MainWindow, ValuesSetAtCreation)
         << form.RegistryFileName();
     EXPECT_EQ(form.GetIniFileName(), home.file(QStringLiteral("Korvane.Dat")));
     const MessageSettings &s = MessageSink::settings();
-    EXPECT_EQ(s.AskImageIndex, 0);
+    EXPECT_EQ(s.AskImageIndex, 145) << "the question picture, not the first action's";
     EXPECT_EQ(s.ErrorImageIndex, 1);
     EXPECT_EQ(s.WebImageIndex, 0);
     EXPECT_EQ(s.InfoImageIndex, 65);
@@ -257,6 +257,14 @@ TEST(MainWindow, EveryGlyphTheMessageBoxesAskForExists)
     // information picture: the same icons as the base window's own indices.
     EXPECT_EQ(s.LargeImages->Image(s.ErrorImageIndex).toImage(), s.LargeImages->Image(144).toImage());
     EXPECT_EQ(s.LargeImages->Image(s.InfoImageIndex).toImage(), s.LargeImages->Image(2).toImage());
+    // A question (the quit question, the designer's save question) shows the
+    // question picture, never an action's picture such as the calculator of
+    // "Ödeme Komisyonları".
+    EXPECT_EQ(s.LargeImages->Image(s.AskImageIndex).toImage(), s.LargeImages->Image(145).toImage());
+    for (QAction *a : form.Actions())
+        EXPECT_NE(s.LargeImages->Image(s.AskImageIndex).toImage(),
+                  form.tbLarge.Image(a->property("ImageIndex").toInt()).toImage())
+            << a->objectName().toStdString();
 }
 
 TEST(MainWindow, EverySkinKeepsEveryCaptionWholeAndReadable)
