@@ -111,14 +111,22 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
     connect(action("actSave", QStringLiteral("Kaydet"), QKeySequence::Save), &QAction::triggered, this, &ReportDesigner::save);
     connect(action("actSaveAs", QStringLiteral("Farklı Kaydet")), &QAction::triggered, this, &ReportDesigner::saveAs);
     bar->addSeparator();
-    QAction *undo = FUndo.createUndoAction(this, QStringLiteral("Geri Al"));
-    undo->setObjectName(QStringLiteral("actUndo"));
-    undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = FUndo.createRedoAction(this, QStringLiteral("Yinele"));
-    redo->setObjectName(QStringLiteral("actRedo"));
-    redo->setShortcut(QKeySequence::Redo);
-    bar->addAction(undo);
-    bar->addAction(redo);
+    // Captions that stay as they are: the step to undo or redo is the hint, so
+    // the buttons keep their width and the bar does not move under the user.
+    QAction *undo = action("actUndo", QStringLiteral("Geri Al"), QKeySequence::Undo);
+    undo->setEnabled(false);
+    connect(undo, &QAction::triggered, &FUndo, &QUndoStack::undo);
+    connect(&FUndo, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&FUndo, &QUndoStack::undoTextChanged, undo, [undo](const QString &step) {
+        undo->setToolTip(step.isEmpty() ? undo->text() : undo->text() + QStringLiteral(": ") + step);
+    });
+    QAction *redo = action("actRedo", QStringLiteral("Yinele"), QKeySequence::Redo);
+    redo->setEnabled(false);
+    connect(redo, &QAction::triggered, &FUndo, &QUndoStack::redo);
+    connect(&FUndo, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(&FUndo, &QUndoStack::redoTextChanged, redo, [redo](const QString &step) {
+        redo->setToolTip(step.isEmpty() ? redo->text() : redo->text() + QStringLiteral(": ") + step);
+    });
     connect(action("actDelete", QStringLiteral("Sil"), QKeySequence::Delete), &QAction::triggered, this,
             &ReportDesigner::deleteSelection);
     bar->addSeparator();
@@ -172,8 +180,9 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
             rebuildNow();
         }
     });
-    bar->addSeparator();
-    connect(action("actClose", QStringLiteral("Kapat")), &QAction::triggered, this, &QDialog::accept);
+    auto *close = new QAction(QStringLiteral("Kapat"), this);
+    close->setObjectName(QStringLiteral("actClose"));
+    connect(close, &QAction::triggered, this, &QDialog::accept);
 
     FScene = new ReportDesignScene(this);
     FView = new ReportDesignView(FScene, this);
@@ -231,7 +240,7 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(bar);
+    layout->addLayout(ReportUi::ToolBarRow(bar, close));
     layout->addWidget(FTabs);
 
     FScene->OnMoved = [this](const QList<DesignObjectItem *> &moved) {
@@ -725,11 +734,10 @@ bool ReportDesigner::saveAs()
 {
     if (!leaveSourceTabs())
         return false;
-    QString file = ReportUi::AskSaveFileName(this, QStringLiteral("Farklı Kaydet"), QStringLiteral("Rapor Dosyası (*.fr3)"));
+    const QString file = ReportUi::AskSaveFileName(this, QStringLiteral("Farklı Kaydet"),
+                                                   QStringLiteral("Rapor Dosyası (*.fr3)"), QStringLiteral("fr3"));
     if (file.isEmpty())
         return false;
-    if (QFileInfo(file).suffix().isEmpty())
-        file += QStringLiteral(".fr3");
     const QString previous = FReport.FileName;
     FReport.FileName = file;
     if (!save()) {
