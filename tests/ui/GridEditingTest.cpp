@@ -4,6 +4,7 @@
 #include "FormQuery.h"
 #include "FormsTestSupport.h"
 #include "Grid.h"
+#include "GridTyping.h"
 #include "MiniDialog.h"
 #include "cxStrs.h"
 
@@ -51,17 +52,6 @@ QString identityKey(sserverType type)
     }
 }
 
-// Types text as keys, letters outside ASCII included.
-void typeKeys(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(widget, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 class EditingGrid {
 public:
     explicit EditingGrid(sserverType type) : env(type)
@@ -90,23 +80,11 @@ public:
     {
         return view()->GridModel()->DisplayText(row, view()->ColumnOfField(QLatin1String(field))).trimmed();
     }
-    // Focuses a cell and types into it: the first key opens the editor.
     void type(int row, const char *field, const QString &text)
     {
-        const QModelIndex i = view()->model()->index(row, view()->ColumnOfField(QLatin1String(field)));
-        view()->setCurrentIndex(i);
-        view()->setFocus();
-        typeKeys(view(), text.left(1));
-        QWidget *editor = QApplication::focusWidget();
-        ASSERT_NE(editor, view()) << "the first key opens the cell's editor";
-        typeKeys(editor, text.mid(1));
+        typeIntoCell(view(), row, QLatin1String(field), text);
     }
-    // A key where the focus is (an open editor, or the grid).
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(QApplication::focusWidget(), k, modifiers);
-        QCoreApplication::processEvents();
-    }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { pressKey(k, modifiers); }
     void click(QPushButton *button)
     {
         QTest::mouseClick(button, Qt::LeftButton);
