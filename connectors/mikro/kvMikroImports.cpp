@@ -586,7 +586,8 @@ QStringList TkvMikroDataMod::partyLines(const TFaturaBaslikRec &h, const QString
 
 QStringList TkvMikroDataMod::discountLines(const TFaturaBaslikRec &h, const QString &eq)
 {
-    const double indirim = h.ALTISKONTO1Y + h.ALTISKONTO2Y + h.SATIRISKONTOSU;
+    // The document discounts as amounts (the rates stand beside them in the header).
+    const double indirim = h.ALTISKONTO1 + h.ALTISKONTO2 + h.SATIRISKONTOSU;
     // A document whose net is 0 has no discount to spread over its lines.
     return {QStringLiteral("Set @NetTutar") + eq + number(h.TUTARI - h.KDV + indirim),
             QStringLiteral("Set @SatirIndirimleri") + eq + number(h.SATIRISKONTOSU),
