@@ -563,13 +563,42 @@ TEST_F(MikroImports, CollectionWithoutItsBlocksOrPaymentsBooksNothing)
     EXPECT_TRUE(k.sent().isEmpty());
     EXPECT_TRUE(k.files().filter(QStringLiteral(".SQL")).isEmpty());
 
-    // The cheque is counted but its block is missing: refused whole, filed,
-    // and the failure copy left where the office looks for it.
+    // The cheque is counted but its block is missing: refused whole, filed in
+    // the error archive and raised; no other connector's file is written.
     MemoryStream broken = tahsilatStream({K::Cash, K::Cheque}, false);
-    k.dm->ReadCariIslem(0, broken);
+    EXPECT_THROW(k.dm->ReadCariIslem(0, broken), KvError);
     EXPECT_TRUE(insertsInto(k.sent(), QStringLiteral("CARI_HESAP_HAREKETLERI")).isEmpty());
-    EXPECT_FALSE(k.files().filter(QStringLiteral("HATA/")).isEmpty());
-    EXPECT_TRUE(k.text(QStringLiteral("KORVANE_HATA.SQL")).contains(QStringLiteral("eksik")));
+    const QStringList filed = k.files().filter(QStringLiteral("HATA/"));
+    ASSERT_EQ(filed.size(), 1);
+    EXPECT_TRUE(k.text(filed.first()).contains(QStringLiteral("eksik")));
+    EXPECT_FALSE(k.files().contains(QStringLiteral("KORVANE_HATA.SQL"), Qt::CaseInsensitive));
+}
+
+// A collection the server refuses is filed with its script and the error
+// reaches the caller; its duplicate-log row is the collection's, module 9.
+TEST_F(MikroImports, FailedCollectionIsFiledAndRaised)
+{
+    Mikro &k = make();
+    k.db->failWhen = [](const QString &sql) {
+        return sql.contains(QStringLiteral("INSERT INTO CARI_HESAP_HAREKETLERI")) ? QStringLiteral("deadlock")
+                                                                                  : QString();
+    };
+    MemoryStream S = tahsilatStream({CollectionLineKind::Cash});
+    EXPECT_THROW(k.dm->ReadCariIslem(0, S), KvError);
+    k.db->failWhen = {};
+    // The import's copy, beside the one the failed statement leaves.
+    QStringList copies;
+    for (const QString &f : k.files().filter(QStringLiteral("HATA/")))
+        if (k.text(f).startsWith(QStringLiteral("-- Tarih: 17.12.2026 14:05\r\n-- ")))
+            copies << k.text(f);
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = copies.first();
+    EXPECT_TRUE(copy.contains(QStringLiteral("deadlock")));
+    EXPECT_TRUE(copy.contains(QStringLiteral("INSERT INTO CARI_HESAP_HAREKETLERI")));
+    EXPECT_FALSE(k.files().contains(QStringLiteral("KORVANE_HATA.SQL"), Qt::CaseInsensitive));
+    const QList<TsqlInsert> log = insertsInto(k.sent(), QStringLiteral("TBLKVONLINEDATA"));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(valueOf(log[0], "MODUL"), "9");
 }
 
 TEST_F(MikroImports, CollectionDuplicateIsFoundInTheErp)
@@ -579,7 +608,7 @@ TEST_F(MikroImports, CollectionDuplicateIsFoundInTheErp)
     S.SetPosition(0);
     const TCariIslemBaslikRec h = S.ReadRecord<TCariIslemBaslikRec>();
     S.SetPosition(0);
-    const QString lookup = MikroSql::belgeExistsSql(k.dm->keys(), KVModul::CariIslem, h.CARIID,
+    const QString lookup = MikroSql::belgeExistsSql(k.dm->keys(), KVModul::Tahsilat, h.CARIID,
                                                     DateTimeConv::toDateTime(h.KAYITTARIHI), QString());
     EXPECT_TRUE(lookup.endsWith(QStringLiteral("   AND (cha_evrak_tip=1) AND (cha_tip=1)")));
     k.db->answer(lookup, {"N"}, {{1}});
