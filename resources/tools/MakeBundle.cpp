@@ -130,6 +130,8 @@ QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QAbstractSpinBox, QDateTimeEdit
   background-color: BASE; color: TEXT; border: 1px solid BORDER;
   selection-background-color: ACCENT; selection-color: ACCENTTEXT; }
 QLineEdit:focus, QComboBox:focus, QAbstractSpinBox:focus, QAbstractItemView:focus { border-color: ACCENT; }
+QComboBox { padding: 1px 18px 1px 3px; }
+QComboBox::drop-down { width: 16px; }
 QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { width: 16px; }
 QAbstractSpinBox::up-arrow, QAbstractSpinBox::down-arrow { width: 9px; height: 5px; }
 QPushButton, QToolButton { background-color: BTN; color: BTNTEXT; border: 1px solid BORDER; border-radius: 3px; padding: 4px 10px; }

@@ -7,7 +7,9 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QStyle>
 #include <QProxyStyle>
 
 class TextRecorder : public QProxyStyle {
@@ -15,9 +17,11 @@ public:
     struct Drawn {
         QString text;
         QColor colour;
-        QRect rect;   // where it was drawn, in the device
-        int width;    // what the text needs in the painter's font
+        QRect rect;    // where it was drawn, in the device
+        int width;     // what the text needs in the painter's font
         bool enabled;
+        int flags;     // its alignment in `rect`
+        QRect visible; // what the painter may draw on: the widget's part not hidden by its parents
     };
     // Over the program's own style, which the skins draw on.
     explicit TextRecorder(QList<Drawn> *out) : QProxyStyle(new TSkinStyle), FOut(out) {}
@@ -30,7 +34,10 @@ public:
         int width = 0;
         for (const QString &line : shown.split(u'\n'))
             width = qMax(width, p->fontMetrics().horizontalAdvance(QString(line).remove(u'&')));
-        FOut->append({shown, colour, p->deviceTransform().mapRect(QRectF(rect)).toRect(), width, enabled});
+        QRect visible;
+        if (QPaintEngine *engine = p->paintEngine(); engine && !engine->systemClip().isEmpty())
+            visible = engine->systemClip().boundingRect();
+        FOut->append({shown, colour, p->deviceTransform().mapRect(QRectF(rect)).toRect(), width, enabled, flags, visible});
         QProxyStyle::drawItemText(p, rect, flags, pal, enabled, text, role);
     }
 
@@ -54,4 +61,26 @@ inline QColor dominantColour(const QImage &image, const QRect &rect)
             best = it.key();
         }
     return QColor::fromRgb(best);
+}
+
+// A text drawn cut: elided ("…"), wider than its place, or partly where the
+// widget is hidden by its parent (a control running past its panel's edge);
+// why, or nothing when it is whole.
+inline QString cutText(const TextRecorder::Drawn &d)
+{
+    if (d.text.contains(QChar(0x2026)))
+        return QStringLiteral("elided");
+    if (d.width > d.rect.width() + 1)
+        return QStringLiteral("needs %1 pixels, has %2").arg(d.width).arg(d.rect.width());
+    const QRect extent = QStyle::alignedRect(Qt::LeftToRight, Qt::Alignment(d.flags) & Qt::AlignHorizontal_Mask,
+                                             QSize(d.width, 1), QRect(d.rect.left(), d.rect.top(), d.rect.width(), 1));
+    // A text wholly outside (a grid's column scrolled out of sight) is not shown at all.
+    if (d.visible.isValid() && extent.left() <= d.visible.right() && extent.right() >= d.visible.left()
+        && (extent.left() < d.visible.left() || extent.right() > d.visible.right() + 1))
+        return QStringLiteral("runs past its panel (%1..%2 in %3..%4)")
+            .arg(extent.left())
+            .arg(extent.right())
+            .arg(d.visible.left())
+            .arg(d.visible.right());
+    return QString();
 }
