@@ -42,7 +42,9 @@ void grab(QWidget *w, const QString &file)
     w->raise();
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    if (!w->screen()->grabWindow(w->winId()).save(file))
+    // The widget draws itself: the picture does not wait for a window
+    // manager to map its frame.
+    if (!w->grab().save(file))
         std::fprintf(stderr, "could not save %s\n", qPrintable(file));
 }
 } // namespace
