@@ -23,6 +23,7 @@ class QMenu;
 class QSettings;
 class TGrid;
 class TGridFooter;
+class TGridFilterBar;
 class TGridFilterRow;
 
 // The export kinds of the grid's save commands.
@@ -194,6 +195,7 @@ public:
     QLineEdit *FindEdit() const { return FFindEdit; }
     TGridFooter *Footer() const { return FFooter; }
     TGridFilterRow *FilterRow() const { return FFilterRow; }
+    TGridFilterBar *FilterBar() const { return FFilterBar; }
     QLabel *GroupPanel() const { return FGroupPanel; }
 
 private:
@@ -204,6 +206,7 @@ private:
     QLabel *FGroupPanel;
     TGridFilterRow *FFilterRow;
     TGridFooter *FFooter;
+    TGridFilterBar *FFilterBar;
 };
 
 // The footer line under the view: one cell per visible column, at the

@@ -217,6 +217,10 @@ TEST_F(Forms4m1A, VisitGpsAndHistoryListsOverImportedRows)
         EXPECT_EQ(FormatSettings::global().ThousandSeparator, u'.');
         EXPECT_EQ(footer(history.cxGrid1, QStringLiteral("ISLEMTUTARI")), QStringLiteral("1.012,75"));
         EXPECT_EQ(footer(history.cxGrid1, QStringLiteral("ADSOYAD")), QStringLiteral("2"));
+        // The module name is a CASE of text literals, a padded CHAR on Firebird:
+        // the cell shows it without the padding.
+        EXPECT_EQ(columnTexts(history.cxGrid1, QStringLiteral("ISLEMADI")),
+                  (QStringList{QStringLiteral("ZİYARET"), QStringLiteral("ZİYARET")}));
         history.cxButton1->click();
         EXPECT_EQ(catcher.urls.size(), 2);
         history.cxButton2->click();
