@@ -219,8 +219,10 @@ TEST_F(Forms4m1A, VisitGpsAndHistoryListsOverImportedRows)
         EXPECT_EQ(footer(history.cxGrid1, QStringLiteral("ADSOYAD")), QStringLiteral("2"));
         // The module name is a CASE of text literals, a padded CHAR on Firebird:
         // the cell shows it without the padding.
-        EXPECT_EQ(columnTexts(history.cxGrid1, QStringLiteral("ISLEMADI")),
-                  (QStringList{QStringLiteral("ZİYARET"), QStringLiteral("ZİYARET")}));
+        TGridView *view = history.cxGrid1->View();
+        const int islem = view->ColumnOfField(QStringLiteral("ISLEMADI"));
+        for (int r : view->FilteredRecords())
+            EXPECT_EQ(view->GridModel()->DisplayText(r, islem), QStringLiteral("ZİYARET"));
         history.cxButton1->click();
         EXPECT_EQ(catcher.urls.size(), 2);
         history.cxButton2->click();
