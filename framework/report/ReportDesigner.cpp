@@ -113,20 +113,20 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
     bar->addSeparator();
     // Captions that stay as they are: the step to undo or redo is the hint, so
     // the buttons keep their width and the bar does not move under the user.
-    QAction *undo = action("actUndo", QStringLiteral("Geri Al"), QKeySequence::Undo);
-    undo->setEnabled(false);
-    connect(undo, &QAction::triggered, &FUndo, &QUndoStack::undo);
-    connect(&FUndo, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
-    connect(&FUndo, &QUndoStack::undoTextChanged, undo, [undo](const QString &step) {
-        undo->setToolTip(step.isEmpty() ? undo->text() : undo->text() + QStringLiteral(": ") + step);
-    });
-    QAction *redo = action("actRedo", QStringLiteral("Yinele"), QKeySequence::Redo);
-    redo->setEnabled(false);
-    connect(redo, &QAction::triggered, &FUndo, &QUndoStack::redo);
-    connect(&FUndo, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
-    connect(&FUndo, &QUndoStack::redoTextChanged, redo, [redo](const QString &step) {
-        redo->setToolTip(step.isEmpty() ? redo->text() : redo->text() + QStringLiteral(": ") + step);
-    });
+    auto step = [&](const char *name, const QString &caption, QKeySequence::StandardKey key, void (QUndoStack::*run)(),
+                    void (QUndoStack::*can)(bool), void (QUndoStack::*text)(const QString &)) {
+        QAction *a = action(name, caption, key);
+        a->setEnabled(false);
+        connect(a, &QAction::triggered, &FUndo, run);
+        connect(&FUndo, can, a, &QAction::setEnabled);
+        connect(&FUndo, text, a, [a](const QString &what) {
+            a->setToolTip(what.isEmpty() ? a->text() : a->text() + QStringLiteral(": ") + what);
+        });
+    };
+    step("actUndo", QStringLiteral("Geri Al"), QKeySequence::Undo, &QUndoStack::undo, &QUndoStack::canUndoChanged,
+         &QUndoStack::undoTextChanged);
+    step("actRedo", QStringLiteral("Yinele"), QKeySequence::Redo, &QUndoStack::redo, &QUndoStack::canRedoChanged,
+         &QUndoStack::redoTextChanged);
     connect(action("actDelete", QStringLiteral("Sil"), QKeySequence::Delete), &QAction::triggered, this,
             &ReportDesigner::deleteSelection);
     bar->addSeparator();

@@ -72,12 +72,7 @@ int main(int argc, char *argv[])
     ProgramFolder::setOverride(dir.path());
     SampleMainWindow main;
 
-    std::unique_ptr<SampleConnector> dm(TkvUniversalDataMod::Create<SampleConnector>());
-    dm->database = dir.filePath(QStringLiteral("shot.sqlite"));
-    dm->ConnectToDB();
-    dm->setCommandLineArguments({QStringLiteral("-U")});
-    dm->checkExtraTable();
-    fillSampleData(*dm->conn());
+    std::unique_ptr<SampleConnector> dm = SampleDatabase(dir.filePath(QStringLiteral("shot.sqlite")));
     kvUniversalDataMod = dm.get();
 
     {
@@ -115,18 +110,9 @@ int main(int argc, char *argv[])
 
     // The region control on SQL Server: the Codes connector over answers.
     kvUniversalDataMod = nullptr;
-    std::unique_ptr<TkvCodesDataMod> codes(TkvUniversalDataMod::Create<TkvCodesDataMod>());
     RecordingSession *db = nullptr;
-    codes->setSessionOpener([&db](const DbConnectionSettings &) {
-        auto session = std::make_unique<RecordingSession>(ssMSSQL);
-        db = session.get();
-        return std::unique_ptr<DbSession>(std::move(session));
-    });
-    codes->ConnectToDB();
+    std::unique_ptr<TkvCodesDataMod> codes = SampleRegionConnector(db);
     kvUniversalDataMod = codes.get();
-    db->answer(QStringLiteral("Select * from (") + codes->SelectPersonelSQL()
-                   + QStringLiteral(") AS A  WHERE KARTNO IN(SELECT PERSONEL FROM TBLKVONLINEDATA)"),
-               {"KARTNO", "ADSOYAD"}, {{5, QStringLiteral("Mehmet Öztürk")}, {6, QStringLiteral("Ayşe Kaya")}});
     {
         TbolgeKontrolFrm f(&main);
         f.show();

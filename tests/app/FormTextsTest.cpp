@@ -45,12 +45,7 @@ protected:
         main = std::make_unique<SampleMainWindow>();
         skins.DLLName = home.file(QStringLiteral("Korvane.DLL"));
         skins.SetSkin(QString::fromLatin1(GetParam()));
-        dm.reset(TkvUniversalDataMod::Create<SampleConnector>());
-        dm->database = home.file(QStringLiteral("sample.sqlite"));
-        dm->ConnectToDB();
-        dm->setCommandLineArguments({QStringLiteral("-U")});
-        dm->checkExtraTable();
-        fillSampleData(*dm->conn());
+        dm = SampleDatabase(home.file(QStringLiteral("sample.sqlite")));
         kvUniversalDataMod = dm.get();
     }
     void TearDown() override
@@ -203,19 +198,10 @@ TEST_P(FormTexts, TheFindFormAndTheRegionControlShowTheirTextsWhole)
     }
 
     // The region control on SQL Server: the Codes connector over answers.
-    std::unique_ptr<TkvCodesDataMod> codes(TkvUniversalDataMod::Create<TkvCodesDataMod>());
     RecordingSession *db = nullptr;
-    codes->setSessionOpener([&db](const DbConnectionSettings &) {
-        auto session = std::make_unique<RecordingSession>(ssMSSQL);
-        db = session.get();
-        return std::unique_ptr<DbSession>(std::move(session));
-    });
-    codes->ConnectToDB();
+    std::unique_ptr<TkvCodesDataMod> codes = SampleRegionConnector(db);
     ASSERT_NE(db, nullptr);
     kvUniversalDataMod = codes.get();
-    db->answer(QStringLiteral("Select * from (") + codes->SelectPersonelSQL()
-                   + QStringLiteral(") AS A  WHERE KARTNO IN(SELECT PERSONEL FROM TBLKVONLINEDATA)"),
-               {"KARTNO", "ADSOYAD"}, {{5, QStringLiteral("Mehmet Öztürk")}, {6, QStringLiteral("Ayşe Kaya")}});
     TbolgeKontrolFrm region(main.get());
     region.show();
     QApplication::processEvents();

@@ -7,6 +7,8 @@
 #include "BaseMain.h"
 #include "DLLHelper.h"
 #include "FileResolver.h"
+#include "RecordingSession.h"
+#include "kvCodesDM.h"
 #include "kvUniDM.h"
 
 #include <QPixmap>
@@ -131,4 +133,37 @@ inline void fillSampleData(DbSession &db)
     };
     for (const QString &s : statements)
         db.execute(s);
+}
+
+// The sample connector over a new SQLite database `file`: the extra tables
+// made and the sample rows in them.
+inline std::unique_ptr<SampleConnector> SampleDatabase(const QString &file)
+{
+    std::unique_ptr<SampleConnector> dm(TkvUniversalDataMod::Create<SampleConnector>());
+    dm->database = file;
+    dm->ConnectToDB();
+    dm->setCommandLineArguments({QStringLiteral("-U")});
+    dm->checkExtraTable();
+    fillSampleData(*dm->conn());
+    return dm;
+}
+
+// The region control needs SQL Server: the Codes connector over a session that
+// answers the salesmen's list (its settings name the connection: a DATABASE
+// section in the settings file). `db` is the session, none when it did not connect.
+inline std::unique_ptr<TkvCodesDataMod> SampleRegionConnector(RecordingSession *&db)
+{
+    std::unique_ptr<TkvCodesDataMod> codes(TkvUniversalDataMod::Create<TkvCodesDataMod>());
+    db = nullptr;
+    codes->setSessionOpener([&db](const DbConnectionSettings &) {
+        auto session = std::make_unique<RecordingSession>(ssMSSQL);
+        db = session.get();
+        return std::unique_ptr<DbSession>(std::move(session));
+    });
+    codes->ConnectToDB();
+    if (db)
+        db->answer(QStringLiteral("Select * from (") + codes->SelectPersonelSQL()
+                       + QStringLiteral(") AS A  WHERE KARTNO IN(SELECT PERSONEL FROM TBLKVONLINEDATA)"),
+                   {"KARTNO", "ADSOYAD"}, {{5, QStringLiteral("Mehmet Öztürk")}, {6, QStringLiteral("Ayşe Kaya")}});
+    return codes;
 }
