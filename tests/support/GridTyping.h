@@ -5,6 +5,7 @@
 #include "Grid.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -29,13 +30,20 @@ inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
     QCoreApplication::processEvents();
 }
 
-// Focuses a view row's cell of a field and types into it.
+// Focuses a view row's cell of a field and types into it (in an entry grid,
+// whose cells open their editors as they get the focus, over what it shows).
 inline void typeIntoCell(TGridView *view, int row, const QString &field, const QString &text)
 {
     const int column = view->ColumnOfField(field);
     ASSERT_GE(column, 0) << field.toStdString();
-    view->setCurrentIndex(view->model()->index(row, column));
     view->setFocus();
+    view->setCurrentIndex(view->model()->index(row, column));
+    if (QWidget *open = QApplication::focusWidget(); open && open != view) {
+        if (auto *edit = qobject_cast<QLineEdit *>(open))
+            edit->selectAll();
+        typeKeys(open, text);
+        return;
+    }
     typeKeys(view, text.left(1));
     QWidget *editor = QApplication::focusWidget();
     ASSERT_NE(editor, view) << "the first key opens the cell's editor";
