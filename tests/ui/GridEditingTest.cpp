@@ -259,7 +259,7 @@ TEST_F(GridEditingSqlite, NumberCellsTakeTheProgramsSeparatorOrThePointAndRefuse
 
     // Mended in the editor that stayed open.
     editor->selectAll();
-    typeKeys(editor, QStringLiteral("12,5"));
+    typeText(editor, QStringLiteral("12,5"));
     g.click(g.dialog->okButton);
     EXPECT_FALSE(g.dialog->isVisible());
     EXPECT_EQ(g.storedTexts(), QStringList{"GIDA=12.5"});
