@@ -1,5 +1,6 @@
 // The script exception classes, the exceptions being handled, and the
 // statements that raise and catch them.
+#include "ScriptFormat.h"
 #include "ScriptInterpInternal.h"
 
 #include <QHash>
@@ -21,6 +22,12 @@ QHash<QString, std::shared_ptr<TScriptClass>> &exceptionClasses()
                              [](TScriptObject *, TScriptClass *cls, const QString &, TScriptValueList &p) {
                                  auto obj = std::make_shared<ExceptionObject>();
                                  obj->Message = p.value(0).toString();
+                                 return TScriptObjects::addValue(obj, exceptionClasses().value(cls->name().toUpper()));
+                             });
+        base->addConstructor(QStringLiteral("constructor CreateFmt(Msg: String; Args: array of const)"),
+                             [](TScriptObject *, TScriptClass *cls, const QString &, TScriptValueList &p) {
+                                 auto obj = std::make_shared<ExceptionObject>();
+                                 obj->Message = scriptFormat(p.value(0).toString(), p.value(1).items());
                                  return TScriptObjects::addValue(obj, exceptionClasses().value(cls->name().toUpper()));
                              });
         base->addProperty(QStringLiteral("Message"), QStringLiteral("String"),

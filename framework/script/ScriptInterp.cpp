@@ -115,6 +115,8 @@ TScriptValue TBinaryExpr::eval(TScriptFrame &f) const
         default: break;
         }
     }
+    if (Op == TScriptOp::Shr)
+        return scriptShr(a, b, L->StaticType && L->StaticType->Var == TScriptVarType::Int64);
     if (Op == TScriptOp::Add && a.type() == TScriptType::String && b.type() == TScriptType::String) {
         a.rawStringRef() += b.rawString();
         return a;
@@ -482,6 +484,13 @@ TScriptFlow TIncStmt::exec(TScriptFrame &f) const
         if (Dec ? __builtin_sub_overflow(cur.rawInt(), by, &r) : __builtin_add_overflow(cur.rawInt(), by, &r))
             throw EScriptError(QStringLiteral("Integer overflow"), QStringLiteral("EIntOverflow"));
         Target->assign(f, TScriptValue(r));
+    } else if (Target->StaticType && Target->StaticType->Var == TScriptVarType::Char) {
+        // a Char moves by its code
+        const qint64 code = cur.rawString().isEmpty() ? 0 : cur.rawString().at(0).unicode();
+        const qint64 r = Dec ? code - by : code + by;
+        if (r < 0 || r > 0xFFFF)
+            scriptRangeError(r, QStringLiteral("Char"));
+        Target->assign(f, TScriptValue(QString(QChar(static_cast<char16_t>(r)))));
     } else {
         Target->assign(f, scriptBinary(Dec ? TScriptOp::Sub : TScriptOp::Add, cur, TScriptValue(by)));
     }

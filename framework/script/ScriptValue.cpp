@@ -142,27 +142,45 @@ QString TScriptValue::typeName(TScriptType t)
 
 bool scriptTryStrToInt(const QString &text, qint64 &out)
 {
-    QString t = text;
-    qsizetype start = 0;
-    while (start < t.size() && t.at(start).isSpace())
-        ++start;
-    t = t.mid(start);
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
     bool neg = false;
-    if (t.startsWith(u'-') || t.startsWith(u'+')) {
-        neg = t.at(0) == u'-';
-        t.remove(0, 1);
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
+        neg = text.at(i++) == u'-';
+    int base = 10;
+    if (i < text.size() && text.at(i) == u'$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < text.size() && text.at(i) == u'0' && (text.at(i + 1) == u'x' || text.at(i + 1) == u'X')) {
+        base = 16;
+        i += 2;
     }
-    bool ok = false;
-    qint64 v = 0;
-    if (t.startsWith(u'$'))
-        v = t.mid(1).toLongLong(&ok, 16);
-    else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-        v = t.mid(2).toLongLong(&ok, 16);
-    else if (!t.isEmpty() && t.at(0).isDigit())
-        v = t.toLongLong(&ok, 10);
-    if (!ok)
+    // unsigned, so that the smallest Int64 (whose magnitude no Int64 holds) reads too
+    quint64 mag = 0;
+    qsizetype digits = 0;
+    for (; i < text.size(); ++i, ++digits) {
+        const char16_t c = text.at(i).unicode();
+        int d = -1;
+        if (c >= u'0' && c <= u'9')
+            d = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            d = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            d = c - u'A' + 10;
+        if (d < 0)
+            break;
+        if (__builtin_mul_overflow(mag, quint64(base), &mag) || __builtin_add_overflow(mag, quint64(d), &mag))
+            return false;
+    }
+    while (i < text.size() && text.at(i).isSpace()) // StrToInt itself refuses trailing blanks
+        ++i;
+    if (digits == 0 || i < text.size())
         return false;
-    out = neg ? -v : v;
+    // a hexadecimal text is the value's bits ($FFFFFFFFFFFFFFFF is -1), as Val reads it
+    if (base == 10 && mag > (neg ? quint64(1) << 63 : (quint64(1) << 63) - 1))
+        return false;
+    out = neg ? static_cast<qint64>(0 - mag) : static_cast<qint64>(mag);
     return true;
 }
 
@@ -450,8 +468,11 @@ TScriptValue arith(TScriptOp op, const TScriptValue &a, const TScriptValue &b)
         return TScriptValue(fa - fb);
     case TScriptOp::Mul: return TScriptValue(fa * fb);
     case TScriptOp::Div:
-        if (fb == 0)
-            throw EScriptError(QStringLiteral("Division by zero"), QStringLiteral("EZeroDivide"));
+        if (fb == 0) {
+            if (fa == 0 || std::isnan(fa))
+                throw EScriptError(QStringLiteral("Invalid floating point operation"), QStringLiteral("EInvalidOp"));
+            throw EScriptError(QStringLiteral("Floating point division by zero"), QStringLiteral("EZeroDivide"));
+        }
         return TScriptValue(fa / fb);
     default: return TScriptValue();
     }
@@ -564,16 +585,31 @@ TScriptValue scriptBinary(TScriptOp op, const TScriptValue &a, const TScriptValu
             const qint64 x = a.toInt(), y = b.toInt();
             return TScriptValue(op == TScriptOp::And ? (x & y) : op == TScriptOp::Or ? (x | y) : (x ^ y));
         }
-    case TScriptOp::Shl:
-    case TScriptOp::Shr: {
+    case TScriptOp::Shr: return scriptShr(a, b, false);
+    case TScriptOp::Shl: {
         const quint64 x = static_cast<quint64>(a.toInt());
         const qint64 n = b.toInt();
         if (n < 0 || n > 63)
             return TScriptValue(qint64(0));
-        return TScriptValue(static_cast<qint64>(op == TScriptOp::Shl ? x << n : x >> n));
+        return TScriptValue(static_cast<qint64>(x << n));
     }
     default: return TScriptValue();
     }
+}
+
+TScriptValue scriptShr(const TScriptValue &a, const TScriptValue &b, bool int64Operand)
+{
+    if (a.isNull() || b.isNull())
+        return TScriptValue::null();
+    const qint64 x = a.toInt();
+    const qint64 n = b.toInt();
+    if (x < 0 && x >= std::numeric_limits<qint32>::min() && !int64Operand) {
+        // a negative Integer shifts its 32 bits, the count taken modulo 32 as Pascal documents
+        return TScriptValue(qint64(static_cast<quint32>(x) >> (n & 31)));
+    }
+    if (n < 0 || n > 63)
+        return TScriptValue(qint64(0));
+    return TScriptValue(static_cast<qint64>(static_cast<quint64>(x) >> n));
 }
 
 TScriptValue scriptNegate(const TScriptValue &a)

@@ -105,6 +105,9 @@ enum class TScriptOp : quint8 {
     Eq, Ne, Lt, Le, Gt, Ge, In
 };
 TScriptValue scriptBinary(TScriptOp op, const TScriptValue &a, const TScriptValue &b);
+// x shr n: a negative Integer (a value in Integer's range, unless the operand
+// is declared Int64) shifts its 32 bits, as Pascal's Integer does.
+TScriptValue scriptShr(const TScriptValue &a, const TScriptValue &b, bool int64Operand);
 TScriptValue scriptNegate(const TScriptValue &a);
 TScriptValue scriptNot(const TScriptValue &a);
 // -1, 0, 1; raises when the values cannot be ordered.
@@ -117,4 +120,6 @@ QString scriptFloatToStr(double v, int precision = 15);
 QString scriptDateTimeToStr(double v);
 // Text to number with the process-wide decimal separator ("." also accepted).
 bool scriptTryStrToFloat(const QString &text, double &out);
+// Decimal within Int64, or "$"/"0x" hexadecimal of up to 64 bits read as the
+// value's bits ($FFFFFFFFFFFFFFFF is -1); a sign and blanks around are allowed.
 bool scriptTryStrToInt(const QString &text, qint64 &out);
