@@ -3,6 +3,7 @@
 #include "DateTime.h"
 #include "FloatFormat.h"
 #include "FormatSettings.h"
+#include "ScriptCurrency.h"
 #include "ScriptError.h"
 
 #include <QRegularExpression>
@@ -33,6 +34,13 @@ QString scriptFormatFloat(const QString &format, double value)
     if (!std::isfinite(value) || format.isEmpty())
         return scriptFloatToStr(value);
     return FloatFormat::formatPattern(format, value);
+}
+
+QString scriptFormatFloat(const QString &format, const TScriptValue &value)
+{
+    if (value.isCurrency() && !format.isEmpty())
+        return FloatFormat::formatPattern(format, value.rawInt(), ScriptCurrency::kDecimals);
+    return scriptFormatFloat(format, value.toFloat());
 }
 
 QString scriptFormatDateTime(const QString &format, double value)
@@ -286,7 +294,10 @@ QString scriptFormat(const QString &format, const TScriptValueList &args)
                 s = scriptFloatToStr(v);
             } else {
                 QString ip, fp;
-                FloatFormat::roundedDigits(v, prec < 0 ? 2 : prec, ip, fp);
+                if (a.isCurrency()) // its exact digits
+                    FloatFormat::roundedDigits(a.rawInt(), ScriptCurrency::kDecimals, prec < 0 ? 2 : prec, ip, fp);
+                else
+                    FloatFormat::roundedDigits(v, prec < 0 ? 2 : prec, ip, fp);
                 if (conv != u'f')
                     ip = FloatFormat::groupDigits(ip, thousandSep());
                 s = ip + (fp.isEmpty() ? QString() : QString(decimalSep()) + fp);

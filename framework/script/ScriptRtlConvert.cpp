@@ -1,5 +1,6 @@
 // Conversions and formatting of the run-time library.
 #include "FormatSettings.h"
+#include "ScriptCurrency.h"
 #include "ScriptFormat.h"
 #include "ScriptRtl.h"
 #include "ScriptTypes.h"
@@ -99,6 +100,7 @@ qint64 varTypeOf(const TScriptValue &v)
             ? varInteger
             : varInt64;
     case TScriptType::Float: return varDouble;
+    case TScriptType::Currency: return varCurrency;
     case TScriptType::Date: return varDate;
     case TScriptType::String: return varUString;
     case TScriptType::Array: return varArray | varVariant;
@@ -114,7 +116,8 @@ TScriptValue varDefault(qint64 code)
     switch (code & varTypeMask) {
     case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord: case varInt64:
         return TScriptValue(qint64(0));
-    case varSingle: case varDouble: case varCurrency: return TScriptValue(0.0);
+    case varSingle: case varDouble: return TScriptValue(0.0);
+    case varCurrency: return TScriptValue::currency(0);
     case varDate: return TScriptValue::date(0);
     case varOleStr: case varString: case varUString: return TScriptValue(QString());
     case varBoolean: return TScriptValue(false);
@@ -200,7 +203,7 @@ void scriptInstallRtlConvert(TScriptEngine &e)
     scriptRtl(e, "function FloatToStr(Value: Extended): String",
               [](TScriptValueList &p) { return TScriptValue(scriptFloatToStr(p.at(0).toFloat())); });
     scriptRtl(e, "function CurrToStr(Value: Currency): String",
-              [](TScriptValueList &p) { return TScriptValue(scriptFloatToStr(std::round(p.at(0).toFloat() * 10000) / 10000)); });
+              [](TScriptValueList &p) { return TScriptValue(p.at(0).toString()); });
     scriptRtl(e, "function StrToInt(S: String): Integer", [](TScriptValueList &p) {
         qint64 v = 0;
         const QString s = p.at(0).toString();
@@ -214,8 +217,13 @@ void scriptInstallRtlConvert(TScriptEngine &e)
     });
     scriptRtl(e, "function StrToFloat(S: String): Extended",
               [](TScriptValueList &p) { return TScriptValue(strToFloat(p.at(0).toString())); });
-    scriptRtl(e, "function StrToCurr(S: String): Currency",
-              [](TScriptValueList &p) { return TScriptValue(strToFloat(p.at(0).toString())); });
+    scriptRtl(e, "function StrToCurr(S: String): Currency", [](TScriptValueList &p) {
+        qint64 c = 0;
+        const QString s = p.at(0).toString();
+        if (!ScriptCurrency::tryFromText(s, c))
+            convertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
+        return TScriptValue::currency(c);
+    });
     scriptRtl(e, "function StrToFloatDef(S: String; Default: Extended): Extended", [](TScriptValueList &p) {
         double v = 0;
         return scriptTryStrToFloat(p.at(0).toString(), v) ? TScriptValue(v) : TScriptValue(p.at(1).toFloat());
@@ -251,11 +259,11 @@ void scriptInstallRtlConvert(TScriptEngine &e)
     scriptRtl(e, "function Format(Fmt: String; Args: array of const): String", [](TScriptValueList &p) {
         return TScriptValue(scriptFormat(p.at(0).toString(), p.at(1).items()));
     });
-    scriptRtl(e, "function FormatFloat(Fmt: String; Value: Extended): String", [](TScriptValueList &p) {
-        return TScriptValue(scriptFormatFloat(p.at(0).toString(), p.at(1).toFloat()));
+    scriptRtl(e, "function FormatFloat(Fmt: String; Value: Variant): String", [](TScriptValueList &p) {
+        return TScriptValue(scriptFormatFloat(p.at(0).toString(), p.at(1)));
     });
     scriptRtl(e, "function FormatCurr(Fmt: String; Value: Currency): String", [](TScriptValueList &p) {
-        return TScriptValue(scriptFormatFloat(p.at(0).toString(), p.at(1).toFloat()));
+        return TScriptValue(scriptFormatFloat(p.at(0).toString(), p.at(1)));
     });
     scriptRtl(e, "function FormatDateTime(Fmt: String; DateTime: TDateTime): String", [](TScriptValueList &p) {
         return TScriptValue(scriptFormatDateTime(p.at(0).toString(), p.at(1).toFloat()));

@@ -1,6 +1,7 @@
 #include "ScriptValue.h"
 
 #include "DateTime.h"
+#include "ScriptCurrency.h"
 #include "FormatSettings.h"
 #include "ScriptError.h"
 #include "ScriptFormat.h"
@@ -136,6 +137,7 @@ QString TScriptValue::typeName(TScriptType t)
     case TScriptType::Array: return QStringLiteral("Array");
     case TScriptType::Proc: return QStringLiteral("Procedure");
     case TScriptType::Record: return QStringLiteral("Record");
+    case TScriptType::Currency: return QStringLiteral("Currency");
     }
     return QString();
 }
@@ -244,6 +246,7 @@ qint64 TScriptValue::toInt() const
     case TScriptType::Object: return FNum.i;
     case TScriptType::Float:
     case TScriptType::Date: return bankersRound(FNum.d);
+    case TScriptType::Currency: return ScriptCurrency::toInt(FNum.i);
     case TScriptType::String: {
         qint64 v = 0;
         if (scriptTryStrToInt(FStr, v))
@@ -266,6 +269,7 @@ double TScriptValue::toFloat() const
     case TScriptType::Integer: return static_cast<double>(FNum.i);
     case TScriptType::Float:
     case TScriptType::Date: return FNum.d;
+    case TScriptType::Currency: return ScriptCurrency::toFloat(FNum.i);
     case TScriptType::String: {
         double d = 0;
         if (scriptTryStrToFloat(FStr, d))
@@ -283,6 +287,7 @@ bool TScriptValue::toBool() const
     case TScriptType::Null: return false;
     case TScriptType::Boolean: return FNum.b;
     case TScriptType::Integer:
+    case TScriptType::Currency:
     case TScriptType::Object: return FNum.i != 0;
     case TScriptType::Float:
     case TScriptType::Date: return FNum.d != 0;
@@ -310,6 +315,7 @@ QString TScriptValue::toString() const
     case TScriptType::Object: return decimalText(FNum.i);
     case TScriptType::Float: return scriptFloatToStr(FNum.d);
     case TScriptType::Date: return scriptDateTimeToStr(FNum.d);
+    case TScriptType::Currency: return ScriptCurrency::toText(FNum.i);
     case TScriptType::String: return FStr;
     default: cannotConvert(FType, QStringLiteral("String"));
     }
@@ -333,8 +339,10 @@ TScriptVarType scriptVarTypeFromName(const QString &typeName)
         return TScriptVarType::Integer;
     if (t == u"INT64" || t == u"CARDINAL" || t == u"LONGWORD")
         return TScriptVarType::Int64;
-    if (t == u"DOUBLE" || t == u"SINGLE" || t == u"EXTENDED" || t == u"CURRENCY" || t == u"REAL")
+    if (t == u"DOUBLE" || t == u"SINGLE" || t == u"EXTENDED" || t == u"REAL")
         return TScriptVarType::Float;
+    if (t == u"CURRENCY")
+        return TScriptVarType::Currency;
     if (t == u"STRING" || t == u"WIDESTRING" || t == u"ANSISTRING" || t == u"UNICODESTRING"
         || t == u"SHORTSTRING")
         return TScriptVarType::String;
@@ -357,6 +365,7 @@ TScriptValue scriptDefaultValue(TScriptVarType t)
     case TScriptVarType::Integer:
     case TScriptVarType::Int64: return TScriptValue(qint64(0));
     case TScriptVarType::Float: return TScriptValue(0.0);
+    case TScriptVarType::Currency: return TScriptValue::currency(0);
     case TScriptVarType::String:
     case TScriptVarType::Char: return TScriptValue(QString());
     case TScriptVarType::Boolean: return TScriptValue(false);
@@ -383,6 +392,7 @@ TScriptValue scriptConvert(const TScriptValue &v, TScriptVarType t)
         return v.type() == TScriptType::Integer ? v : TScriptValue(v.toInt());
     case TScriptVarType::Float:
         return v.type() == TScriptType::Float ? v : TScriptValue(v.toFloat());
+    case TScriptVarType::Currency: return scriptToCurrency(v);
     case TScriptVarType::String:
         return v.type() == TScriptType::String ? v : TScriptValue(v.toString());
     case TScriptVarType::Char: {
@@ -417,6 +427,22 @@ TScriptValue scriptConvert(const TScriptValue &v, TScriptVarType t)
         cannotConvert(v.type(), QStringLiteral("Record"));
     }
     return v;
+}
+
+TScriptValue scriptToCurrency(const TScriptValue &v)
+{
+    switch (v.type()) {
+    case TScriptType::Currency: return v;
+    case TScriptType::Float:
+    case TScriptType::Date: return TScriptValue::currency(ScriptCurrency::fromFloat(v.rawFloat()));
+    case TScriptType::String: {
+        qint64 c = 0;
+        if (ScriptCurrency::tryFromText(v.rawString(), c))
+            return TScriptValue::currency(c);
+        cannotConvert(v.type(), QStringLiteral("Currency"));
+    }
+    default: return TScriptValue::currency(ScriptCurrency::fromInt(v.toInt()));
+    }
 }
 
 namespace {
@@ -455,6 +481,27 @@ TScriptValue arith(TScriptOp op, const TScriptValue &a, const TScriptValue &b)
         if (!overflow)
             return TScriptValue(r);
         throw EScriptError(QStringLiteral("Integer overflow"), QStringLiteral("EIntOverflow"));
+    }
+    if ((a.isCurrency() || b.isCurrency()) && op != TScriptOp::Div) {
+        // Currency with Currency or a whole number stays exact; with a float it is a float
+        const TScriptValue &other = a.isCurrency() ? b : a;
+        if (other.isCurrency() || intOperand(other, x) || other.type() == TScriptType::Boolean) {
+            const bool both = a.isCurrency() && b.isCurrency();
+            const qint64 ca = a.isCurrency() ? a.rawInt() : 0, cb = b.isCurrency() ? b.rawInt() : 0;
+            const qint64 whole = other.isCurrency() ? 0 : other.toInt();
+            switch (op) {
+            case TScriptOp::Add:
+                return TScriptValue::currency(ScriptCurrency::add(a.isCurrency() ? ca : ScriptCurrency::fromInt(whole),
+                                                                  b.isCurrency() ? cb : ScriptCurrency::fromInt(whole)));
+            case TScriptOp::Sub:
+                return TScriptValue::currency(ScriptCurrency::sub(a.isCurrency() ? ca : ScriptCurrency::fromInt(whole),
+                                                                  b.isCurrency() ? cb : ScriptCurrency::fromInt(whole)));
+            case TScriptOp::Mul:
+                return TScriptValue::currency(both ? ScriptCurrency::mul(ca, cb)
+                                                   : ScriptCurrency::mulInt(a.isCurrency() ? ca : cb, whole));
+            default: break;
+            }
+        }
     }
     const double fa = a.toFloat(), fb = b.toFloat();
     switch (op) {
@@ -496,6 +543,13 @@ int scriptCompare(const TScriptValue &a, const TScriptValue &b)
         || ta == TScriptType::Record || tb == TScriptType::Record)
         throw EScriptError(QStringLiteral("Invalid variant operation"), QStringLiteral("EVariantInvalidOpError"));
     qint64 x = 0, y = 0;
+    if ((ta == TScriptType::Currency || tb == TScriptType::Currency) && (ta == TScriptType::Currency || isIntLike(a))
+        && (tb == TScriptType::Currency || isIntLike(b))) {
+        // exact, in ten-thousandths
+        const __int128 ca = ta == TScriptType::Currency ? __int128(a.rawInt()) : __int128(a.toInt()) * ScriptCurrency::kScale;
+        const __int128 cb = tb == TScriptType::Currency ? __int128(b.rawInt()) : __int128(b.toInt()) * ScriptCurrency::kScale;
+        return ca < cb ? -1 : (ca > cb ? 1 : 0);
+    }
     if (isIntLike(a) && isIntLike(b)) {
         x = a.toInt();
         y = b.toInt();
@@ -622,6 +676,7 @@ TScriptValue scriptNegate(const TScriptValue &a)
         return TScriptValue(-a.rawInt());
     case TScriptType::Date: return TScriptValue::date(-a.rawFloat());
     case TScriptType::Float: return TScriptValue(-a.rawFloat());
+    case TScriptType::Currency: return TScriptValue::currency(ScriptCurrency::negate(a.rawInt()));
     default: {
         qint64 i = 0;
         if (a.isString() && scriptTryStrToInt(a.rawString(), i))
