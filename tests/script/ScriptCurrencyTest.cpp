@@ -44,6 +44,10 @@ const ScriptCase kArithmetic[] = {
      "var R: String; c: Currency; begin c := -2.7; R := IntToStr(Trunc(c)) + ' ' + IntToStr(Round(c));\n"
      "c := 2.5; R := R + ' ' + IntToStr(Round(c)); c := 3.5; R := R + ' ' + IntToStr(Round(c)); end.",
      "-2 -3 2 4"},
+    {"Round, Trunc and Abs of a Currency past a double's digits",
+     "var R: String; c: Currency; v: Variant; begin c := StrToCurr('-922337203685477.5'); R := IntToStr(Round(c)) + ' ' + IntToStr(Trunc(c));\n"
+     "v := Abs(c); R := R + ' ' + IntToStr(VarType(v)) + ' ' + CurrToStr(v); end.",
+     "-922337203685478 -922337203685477 6 922337203685477.5"},
     {"a Currency past its range is an invalid operation",
      "var R: String; c: Currency; begin c := 922337203685477; try c := c * 10; R := CurrToStr(c);\n"
      "except on E: Exception do R := E.ClassName + ': ' + E.Message; end; end.",
