@@ -46,6 +46,9 @@ struct TScriptExpr {
     // property) hands the callee a copy that is assigned back after a normal
     // return.
     virtual void bindRef(TScriptFrame &f, TScriptRef &out) const;
+    // The text a variable holds, to be appended to in place: only a variable
+    // that holds a string now and keeps any text as it is; none otherwise.
+    virtual QString *textSlot(TScriptFrame &) const { return nullptr; }
 };
 using TScriptExprPtr = std::unique_ptr<TScriptExpr>;
 using TScriptExprList = std::vector<TScriptExprPtr>;
@@ -101,6 +104,11 @@ struct TLocalExpr : TScriptExpr {
     TScriptValue *ref(TScriptFrame &f) const override { return &f.Locals[Slot]; }
     bool refable() const override { return true; }
     void bindRef(TScriptFrame &f, TScriptRef &out) const override { out.bindSlot(&f.Locals[Slot], StaticType); }
+    QString *textSlot(TScriptFrame &f) const override
+    {
+        TScriptValue &v = f.Locals[Slot];
+        return v.isString() && scriptHoldsAnyText(StaticType.get()) ? &v.rawStringRef() : nullptr;
+    }
 };
 
 // A local of an enclosing routine, read by a nested one: `Hops` frames out.
@@ -126,6 +134,11 @@ struct TOuterLocalExpr : TScriptExpr {
     {
         out.bindSlot(&frame(f).Locals[Slot], StaticType);
     }
+    QString *textSlot(TScriptFrame &f) const override
+    {
+        TScriptValue &v = frame(f).Locals[Slot];
+        return v.isString() && scriptHoldsAnyText(StaticType.get()) ? &v.rawStringRef() : nullptr;
+    }
 };
 
 // A var parameter of this routine (Hops 0) or of an enclosing one: the
@@ -146,6 +159,10 @@ struct TVarParamExpr : TScriptExpr {
     TScriptValue *ref(TScriptFrame &f) const override { return reference(f).storage(); }
     bool refable() const override { return true; }
     void bindRef(TScriptFrame &f, TScriptRef &out) const override { out = reference(f); }
+    QString *textSlot(TScriptFrame &f) const override
+    {
+        return scriptHoldsAnyText(StaticType.get()) ? reference(f).textStorage() : nullptr;
+    }
 };
 
 struct TGlobalExpr : TScriptExpr {
@@ -157,6 +174,7 @@ struct TGlobalExpr : TScriptExpr {
     TScriptValue *ref(TScriptFrame &f) const override;
     bool refable() const override { return !ReadOnly; }
     void bindRef(TScriptFrame &f, TScriptRef &out) const override;
+    QString *textSlot(TScriptFrame &f) const override;
 };
 
 struct TBinaryExpr : TScriptExpr {
@@ -317,6 +335,20 @@ struct TIncStmt : TScriptStmt {
     bool Dec = false;
     TScriptFlow exec(TScriptFrame &f) const override;
 };
+
+// Target := Target + a + b ...: the parts appended to the text in place, so
+// that building a text piece by piece takes time in proportion to its length.
+// Parts that are no text, or a target that holds none, are added as the
+// assignment would add them.
+struct TAppendStmt : TScriptStmt {
+    TScriptExprPtr Target;
+    TScriptExprPtr Value;                   // the whole right side
+    std::vector<const TScriptExpr *> Parts; // the operands after the target, within Value
+    bool PureParts = false;                 // no part can run script code or change a variable
+    TScriptFlow exec(TScriptFrame &f) const override;
+};
+// The statement for `target := value`: an append when value adds to the target.
+TScriptStmtPtr scriptAssignment(TScriptExprPtr target, TScriptExprPtr value);
 
 struct TBlockStmt : TScriptStmt {
     std::vector<TScriptStmtPtr> Body;

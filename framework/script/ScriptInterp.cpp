@@ -70,6 +70,11 @@ void TGlobalExpr::assign(TScriptFrame &, const TScriptValue &v) const
     Item->Value = scriptItemValue(*Item, v);
 }
 
+QString *TGlobalExpr::textSlot(TScriptFrame &) const
+{
+    return !ReadOnly && Item->Value.isString() && scriptItemHoldsAnyText(*Item) ? &Item->Value.rawStringRef() : nullptr;
+}
+
 TScriptValue *TGlobalExpr::ref(TScriptFrame &) const
 {
     return ReadOnly ? nullptr : &Item->Value;

@@ -1,6 +1,7 @@
 #include "ScriptRef.h"
 
 #include "ScriptInterpInternal.h"
+#include "ScriptItems.h"
 
 using namespace scriptInterp;
 
@@ -105,6 +106,27 @@ void TScriptRef::addField(int field)
 const TScriptValue *TScriptRef::current() const
 {
     return walk(FPath.size());
+}
+
+bool TScriptRef::holdsAnyText(const TScriptValue *parent) const
+{
+    if (FPath.isEmpty())
+        return FItem ? scriptItemHoldsAnyText(*FItem) : scriptHoldsAnyText(FRootType.get());
+    const Step &last = FPath.last();
+    if (last.Kind == StepKind::Element)
+        return parent->isArray() && scriptHoldsAnyText(parent->elemType());
+    return last.Kind == StepKind::Field && parent->isRecord() && parent->recordType() == last.Record
+        && scriptHoldsAnyText(last.Record->FieldTypes[static_cast<size_t>(last.Index)].get());
+}
+
+QString *TScriptRef::textStorage()
+{
+    if (!FPath.isEmpty() && FPath.last().Kind == StepKind::Char)
+        return nullptr;
+    if (!holdsAnyText(FPath.isEmpty() ? nullptr : walk(FPath.size() - 1)))
+        return nullptr;
+    TScriptValue *v = walkForWrite(FPath.size());
+    return v->isString() ? &v->rawStringRef() : nullptr;
 }
 
 TScriptValue TScriptRef::get() const

@@ -35,6 +35,8 @@ public:
     TScriptValue *storage();
     // The value the reference names now, without a copy; none for a character.
     const TScriptValue *current() const;
+    // The text the storage holds, when it holds one and keeps any text as it is.
+    QString *textStorage();
     // After the callee returned normally: hands a copy back to its origin.
     void finish();
 
@@ -46,6 +48,9 @@ private:
         const TScriptTypeInfo *Record; // Field: the record type the position belongs to
     };
     const TScriptValue *walk(qsizetype steps) const;
+    // Whether what the reference names keeps any text as it is; `parent` is
+    // the value that holds it (none for the root).
+    bool holdsAnyText(const TScriptValue *parent) const;
     TScriptValue *walkForWrite(qsizetype steps);
 
     TScriptValue *FRoot = nullptr;
