@@ -7,11 +7,6 @@
 
 #include <cmath>
 
-namespace {
-QChar decimalSep() { return FormatSettings::global().DecimalSeparator; }
-QChar thousandSep() { return FormatSettings::global().ThousandSeparator; }
-} // namespace
-
 namespace FloatFormat {
 
 namespace {
@@ -139,7 +134,7 @@ static QStringList splitSections(const QString &fmt)
     return out;
 }
 
-static QString formatSection(const QString &fmt, double value, const Exact *exact)
+static QString formatSection(const QString &fmt, double value, const FormatSettings &separators, const Exact *exact)
 {
     // first pass: placeholders and flags
     int intPh = 0, firstZero = -1, fracPh = 0, lastFracZero = 0, expDigits = 0, zerosAfterLastComma = 0;
@@ -206,7 +201,7 @@ static QString formatSection(const QString &fmt, double value, const Exact *exac
         ip.insert(ip.cbegin(), minInt - ip.size(), u'0');
     while (fp.size() > lastFracZero && !fp.isEmpty() && fp.back() == u'0')
         fp.removeLast();
-    const QChar sep = grouping ? thousandSep() : QChar();
+    const QChar sep = grouping ? separators.ThousandSeparator : QChar();
 
     // Built in place and made a string once.
     QVarLengthArray<QChar, 64> out;
@@ -258,7 +253,7 @@ static QString formatSection(const QString &fmt, double value, const Exact *exac
                 for (qsizetype x = 0; x < L; ++x)
                     emitInt(x);
             if (!fp.isEmpty())
-                out.append(decimalSep());
+                out.append(separators.DecimalSeparator);
         } else if (c == u',') {
         } else {
             out.append(c);
@@ -267,7 +262,23 @@ static QString formatSection(const QString &fmt, double value, const Exact *exac
     return out.isEmpty() ? QString() : QString(out.constData(), out.size());
 }
 
-static QString formatValue(const QString &format, double value, const Exact *exact)
+QString formatPattern(const QString &format, double value)
+{
+    return formatValue(format, value, FormatSettings::global(), nullptr);
+}
+
+QString formatPattern(const QString &format, double value, const FormatSettings &separators)
+{
+    return formatValue(format, value, separators, nullptr);
+}
+
+QString formatPattern(const QString &format, qint64 scaled, int scale)
+{
+    const Exact exact{scaled, scale};
+    return formatValue(format, static_cast<double>(scaled) / std::pow(10.0, scale), FormatSettings::global(), &exact);
+}
+
+static QString formatValue(const QString &format, double value, const FormatSettings &separators, const Exact *exact)
 {
     // Most patterns have a single section: nothing to split.
     const QStringList sections = format.contains(u';') ? splitSections(format) : QStringList();
@@ -281,7 +292,7 @@ static QString formatValue(const QString &format, double value, const Exact *exa
     }
     if (value == 0 && sections.size() > 2 && !sections.at(2).isEmpty())
         sec = sections.at(2);
-    QString out = formatSection(sec, value, exact);
+    QString out = formatSection(sec, value, separators, exact);
     if (minus) {
         // "-0" is not written when the value rounds to zero
         bool anyNonZero = false;
@@ -292,17 +303,6 @@ static QString formatValue(const QString &format, double value, const Exact *exa
             out.prepend(u'-');
     }
     return out;
-}
-
-QString formatPattern(const QString &format, double value)
-{
-    return formatValue(format, value, nullptr);
-}
-
-QString formatPattern(const QString &format, qint64 scaled, int scale)
-{
-    const Exact exact{scaled, scale};
-    return formatValue(format, static_cast<double>(scaled) / std::pow(10.0, scale), &exact);
 }
 
 } // namespace FloatFormat
