@@ -262,22 +262,6 @@ static QString formatSection(const QString &fmt, double value, const FormatSetti
     return out.isEmpty() ? QString() : QString(out.constData(), out.size());
 }
 
-QString formatPattern(const QString &format, double value)
-{
-    return formatValue(format, value, FormatSettings::global(), nullptr);
-}
-
-QString formatPattern(const QString &format, double value, const FormatSettings &separators)
-{
-    return formatValue(format, value, separators, nullptr);
-}
-
-QString formatPattern(const QString &format, qint64 scaled, int scale)
-{
-    const Exact exact{scaled, scale};
-    return formatValue(format, static_cast<double>(scaled) / std::pow(10.0, scale), FormatSettings::global(), &exact);
-}
-
 static QString formatValue(const QString &format, double value, const FormatSettings &separators, const Exact *exact)
 {
     // Most patterns have a single section: nothing to split.
@@ -303,6 +287,22 @@ static QString formatValue(const QString &format, double value, const FormatSett
             out.prepend(u'-');
     }
     return out;
+}
+
+QString formatPattern(const QString &format, double value)
+{
+    return formatValue(format, value, FormatSettings::global(), nullptr);
+}
+
+QString formatPattern(const QString &format, double value, const FormatSettings &separators)
+{
+    return formatValue(format, value, separators, nullptr);
+}
+
+QString formatPattern(const QString &format, qint64 scaled, int scale)
+{
+    const Exact exact{scaled, scale};
+    return formatValue(format, static_cast<double>(scaled) / std::pow(10.0, scale), FormatSettings::global(), &exact);
 }
 
 } // namespace FloatFormat
