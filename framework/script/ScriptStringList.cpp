@@ -3,6 +3,7 @@
 #include "OfficeText.h"
 #include "ScriptEngine.h"
 #include "ScriptRtl.h"
+#include "TurkishText.h"
 
 #include <QFile>
 
@@ -19,11 +20,6 @@ std::shared_ptr<TScriptClass> &classSlot()
 [[noreturn]] void listError(const QString &msg)
 {
     throw EScriptError(msg, QStringLiteral("EStringListError"));
-}
-
-Qt::CaseSensitivity cs(const TScriptStringList &l)
-{
-    return l.CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
 }
 
 int checkIndex(const TScriptStringList &l, qint64 i, bool allowEnd = false)
@@ -57,7 +53,7 @@ int TScriptStringList::CheckedIndex(qint64 i, bool allowEnd) const
 int TScriptStringList::IndexOf(const QString &s) const
 {
     for (qsizetype i = 0; i < Items.size(); ++i)
-        if (Items.at(i).compare(s, CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0)
+        if (CompareStrings(Items.at(i), s) == 0)
             return static_cast<int>(i);
     return -1;
 }
@@ -140,7 +136,7 @@ int TScriptStringList::IndexOfName(const QString &name) const
 {
     for (qsizetype i = 0; i < Items.size(); ++i) {
         const qsizetype eq = Items.at(i).indexOf(NameValueSeparator);
-        if (eq >= 0 && Items.at(i).left(eq).compare(name, cs(*this)) == 0)
+        if (eq >= 0 && CompareStrings(Items.at(i).left(eq), name) == 0)
             return static_cast<int>(i);
     }
     return -1;
@@ -273,7 +269,7 @@ void TScriptStringList::SetValue(const QString &name, const QString &value)
 
 int TScriptStringList::CompareStrings(const QString &a, const QString &b) const
 {
-    return a.compare(b, cs(*this));
+    return TurkishText::Collate(a, b, CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
 }
 
 void TScriptStringList::Sort()

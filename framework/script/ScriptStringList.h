@@ -43,7 +43,8 @@ public:
     // The value part of the line at `index` set: an empty value deletes the line.
     void SetValueFromIndex(int index, const QString &value);
     void Sort();
-    // The order of a sorted list, which Sort, a sorted Add and Find share.
+    // Delphi's CompareStrings: the Turkish order, without regard to case
+    // unless CaseSensitive; sorting, searching and names all use it.
     int CompareStrings(const QString &a, const QString &b) const;
     // Binary search of a sorted list: true when found; `index` is the first
     // match, or where the text would be inserted.

@@ -59,10 +59,11 @@ const ScriptCase kMembers[] = {
      LISTS("A.Sorted := True; A.Duplicates := dupAccept; A.CommaText := 'b,a,b,b,c';\n"
            "A.Find('b', I); R := IntToStr(I);"),
      "1"},
+    // with case the order is alphabetical, a lower-case letter before its capital
     {"Find respects CaseSensitive",
      LISTS("A.CaseSensitive := True; A.Sorted := True; A.CommaText := 'B,a';\n"
-           "R := BoolToStr(A.Find('b', I), True) + IntToStr(I) + BoolToStr(A.Find('B', I), True) + IntToStr(I);"),
-     "False2True0"},
+           "R := A.CommaText + ' ' + BoolToStr(A.Find('b', I), True) + IntToStr(I) + BoolToStr(A.Find('B', I), True) + IntToStr(I);"),
+     "a,B False1True1"},
     {"BeginUpdate and EndUpdate around changes",
      LISTS("A.BeginUpdate; try A.Add('x'); A.BeginUpdate; A.Add('y'); A.EndUpdate; finally A.EndUpdate; end;\n"
            "R := A.CommaText;"),
