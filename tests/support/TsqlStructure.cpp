@@ -606,6 +606,14 @@ void checkReads(const std::vector<Token> &t, const TsqlSchema &schema, QStringLi
             problems << QStringLiteral("line %1: column %2.%3 is not in the schema").arg(t[i].line).arg(*it, t[i + 2].text);
     }
 
+    // Table hints, WITH (NOLOCK) or WITH(INDEX=NAME), name no column.
+    for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+        if (!t[i].is("WITH") || !t[i + 1].punct('('))
+            continue;
+        for (std::size_t j = i + 2; j < t.size() && !t[j].punct(')'); ++j)
+            inName[j] = true;
+    }
+
     // COLUMN, without a table.
     std::vector<bool> ordering(blocks.size(), false); // past ORDER BY: output names may stand there
     std::vector<bool> joining(blocks.size(), false);  // in an ON: only the tables joined so far count
