@@ -544,7 +544,7 @@ void checkReads(const std::vector<Token> &t, const TsqlSchema &schema, QStringLi
             continue;
         Block &block = blocks[std::size_t(blockOf[i])];
         std::size_t j = i + 1;
-        if (j < t.size() && t[j].punct('(')) { // a derived table
+        if (j < t.size() && (t[j].punct('(') || t[j].kind == Kind::Var)) { // a derived table, a table variable
             block.open = true;
             continue;
         }
@@ -564,9 +564,11 @@ void checkReads(const std::vector<Token> &t, const TsqlSchema &schema, QStringLi
                 block.open = true;
                 break;
             }
-            // An unknown table is reported once, not again for each column read through it.
+            // An unknown table is reported once, not again for each column
+            // read through it; a temporary table of the connection is none
+            // of the ERP's.
             const bool known = schema.hasTable(table);
-            if (!known && from)
+            if (!known && from && !table.startsWith(u'#'))
                 problems << QStringLiteral("line %1: table %2 is not in the schema").arg(t[i].line).arg(table);
             if (known) {
                 block.tables << table;
