@@ -249,7 +249,8 @@ TEST_F(CodesForms, RegionControlFillsItsTemporaryTablesAndRunsOneScript)
         form.cxButton1->click();
         ASSERT_EQ(sentSince(before), QStringList{expectedScript});
         EXPECT_FALSE(k.dm->FTumCariler);
-        EXPECT_EQ(FormatSettings::global().DecimalSeparator, u',');
+        // The program's separators, whatever pair the connector set for the process.
+        EXPECT_EQ(FormatSettings::global().DecimalSeparator, u'.');
         EXPECT_EQ(footer(form.cxGrid1, QStringLiteral("SATIS")), QStringLiteral("1.250,50"));
         EXPECT_EQ(columnTexts(form.cxGrid1, QStringLiteral("DURUM")), (QStringList{"ZİYARET EDİLDİ", "ZİYARET EDİLDİ"}));
         before = int(k.sent().size());
