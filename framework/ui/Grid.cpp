@@ -3,6 +3,7 @@
 #include "FloatFormat.h"
 #include "FormatSettings.h"
 #include "GridDelegates.h"
+#include "GridFilterBar.h"
 #include "GridFilterDialog.h"
 #include "KvError.h"
 #include "MessageSink.h"
@@ -904,6 +905,8 @@ TGrid::TGrid(QWidget *parent, const QString &name, const QString &viewName) : QW
     FFooter = new TGridFooter(FView);
     FFooter->hide();
     layout->addWidget(FFooter);
+    FFilterBar = new TGridFilterBar(FView);
+    layout->addWidget(FFilterBar);
     connect(FFindEdit, &QLineEdit::textChanged, FView, &TGridView::SetFindText);
 }
 
