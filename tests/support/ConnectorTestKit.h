@@ -129,6 +129,18 @@ struct ConnectorUnderTest {
         return out;
     }
     QStringList files() const { return programFiles(home); }
+    // The texts of the failure copies an import filed in "HATA" (they begin
+    // with the date line at the fixed clock's time), not the bare statement
+    // a failed ExecQuery leaves there too.
+    QStringList failureCopies() const
+    {
+        QStringList out;
+        for (const QString &f : files().filter(QStringLiteral("HATA/")))
+            if (text(f).startsWith(QStringLiteral("-- Tarih: ") + kNow.toString(QStringLiteral("dd.MM.yyyy HH:mm"))
+                                   + QStringLiteral("\r\n-- ")))
+                out << text(f);
+        return out;
+    }
     QString text(const QString &relative) const { return QString::fromUtf8(home.read(relative)); }
     // The one file whose name ends with `suffix`; empty when there is not exactly one.
     QString file(const QString &suffix) const
