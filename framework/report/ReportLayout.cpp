@@ -222,12 +222,20 @@ void ReportRun::newPage(PagePlan &p)
     startPage(p, false);
 }
 
+ReportFace &ReportRun::memoFace(ObjectRun &o)
+{
+    // Both at once: a growing memo is measured before it is laid out.
+    if (!o.Face) {
+        o.Face = &ReportFace::get(o.Object->Font);
+        o.Font = reportSharedFont(o.Object->Font);
+    }
+    return *o.Face;
+}
+
 double ReportRun::memoHeight(ObjectRun &o, const QString &text)
 {
     const ReportObject &m = *o.Object;
-    if (!o.Face)
-        o.Face = &ReportFace::get(m.Font);
-    ReportFace &face = *o.Face;
+    ReportFace &face = memoFace(o);
     const auto lines = reportBreakLines(text, face, m.Font.Size, m.Width - 2 * m.GapX, m.WordWrap);
     return qMax(m.Height, lines.size() * face.lineHeightMm(m.Font.Size) + 2 * m.GapY);
 }
@@ -323,11 +331,8 @@ void ReportRun::emitObject(BandRun &b, ObjectRun &o, double x, double y, double 
             box.setHeight(memoHeight(o, t));
         else if (obj.Stretch == ReportStretch::BandHeight)
             box.setHeight(qMax(obj.Height, bandHeight - obj.Top));
-        if (!o.Face) {
-            o.Face = &ReportFace::get(obj.Font);
-            o.Font = reportSharedFont(obj.Font);
-        }
-        emitMemo(obj, o.Font, *o.Face, t, box, o.Last);
+        ReportFace &face = memoFace(o);
+        emitMemo(obj, o.Font, face, t, box, o.Last);
         break;
     }
     case ReportObjectKind::Line: {

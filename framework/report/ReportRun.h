@@ -145,6 +145,7 @@ private:
     void newPage(PagePlan &p);
     void accumulate(BandRun &b);
     void printBand(PagePlan &p, BandRun &b, Role role, double top = -1);
+    ReportFace &memoFace(ObjectRun &o);
     double memoHeight(ObjectRun &o, const QString &text);
     void emitObject(BandRun &b, ObjectRun &o, double x, double y, double bandHeight, const QString *memoText);
     void emitMemo(const ReportObject &m, const ReportFont *font, ReportFace &face, const QString &text, const QRectF &box,
