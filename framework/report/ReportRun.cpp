@@ -313,6 +313,8 @@ void ReportRun::compileParts(ObjectRun &o, const ReportBand *band)
     else if (obj.Kind == ReportObjectKind::Memo) {
         o.Parts = parts(obj.Text, obj.Name, band);
         o.PartsOf = obj.Text;
+        if (obj.FormatKind == ReportFormatKind::Numeric && !obj.Format.isEmpty())
+            o.Number.emplace(obj.Format);
     }
 }
 
@@ -583,7 +585,7 @@ void ReportRun::open(DataSet &d)
     d.Row = 0;
 }
 
-TScriptValue ReportRun::fieldValue(int k)
+const QVariant *ReportRun::fieldVariant(int k)
 {
     if (k < 0 || k >= int(FFields.size()))
         throw EScriptError(QStringLiteral("Geçersiz alan numarası"));
@@ -598,11 +600,17 @@ TScriptValue ReportRun::fieldValue(int k)
     if (f.Column < 0) {
         if (d.Rows && d.rows().columnCount() > 0)
             throw EScriptError(QStringLiteral("%1 veri kümesinde %2 alanı yok").arg(d.Name, f.Name));
-        return TScriptValue::null();
+        return nullptr;
     }
     if (!d.hasRow())
-        return TScriptValue::null();
-    return scriptValueFromVariant(d.Rows->value(d.Row, f.Column));
+        return nullptr;
+    return &d.Rows->value(d.Row, f.Column);
+}
+
+TScriptValue ReportRun::fieldValue(int k)
+{
+    const QVariant *v = fieldVariant(k);
+    return v ? scriptValueFromVariant(*v) : TScriptValue::null();
 }
 
 TScriptValue ReportRun::aggregateValue(int k)
@@ -638,20 +646,28 @@ TScriptValue ReportRun::eval(int k)
         case Expr::Script: return (e.Engine ? *e.Engine : FExprs).CallFunction(e.Name);
         }
     } catch (const EScriptError &err) {
-        fail(e.Owner, QStringLiteral("[%1]: %2").arg(e.Source, err.message()));
+        failExpr(e, err);
     }
     return TScriptValue();
 }
 
-QString ReportRun::display(const TScriptValue &v, const ReportObject &o, const Expr &e)
+void ReportRun::failExpr(const Expr &e, const EScriptError &err)
+{
+    fail(e.Owner, QStringLiteral("[%1]: %2").arg(e.Source, err.message()));
+}
+
+QString ReportRun::display(const TScriptValue &v, const ObjectRun &run, const Expr &e)
 {
     if (v.isNull() || v.isEmpty())
         return QString();
+    const ReportObject &o = *run.Object;
     if (!o.Format.isEmpty()) {
         if (o.FormatKind == ReportFormatKind::Numeric && (v.isNumeric() || v.isString())) {
             double d = 0;
-            if (v.isNumeric() || scriptTryStrToFloat(v.rawString(), d))
-                return scriptFormatFloat(o.Format, v.isNumeric() ? v.toFloat() : d);
+            if (v.isNumeric() || scriptTryStrToFloat(v.rawString(), d)) {
+                const double x = v.isNumeric() ? v.toFloat() : d;
+                return run.Number ? (*run.Number)(x) : scriptFormatFloat(o.Format, x);
+            }
         } else if (o.FormatKind == ReportFormatKind::DateTime && v.isNumeric()) {
             return scriptFormatDateTime(o.Format, v.toFloat());
         }
@@ -685,15 +701,32 @@ QString ReportRun::text(ObjectRun &o)
         const Part &p = o.Parts.constFirst();
         if (p.Expr < 0)
             return p.Literal;
+        const Expr &e = FExpr[p.Expr];
+        if (e.kind == Expr::Field && (obj.Format.isEmpty() || obj.FormatKind != ReportFormatKind::Numeric)) {
+            // A text field printed as it is: its text straight from the row,
+            // without a script value. It is no number, so the memo keeps none.
+            const QVariant *v = nullptr;
+            try {
+                v = fieldVariant(e.Index);
+            } catch (const EScriptError &err) {
+                failExpr(e, err);
+            }
+            if (!v || v->isNull())
+                return QString();
+            if (v->typeId() == QMetaType::QString)
+                return *static_cast<const QString *>(v->constData());
+            o.Last = scriptValueFromVariant(*v);
+            return display(o.Last, o, e);
+        }
         o.Last = eval(p.Expr);
-        return display(o.Last, obj, FExpr[p.Expr]);
+        return display(o.Last, o, e);
     }
     QString out;
     for (const Part &p : std::as_const(o.Parts)) {
         if (p.Expr < 0)
             out += p.Literal;
         else
-            out += display(eval(p.Expr), obj, FExpr[p.Expr]);
+            out += display(eval(p.Expr), o, FExpr[p.Expr]);
     }
     return out;
 }

@@ -5,10 +5,12 @@
 #include "Report.h"
 #include "ReportExpr.h"
 #include "ScriptEngine.h"
+#include "ScriptFormat.h"
 
 #include <QHash>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct TScriptItem;
@@ -26,6 +28,8 @@ public:
     // Reached from the engine's functions.
     TScriptValue fieldValue(int k);
     TScriptValue aggregateValue(int k);
+    // The field's value in its row; none for no row. Raises EScriptError.
+    const QVariant *fieldVariant(int k);
 
 private:
     struct BandRun;
@@ -77,6 +81,7 @@ private:
         QString PartsOf; // the text Parts were made from (the script may set another)
         int Value = -1; // barcode
         TScriptValue Last;                    // memo of one expression: the value it shows
+        std::optional<TScriptFloatFormat> Number; // memo: its numeric format, read once
         ReportFace *Face = nullptr;           // memo
         const ReportFont *Font = nullptr;     // memo, shared
         std::shared_ptr<const QImage> Image;  // picture, once read
@@ -128,8 +133,9 @@ private:
 
     // evaluation
     TScriptValue eval(int e);
+    [[noreturn]] void failExpr(const Expr &e, const EScriptError &err);
     QString text(ObjectRun &o);
-    QString display(const TScriptValue &v, const ReportObject &o, const Expr &e);
+    QString display(const TScriptValue &v, const ObjectRun &o, const Expr &e);
     void open(DataSet &d);
     [[noreturn]] void fail(const QString &owner, const QString &message);
 
