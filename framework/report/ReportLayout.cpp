@@ -408,25 +408,35 @@ void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, ReportFa
         item.FullText = text;
         if (value.isNumeric())
             item.Value = scriptValueToVariant(value);
-        ReportTextLines lines = reportBreakLines(text, face, m.Font.Size, inner, m.WordWrap);
         const double lineHeight = face.lineHeightMm(m.Font.Size), ascent = face.ascentMm(m.Font.Size);
-        const double avail = box.height() - 2 * m.GapY, total = lines.size() * lineHeight;
+        // Most memos are one line that fits: it is the text itself, measured once.
+        const double oneWidth = reportOneLineWidth(text, face, m.Font.Size, inner, m.WordWrap);
+        ReportTextLines lines;
+        if (oneWidth < 0)
+            lines = reportBreakLines(text, face, m.Font.Size, inner, m.WordWrap);
+        const qsizetype count = oneWidth < 0 ? lines.size() : 1;
+        const double avail = box.height() - 2 * m.GapY, total = count * lineHeight;
         double top = box.top() + m.GapY;
         if (m.VAlign == ReportVAlign::Center)
             top += (avail - total) / 2;
         else if (m.VAlign == ReportVAlign::Bottom)
             top += avail - total;
         item.Clip = total > avail + 0.01 || top < box.top();
-        item.Lines.reserve(lines.size());
-        for (int i = 0; i < lines.size(); ++i) {
-            ReportTextLine &l = lines[i];
+        auto place = [&](QString &&line, double width, qsizetype i) {
             double x = box.left() + m.GapX;
             if (m.HAlign == ReportHAlign::Center)
-                x += (inner - l.Width) / 2;
+                x += (inner - width) / 2;
             else if (m.HAlign == ReportHAlign::Right)
-                x += inner - l.Width;
-            item.Clip |= l.Width > inner + 0.01;
-            item.Lines.append({std::move(l.Text), x, top + i * lineHeight + ascent, l.Width});
+                x += inner - width;
+            item.Clip |= width > inner + 0.01;
+            item.Lines.append({std::move(line), x, top + i * lineHeight + ascent, width});
+        };
+        if (oneWidth >= 0) {
+            place(QString(text), oneWidth, 0);
+        } else {
+            item.Lines.reserve(count);
+            for (qsizetype i = 0; i < count; ++i)
+                place(std::move(lines[i].Text), lines[i].Width, i);
         }
     }
     if (m.Frame.any()) {
