@@ -7,7 +7,6 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -56,6 +55,32 @@ inline qint64 roundHalfAway(double v)
         --r;
     return r;
 }
+
+// A glyph number as the two bytes of a string, escaped where a string would
+// read them otherwise: half the size of hexadecimal. Returns the length.
+int glyphCode(quint32 g, char (&out)[4])
+{
+    int n = 0;
+    for (const char b : {char(g >> 8), char(g & 0xFF)}) {
+        switch (b) {
+        case '(': case ')': case '\\':
+            out[n++] = '\\';
+            out[n++] = b;
+            break;
+        case '\r':
+            out[n++] = '\\';
+            out[n++] = 'r';
+            break;
+        case '\n':
+            out[n++] = '\\';
+            out[n++] = 'n';
+            break;
+        default:
+            out[n++] = b;
+        }
+    }
+    return n;
+}
 } // namespace
 
 // A page's drawing as it is written: a growing buffer written through a
@@ -94,20 +119,28 @@ public:
     void num(double v) { hundredths(roundHalfAway(v * 100)); }
     void hundredths(qint64 n)
     {
+        // Two digits at a time from a table: a page holds thousands of these.
+        static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                        "8081828384858687888990919293949596979899";
         need(24);
+        char *o = FBuf + FLen;
         if (n < 0) {
-            FBuf[FLen++] = '-';
+            *o++ = '-';
             n = -n;
         }
         quint64 whole = quint64(n) / 100;
-        const int frac = int(quint64(n) % 100);
-        if (whole < 1000) {
+        const unsigned frac = unsigned(quint64(n) % 100);
+        if (whole < 10) {
+            *o++ = char('0' + whole);
+        } else if (whole < 100) {
+            std::memcpy(o, pairs + 2 * whole, 2);
+            o += 2;
+        } else if (whole < 1000) {
             // Positions on a page: at most three digits before the point.
-            if (whole >= 100)
-                FBuf[FLen++] = char('0' + whole / 100);
-            if (whole >= 10)
-                FBuf[FLen++] = char('0' + whole / 10 % 10);
-            FBuf[FLen++] = char('0' + whole % 10);
+            *o++ = char('0' + whole / 100);
+            std::memcpy(o, pairs + 2 * (whole % 100), 2);
+            o += 2;
         } else {
             char digits[24];
             int len = 0;
@@ -116,51 +149,21 @@ public:
                 whole /= 10;
             } while (whole);
             while (len)
-                FBuf[FLen++] = digits[--len];
+                *o++ = digits[--len];
         }
         if (frac) {
-            FBuf[FLen++] = '.';
-            FBuf[FLen++] = char('0' + frac / 10);
+            *o++ = '.';
+            *o++ = pairs[2 * frac];
             if (frac % 10)
-                FBuf[FLen++] = char('0' + frac % 10);
+                *o++ = pairs[2 * frac + 1];
         }
+        FLen = o - FBuf;
     }
-    // A glyph number as the two bytes of a string, escaped where a string
-    // would read them otherwise: half the size of hexadecimal.
-    // The caller has made room for four bytes.
-    void glyph(quint32 g)
+    // Up to four bytes made by glyphCode; the caller has made room for four.
+    void code(const char (&bytes)[4], int length)
     {
-        byte(char(g >> 8));
-        byte(char(g & 0xFF));
-    }
-    void byte(char b)
-    {
-        // Most bytes are written as they are: one look in a table.
-        static constexpr auto escaped = [] {
-            std::array<bool, 256> t{};
-            t['('] = t[')'] = t['\\'] = t['\r'] = t['\n'] = true;
-            return t;
-        }();
-        if (!escaped[uchar(b)]) {
-            FBuf[FLen++] = b;
-            return;
-        }
-        switch (b) {
-        case '(': case ')': case '\\':
-            FBuf[FLen++] = '\\';
-            FBuf[FLen++] = b;
-            break;
-        case '\r':
-            FBuf[FLen++] = '\\';
-            FBuf[FLen++] = 'r';
-            break;
-        case '\n':
-            FBuf[FLen++] = '\\';
-            FBuf[FLen++] = 'n';
-            break;
-        default:
-            FBuf[FLen++] = b;
-        }
+        std::memcpy(FBuf + FLen, bytes, 4);
+        FLen += length;
     }
     void color(const QColor &c, const char *op)
     {
@@ -437,6 +440,19 @@ int ReportPdfExport::imageObject(const QImage &image)
     return number;
 }
 
+ReportPdfExport::Code ReportPdfExport::code(FontUse &use, char32_t c)
+{
+    // The first character drawn with a glyph is the one its text stands for.
+    const quint32 g = use.Face->glyph(c).Index;
+    if (g < use.Glyphs.size() && !use.Glyphs[g])
+        use.Glyphs[g] = c;
+    Code k;
+    k.Length = quint8(glyphCode(g, k.Bytes));
+    if (c < kLowCodes)
+        use.Low[c] = k;
+    return k;
+}
+
 void ReportPdfExport::endText(PdfContent &out)
 {
     if (FInText) {
@@ -454,6 +470,7 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
             use.Face = &face;
             use.Object = reserve();
             use.Glyphs.assign(qMax(1, int(u16(face.raw().fontTable("maxp"), 4))), 0);
+            use.Low.assign(kLowCodes, Code());
         }
         fonts.insert(face.id());
         FLastFace = &face;
@@ -515,16 +532,20 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
         const qsizetype n = t.size();
         const QChar *chars = t.constData();
         out.need(n * 4 + 8);
+        const Code *low = use.Low.data();
         for (qsizetype i = 0; i < n; ++i) {
             char32_t c = chars[i].unicode();
+            // Most characters were written before: their bytes are ready.
+            if (c < kLowCodes && low[c].Length) {
+                out.code(low[c].Bytes, low[c].Length);
+                continue;
+            }
             if (QChar::isHighSurrogate(c) && i + 1 < n && chars[i + 1].isLowSurrogate()) {
                 c = QChar::surrogateToUcs4(chars[i].unicode(), chars[i + 1].unicode());
                 ++i;
             }
-            const quint32 g = face.glyph(c).Index;
-            out.glyph(g);
-            if (g < use.Glyphs.size() && !use.Glyphs[g])
-                use.Glyphs[g] = c;
+            const Code k = code(use, c);
+            out.code(k.Bytes, k.Length);
         }
         out.put(")Tj\n");
     }

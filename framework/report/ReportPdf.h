@@ -28,11 +28,19 @@ public:
     void end(const QList<ReportOutlineEntry> &outline) override;
 
 private:
+    // A character as the bytes of a text string: its glyph number, escaped.
+    struct Code {
+        char Bytes[4] = {};
+        quint8 Length = 0; // 0: not written yet in this file
+    };
     struct FontUse {
         ReportFace *Face = nullptr;
         int Object = 0;
         std::vector<char32_t> Glyphs; // by glyph: the character it was used for, 0 when unused
+        std::vector<Code> Low;        // by character below kLowCodes, made on first use
     };
+    static constexpr char32_t kLowCodes = 0x800;
+    static Code code(FontUse &use, char32_t c);
 
     int reserve();
     void startObject(int number);
