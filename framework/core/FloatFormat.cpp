@@ -136,6 +136,17 @@ Pattern::Section::Section(const QString &fmt) : Text(fmt)
         if (!seenDot && !Sci && c == u'0')
             ++ZerosAfterLastComma;
     }
+    // Placeholders, commas and one point only ("#,##0.00"): the digits are
+    // written as they come, with no text between them.
+    qsizetype dots = 0;
+    Simple = true;
+    for (const QChar c : fmt) {
+        if (c == u'.')
+            ++dots;
+        else if (c != u'#' && c != u'0' && c != u',')
+            Simple = false;
+    }
+    Simple = Simple && dots <= 1 && (IntPh > 0 || dots == 1);
 }
 
 QString Pattern::Section::format(double value) const
@@ -164,6 +175,25 @@ QString Pattern::Section::format(double value) const
     while (fp.size() > LastFracZero && !fp.isEmpty() && fp.back() == u'0')
         fp.removeLast();
     const QChar sep = Grouping ? thousandSep() : QChar();
+    if (Simple) {
+        const qsizetype L = ip.size(), groups = sep.isNull() || L == 0 ? 0 : (L - 1) / 3;
+        if (L == 0 && fp.isEmpty())
+            return QString();
+        QString out(L + groups + (fp.isEmpty() ? 0 : 1 + fp.size()), Qt::Uninitialized);
+        QChar *o = out.data();
+        for (qsizetype i = 0; i < L; ++i) {
+            *o++ = ip[i];
+            const qsizetype rest = L - 1 - i;
+            if (groups && rest > 0 && rest % 3 == 0)
+                *o++ = sep;
+        }
+        if (!fp.isEmpty()) {
+            *o++ = decimalSep();
+            for (const QChar d : fp)
+                *o++ = d;
+        }
+        return out;
+    }
 
     // Built in place and made a string once.
     QVarLengthArray<QChar, 64> out;

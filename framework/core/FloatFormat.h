@@ -23,6 +23,7 @@ private:
         QString Text;
         int IntPh = 0, FirstZero = -1, FracPh = 0, LastFracZero = 0, ExpDigits = 0, ZerosAfterLastComma = 0;
         bool Grouping = false, Sci = false;
+        bool Simple = false; // placeholders, commas and one point only
         QChar ExpSign;
     };
     std::vector<Section> FSections;

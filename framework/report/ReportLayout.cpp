@@ -55,6 +55,7 @@ void ReportRun::pass(ReportPageSink *sink, bool final)
         sink->begin(FReport.Title());
     for (PagePlan &p : FPlans)
         runPage(p);
+    FPage.reset();
     if (sink)
         sink->end(FOutline);
 }
@@ -175,7 +176,11 @@ void ReportRun::closeGroups(PagePlan &p, Unit &u, int from)
 
 void ReportRun::startPage(PagePlan &p, bool first)
 {
-    FPage = std::make_unique<PreparedPage>();
+    // One page is filled again and again: its list keeps its room.
+    if (FPage)
+        FPage->Items.clear();
+    else
+        FPage = std::make_unique<PreparedPage>();
     FPage->Size = QSizeF(p.Page->PaperWidth, p.Page->PaperHeight);
     FPage->Items.reserve(FItemsHint);
     ++FPageNo;
@@ -213,7 +218,6 @@ void ReportRun::endPage(PagePlan &p)
     FItemsHint = qMax(FItemsHint, int(FPage->Items.size()));
     if (FFinal && FSink)
         FSink->page(*FPage);
-    FPage.reset();
 }
 
 void ReportRun::newPage(PagePlan &p)
@@ -288,15 +292,20 @@ void ReportRun::printBand(PagePlan &p, BandRun &b, Role role, double top)
         fire(o.Object->OnBeforePrint, o.Handle, o.Object->Name);
     // Growing memos decide the band's height, so their text comes first.
     double height = band.Height;
-    QVarLengthArray<QString, 16> texts(b.Objects.size());
-    QVarLengthArray<bool, 16> known(b.Objects.size());
-    std::fill(known.begin(), known.end(), false);
-    for (int i = 0; i < b.Objects.size(); ++i) {
-        ObjectRun &o = b.Objects[i];
-        if (o.Object->Visible && o.Object->Kind == ReportObjectKind::Memo && o.Object->Stretch == ReportStretch::Grow) {
-            texts[i] = text(o);
-            known[i] = true;
-            height = qMax(height, o.Object->Top + memoHeight(o, texts[i]));
+    QVarLengthArray<QString, 16> texts;
+    QVarLengthArray<bool, 16> known;
+    if (b.Grows) {
+        texts.resize(b.Objects.size());
+        known.resize(b.Objects.size());
+        std::fill(known.begin(), known.end(), false);
+        for (int i = 0; i < b.Objects.size(); ++i) {
+            ObjectRun &o = b.Objects[i];
+            if (o.Object->Visible && o.Object->Kind == ReportObjectKind::Memo
+                && o.Object->Stretch == ReportStretch::Grow) {
+                texts[i] = text(o);
+                known[i] = true;
+                height = qMax(height, o.Object->Top + memoHeight(o, texts[i]));
+            }
         }
     }
     if (role == Role::Flow && FFlowStarted
@@ -306,10 +315,12 @@ void ReportRun::printBand(PagePlan &p, BandRun &b, Role role, double top)
     if (band.isData())
         accumulate(b);
     if (FFinal) {
-        for (int i = 0; i < b.Objects.size(); ++i)
-            if (b.Objects[i].Object->Visible)
-                emitObject(b, b.Objects[i], p.Page->LeftMargin + b.Objects[i].Object->Left,
-                           y + b.Objects[i].Object->Top, height, known[i] ? &texts[i] : nullptr);
+        // Through the list's data: indexing would check for sharing every time.
+        ObjectRun *objects = b.Objects.data();
+        for (qsizetype i = 0, n = b.Objects.size(); i < n; ++i)
+            if (objects[i].Object->Visible)
+                emitObject(b, objects[i], p.Page->LeftMargin + objects[i].Object->Left, y + objects[i].Object->Top,
+                           height, b.Grows && known[i] ? &texts[i] : nullptr);
         if (b.Outline >= 0)
             FOutline.append({eval(b.Outline).toString(), FPageNo - 1, y, b.Level});
     }

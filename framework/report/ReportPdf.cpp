@@ -88,6 +88,11 @@ int glyphCode(quint32 g, char (&out)[4])
 class PdfContent {
 public:
     explicit PdfContent(qsizetype capacity = 64) { grow(capacity); }
+    // Written into a buffer used before, which keeps its room.
+    PdfContent(QByteArray &&buffer, qsizetype capacity) : FData(std::move(buffer))
+    {
+        grow(qMax(capacity, FData.capacity()));
+    }
     void need(qsizetype n)
     {
         if (FLen + n > FData.size())
@@ -598,11 +603,13 @@ public:
         }
         FWake.notify_all();
     }
-    QByteArray take()
+    // The compressed drawing; `spent` gets the buffer it was read from.
+    QByteArray take(QByteArray &spent)
     {
         std::unique_lock lock(FMutex);
         FWake.wait(lock, [this] { return FHasOutput; });
         FHasOutput = false;
+        spent = std::move(FSpent);
         return std::move(FOutput);
     }
 
@@ -620,6 +627,7 @@ private:
             QByteArray output = deflate(input, 1);
             lock.lock();
             FOutput = std::move(output);
+            FSpent = std::move(input);
             FHasOutput = true;
             FWake.notify_all();
         }
@@ -627,7 +635,7 @@ private:
 
     std::mutex FMutex;
     std::condition_variable FWake;
-    QByteArray FInput, FOutput;
+    QByteArray FInput, FOutput, FSpent;
     bool FHasInput = false, FHasOutput = false, FStop = false;
     std::thread FThread;
 };
@@ -638,14 +646,14 @@ void ReportPdfExport::flushPending()
 {
     if (!FPendingObject)
         return;
-    writeStream(FPendingObject, QByteArray(), FDeflater->take());
+    writeStream(FPendingObject, QByteArray(), FDeflater->take(FSpare));
     FPendingObject = 0;
 }
 
 void ReportPdfExport::page(const PreparedPage &page)
 {
     const double w = page.Size.width() * kPtPerMm, h = page.Size.height() * kPtPerMm;
-    PdfContent out(1 << 16);
+    PdfContent out(std::move(FSpare), 1 << 16);
     FTextColor = QColor();
     FColorFont = nullptr;
     FTextFace = -1;

@@ -75,4 +75,5 @@ private:
     class Deflater;
     std::unique_ptr<Deflater> FDeflater;
     int FPendingObject = 0; // 0: nothing pending
+    QByteArray FSpare;      // the buffer of a page written before, for the next one
 };

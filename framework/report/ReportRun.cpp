@@ -775,9 +775,11 @@ int ReportRun::run(ReportPageSink &sink)
             compileParts(o, &band);
         b->RowDependent = b->Data && !b->Data->ParamExprs.isEmpty();
         b->Plain = band.OnBeforePrint.isEmpty();
-        for (const ObjectRun &o : std::as_const(b->Objects))
-            b->Plain &= o.Object->OnBeforePrint.isEmpty()
-                        && !(o.Object->Kind == ReportObjectKind::Memo && o.Object->Stretch == ReportStretch::Grow);
+        for (const ObjectRun &o : std::as_const(b->Objects)) {
+            b->Grows |= o.Object->Kind == ReportObjectKind::Memo && o.Object->Stretch == ReportStretch::Grow;
+            b->Plain &= o.Object->OnBeforePrint.isEmpty();
+        }
+        b->Plain &= !b->Grows;
         FLayoutReadsData |= !b->Plain;
     }
     // Aggregates of a group footer start again with its group.

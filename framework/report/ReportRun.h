@@ -98,6 +98,7 @@ private:
         QList<int> Resets;     // reset when this band (a group header) opens
         bool RowDependent = false; // its query takes parameters from expressions
         bool Plain = false;        // no events and no growing memo: its height is its own
+        bool Grows = false;        // some memo grows with its text
     };
     struct Detail {
         BandRun *Band = nullptr;
