@@ -9,7 +9,10 @@
 // bare (the target: the rows and one page, so about as much).
 //
 //   source /tmp/ci-db/env.sh; build/bench/report_bench [pages,pages,...] [rounds] [pdf to keep]
-// Figures mean something only from an optimised build (Release).
+// Figures mean something only from an optimised build (Release). On a busy
+// machine the times wait for the processor; the processor time of the
+// process (the PDF's compressing thread included, PostgreSQL's own work not)
+// is printed as well.
 #include "BenchServers.h"
 #include "QtDbSession.h"
 #include "Report.h"
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <malloc.h>
 #include <vector>
 
@@ -121,6 +125,13 @@ private:
     long FBefore = -1;
 };
 
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 bool run(const char *label, QtDbSession &session, int pages, int rounds, const QString &keep)
 {
     const int rows = pages * kRowsPerPage;
@@ -135,7 +146,7 @@ bool run(const char *label, QtDbSession &session, int pages, int rounds, const Q
     if (session.select(sql).rowCount() != rows)
         return false;
     report.Export(pdf, ReportExportFormat::Pdf);
-    std::vector<double> fetch, render;
+    std::vector<double> fetch, render, fetchCpu, renderCpu;
     QElapsedTimer timer;
     int mostPages = 0;
     long fetchKb = 0, exportKb = 0;
@@ -143,16 +154,20 @@ bool run(const char *label, QtDbSession &session, int pages, int rounds, const Q
         {
             // The rows fetched bare are gone before the report fetches its own.
             const PeakMemory memory;
+            const double cpu = cpuMs();
             timer.start();
             const DbResult r = session.select(sql);
             fetch.push_back(timer.nsecsElapsed() / 1e6);
+            fetchCpu.push_back(cpuMs() - cpu);
             fetchKb = std::max(fetchKb, memory.grownKb());
         }
         PreparedPage::ResetMostAlive();
         const PeakMemory memory;
+        const double cpu = cpuMs();
         timer.start();
         report.Export(pdf, ReportExportFormat::Pdf);
         render.push_back(timer.nsecsElapsed() / 1e6);
+        renderCpu.push_back(cpuMs() - cpu);
         exportKb = std::max(exportKb, memory.grownKb());
         mostPages = std::max(mostPages, PreparedPage::MostAlive());
     }
@@ -161,6 +176,9 @@ bool run(const char *label, QtDbSession &session, int pages, int rounds, const Q
                 " (target <= 2.5); fastest ratio %.2f\n",
                 label, pages, rows, rounds, f, r, r / f,
                 *std::min_element(render.begin(), render.end()) / *std::min_element(fetch.begin(), fetch.end()));
+    const double fc = benchMedian(fetchCpu), rc = benchMedian(renderCpu);
+    std::printf("%-10s %6d pages: processor time: median fetch %8.1f ms, render to PDF %8.1f ms, ratio %.2f\n", label,
+                pages, fc, rc, rc / fc);
     std::printf("%-10s %6d pages: pages held in memory at once while exporting: %d (target 1); memory grown at most:"
                 " exporting %ld KB, fetching the rows bare %ld KB (ratio %.2f); PDF %lld KB\n",
                 label, pages, mostPages, exportKb, fetchKb, fetchKb > 0 ? double(exportKb) / double(fetchKb) : 0.0,

@@ -1,6 +1,7 @@
 #include "ReportPdf.h"
 
 #include "KvError.h"
+#include "PdfDeflater.h"
 #include "ReportText.h"
 
 #include <QSet>
@@ -8,10 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
-#include <thread>
 
 namespace {
 constexpr double kPtPerMm = 72.0 / 25.4;
@@ -35,10 +33,9 @@ QByteArray textString(const QString &s)
     return out;
 }
 
-QByteArray deflate(const QByteArray &data, int level = 6)
+QByteArray deflate(const QByteArray &data)
 {
-    // qCompress gives a zlib stream behind a 4-byte length: FlateDecode reads the stream.
-    return qCompress(data, level).mid(4);
+    return PdfDeflater::deflate(data, 6);
 }
 
 // std::llround without the call into the maths library: the integer part
@@ -581,79 +578,22 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
     }
 }
 
-// Compresses one page's drawing at a time while the next page is laid out.
-class ReportPdfExport::Deflater {
-public:
-    Deflater() : FThread([this] { loop(); }) {}
-    ~Deflater()
-    {
-        {
-            std::lock_guard lock(FMutex);
-            FStop = true;
-        }
-        FWake.notify_all();
-        FThread.join();
-    }
-    void submit(QByteArray data)
-    {
-        {
-            std::lock_guard lock(FMutex);
-            FInput = std::move(data);
-            FHasInput = true;
-        }
-        FWake.notify_all();
-    }
-    // The compressed drawing; `spent` gets the buffer it was read from.
-    QByteArray take(QByteArray &spent)
-    {
-        std::unique_lock lock(FMutex);
-        FWake.wait(lock, [this] { return FHasOutput; });
-        FHasOutput = false;
-        spent = std::move(FSpent);
-        return std::move(FOutput);
-    }
-
-private:
-    void loop()
-    {
-        std::unique_lock lock(FMutex);
-        for (;;) {
-            FWake.wait(lock, [this] { return FHasInput || FStop; });
-            if (!FHasInput)
-                return;
-            QByteArray input = std::move(FInput);
-            FHasInput = false;
-            lock.unlock();
-            QByteArray output = deflate(input, 1);
-            lock.lock();
-            FOutput = std::move(output);
-            FSpent = std::move(input);
-            FHasOutput = true;
-            FWake.notify_all();
-        }
-    }
-
-    std::mutex FMutex;
-    std::condition_variable FWake;
-    QByteArray FInput, FOutput, FSpent;
-    bool FHasInput = false, FHasOutput = false, FStop = false;
-    std::thread FThread;
-};
-
 ReportPdfExport::~ReportPdfExport() = default;
 
-void ReportPdfExport::flushPending()
+void ReportPdfExport::writeCompressed(bool all)
 {
-    if (!FPendingObject)
+    if (!FDeflater)
         return;
-    writeStream(FPendingObject, QByteArray(), FDeflater->take(FSpare));
-    FPendingObject = 0;
+    for (const PdfDeflater::Done &d : FDeflater->take(all))
+        writeStream(d.Object, QByteArray(), d.Data);
 }
 
 void ReportPdfExport::page(const PreparedPage &page)
 {
     const double w = page.Size.width() * kPtPerMm, h = page.Size.height() * kPtPerMm;
-    PdfContent out(std::move(FSpare), 1 << 16);
+    if (!FDeflater)
+        FDeflater = std::make_unique<PdfDeflater>();
+    PdfContent out(FDeflater->spare(), 1 << 16);
     FTextColor = QColor();
     FColorFont = nullptr;
     FTextFace = -1;
@@ -729,14 +669,10 @@ void ReportPdfExport::page(const PreparedPage &page)
         }
     }
     endText(out);
+    // The page's drawing is compressed while the next pages are laid out.
     const int content = reserve();
-    // The page's drawing is compressed while the next page is laid out; the
-    // fastest level already shrinks it about fourfold.
-    flushPending();
-    if (!FDeflater)
-        FDeflater = std::make_unique<Deflater>();
-    FPendingObject = content;
-    FDeflater->submit(out.take());
+    FDeflater->submit(content, out.take());
+    writeCompressed(false);
     QByteArray resources = "<< /ProcSet [/PDF /Text /ImageC]";
     if (!fonts.isEmpty()) {
         resources += " /Font <<";
@@ -900,13 +836,12 @@ int ReportPdfExport::writeOutline(const QList<ReportOutlineEntry> &outline, cons
 
 void ReportPdfExport::end(const QList<ReportOutlineEntry> &outline)
 {
-    flushPending();
     if (FPageObjects.isEmpty()) {
         // A report without pages is still a valid document: one empty A4 page.
         PreparedPage blank;
         page(blank);
-        flushPending();
     }
+    writeCompressed(true);
     for (FontUse &use : FFonts)
         writeFont(use);
     QByteArray kids;

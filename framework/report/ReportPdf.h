@@ -14,6 +14,7 @@
 
 class ReportFace;
 class PdfContent;
+class PdfDeflater;
 
 class ReportPdfExport : public ReportPageSink {
 public:
@@ -49,7 +50,8 @@ private:
     int imageObject(const QImage &image);
     void text(PdfContent &out, const PreparedItem &item, double pageHeight, QSet<int> &fonts);
     void endText(PdfContent &out);
-    void flushPending();
+    // Writes the drawings compressed by now; with `all`, every one.
+    void writeCompressed(bool all);
     void writeFont(FontUse &use);
     int writeOutline(const QList<ReportOutlineEntry> &outline, const QList<double> &pageHeights);
     void check();
@@ -71,9 +73,6 @@ private:
     ReportFace *FLastFace = nullptr;
     FontUse *FLastUse = nullptr;
     qint64 FLineX = 0, FLineY = 0; // hundredths of a point
-    // The drawing of the page before, being compressed on a thread of its own.
-    class Deflater;
-    std::unique_ptr<Deflater> FDeflater;
-    int FPendingObject = 0; // 0: nothing pending
-    QByteArray FSpare;      // the buffer of a page written before, for the next one
+    // The drawings of the pages before, being compressed on a thread of its own.
+    std::unique_ptr<PdfDeflater> FDeflater;
 };
