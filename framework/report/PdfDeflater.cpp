@@ -2,21 +2,43 @@
 
 #include <zlib.h>
 
-namespace {
-// The fastest level already shrinks a page's drawing about fourfold.
-constexpr int kLevel = 1;
-} // namespace
-
-struct PdfDeflater::Stream {
+struct PdfCompressor::Stream {
     z_stream Z{};
     bool Ready = false;
 };
 
-PdfDeflater::PdfDeflater() : FStream(new Stream)
+PdfCompressor::PdfCompressor(int level) : FStream(new Stream), FLevel(level)
 {
-    FStream->Ready = deflateInit(&FStream->Z, kLevel) == Z_OK;
-    FThread = std::thread([this] { loop(); });
+    FStream->Ready = deflateInit(&FStream->Z, level) == Z_OK;
 }
+
+PdfCompressor::~PdfCompressor()
+{
+    if (FStream->Ready)
+        deflateEnd(&FStream->Z);
+    delete FStream;
+}
+
+QByteArray PdfCompressor::compress(const QByteArray &data)
+{
+    z_stream &z = FStream->Z;
+    if (FStream->Ready && deflateReset(&z) == Z_OK) {
+        QByteArray out(qsizetype(deflateBound(&z, uLong(data.size()))), Qt::Uninitialized);
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+        z.avail_in = uInt(data.size());
+        z.next_out = reinterpret_cast<Bytef *>(out.data());
+        z.avail_out = uInt(out.size());
+        if (::deflate(&z, Z_FINISH) == Z_STREAM_END) {
+            out.resize(out.size() - qsizetype(z.avail_out));
+            return out;
+        }
+    }
+    // qCompress gives a zlib stream behind a 4-byte length: FlateDecode reads the stream.
+    return qCompress(data, FLevel).mid(4);
+}
+
+// The fastest level already shrinks a page's drawing about fourfold.
+PdfDeflater::PdfDeflater() : FCompressor(1), FThread([this] { loop(); }) {}
 
 PdfDeflater::~PdfDeflater()
 {
@@ -26,32 +48,6 @@ PdfDeflater::~PdfDeflater()
     }
     FWork.notify_all();
     FThread.join();
-    if (FStream->Ready)
-        deflateEnd(&FStream->Z);
-    delete FStream;
-}
-
-QByteArray PdfDeflater::deflate(const QByteArray &data, int level)
-{
-    // qCompress gives a zlib stream behind a 4-byte length: FlateDecode reads the stream.
-    return qCompress(data, level).mid(4);
-}
-
-QByteArray PdfDeflater::compress(const QByteArray &input)
-{
-    z_stream &z = FStream->Z;
-    if (FStream->Ready && deflateReset(&z) == Z_OK) {
-        QByteArray out(qsizetype(deflateBound(&z, uLong(input.size()))), Qt::Uninitialized);
-        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.constData()));
-        z.avail_in = uInt(input.size());
-        z.next_out = reinterpret_cast<Bytef *>(out.data());
-        z.avail_out = uInt(out.size());
-        if (::deflate(&z, Z_FINISH) == Z_STREAM_END) {
-            out.resize(out.size() - qsizetype(z.avail_out));
-            return out;
-        }
-    }
-    return deflate(input, kLevel);
 }
 
 void PdfDeflater::submit(int object, QByteArray data)
@@ -102,7 +98,7 @@ void PdfDeflater::loop()
             FInput.pop_front();
             FBusy = true;
             lock.unlock();
-            QByteArray out = compress(job.Data);
+            QByteArray out = FCompressor.compress(job.Data);
             lock.lock();
             FBusy = false;
             FOutput.push_back({job.Object, std::move(out)});

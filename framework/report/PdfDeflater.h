@@ -16,6 +16,22 @@
 #include <thread>
 #include <vector>
 
+// zlib's stream of some data at a level, as qCompress writes it without its
+// length in front, by one compressor kept for many.
+class PdfCompressor {
+public:
+    explicit PdfCompressor(int level);
+    ~PdfCompressor();
+    PdfCompressor(const PdfCompressor &) = delete;
+    PdfCompressor &operator=(const PdfCompressor &) = delete;
+    QByteArray compress(const QByteArray &data);
+
+private:
+    struct Stream;
+    Stream *FStream;
+    int FLevel;
+};
+
 class PdfDeflater {
 public:
     struct Done {
@@ -37,23 +53,17 @@ public:
     // (empty when there is none).
     QByteArray spare();
 
-    // zlib's stream of `data` at `level`, as qCompress writes it without its
-    // length in front.
-    static QByteArray deflate(const QByteArray &data, int level);
-
 private:
     struct Job {
         int Object = 0;
         QByteArray Data;
     };
     void loop();
-    QByteArray compress(const QByteArray &input);
 
     // Pages handed over before the thread is woken, and at most in its hands.
     static constexpr size_t kBatch = 4, kMost = 8;
 
-    struct Stream;
-    Stream *FStream; // used by the thread only
+    PdfCompressor FCompressor; // used by the thread only
     std::mutex FMutex;
     std::condition_variable FWork, FDone;
     std::deque<Job> FInput;

@@ -33,10 +33,6 @@ QByteArray textString(const QString &s)
     return out;
 }
 
-QByteArray deflate(const QByteArray &data)
-{
-    return PdfDeflater::deflate(data, 6);
-}
 
 // std::llround without the call into the maths library: the integer part
 // and the rest are exact below 2^52, so the result is the same.
@@ -240,8 +236,9 @@ quint32 tableChecksum(const QByteArray &t)
 }
 
 // The face's TrueType tables with the outlines of the glyphs used only; glyph
-// numbers stay as they are, so the text can name them directly.
-QByteArray subsetTrueType(const QRawFont &raw, QSet<quint32> used)
+// numbers stay as they are, so the text can name them directly. `used` holds
+// a flag by glyph number.
+QByteArray subsetTrueType(const QRawFont &raw, std::vector<char> used)
 {
     const QByteArray head = raw.fontTable("head");
     const QByteArray maxp = raw.fontTable("maxp");
@@ -252,9 +249,13 @@ QByteArray subsetTrueType(const QRawFont &raw, QSet<quint32> used)
     auto offset = [&](int g) -> quint32 {
         return longLoca ? u32(loca, g * 4) : quint32(u16(loca, g * 2)) * 2;
     };
-    used.insert(0);
+    used.resize(size_t(qMax(numGlyphs, 1)), 0);
+    used[0] = 1;
     // Composite glyphs draw other glyphs: keep those too.
-    QList<quint32> pending(used.begin(), used.end());
+    QList<quint32> pending;
+    for (int g = 0; g < numGlyphs; ++g)
+        if (used[size_t(g)])
+            pending.append(quint32(g));
     while (!pending.isEmpty()) {
         const quint32 g = pending.takeLast();
         if (int(g) >= numGlyphs)
@@ -266,8 +267,8 @@ QByteArray subsetTrueType(const QRawFont &raw, QSet<quint32> used)
         for (;;) {
             const quint16 flags = u16(glyf, at);
             const quint16 component = u16(glyf, at + 2);
-            if (!used.contains(component)) {
-                used.insert(component);
+            if (component < numGlyphs && !used[component]) {
+                used[component] = 1;
                 pending.append(component);
             }
             at += 4 + ((flags & 0x0001) ? 4 : 2);
@@ -281,28 +282,46 @@ QByteArray subsetTrueType(const QRawFont &raw, QSet<quint32> used)
                 break;
         }
     }
-    QByteArray newGlyf, newLoca;
+    // Written through pointers: a face has thousands of glyphs.
+    QByteArray newGlyf, newLoca(qsizetype(numGlyphs + 1) * 4, Qt::Uninitialized);
+    char *locaOut = newLoca.data();
     for (int g = 0; g < numGlyphs; ++g) {
-        put32(newLoca, quint32(newGlyf.size()));
-        if (used.contains(quint32(g))) {
+        qToBigEndian<quint32>(quint32(newGlyf.size()), locaOut + qsizetype(g) * 4);
+        if (used[size_t(g)]) {
             const quint32 start = offset(g), end = offset(g + 1);
             if (end > start && end <= quint32(glyf.size()))
-                newGlyf += glyf.mid(start, end - start);
+                newGlyf.append(glyf.constData() + start, qsizetype(end - start));
             while (newGlyf.size() % 4)
                 newGlyf += '\0';
         }
     }
-    put32(newLoca, quint32(newGlyf.size()));
+    qToBigEndian<quint32>(quint32(newGlyf.size()), locaOut + qsizetype(numGlyphs) * 4);
     QByteArray newHead = head;
     if (newHead.size() >= 54) {
         qToBigEndian<quint32>(0, newHead.data() + 8);   // checksum adjustment: not checked in PDF
         qToBigEndian<qint16>(1, newHead.data() + 50);   // long offsets
     }
 
+    // The metrics of the glyphs left out are zeros: nothing draws them, and
+    // the font compresses to a fraction in a fraction of the time. The last
+    // full entry stays: the glyphs after it take its advance.
+    QByteArray newHmtx = raw.fontTable("hmtx");
+    const int longMetrics = u16(raw.fontTable("hhea"), 34);
+    for (int g = 0; g < numGlyphs; ++g) {
+        if (used[size_t(g)] || g == longMetrics - 1)
+            continue;
+        const qsizetype at = g < longMetrics ? qsizetype(g) * 4 : qsizetype(longMetrics) * 4 + qsizetype(g - longMetrics) * 2;
+        const qsizetype size = g < longMetrics ? 4 : 2;
+        if (at + size <= newHmtx.size())
+            std::memset(newHmtx.data() + at, 0, size_t(size));
+    }
+
     QList<QPair<QByteArray, QByteArray>> tables;
     tables << qMakePair(QByteArray("glyf"), newGlyf) << qMakePair(QByteArray("head"), newHead)
            << qMakePair(QByteArray("loca"), newLoca);
-    for (const char *tag : {"cvt ", "fpgm", "hhea", "hmtx", "maxp", "prep"}) {
+    if (!newHmtx.isEmpty())
+        tables << qMakePair(QByteArray("hmtx"), newHmtx);
+    for (const char *tag : {"cvt ", "fpgm", "hhea", "maxp", "prep"}) {
         const QByteArray t = raw.fontTable(tag);
         if (!t.isEmpty())
             tables << qMakePair(QByteArray(tag), t);
@@ -431,13 +450,13 @@ int ReportPdfExport::imageObject(const QImage &image)
                 a += char(qAlpha(line[x]));
         }
         mask = reserve();
-        writeStream(mask, " /Type /XObject /Subtype /Image /ColorSpace /DeviceGray" + size, deflate(a));
+        writeStream(mask, " /Type /XObject /Subtype /Image /ColorSpace /DeviceGray" + size, compressed(a));
     }
     const int number = reserve();
     QByteArray dict = " /Type /XObject /Subtype /Image /ColorSpace /DeviceRGB" + size;
     if (mask)
         dict += " /SMask " + QByteArray::number(mask) + " 0 R";
-    writeStream(number, dict, deflate(pixels));
+    writeStream(number, dict, compressed(pixels));
     FImages.insert(image.cacheKey(), number);
     return number;
 }
@@ -580,6 +599,13 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
 
 ReportPdfExport::~ReportPdfExport() = default;
 
+QByteArray ReportPdfExport::compressed(const QByteArray &data)
+{
+    if (!FCompressor)
+        FCompressor = std::make_unique<PdfCompressor>(6);
+    return FCompressor->compress(data);
+}
+
 void ReportPdfExport::writeCompressed(bool all)
 {
     if (!FDeflater)
@@ -706,13 +732,12 @@ void ReportPdfExport::writeFont(FontUse &use)
     const double unitsPerEm = qMax<quint16>(1, u16(head, 18));
     auto scaled = [unitsPerEm](int v) { return QByteArray::number(qRound(v * 1000.0 / unitsPerEm)); };
 
-    QSet<quint32> used;
-    for (quint32 g = 0; g < use.Glyphs.size(); ++g)
-        if (use.Glyphs[g])
-            used.insert(g);
-    const QByteArray program = subsetTrueType(raw, used);
+    std::vector<char> used(use.Glyphs.size(), 0);
+    for (size_t g = 0; g < use.Glyphs.size(); ++g)
+        used[g] = use.Glyphs[g] != 0;
+    const QByteArray program = subsetTrueType(raw, std::move(used));
     const int file = reserve();
-    writeStream(file, QByteArray(), deflate(program), program.size());
+    writeStream(file, QByteArray(), compressed(program), program.size());
 
     const int descriptor = reserve();
     writeObject(descriptor, "<< /Type /FontDescriptor /FontName /" + name + " /Flags " + QByteArray(face.italic() ? "96" : "32")
@@ -774,7 +799,7 @@ void ReportPdfExport::writeFont(FontUse &use)
     }
     cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
     const int toUnicode = reserve();
-    writeStream(toUnicode, QByteArray(), deflate(cmap));
+    writeStream(toUnicode, QByteArray(), compressed(cmap));
 
     writeObject(use.Object, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts ["
                                 + QByteArray::number(cid) + " 0 R] /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>");

@@ -15,6 +15,7 @@
 class ReportFace;
 class PdfContent;
 class PdfDeflater;
+class PdfCompressor;
 
 class ReportPdfExport : public ReportPageSink {
 public:
@@ -50,6 +51,7 @@ private:
     int imageObject(const QImage &image);
     void text(PdfContent &out, const PreparedItem &item, double pageHeight, QSet<int> &fonts);
     void endText(PdfContent &out);
+    QByteArray compressed(const QByteArray &data);
     // Writes the drawings compressed by now; with `all`, every one.
     void writeCompressed(bool all);
     void writeFont(FontUse &use);
@@ -75,4 +77,6 @@ private:
     qint64 FLineX = 0, FLineY = 0; // hundredths of a point
     // The drawings of the pages before, being compressed on a thread of its own.
     std::unique_ptr<PdfDeflater> FDeflater;
+    // Fonts and images, made smaller at more cost: they are written once.
+    std::unique_ptr<PdfCompressor> FCompressor;
 };
