@@ -149,26 +149,37 @@ bool run(const char *label, QtDbSession &session, int pages, int rounds, const Q
     std::vector<double> fetch, render, fetchCpu, renderCpu;
     QElapsedTimer timer;
     int mostPages = 0;
-    long fetchKb = 0, exportKb = 0;
     for (int i = 0; i < rounds; ++i) {
         {
             // The rows fetched bare are gone before the report fetches its own.
-            const PeakMemory memory;
             const double cpu = cpuMs();
             timer.start();
             const DbResult r = session.select(sql);
             fetch.push_back(timer.nsecsElapsed() / 1e6);
             fetchCpu.push_back(cpuMs() - cpu);
-            fetchKb = std::max(fetchKb, memory.grownKb());
         }
         PreparedPage::ResetMostAlive();
-        const PeakMemory memory;
         const double cpu = cpuMs();
         timer.start();
         report.Export(pdf, ReportExportFormat::Pdf);
         render.push_back(timer.nsecsElapsed() / 1e6);
         renderCpu.push_back(cpuMs() - cpu);
-        exportKb = std::max(exportKb, memory.grownKb());
+        mostPages = std::max(mostPages, PreparedPage::MostAlive());
+    }
+    // The memory once more, apart: handing memory back makes the next steps slower.
+    long fetchKb = 0, exportKb = 0;
+    {
+        const PeakMemory memory;
+        {
+            const DbResult r = session.select(sql);
+        }
+        fetchKb = memory.grownKb();
+    }
+    {
+        PreparedPage::ResetMostAlive();
+        const PeakMemory memory;
+        report.Export(pdf, ReportExportFormat::Pdf);
+        exportKb = memory.grownKb();
         mostPages = std::max(mostPages, PreparedPage::MostAlive());
     }
     const double f = benchMedian(fetch), r = benchMedian(render);

@@ -29,21 +29,24 @@ void digitsOf(double value, int decimals, Digits &intPart, Digits &fracPart)
 {
     const double a = std::fabs(value);
     if (a * tenTo(decimals) < 9.0e15) {
-        qint64 n = static_cast<qint64>(std::round(a * tenTo(decimals)));
-        QVarLengthArray<char, 32> reversed;
+        quint64 n = quint64(static_cast<qint64>(std::round(a * tenTo(decimals))));
+        // At most 16 digits; the places asked for beyond them are zeros.
+        char digits[16];
+        int count = 0;
         do {
-            reversed.append(char('0' + n % 10));
+            digits[count++] = char('0' + n % 10);
             n /= 10;
         } while (n);
-        while (reversed.size() < decimals + 1)
-            reversed.append('0');
-        const int len = int(reversed.size());
+        const int len = qMax(count, decimals + 1);
+        auto digit = [&](int fromRight) { return QLatin1Char(fromRight < count ? digits[fromRight] : '0'); };
         intPart.resize(len - decimals);
         fracPart.resize(decimals);
+        QChar *ip = intPart.data();
         for (int i = 0; i < len - decimals; ++i)
-            intPart[i] = QLatin1Char(reversed[len - 1 - i]);
+            ip[i] = digit(len - 1 - i);
+        QChar *fp = fracPart.data();
         for (int i = 0; i < decimals; ++i)
-            fracPart[i] = QLatin1Char(reversed[decimals - 1 - i]);
+            fp[i] = digit(decimals - 1 - i);
     } else {
         const QString s = QString::number(a, 'f', decimals);
         const qsizetype dot = s.indexOf(u'.');

@@ -252,14 +252,16 @@ void ReportRun::accumulate(BandRun &b)
             ++a.Count;
             continue;
         }
-        const TScriptValue v = eval(a.Inner);
-        if (v.isNull() || v.isEmpty())
-            continue;
         double x = 0;
-        try {
-            x = v.toFloat();
-        } catch (const EScriptError &e) {
-            fail(FExpr[a.Inner].Owner, QStringLiteral("%1(%2): %3").arg(a.Func, FExpr[a.Inner].Source, e.message()));
+        if (!fieldNumber(a.Inner, x)) {
+            const TScriptValue v = eval(a.Inner);
+            if (v.isNull() || v.isEmpty())
+                continue;
+            try {
+                x = v.toFloat();
+            } catch (const EScriptError &e) {
+                fail(FExpr[a.Inner].Owner, QStringLiteral("%1(%2): %3").arg(a.Func, FExpr[a.Inner].Source, e.message()));
+            }
         }
         a.Min = a.Count ? qMin(a.Min, x) : x;
         a.Max = a.Count ? qMax(a.Max, x) : x;

@@ -238,12 +238,12 @@ quint32 tableChecksum(const QByteArray &t)
 // The face's TrueType tables with the outlines of the glyphs used only; glyph
 // numbers stay as they are, so the text can name them directly. `used` holds
 // a flag by glyph number.
-QByteArray subsetTrueType(const QRawFont &raw, std::vector<char> used)
+QByteArray subsetTrueType(ReportFace &face, std::vector<char> used)
 {
-    const QByteArray head = raw.fontTable("head");
-    const QByteArray maxp = raw.fontTable("maxp");
-    const QByteArray loca = raw.fontTable("loca");
-    const QByteArray glyf = raw.fontTable("glyf");
+    const QByteArray &head = face.table("head");
+    const QByteArray &maxp = face.table("maxp");
+    const QByteArray &loca = face.table("loca");
+    const QByteArray &glyf = face.table("glyf");
     const int numGlyphs = u16(maxp, 4);
     const bool longLoca = s16(head, 50) == 1;
     auto offset = [&](int g) -> quint32 {
@@ -305,8 +305,8 @@ QByteArray subsetTrueType(const QRawFont &raw, std::vector<char> used)
     // The metrics of the glyphs left out are zeros: nothing draws them, and
     // the font compresses to a fraction in a fraction of the time. The last
     // full entry stays: the glyphs after it take its advance.
-    QByteArray newHmtx = raw.fontTable("hmtx");
-    const int longMetrics = u16(raw.fontTable("hhea"), 34);
+    QByteArray newHmtx = face.table("hmtx");
+    const int longMetrics = u16(face.table("hhea"), 34);
     for (int g = 0; g < numGlyphs; ++g) {
         if (used[size_t(g)] || g == longMetrics - 1)
             continue;
@@ -322,7 +322,7 @@ QByteArray subsetTrueType(const QRawFont &raw, std::vector<char> used)
     if (!newHmtx.isEmpty())
         tables << qMakePair(QByteArray("hmtx"), newHmtx);
     for (const char *tag : {"cvt ", "fpgm", "hhea", "maxp", "prep"}) {
-        const QByteArray t = raw.fontTable(tag);
+        const QByteArray &t = face.table(tag);
         if (!t.isEmpty())
             tables << qMakePair(QByteArray(tag), t);
     }
@@ -490,7 +490,7 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
         if (!use.Face) {
             use.Face = &face;
             use.Object = reserve();
-            use.Glyphs.assign(qMax(1, int(u16(face.raw().fontTable("maxp"), 4))), 0);
+            use.Glyphs.assign(qMax(1, int(u16(face.table("maxp"), 4))), 0);
             use.Low.assign(kLowCodes, Code());
         }
         fonts.insert(face.id());
@@ -726,16 +726,15 @@ void ReportPdfExport::page(const PreparedPage &page)
 void ReportPdfExport::writeFont(FontUse &use)
 {
     ReportFace &face = *use.Face;
-    const QRawFont &raw = face.raw();
     const QByteArray name = postScriptName(face);
-    const QByteArray head = raw.fontTable("head");
+    const QByteArray &head = face.table("head");
     const double unitsPerEm = qMax<quint16>(1, u16(head, 18));
     auto scaled = [unitsPerEm](int v) { return QByteArray::number(qRound(v * 1000.0 / unitsPerEm)); };
 
     std::vector<char> used(use.Glyphs.size(), 0);
     for (size_t g = 0; g < use.Glyphs.size(); ++g)
         used[g] = use.Glyphs[g] != 0;
-    const QByteArray program = subsetTrueType(raw, std::move(used));
+    const QByteArray program = subsetTrueType(face, std::move(used));
     const int file = reserve();
     writeStream(file, QByteArray(), compressed(program), program.size());
 

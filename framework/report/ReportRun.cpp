@@ -607,6 +607,27 @@ const QVariant *ReportRun::fieldVariant(int k)
     return &d.Rows->value(d.Row, f.Column);
 }
 
+bool ReportRun::fieldNumber(int e, double &x)
+{
+    const Expr &expr = FExpr[e];
+    if (expr.kind != Expr::Field)
+        return false;
+    const QVariant *v = nullptr;
+    try {
+        v = fieldVariant(expr.Index);
+    } catch (const EScriptError &err) {
+        failExpr(expr, err);
+    }
+    if (!v || v->isNull())
+        return false;
+    switch (v->typeId()) {
+    case QMetaType::Double: x = *static_cast<const double *>(v->constData()); return true;
+    case QMetaType::Int: x = double(*static_cast<const int *>(v->constData())); return true;
+    case QMetaType::LongLong: x = double(*static_cast<const qlonglong *>(v->constData())); return true;
+    default: return false;
+    }
+}
+
 TScriptValue ReportRun::fieldValue(int k)
 {
     const QVariant *v = fieldVariant(k);

@@ -30,6 +30,9 @@ public:
     TScriptValue aggregateValue(int k);
     // The field's value in its row; none for no row. Raises EScriptError.
     const QVariant *fieldVariant(int k);
+    // The number expression `e` reads straight from its row, when it is a
+    // field holding a number there; false for anything else.
+    bool fieldNumber(int e, double &x);
 
 private:
     struct BandRun;

@@ -54,6 +54,15 @@ ReportFace &ReportFace::get(const QString &family, bool bold, bool italic)
     return *it.value();
 }
 
+const QByteArray &ReportFace::table(const char *tag)
+{
+    const QByteArray key(tag);
+    auto it = FTables.constFind(key);
+    if (it == FTables.constEnd())
+        it = FTables.insert(key, FRaw.fontTable(tag));
+    return it.value();
+}
+
 ReportFace::Glyph ReportFace::lookup(char32_t c)
 {
     Glyph g;
@@ -105,19 +114,23 @@ double ReportFace::width(QStringView text)
 bool ReportFace::lineWidth(QStringView text, double &width)
 {
     // Measured and searched for line breaks in one walk: most texts are one
-    // short line of characters from the flat table.
+    // short line of characters from the flat table, which the first loop
+    // takes without calling anything; the rest goes the long way.
     double w = 0;
     const QChar *chars = text.data();
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
+    const Glyph *low = FLow.data();
+    qsizetype i = 0;
+    for (; i < size; ++i) {
+        const char32_t c = chars[i].unicode();
+        if (c >= kLowLimit || c < 0x20 || low[c].Index == kUnknown)
+            break;
+        w += low[c].Advance;
+    }
+    for (; i < size; ++i) {
         char32_t c = chars[i].unicode();
-        if (c < kLowLimit) {
-            if (c < 0x20 && (c == u'\n' || c == u'\r'))
-                return false;
-            const Glyph &g = FLow[c];
-            w += g.Index != kUnknown ? g.Advance : slowGlyph(c).Advance;
-            continue;
-        }
+        if (c == u'\n' || c == u'\r')
+            return false;
         if (QChar::isHighSurrogate(c) && i + 1 < size && chars[i + 1].isLowSurrogate()) {
             c = QChar::surrogateToUcs4(chars[i].unicode(), chars[i + 1].unicode());
             ++i;

@@ -33,6 +33,9 @@ public:
     double widthMm(QStringView text, double sizePt) { return width(text) * sizePt / 1000.0 * 25.4 / 72.0; }
 
     const QRawFont &raw() const { return FRaw; }
+    // A TrueType table of the face, read from the font once (an export
+    // embeds the face's glyphs in every file).
+    const QByteArray &table(const char *tag);
     int id() const { return FId; }
     QString family() const { return FRaw.familyName(); }
     bool bold() const { return FBold; }
@@ -57,6 +60,7 @@ private:
     // Latin, Turkish and the common punctuation in a flat table; the rest hashed.
     std::vector<Glyph> FLow; // Index kUnknown until looked up
     QHash<char32_t, Glyph> FHigh;
+    QHash<QByteArray, QByteArray> FTables;
 };
 
 // The font kept for the whole process that equals `font`: prepared pages
