@@ -114,14 +114,18 @@ public:
         put(b.constData(), b.size());
     }
     // Two decimals of a point, without the locale.
-    void num(double v) { hundredths(roundHalfAway(v * 100)); }
+    void num(double v)
+    {
+        need(24);
+        hundredths(roundHalfAway(v * 100));
+    }
+    // The caller has made room for 24 bytes.
     void hundredths(qint64 n)
     {
         // Two digits at a time from a table: a page holds thousands of these.
         static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                         "8081828384858687888990919293949596979899";
-        need(24);
         char *o = FBuf + FLen;
         if (n < 0) {
             *o++ = '-';
@@ -543,16 +547,17 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
         // Positions in hundredths of a point, each line relative to the one before.
         const qint64 x = roundHalfAway(line.X * kPtPerMm * 100);
         const qint64 y = roundHalfAway((pageHeight - line.Baseline * kPtPerMm) * 100);
+        const QString &t = line.Text;
+        const qsizetype n = t.size();
+        const QChar *chars = t.constData();
+        // Room for the whole line at once: two positions, the operators, four bytes a character.
+        out.need(64 + n * 4);
         out.hundredths(x - FLineX);
         out.put(' ');
         out.hundredths(y - FLineY);
         out.put(" Td(");
         FLineX = x;
         FLineY = y;
-        const QString &t = line.Text;
-        const qsizetype n = t.size();
-        const QChar *chars = t.constData();
-        out.need(n * 4 + 8);
         const Code *low = use.Low.data();
         for (qsizetype i = 0; i < n; ++i) {
             char32_t c = chars[i].unicode();

@@ -734,8 +734,21 @@ QString ReportRun::text(ObjectRun &o)
             }
             if (!v || v->isNull())
                 return QString();
-            if (v->typeId() == QMetaType::QString)
+            const int type = v->typeId();
+            if (type == QMetaType::QString)
                 return *static_cast<const QString *>(v->constData());
+            // A number without a format of the memo's or of its dataset's: its own text.
+            if (obj.Format.isEmpty() && !FFields[e.Index].Set->Outside) {
+                if (type == QMetaType::LongLong || type == QMetaType::Int) {
+                    o.Last = TScriptValue(qint64(type == QMetaType::Int ? *static_cast<const int *>(v->constData())
+                                                                         : *static_cast<const qlonglong *>(v->constData())));
+                    return o.Last.toString();
+                }
+                if (type == QMetaType::Double) {
+                    o.Last = TScriptValue(*static_cast<const double *>(v->constData()));
+                    return o.Last.toString();
+                }
+            }
             o.Last = scriptValueFromVariant(*v);
             return display(o.Last, o, e);
         }
