@@ -1,5 +1,5 @@
 // Rendering a report to PDF against fetching the same rows through the
-// session, on SQLite and PostgreSQL, for 100, 1,000 and 10,000 pages of 50
+// session and letting them go, on SQLite and PostgreSQL, for 100, 1,000 and 10,000 pages of 50
 // rows, in one run. The report has a page header, a column header, five memos
 // a row (one of them formatted), "[Page#] / [TotalPages#]" in the page footer
 // (so the engine lays the pages out twice) and a total in the summary. Prints
@@ -12,7 +12,8 @@
 // Figures mean something only from an optimised build (Release). On a busy
 // machine the times wait for the processor; the processor time of the
 // process (the PDF's compressing thread included, PostgreSQL's own work not)
-// is printed as well.
+// is printed as well, and that of the thread that renders alone (what the
+// time comes to when the compressing thread has a processor of its own).
 #include "BenchServers.h"
 #include "QtDbSession.h"
 #include "Report.h"
@@ -125,10 +126,11 @@ private:
     long FBefore = -1;
 };
 
-double cpuMs()
+// Processor time of the process (all its threads) or of the calling thread.
+double cpuMs(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
 {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
@@ -146,24 +148,31 @@ bool run(const char *label, QtDbSession &session, int pages, int rounds, const Q
     if (session.select(sql).rowCount() != rows)
         return false;
     report.Export(pdf, ReportExportFormat::Pdf);
-    std::vector<double> fetch, render, fetchCpu, renderCpu;
+    std::vector<double> fetch, render, fetchCpu, renderCpu, renderThread;
     QElapsedTimer timer;
     int mostPages = 0;
     for (int i = 0; i < rounds; ++i) {
         {
-            // The rows fetched bare are gone before the report fetches its own.
+            // The rows fetched bare are gone before the report fetches its
+            // own; as the report lets its rows go within its time, the fetch
+            // does within its own.
             const double cpu = cpuMs();
             timer.start();
-            const DbResult r = session.select(sql);
+            {
+                const DbResult r = session.select(sql);
+                if (r.rowCount() != rows)
+                    return false;
+            }
             fetch.push_back(timer.nsecsElapsed() / 1e6);
             fetchCpu.push_back(cpuMs() - cpu);
         }
         PreparedPage::ResetMostAlive();
-        const double cpu = cpuMs();
+        const double cpu = cpuMs(), thread = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         timer.start();
         report.Export(pdf, ReportExportFormat::Pdf);
         render.push_back(timer.nsecsElapsed() / 1e6);
         renderCpu.push_back(cpuMs() - cpu);
+        renderThread.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - thread);
         mostPages = std::max(mostPages, PreparedPage::MostAlive());
     }
     // The memory once more, apart: handing memory back makes the next steps slower.
@@ -187,9 +196,10 @@ bool run(const char *label, QtDbSession &session, int pages, int rounds, const Q
                 " (target <= 2.5); fastest ratio %.2f\n",
                 label, pages, rows, rounds, f, r, r / f,
                 *std::min_element(render.begin(), render.end()) / *std::min_element(fetch.begin(), fetch.end()));
-    const double fc = benchMedian(fetchCpu), rc = benchMedian(renderCpu);
-    std::printf("%-10s %6d pages: processor time: median fetch %8.1f ms, render to PDF %8.1f ms, ratio %.2f\n", label,
-                pages, fc, rc, rc / fc);
+    const double fc = benchMedian(fetchCpu), rc = benchMedian(renderCpu), rt = benchMedian(renderThread);
+    std::printf("%-10s %6d pages: processor time: median fetch %8.1f ms, render to PDF %8.1f ms, ratio %.2f;"
+                " the rendering thread alone %.1f ms, ratio %.2f\n",
+                label, pages, fc, rc, rc / fc, rt, rt / fc);
     std::printf("%-10s %6d pages: pages held in memory at once while exporting: %d (target 1); memory grown at most:"
                 " exporting %ld KB, fetching the rows bare %ld KB (ratio %.2f); PDF %lld KB\n",
                 label, pages, mostPages, exportKb, fetchKb, fetchKb > 0 ? double(exportKb) / double(fetchKb) : 0.0,

@@ -339,13 +339,13 @@ void ReportRun::emitObject(BandRun &b, ObjectRun &o, double x, double y, double 
     QRectF box(x, y, obj.Width, obj.Height);
     switch (obj.Kind) {
     case ReportObjectKind::Memo: {
-        const QString t = memoText ? *memoText : text(o);
+        QString t = memoText ? *memoText : text(o);
         if (obj.Stretch == ReportStretch::Grow)
             box.setHeight(memoHeight(o, t));
         else if (obj.Stretch == ReportStretch::BandHeight)
             box.setHeight(qMax(obj.Height, bandHeight - obj.Top));
         ReportFace &face = memoFace(o);
-        emitMemo(obj, o.Font, face, t, box, o.Last);
+        emitMemo(obj, o.Font, face, std::move(t), box, o.Last);
         break;
     }
     case ReportObjectKind::Line: {
@@ -400,7 +400,7 @@ void ReportRun::emitObject(BandRun &b, ObjectRun &o, double x, double y, double 
     }
 }
 
-void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, ReportFace &face, const QString &text,
+void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, ReportFace &face, QString text,
                          const QRectF &box, const TScriptValue &value)
 {
     if (m.Fill.isValid()) {
@@ -445,7 +445,7 @@ void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, ReportFa
             item.Lines.append({std::move(line), x, top + i * lineHeight + ascent, width});
         };
         if (oneWidth >= 0) {
-            place(QString(text), oneWidth, 0);
+            place(std::move(text), oneWidth, 0);
         } else {
             item.Lines.reserve(count);
             for (qsizetype i = 0; i < count; ++i)

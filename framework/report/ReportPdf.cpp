@@ -161,12 +161,11 @@ public:
         }
         FLen = o - FBuf;
     }
-    // Up to four bytes made by glyphCode; the caller has made room for four.
-    void code(const char (&bytes)[4], int length)
-    {
-        std::memcpy(FBuf + FLen, bytes, 4);
-        FLen += length;
-    }
+    // Written through a pointer kept in a register: a byte stored through the
+    // buffer's own pointer could be its length, which would be read again
+    // after every character. The caller has made room.
+    char *cursor() { return FBuf + FLen; }
+    void moveTo(char *end) { FLen = end - FBuf; }
     void color(const QColor &c, const char *op)
     {
         num(c.redF());
@@ -559,11 +558,13 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
         FLineX = x;
         FLineY = y;
         const Code *low = use.Low.data();
+        char *o = out.cursor();
         for (qsizetype i = 0; i < n; ++i) {
             char32_t c = chars[i].unicode();
             // Most characters were written before: their bytes are ready.
             if (c < kLowCodes && low[c].Length) {
-                out.code(low[c].Bytes, low[c].Length);
+                std::memcpy(o, low[c].Bytes, 4);
+                o += low[c].Length;
                 continue;
             }
             if (QChar::isHighSurrogate(c) && i + 1 < n && chars[i + 1].isLowSurrogate()) {
@@ -571,8 +572,10 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
                 ++i;
             }
             const Code k = code(use, c);
-            out.code(k.Bytes, k.Length);
+            std::memcpy(o, k.Bytes, 4);
+            o += k.Length;
         }
+        out.moveTo(o);
         out.put(")Tj\n");
     }
     if (!own)

@@ -715,7 +715,8 @@ QString ReportRun::text(ObjectRun &o)
         o.Parts = late.value();
         o.PartsOf = obj.Text;
     }
-    o.Last = TScriptValue();
+    if (!o.Last.isEmpty())
+        o.Last = TScriptValue();
     if (o.Parts.isEmpty())
         return QString();
     if (o.Parts.size() == 1) {

@@ -158,7 +158,7 @@ private:
     ReportFace &memoFace(ObjectRun &o);
     double memoHeight(ObjectRun &o, const QString &text);
     void emitObject(BandRun &b, ObjectRun &o, double x, double y, double bandHeight, const QString *memoText);
-    void emitMemo(const ReportObject &m, const ReportFont *font, ReportFace &face, const QString &text, const QRectF &box,
+    void emitMemo(const ReportObject &m, const ReportFont *font, ReportFace &face, QString text, const QRectF &box,
                   const TScriptValue &value = TScriptValue());
     void emitBarcode(ObjectRun &o, const QRectF &box);
     double bottomLimit(PagePlan &p) const;
