@@ -609,8 +609,10 @@ ReportPdfExport::~ReportPdfExport() = default;
 
 QByteArray ReportPdfExport::compressed(const QByteArray &data)
 {
+    // The fastest level: the zeros and repeated offsets of a subset font
+    // shrink as well, and the more thorough levels go over them byte by byte.
     if (!FCompressor)
-        FCompressor = std::make_unique<PdfCompressor>(6);
+        FCompressor = std::make_unique<PdfCompressor>(1);
     return FCompressor->compress(data);
 }
 

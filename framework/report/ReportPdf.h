@@ -77,6 +77,6 @@ private:
     qint64 FLineX = 0, FLineY = 0; // hundredths of a point
     // The drawings of the pages before, being compressed on a thread of its own.
     std::unique_ptr<PdfDeflater> FDeflater;
-    // Fonts and images, made smaller at more cost: they are written once.
+    // Fonts, their maps and images.
     std::unique_ptr<PdfCompressor> FCompressor;
 };
