@@ -94,8 +94,11 @@ void TBaseMainForm::SetDataMod(TBaseDataModule *module)
         return;
     delete FBaseDataMod;
     FBaseDataMod = module;
-    if (module)
+    if (module) {
         module->setParent(this);
+        // Reports named without a folder are the window's.
+        module->sReportdir = ReportsDir;
+    }
 }
 
 void TBaseMainForm::FormCreate()
@@ -128,6 +131,7 @@ void TBaseMainForm::FormCreate()
 
     FormatSettings::global().DecimalSeparator = u',';
     FormatSettings::global().ThousandSeparator = u'.';
+    FormatSettings::display() = FormatSettings{u',', u'.'};
     DLLName = QStringLiteral("Korvane.DLL");
     cxSkin->DLLName = DLLName;
     cxSkin->Options = FOptions.get();

@@ -7,11 +7,6 @@
 
 #include <cmath>
 
-namespace {
-QChar decimalSep() { return FormatSettings::global().DecimalSeparator; }
-QChar thousandSep() { return FormatSettings::global().ThousandSeparator; }
-} // namespace
-
 namespace FloatFormat {
 
 namespace {
@@ -152,7 +147,7 @@ Pattern::Section::Section(const QString &fmt) : Text(fmt)
     Simple = Simple && dots <= 1 && (IntPh > 0 || dots == 1);
 }
 
-QString Pattern::Section::format(double value) const
+QString Pattern::Section::format(double value, const FormatSettings &separators) const
 {
     const QString &fmt = Text;
     int exponent = 0;
@@ -177,7 +172,7 @@ QString Pattern::Section::format(double value) const
         ip.insert(ip.cbegin(), minInt - ip.size(), u'0');
     while (fp.size() > LastFracZero && !fp.isEmpty() && fp.back() == u'0')
         fp.removeLast();
-    const QChar sep = Grouping ? thousandSep() : QChar();
+    const QChar sep = Grouping ? separators.ThousandSeparator : QChar();
     if (Simple) {
         const qsizetype L = ip.size(), groups = sep.isNull() || L == 0 ? 0 : (L - 1) / 3;
         if (L == 0 && fp.isEmpty())
@@ -191,7 +186,7 @@ QString Pattern::Section::format(double value) const
                 *o++ = sep;
         }
         if (!fp.isEmpty()) {
-            *o++ = decimalSep();
+            *o++ = separators.DecimalSeparator;
             for (const QChar d : fp)
                 *o++ = d;
         }
@@ -248,7 +243,7 @@ QString Pattern::Section::format(double value) const
                 for (qsizetype x = 0; x < L; ++x)
                     emitInt(x);
             if (!fp.isEmpty())
-                out.append(decimalSep());
+                out.append(separators.DecimalSeparator);
         } else if (c == u',') {
         } else {
             out.append(c);
@@ -272,6 +267,11 @@ Pattern::Pattern(const QString &format)
 
 QString Pattern::format(double value) const
 {
+    return format(value, FormatSettings::global());
+}
+
+QString Pattern::format(double value, const FormatSettings &separators) const
+{
     const Section *sec = &FSections.front();
     bool minus = false;
     if (value < 0) {
@@ -282,7 +282,7 @@ QString Pattern::format(double value) const
     }
     if (value == 0 && FSplit && FSections.size() > 2 && !FSections[2].Text.isEmpty())
         sec = &FSections[2];
-    QString out = sec->format(value);
+    QString out = sec->format(value, separators);
     if (minus) {
         // "-0" is not written when the value rounds to zero
         bool anyNonZero = false;
@@ -298,6 +298,11 @@ QString Pattern::format(double value) const
 QString formatPattern(const QString &format, double value)
 {
     return Pattern(format).format(value);
+}
+
+QString formatPattern(const QString &format, double value, const FormatSettings &separators)
+{
+    return Pattern(format).format(value, separators);
 }
 
 } // namespace FloatFormat

@@ -1,11 +1,13 @@
 #pragma once
-// Numbers written by a Delphi-style display pattern ("#,#0.#0", "0.00;(0.00)")
-// with the process-wide display separators. Scripts, grid columns and footer
-// summaries show numbers through it.
+// Numbers written by a Delphi-style display pattern ("#,#0.#0", "0.00;(0.00)").
+// Scripts and reports write them with the process-wide separators; grid
+// columns, footers and form labels with the program's display separators.
 #include <QChar>
 #include <QString>
 
 #include <vector>
+
+struct FormatSettings;
 
 namespace FloatFormat {
 // A pattern read once, for the many numbers a report memo or a grid column
@@ -13,13 +15,15 @@ namespace FloatFormat {
 class Pattern {
 public:
     explicit Pattern(const QString &format);
-    // A finite value by the pattern; up to three sections (positive;negative;zero).
+    // A finite value by the pattern; up to three sections (positive;negative;zero),
+    // with the process-wide separators or the given ones.
     QString format(double value) const;
+    QString format(double value, const FormatSettings &separators) const;
 
 private:
     struct Section {
         explicit Section(const QString &fmt);
-        QString format(double value) const;
+        QString format(double value, const FormatSettings &separators) const;
         QString Text;
         int IntPh = 0, FirstZero = -1, FracPh = 0, LastFracZero = 0, ExpDigits = 0, ZerosAfterLastComma = 0;
         bool Grouping = false, Sci = false;
@@ -30,8 +34,10 @@ private:
     bool FSplit = false; // the pattern has sections
 };
 
-// A finite value by the pattern; up to three sections (positive;negative;zero).
+// A finite value by the pattern; up to three sections (positive;negative;zero),
+// with the process-wide separators (scripts, reports) or the given ones.
 QString formatPattern(const QString &format, double value);
+QString formatPattern(const QString &format, double value, const FormatSettings &separators);
 // The digits of |value| rounded half away from zero to `decimals` places.
 void roundedDigits(double value, int decimals, QString &intPart, QString &fracPart);
 // Digits with a separator between groups of three (none for a null separator).

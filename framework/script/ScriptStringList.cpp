@@ -3,6 +3,7 @@
 #include "OfficeText.h"
 #include "ScriptEngine.h"
 #include "ScriptRtl.h"
+#include "TurkishText.h"
 
 #include <QFile>
 
@@ -19,11 +20,6 @@ std::shared_ptr<TScriptClass> &classSlot()
 [[noreturn]] void listError(const QString &msg)
 {
     throw EScriptError(msg, QStringLiteral("EStringListError"));
-}
-
-Qt::CaseSensitivity cs(const TScriptStringList &l)
-{
-    return l.CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
 }
 
 int checkIndex(const TScriptStringList &l, qint64 i, bool allowEnd = false)
@@ -52,7 +48,7 @@ QChar firstChar(const TScriptValue &v)
 int TScriptStringList::IndexOf(const QString &s) const
 {
     for (qsizetype i = 0; i < Items.size(); ++i)
-        if (Items.at(i).compare(s, CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0)
+        if (CompareStrings(Items.at(i), s) == 0)
             return static_cast<int>(i);
     return -1;
 }
@@ -70,11 +66,10 @@ int TScriptStringList::AddObject(const QString &s, const TScriptValue &object)
         Objects.append(object);
         return static_cast<int>(Items.size() - 1);
     }
-    const Qt::CaseSensitivity c = cs(*this);
     auto it = std::lower_bound(Items.begin(), Items.end(), s,
-                               [c](const QString &a, const QString &b) { return a.compare(b, c) < 0; });
+                               [this](const QString &a, const QString &b) { return CompareStrings(a, b) < 0; });
     const int pos = static_cast<int>(it - Items.begin());
-    if (it != Items.end() && it->compare(s, c) == 0) {
+    if (it != Items.end() && CompareStrings(*it, s) == 0) {
         if (Duplicates == 0)
             return pos;
         if (Duplicates == 2)
@@ -136,7 +131,7 @@ int TScriptStringList::IndexOfName(const QString &name) const
 {
     for (qsizetype i = 0; i < Items.size(); ++i) {
         const qsizetype eq = Items.at(i).indexOf(NameValueSeparator);
-        if (eq >= 0 && Items.at(i).left(eq).compare(name, cs(*this)) == 0)
+        if (eq >= 0 && CompareStrings(Items.at(i).left(eq), name) == 0)
             return static_cast<int>(i);
     }
     return -1;
@@ -267,14 +262,18 @@ void TScriptStringList::SetValue(const QString &name, const QString &value)
         Add(line);
 }
 
+int TScriptStringList::CompareStrings(const QString &a, const QString &b) const
+{
+    return TurkishText::Collate(a, b, CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+}
+
 void TScriptStringList::Sort()
 {
-    const Qt::CaseSensitivity c = cs(*this);
     alignObjects();
     std::vector<qsizetype> order(static_cast<size_t>(Items.size()));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return Items.at(a).compare(Items.at(b), c) < 0; });
+                     [&](qsizetype a, qsizetype b) { return CompareStrings(Items.at(a), Items.at(b)) < 0; });
     QStringList items;
     QList<TScriptValue> objects;
     for (qsizetype i : order) {

@@ -41,6 +41,9 @@ public:
     QString Value(const QString &name) const;
     void SetValue(const QString &name, const QString &value);
     void Sort();
+    // Delphi's CompareStrings: the Turkish order, without regard to case
+    // unless CaseSensitive; sorting, searching and names all use it.
+    int CompareStrings(const QString &a, const QString &b) const;
 
     // The class as registered in the global unit.
     static std::shared_ptr<TScriptClass> scriptClass();

@@ -3,6 +3,7 @@
 #include "FormatSettings.h"
 #include "Grid.h"
 #include "GridModel.h"
+#include "TurkishText.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -29,6 +30,14 @@ QWidget *TGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem
     return editor;
 }
 
+bool TGridDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) && object->isWidgetType()
+        && FView->Editing()->EditorKey(static_cast<QWidget *>(object), static_cast<QKeyEvent *>(event)))
+        return true;
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
 QWidget *TGridDelegate::makeEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     return QStyledItemDelegate::createEditor(parent, option, index);
@@ -47,13 +56,14 @@ void TGridNumberDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
 {
     auto *edit = static_cast<QLineEdit *>(editor);
     const QVariant v = index.data(TGridModel::RawValueRole);
-    if (v.isNull()) {
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (v.isNull())
         edit->clear();
-        return;
-    }
-    QString text = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString();
-    text.replace(u'.', FormatSettings::global().DecimalSeparator);
-    edit->setText(text);
+    else if (ok)
+        edit->setText(FormatSettings::display().entryText(d));
+    else
+        edit->setText(v.toString());
 }
 
 void TGridNumberDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
@@ -64,14 +74,33 @@ void TGridNumberDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
         return;
     }
     double value = 0;
-    bool ok = FormatSettings::global().tryParseFloat(text, value);
-    if (!ok)
-        value = text.toDouble(&ok);
-    if (!ok)
-        return; // not a number: the cell keeps its value
+    if (!FormatSettings::display().tryParseEntry(text, value)) {
+        FView->Editing()->RefuseEntry(NotANumberMessage(text));
+        return;
+    }
     const QVariant old = index.data(TGridModel::RawValueRole);
     const bool integral = old.typeId() == QMetaType::Int || old.typeId() == QMetaType::LongLong;
     model->setData(index, integral && value == qint64(value) ? QVariant(qint64(value)) : QVariant(value), Qt::EditRole);
+}
+
+bool TGridNumberDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    auto *edit = qobject_cast<QLineEdit *>(object);
+    double value = 0;
+    const bool refused = edit && !edit->text().trimmed().isEmpty()
+                         && !FormatSettings::display().tryParseEntry(edit->text(), value);
+    if (refused && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            FView->Editing()->RefuseEntry(NotANumberMessage(edit->text()));
+            return true;
+        }
+    }
+    // Losing the focus (to the dialog's button, another window) neither
+    // takes nor drops the text: the editor stays for the commit to refuse it.
+    if (refused && event->type() == QEvent::FocusOut)
+        return false;
+    return TGridDelegate::eventFilter(object, event);
 }
 
 // ------------------------------------------------------------------- date
@@ -169,15 +198,42 @@ void TGridComboDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
 
 // ----------------------------------------------------------------- lookup
 
+namespace {
+// Keeps the list rows of which some column holds the typed text, without
+// regard to case the Turkish way.
+class LookupListFilter : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void SetText(const QString &text)
+    {
+        FText = text;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        if (FText.isEmpty())
+            return true;
+        const QAbstractItemModel *m = sourceModel();
+        for (int c = 0; c < m->columnCount(parent); ++c)
+            if (TurkishText::ContainsText(m->index(row, c, parent).data().toString(), FText))
+                return true;
+        return false;
+    }
+
+private:
+    QString FText;
+};
+} // namespace
+
 TLookupComboBox::TLookupComboBox(const TGridLookup &lookup, QWidget *parent) : QComboBox(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     FItems = new QStandardItemModel(this);
-    FFilter = new QSortFilterProxyModel(this);
+    FFilter = new LookupListFilter(this);
     FFilter->setSourceModel(FItems);
-    FFilter->setFilterKeyColumn(-1); // every list column, joined with OR
-    FFilter->setFilterCaseSensitivity(Qt::CaseInsensitive);
     setModel(FFilter);
     auto *popup = new QTableView(this);
     popup->horizontalHeader()->hide();
@@ -192,7 +248,7 @@ TLookupComboBox::TLookupComboBox(const TGridLookup &lookup, QWidget *parent) : Q
 
 void TLookupComboBox::SetLookup(const TGridLookup &lookup)
 {
-    FFilter->setFilterFixedString(QString());
+    static_cast<LookupListFilter *>(FFilter)->SetText(QString());
     FItems->clear();
     const int columns = int(lookup.ListFields.size());
     FItems->setColumnCount(qMax(columns, 1));
@@ -220,7 +276,7 @@ void TLookupComboBox::SetLookup(const TGridLookup &lookup)
 void TLookupComboBox::FilterList(const QString &text)
 {
     const QString typed = text;
-    FFilter->setFilterFixedString(typed);
+    static_cast<LookupListFilter *>(FFilter)->SetText(typed);
     if (FFilter->rowCount() > 0) {
         const QSignalBlocker block(this);
         setCurrentIndex(0);
@@ -245,7 +301,7 @@ QVariant TLookupComboBox::Key() const
 
 void TLookupComboBox::SetKey(const QVariant &key)
 {
-    FFilter->setFilterFixedString(QString());
+    static_cast<LookupListFilter *>(FFilter)->SetText(QString());
     for (int r = 0; r < FFilter->rowCount(); ++r)
         if (!key.isNull() && FFilter->index(r, 0).data(Qt::UserRole).toString() == key.toString()) {
             setCurrentIndex(r);

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -439,6 +440,11 @@ void TminiForm::RestoreFormLayout()
 void TminiForm::done(int result)
 {
     if (!FClosed) {
+        // A row being typed into a grid is posted by a confirming close, and a
+        // cancelling one asks; a refused row or an open question keeps the form.
+        for (TGrid *grid : Grids())
+            if (!grid->View()->Editing()->FormClosing(result == QDialog::Accepted))
+                return;
         FClosed = true;
         FormClose();
     }
@@ -503,7 +509,9 @@ void TminiForm::NextControl()
         sendKey(f, QEvent::KeyRelease, Qt::Key_Return);
         return;
     }
-    if (auto *button = qobject_cast<QAbstractButton *>(f)) {
+    // A push or radio button is pressed; a check box is no button here: Enter
+    // moves on from it as from an edit, and never ticks it.
+    if (auto *button = qobject_cast<QAbstractButton *>(f); button && !qobject_cast<QCheckBox *>(f)) {
         button->click();
         return;
     }
