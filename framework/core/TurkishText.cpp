@@ -34,19 +34,18 @@ QString mapLetters(const QString &text, Map map)
     return out;
 }
 
+QCollator turkishCollator(Qt::CaseSensitivity cs)
+{
+    QCollator c(QLocale(QLocale::Turkish, QLocale::Turkey));
+    c.setCaseSensitivity(cs);
+    return c;
+}
+
 QCollator &collator(Qt::CaseSensitivity cs)
 {
     // One per thread: a collator is not safe to share between threads.
-    thread_local QCollator insensitive = [] {
-        QCollator c(QLocale(QLocale::Turkish, QLocale::Turkey));
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    thread_local QCollator sensitive = [] {
-        QCollator c(QLocale(QLocale::Turkish, QLocale::Turkey));
-        c.setCaseSensitivity(Qt::CaseSensitive);
-        return c;
-    }();
+    thread_local QCollator insensitive = turkishCollator(Qt::CaseInsensitive);
+    thread_local QCollator sensitive = turkishCollator(Qt::CaseSensitive);
     return cs == Qt::CaseSensitive ? sensitive : insensitive;
 }
 

@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 class SelectQuickSearch : public ::testing::TestWithParam<FormsTarget> {};
@@ -96,6 +98,34 @@ TEST(FindBooleanRows, AddAConditionOnlyWhenTheUserSetsTheValue)
     EXPECT_TRUE(env.sink.errors.isEmpty()) << env.sink.errors.join(u'\n').toStdString();
 }
 
+
+// Outside a grid too: Enter moves on from a check box and leaves it as it is;
+// a push button is still pressed.
+TEST(FormEnter, MovesOnFromACheckBoxAndPressesAButton)
+{
+    FormsEnvironment env(ssSQLite);
+    TminiForm form(env.main.get());
+    auto *layout = new QVBoxLayout(&form);
+    auto *box = new QCheckBox(QStringLiteral("Aktif"), &form);
+    auto *edit = new QLineEdit(&form);
+    auto *button = new QPushButton(QStringLiteral("Hesapla"), &form);
+    layout->addWidget(box);
+    layout->addWidget(edit);
+    layout->addWidget(button);
+    int pressed = 0;
+    QObject::connect(button, &QPushButton::clicked, [&pressed] { ++pressed; });
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(form.isVisible());
+}
 
 TEST_P(SelectQuickSearch, TypedTextFindsTheLettersTheTurkishWay)
 {
