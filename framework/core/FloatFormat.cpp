@@ -50,6 +50,35 @@ void digitsOf(double value, int decimals, Digits &intPart, Digits &fracPart)
             fracPart.append(s.constData() + dot + 1, s.size() - dot - 1);
     }
 }
+void exactDigitsOf(const Exact &x, int decimals, Digits &intPart, Digits &fracPart)
+{
+    // |scaled| as unsigned, so that the smallest value has a magnitude too
+    quint64 n = x.Scaled < 0 ? 0 - quint64(x.Scaled) : quint64(x.Scaled);
+    int scale = x.Scale;
+    if (decimals < scale) { // rounded half away from zero
+        quint64 div = 1;
+        for (int k = decimals; k < scale; ++k)
+            div *= 10;
+        n = n / div + (2 * (n % div) >= div ? 1 : 0);
+        scale = decimals;
+    }
+    QVarLengthArray<char, 32> reversed;
+    for (int k = scale; k < decimals; ++k)
+        reversed.append('0');
+    do {
+        reversed.append(char('0' + n % 10));
+        n /= 10;
+    } while (n);
+    while (reversed.size() < decimals + 1)
+        reversed.append('0');
+    const int len = int(reversed.size());
+    intPart.resize(len - decimals);
+    fracPart.resize(decimals);
+    for (int i = 0; i < len - decimals; ++i)
+        intPart[i] = QLatin1Char(reversed[len - 1 - i]);
+    for (int i = 0; i < decimals; ++i)
+        fracPart[i] = QLatin1Char(reversed[decimals - 1 - i]);
+}
 } // namespace
 
 // Digits of |value| rounded half away from zero to `decimals` places.
@@ -57,6 +86,14 @@ void roundedDigits(double value, int decimals, QString &intPart, QString &fracPa
 {
     Digits ip, fp;
     digitsOf(value, decimals, ip, fp);
+    intPart = QString(ip.constData(), ip.size());
+    fracPart = QString(fp.constData(), fp.size());
+}
+
+void roundedDigits(qint64 scaled, int scale, int decimals, QString &intPart, QString &fracPart)
+{
+    Digits ip, fp;
+    exactDigitsOf(Exact{scaled, scale}, decimals, ip, fp);
     intPart = QString(ip.constData(), ip.size());
     fracPart = QString(fp.constData(), fp.size());
 }
@@ -147,7 +184,7 @@ Pattern::Section::Section(const QString &fmt) : Text(fmt)
     Simple = Simple && dots <= 1 && (IntPh > 0 || dots == 1);
 }
 
-QString Pattern::Section::format(double value, const FormatSettings &separators) const
+QString Pattern::Section::format(double value, const FormatSettings &separators, const Exact *exact) const
 {
     const QString &fmt = Text;
     int exponent = 0;
@@ -162,7 +199,10 @@ QString Pattern::Section::format(double value, const FormatSettings &separators)
         }
     }
     Digits ip, fp;
-    digitsOf(v, FracPh, ip, fp);
+    if (exact && !Sci)
+        exactDigitsOf(*exact, FracPh, ip, fp);
+    else
+        digitsOf(v, FracPh, ip, fp);
     if (ip.size() == 1 && ip[0] == u'0')
         ip.clear();
     int minInt = FirstZero < 0 ? 0 : IntPh - FirstZero;
@@ -267,10 +307,21 @@ Pattern::Pattern(const QString &format)
 
 QString Pattern::format(double value) const
 {
-    return format(value, FormatSettings::global());
+    return format(value, FormatSettings::global(), nullptr);
 }
 
 QString Pattern::format(double value, const FormatSettings &separators) const
+{
+    return format(value, separators, nullptr);
+}
+
+QString Pattern::format(qint64 scaled, int scale) const
+{
+    const Exact exact{scaled, scale};
+    return format(static_cast<double>(scaled) / std::pow(10.0, scale), FormatSettings::global(), &exact);
+}
+
+QString Pattern::format(double value, const FormatSettings &separators, const Exact *exact) const
 {
     const Section *sec = &FSections.front();
     bool minus = false;
@@ -282,7 +333,7 @@ QString Pattern::format(double value, const FormatSettings &separators) const
     }
     if (value == 0 && FSplit && FSections.size() > 2 && !FSections[2].Text.isEmpty())
         sec = &FSections[2];
-    QString out = sec->format(value, separators);
+    QString out = sec->format(value, separators, exact);
     if (minus) {
         // "-0" is not written when the value rounds to zero
         bool anyNonZero = false;
@@ -303,6 +354,11 @@ QString formatPattern(const QString &format, double value)
 QString formatPattern(const QString &format, double value, const FormatSettings &separators)
 {
     return Pattern(format).format(value, separators);
+}
+
+QString formatPattern(const QString &format, qint64 scaled, int scale)
+{
+    return Pattern(format).format(scaled, scale);
 }
 
 } // namespace FloatFormat

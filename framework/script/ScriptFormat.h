@@ -7,6 +7,8 @@
 
 QString scriptFormat(const QString &format, const TScriptValueList &args);
 QString scriptFormatFloat(const QString &format, double value);
+// A Currency with its exact digits, any other value as a float.
+QString scriptFormatFloat(const QString &format, const TScriptValue &value);
 // FormatFloat with its pattern read once, for the many values a report memo writes.
 class TScriptFloatFormat {
 public:

@@ -45,6 +45,11 @@ QChar firstChar(const TScriptValue &v)
 }
 } // namespace
 
+int TScriptStringList::CheckedIndex(qint64 i, bool allowEnd) const
+{
+    return checkIndex(*this, i, allowEnd);
+}
+
 int TScriptStringList::IndexOf(const QString &s) const
 {
     for (qsizetype i = 0; i < Items.size(); ++i)
@@ -398,11 +403,16 @@ void scriptInstallStringList(TScriptEngine &e)
         return TScriptValue(eq < 0 ? QString() : s.left(eq));
     });
     cls->addIndexedProperty(
-        QStringLiteral("ValueFromIndex"), 1, QStringLiteral("String"), [](O *o, C *, const N &, const P &i) {
+        QStringLiteral("ValueFromIndex"), 1, QStringLiteral("String"),
+        [](O *o, C *, const N &, const P &i) {
             auto *l = self(o);
             const QString &s = l->Items.at(checkIndex(*l, i.at(0).toInt()));
             const qsizetype eq = s.indexOf(l->NameValueSeparator);
             return TScriptValue(eq < 0 ? QString() : s.mid(eq + 1));
+        },
+        [](O *o, C *, const N &, const P &i, const TScriptValue &v) {
+            auto *l = self(o);
+            l->SetValueFromIndex(checkIndex(*l, i.at(0).toInt()), v.toString());
         });
     cls->addIndexedProperty(
         QStringLiteral("Values"), 1, QStringLiteral("String"),
@@ -454,6 +464,7 @@ void scriptInstallStringList(TScriptEngine &e)
         [](O *o, C *, const N &, const P &, const TScriptValue &v) {
             self(o)->Duplicates = static_cast<int>(qBound<qint64>(qint64(0), v.toInt(), qint64(2)));
         });
+    TScriptStringList::addListMembers(*cls);
     e.AddConst(QStringLiteral("dupIgnore"), QStringLiteral("Integer"), TScriptValue(qint64(0)));
     e.AddConst(QStringLiteral("dupAccept"), QStringLiteral("Integer"), TScriptValue(qint64(1)));
     e.AddConst(QStringLiteral("dupError"), QStringLiteral("Integer"), TScriptValue(qint64(2)));
