@@ -58,8 +58,9 @@ TEST_P(DialectOnServer, ItsServerReadsWhatItWrites)
         return false;
     };
     ASSERT_TRUE(indexed());
-    if (!d().indexExists(index).isEmpty())
+    if (!d().indexExists(index).isEmpty()) {
         EXPECT_EQ(FSession.select(d().indexExists(index)).value(0, 0).toInt(), 1);
+    }
     executeDdl(FSession, d().dropIndex(index, FTable));
     EXPECT_FALSE(indexed());
 }
