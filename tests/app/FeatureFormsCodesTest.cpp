@@ -199,7 +199,8 @@ TEST_F(CodesForms, RegionControlFillsItsTemporaryTablesAndRunsOneScript)
         bool allWhileRunning = false;
         k.db->failWhen = [&](const QString &sql) {
             allWhileRunning = k.dm->FTumCariler;
-            return sql.startsWith(QLatin1String("SET DATEFORMAT DMY \r\n")) ? QStringLiteral("Geçersiz nesne") : QString();
+            return sql.startsWith(QLatin1String("SET NOCOUNT ON\r\nSET DATEFORMAT DMY \r\n")) ? QStringLiteral("Geçersiz nesne")
+                                                                                              : QString();
         };
         form.cxButton1->click();
         ASSERT_EQ(messages.sink.errors.size(), 1);
@@ -210,8 +211,10 @@ TEST_F(CodesForms, RegionControlFillsItsTemporaryTablesAndRunsOneScript)
         k.db->failWhen = nullptr;
         const QString C = k.dm->SelectCariSQL(QString(), true);
         const QString NL = QStringLiteral("\r\n");
+        // The list comes after the writes: SQL Server answers it first only
+        // without their row counts.
         const QString expectedScript =
-            "SET DATEFORMAT DMY \r\n DECLARE @TARIH DATETIME, @GUN INTEGER, @PERSONEL INT \r\n SET @TARIH = '16.12.2026'" + NL
+            "SET NOCOUNT ON" + NL + "SET DATEFORMAT DMY \r\n DECLARE @TARIH DATETIME, @GUN INTEGER, @PERSONEL INT \r\n SET @TARIH = '16.12.2026'" + NL
             + " SET @PERSONEL = 12" + NL + " SET @GUN = (Select  DATEPART(dw, @TARIH)) - 1 " + NL
             + " TRUNCATE TABLE #BOLGELEROZET " + NL
             + " INSERT INTO #BOLGELEROZET (FIRMAID, FIRMAKODU, FIRMAADI, FIRMAUNVANI, BOLGECARISI)  " + NL + "   Select  "
