@@ -296,6 +296,8 @@ void TkvVEGADataMod::ReadCariIslem(int, TStream &S)
     ImportPolicy policy = ImportPresets::collection(head);
     policy.key.cari = cariId;
     policy.duplicateCheck = ImportPolicy::DuplicateCheck::ErpLookup;
+    // Without CHECKBELGE the collection is neither tested nor logged.
+    policy.logRow = FCheckBelge;
     // The collection import does not pass failures on.
     ImportRunner(*this).runCollection(S, policy, [&](QStringList &out) {
         const std::optional<TCariIslemDocument> doc = ReadCariIslemDocument(S);

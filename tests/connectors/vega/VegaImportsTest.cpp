@@ -344,6 +344,17 @@ TEST_F(VegaImports, DuplicateCollectionIsTheErpsAndTheCustomerIsAtLeastOne)
     const QString copy = k.file(QStringLiteral("12_140509_MUKERRER_TAHSILAT.SQL"));
     ASSERT_FALSE(copy.isEmpty()) << k.files().join(u' ').toStdString();
     EXPECT_TRUE(k.text(copy).contains("Set @FirmaNo = 1\r\n"));
+
+    // Without CHECKBELGE the collection is neither looked up nor logged.
+    Vega &off = make("[DATABASE]\r\nCHECKBELGE=0\r\n");
+    off.everyCountFindsOne();
+    MemoryStream T;
+    put(T, h);
+    put(T, tahsilatSatir(CollectionLineKind::Cash, 100));
+    off.dm->ReadCariIslem(0, T);
+    ASSERT_EQ(off.sent().size(), 1);
+    EXPECT_TRUE(off.sent()[0].startsWith(QLatin1String("Set DateFormat DMY\r\n")));
+    EXPECT_FALSE(off.sent()[0].contains(QLatin1String("TBLKVONLINEDATA")));
 }
 
 TEST_F(VegaImports, FailedCollectionLeavesBothCopiesAndReturns)
