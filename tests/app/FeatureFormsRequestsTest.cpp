@@ -55,6 +55,11 @@ struct Erp {
     std::function<std::unique_ptr<RequestConnector>()> make;
 };
 
+void PrintTo(const Erp &erp, std::ostream *os)
+{
+    *os << erp.name;
+}
+
 const Erp kErps[] = {
     {"Codes",
      [] { return std::make_unique<Connected<codestest::Codes>>(QString(), std::make_unique<codestest::Codes>()); }},
