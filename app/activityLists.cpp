@@ -1,7 +1,6 @@
 #include "activityLists.h"
 
 #include "ConnectorForms.h"
-#include "FormatSettings.h"
 #include "KvError.h"
 #include "SqlLiteral.h"
 #include "kvComp.h"
@@ -190,14 +189,6 @@ TlogForm::TlogForm(QWidget *owner) : TactivityListForm(owner, QStringLiteral("lo
     cxButton2 = AddButton("cxButton2", QStringLiteral("Temizle"));
     connect(cxButton1, &QPushButton::clicked, this, &TlogForm::cxButton1Click);
     connect(cxButton2, &QPushButton::clicked, this, &TlogForm::cxButton2Click);
-}
-
-void TlogForm::FormShow()
-{
-    FormatSettings &f = FormatSettings::global();
-    f.ThousandSeparator = u'.';
-    f.DecimalSeparator = u',';
-    TactivityListForm::FormShow();
 }
 
 QString TlogForm::ListSQL()

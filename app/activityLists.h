@@ -84,6 +84,5 @@ public:
     QPushButton *cxButton2 = nullptr;
 
 protected:
-    void FormShow() override;
     QString ListSQL() override;
 };

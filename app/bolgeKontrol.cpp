@@ -2,7 +2,6 @@
 
 #include "ConnectorForms.h"
 #include "FileResolver.h"
-#include "FormatSettings.h"
 #include "GridDelegates.h"
 #include "KvError.h"
 #include "MessageSink.h"
@@ -261,10 +260,6 @@ void TbolgeKontrolFrm::cxButton1Click()
             durumQ->SQL = ListScript(personelNo, tarih->date());
             durumQ->Open();
         }
-        FormatSettings &f = FormatSettings::global();
-        f.ThousandSeparator = u'.';
-        f.DecimalSeparator = u',';
-        cxGrid1->View()->RefreshDisplay();
     } catch (const KvError &e) {
         ShowError(this, e.message());
     }

@@ -34,6 +34,7 @@ TGrid *ruleGrid(TminiDialog *form)
     layout->addWidget(grid);
     grid->View()->SetEditable(true);
     grid->View()->SetAllowAppend(true);
+    grid->View()->SetAllowDelete(true);
     return grid;
 }
 

@@ -1,7 +1,6 @@
 #include "primList.h"
 
 #include "ConnectorForms.h"
-#include "FormatSettings.h"
 #include "KvError.h"
 #include "kvComp.h"
 #include "primOdeme.h"
@@ -101,9 +100,6 @@ TprimListForm::TprimListForm(QWidget *owner) : TminiDialog(owner)
 void TprimListForm::FormShow()
 {
     TminiDialog::FormShow();
-    FormatSettings &f = FormatSettings::global();
-    f.ThousandSeparator = u',';
-    f.DecimalSeparator = u'.';
     try {
         BindToConnector(baslikQ);
         BindToConnector(detayQ);

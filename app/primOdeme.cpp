@@ -51,19 +51,20 @@ void TprimOdemeForm::FormShow()
 {
     TminiDialog::FormShow();
     Label6->setText(FPlasiyerAd);
-    Label7->setText(FloatFormat::formatPattern(QStringLiteral("#,#0.#0"), FAlacak) + QStringLiteral(" ₺"));
+    Label7->setText(FloatFormat::formatPattern(QStringLiteral("#,#0.#0"), FAlacak, FormatSettings::display())
+                    + QStringLiteral(" ₺"));
     const QDate today = QDate::currentDate();
     ayCombo->setCurrentIndex(today.month() - 1);
     yilEdit->setValue(today.year());
     QString amount = QString::number(FAlacak, 'f', 2);
-    amount.replace(u'.', FormatSettings::global().DecimalSeparator);
+    amount.replace(u'.', FormatSettings::display().DecimalSeparator); // no grouping while typing
     tutarEdit->setText(amount);
 }
 
 void TprimOdemeForm::OnOK()
 {
     double amount = 0;
-    if (!FormatSettings::global().tryParseFloat(tutarEdit->text(), amount)) {
+    if (!FormatSettings::display().tryParseEntry(tutarEdit->text(), amount)) {
         MessageSink::current().Error(QStringLiteral("Prim Ödemesi"),
                                      QStringLiteral("Ödeme tutarı bir sayı değil: '%1'").arg(tutarEdit->text()), this);
         return;

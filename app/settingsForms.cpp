@@ -1,6 +1,7 @@
 #include "settingsForms.h"
 
 #include "AppOptions.h"
+#include "FormatSettings.h"
 #include "KvError.h"
 #include "MessageSink.h"
 #include "ReaderWriter.h"
@@ -162,7 +163,7 @@ TkrediKartForm::TkrediKartForm(QWidget *owner) : TminiDialog(owner)
     form->addRow(QString(), kkKullanCB);
     form->addRow(QStringLiteral("Fiyat Grubu"), kkFiyatGrubu);
 
-    // The percentage is kept as typed; the exports read "," and "." alike.
+    // The percentage is kept as typed ("2,5" or "2.5"), as the exports read it.
     FSettings.Text(kkKomisyonu, kGenel, QStringLiteral("KREDIKARTKOMISYONYUZDESI"), QStringLiteral("0"));
     FSettings.Check(kkKullanCB, kGenel, QStringLiteral("KREDIKARTTAHSILATFIYATDEGISTIR"), 0);
     FSettings.Index(kkFiyatGrubu, kGenel, QStringLiteral("KREDIKARTTAHSILATFIYATGRUBU"), 1, 1);
@@ -186,6 +187,14 @@ void TkrediKartForm::FormShow()
 
 void TkrediKartForm::OnOK()
 {
+    // Kept as typed, but only a number: the exports could not read anything else.
+    double rate = 0;
+    const QString typed = kkKomisyonu->text();
+    if (!typed.trimmed().isEmpty() && !FormatSettings::display().tryParseEntry(typed, rate)) {
+        MessageSink::current().Error(QStringLiteral("Kredi Kart Ayarları"), NotANumberMessage(typed), this);
+        kkKomisyonu->setFocus();
+        return;
+    }
     if (save(this, [this] { SaveSettings(); }))
         TminiDialog::OnOK();
 }

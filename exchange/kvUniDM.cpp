@@ -16,7 +16,6 @@
 #include "sqliteDataMod.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 
 #include <cmath>
 
@@ -504,13 +503,11 @@ void TkvUniversalDataMod::ExecQuery(const QString &SQLStr, bool openExecute, Tkv
 
 double TkvUniversalDataMod::KrediKartKomisyonOrani() const
 {
-    QString rate = FKrediKartKomisyon.trimmed();
-    if (rate.isEmpty())
+    if (FKrediKartKomisyon.trimmed().isEmpty())
         return 0;
-    rate.replace(u',', u'.');
-    bool ok = false;
-    const double value = QLocale::c().toDouble(rate, &ok);
-    if (!ok || !std::isfinite(value))
+    // Typed in the settings form as any number is typed: "2,5" or "2.5".
+    double value = 0;
+    if (!FormatSettings::display().tryParseEntry(FKrediKartKomisyon, value))
         throw KvConfigError(QStringLiteral("Kredi kartı komisyon oranı bir sayı değil: '%1'").arg(FKrediKartKomisyon));
     return value;
 }

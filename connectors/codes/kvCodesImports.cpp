@@ -493,7 +493,8 @@ void TkvCodesDataMod::talepToDepoHareket(int ID)
     M.WriteRecord(h);
     closeQ(q.get());
 
-    openQ(QStringLiteral("Select T.*, StokId AS STOKID2  from TBLTALEPDETAY T  LEFT OUTER JOIN Birimler B ON B.ID = "
+    // StokId is a column of both tables: the unit's product is meant.
+    openQ(QStringLiteral("Select T.*, B.StokId AS STOKID2  from TBLTALEPDETAY T  LEFT OUTER JOIN Birimler B ON B.ID = "
                          "T.BIRIMID  WHERE BASLIKID = ")
               + id,
           q.get());

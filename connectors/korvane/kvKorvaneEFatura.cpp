@@ -2,6 +2,7 @@
 // and the queries the e-invoice and e-waybill are built from, the
 // integrator's ids, the e-invoice and e-archive number series, and the
 // matching and import of an incoming e-invoice.
+#include "EFaturaStok.h"
 #include "ImportScript.h"
 #include "KorvaneModules.h"
 #include "KorvaneScript.h"
@@ -34,34 +35,6 @@ QString documentKey(const QVariant &key)
 
 // The sixteen tax-code columns of TBLEFATURASTOK and, in the same order, the
 // columns of an incoming e-invoice's line table they are filled from.
-const QStringList &targetTaxCodes()
-{
-    static const QStringList c{
-        QStringLiteral("GIRISKDVKODU"),           QStringLiteral("CIKISKDVKODU"),
-        QStringLiteral("GIRISKODU"),              QStringLiteral("CIKISKODU"),
-        QStringLiteral("TEVKIFATGIRISKDVKODU"),   QStringLiteral("TEVKIFATCIKISKDVKODU"),
-        QStringLiteral("TEVKIFATGIRISKODU"),      QStringLiteral("TEVKIFATCIKISKODU"),
-        QStringLiteral("GIRISIADEKDVKODU"),       QStringLiteral("CIKISIADEKDVKODU"),
-        QStringLiteral("GIRISIADEKODU"),          QStringLiteral("CIKISIADEKODU"),
-        QStringLiteral("TEVKIFATGIRISIADEKDVKODU"), QStringLiteral("TEVKIFATCIKISIADEKDVKODU"),
-        QStringLiteral("TEVKIFATGIRISIADEKODU"),  QStringLiteral("TEVKIFATCIKISIADEKODU")};
-    return c;
-}
-
-const QStringList &sourceTaxCodes()
-{
-    static const QStringList c{
-        QStringLiteral("GIRISKDVKODU"),           QStringLiteral("CIKISKDVKODU"),
-        QStringLiteral("GIRISKODU"),              QStringLiteral("CIKISKODU"),
-        QStringLiteral("GIRISTEVKIFATKDVKODU"),   QStringLiteral("CIKISTEVKIFATKDVKODU"),
-        QStringLiteral("GIRISTEVKIFATKODU"),      QStringLiteral("CIKISTEVKIFATKODU"),
-        QStringLiteral("GIRISIADEKDVKODU"),       QStringLiteral("CIKISIADEKDVKODU"),
-        QStringLiteral("GIRISIADEKODU"),          QStringLiteral("CIKISIADEKODU"),
-        QStringLiteral("GIRISTEVKIFATIADEKDVKODU"), QStringLiteral("CIKISTEVKIFATIADEKDVKODU"),
-        QStringLiteral("GIRISTEVKIFATIADEKODU"),  QStringLiteral("CIKISTEVKIFATIADEKODU")};
-    return c;
-}
-
 // "INSERT INTO T(A, B) VALUES(1,2)", as the log rows are written.
 InsertLayout logLayout()
 {
@@ -401,15 +374,17 @@ void TkvKorvaneDataMod::appendCari(const QString &VN)
 void TkvKorvaneDataMod::saveStok(const QString &TN)
 {
     const QString L = callerTable(TN);
-    const QStringList &target = targetTaxCodes();
-    const QStringList &source = sourceTaxCodes();
+    // The stored columns and the line table's columns they come from, the
+    // product and its code first, then the sixteen tax codes.
+    QStringList target, source;
+    EFaturaStokColumns(target, source);
     const QString anyCode = QStringLiteral(" GIRISKDVKODU <> '' OR CIKISKDVKODU <> '' OR GIRISKODU <> '' OR CIKISKODU "
                                            "<> '' OR  GIRISTEVKIFATKDVKODU <> '' OR CIKISTEVKIFATKDVKODU <> '' OR "
                                            "GIRISTEVKIFATKODU <> '' OR CIKISTEVKIFATKODU <> '' ");
     // The old matches go only together with the new ones.
     ExecQuery(ScriptText({QStringLiteral("DELETE FROM TBLEFATURASTOK WHERE CINSI IN(SELECT KODU FROM ") + L + u')',
-                          QStringLiteral(" INSERT INTO TBLEFATURASTOK(KARTNO, CINSI, ") + target.join(QStringLiteral(", "))
-                              + QStringLiteral("  )  SELECT STOKID, KODU, ") + source.join(QStringLiteral(", "))
+                          QStringLiteral(" INSERT INTO TBLEFATURASTOK(") + target.join(QStringLiteral(", "))
+                              + QStringLiteral("  )  SELECT ") + source.join(QStringLiteral(", "))
                               + QStringLiteral("  FROM ") + L + QStringLiteral(" WHERE COALESCE(STOKID, 0) <> 0 OR ")
                               + anyCode}),
               false, nullptr);
@@ -431,13 +406,13 @@ void TkvKorvaneDataMod::saveStok(const QString &TN)
             card.FKDV = kdv.toInt();
         QStringList lines = newStokScript(card);
         bool coded = false;
-        for (int i = 0; i < 8; ++i)
+        for (int i = 2; i < 10; ++i) // the eight plain and withholding codes
             coded = coded || !rows.value(r, source.at(i)).toString().isEmpty();
         if (coded) {
             // The match names the stock this very script added.
             SqlInsert match = KorvaneSql::insert(QStringLiteral("TBLEFATURASTOK"));
             match.add(QStringLiteral("KARTNO"), QStringLiteral("@SK")).add(QStringLiteral("CINSI"), text(kodu.left(50)));
-            for (int i = 0; i < target.size(); ++i)
+            for (int i = 2; i < target.size(); ++i)
                 match.add(target.at(i), text(rows.value(r, source.at(i)).toString()));
             InsertLayout layout = InsertLayout::valuesForm();
             layout.values = QStringLiteral(" VALUES(");

@@ -55,7 +55,9 @@ void TkvLOGODataMod::ReadCariIslem(int, TStream &S)
     // LOGO knows a collection by its account lines, under its own module number.
     policy.key.modul = 9;
     const LogoNames n = names();
-    ImportRunner(*this).runCollection(
+    // A failure is filed in the error archive and raised.
+    policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
+    ImportRunner(*this).run(
         S, policy,
         [&](QStringList &lines) {
             const std::optional<TCariIslemDocument> doc = ReadCariIslemDocument(S);
@@ -400,6 +402,5 @@ void TkvLOGODataMod::ReadCariIslem(int, TStream &S)
             }
             for (int i = 0; i < cards && i < int(doc->cards.size()); ++i)
                 addVisa(doc->cards[std::size_t(i)], i + 1);
-        },
-        ImportPolicy::OnFailure::FileAndRaise);
+        });
 }

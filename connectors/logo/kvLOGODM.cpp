@@ -13,6 +13,7 @@
 #include "OutgoingRecords.h"
 #include "SqlLiteral.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -508,6 +509,37 @@ int TkvLOGODataMod::FindBirimKartNo(const QString &Barkod, int &stokID, double &
     return birim;
 }
 
+namespace {
+// The items of a comma list whose items may be quoted SQL strings ('' for a
+// quote inside): a wholly quoted item gives its text, any other item is taken
+// as it stands, blanks around it trimmed. Commas inside quotes do not split.
+QStringList quotedListItems(const QString &list)
+{
+    QStringList raw;
+    QString current;
+    bool quoted = false;
+    for (const QChar c : list) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (c == u',' && !quoted) {
+            raw << current;
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    raw << current;
+    static const QRegularExpression wholeLiteral(QStringLiteral("^'((?:[^']|'')*)'$"));
+    QStringList items;
+    for (const QString &r : raw) {
+        const QString item = r.trimmed();
+        const QRegularExpressionMatch m = wholeLiteral.match(item);
+        items << (m.hasMatch() ? m.captured(1).replace(QStringLiteral("''"), QStringLiteral("'")) : item);
+    }
+    return items;
+}
+} // namespace
+
 int TkvLOGODataMod::findCariID(const QString &FK)
 {
     return GetDBValue(LogoSql(names()).cariByCode(FK), -1).toInt();
@@ -517,15 +549,15 @@ void TkvLOGODataMod::findStokBirimID(const QString &F, const QString &OB, int &S
 {
     S = -1;
     B = -1;
-    // F lists barcodes, each possibly quoted already; each must be a number
-    // and is written back through the literal routine.
+    // F lists barcodes, each possibly quoted already. Barcodes are text
+    // ("0012345678905", "ABC123"): each is unquoted once and written back
+    // through the literal routine.
     QStringList barcodes;
-    for (QString item : F.split(u',')) {
-        item = item.trimmed();
-        if (item.size() >= 2 && item.startsWith(u'\'') && item.endsWith(u'\''))
-            item = item.mid(1, item.size() - 2);
-        barcodes << text(QString::number(ParseHandheldKey(item, QStringLiteral("BARKOD"))));
-    }
+    for (const QString &item : quotedListItems(F))
+        if (!item.isEmpty())
+            barcodes << text(item);
+    if (barcodes.isEmpty())
+        return;
     const LogoSql sql(names());
     int unitLine = -1;
     bool found = false;

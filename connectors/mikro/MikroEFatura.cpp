@@ -91,13 +91,15 @@ QString listSql(const Keys &keys, const QDate &T1, const QDate &T2)
                             + text(T1.toString(QStringLiteral("dd.MM.yyyy"))) + QStringLiteral(" AND ")
                             + text(T2.toString(QStringLiteral("dd.MM.yyyy")));
     // Returns are logged under their own module, so their integrator id is
-    // looked up there.
+    // looked up there. Only the firm's own returns (to its suppliers) are
+    // sent: a sales return is the customer's document.
     return lines({QStringLiteral("Set DATEFORMAT DMY"),
                   listSelect(keys, QStringLiteral("SATIS"), outgoingModul(ftSatis, QStringLiteral("SATIS")),
                              QStringLiteral("cha_evrak_tip = 63 AND cha_cinsi = 6 AND cha_normal_Iade = 0"), between)
                       + QStringLiteral(" UNION ALL ")
                       + listSelect(keys, QStringLiteral("IADE"), outgoingModul(ftSatis, QStringLiteral("IADE")),
-                             QStringLiteral("cha_evrak_tip = 0 AND cha_cinsi = 6 AND cha_normal_Iade = 1"), between)});
+                             QStringLiteral("cha_evrak_tip = 0 AND cha_cinsi = 6 AND cha_normal_Iade = 1 AND cha_tip = 1"),
+                             between)});
 }
 
 QString saticiSql()
@@ -194,7 +196,9 @@ QString existsSql(int modul, const QString &belgeNo)
     switch (modul) {
     case 12: k = {63, 0, 6, 0}; break;
     case 13: k = {0, 1, 6, 0}; break;
-    case 14:
+    // A sales return is written as the import writes it: a return (the flag)
+    // on the customer's debit side, as the ERP's own lookup finds it.
+    case 14: k = {0, 0, 6, 1}; break;
     case 15: k = {0, 1, 6, 1}; break;
     default: break;
     }

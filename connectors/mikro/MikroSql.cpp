@@ -490,9 +490,7 @@ QString belgeExistsSql(const Keys &keys, int modul, int cariId, const QDateTime 
     const QString number = QStringLiteral(" AND cha_belge_no = ") + text(belgeNo.left(17));
     QString kind;
     switch (modul) {
-    // A collection is module 1 in the duplicate log.
-    case KVModul::CariIslem:
-    case 9: kind = QStringLiteral("   AND (cha_evrak_tip=1) AND (cha_tip=1)"); break;
+    case KVModul::Tahsilat: kind = QStringLiteral("   AND (cha_evrak_tip=1) AND (cha_tip=1)"); break;
     case 12: kind = QStringLiteral("   AND (cha_evrak_tip=63) AND (cha_tip=0)") + number; break;
     case 13:
     case 15: kind = QStringLiteral("   AND (cha_evrak_tip=0)  AND (cha_tip=1)") + number; break;

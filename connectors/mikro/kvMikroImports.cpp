@@ -8,6 +8,7 @@
 #include "IncomingReaders.h"
 #include "KvError.h"
 #include "MikroTables.h"
+#include "ModuleNumbers.h"
 
 #include <algorithm>
 
@@ -588,7 +589,8 @@ QStringList TkvMikroDataMod::partyLines(const TFaturaBaslikRec &h, const QString
 
 QStringList TkvMikroDataMod::discountLines(const TFaturaBaslikRec &h, const QString &eq)
 {
-    const double indirim = h.ALTISKONTO1Y + h.ALTISKONTO2Y + h.SATIRISKONTOSU;
+    // The document discounts as amounts (the rates stand beside them in the header).
+    const double indirim = h.ALTISKONTO1 + h.ALTISKONTO2 + h.SATIRISKONTOSU;
     // A document whose net is 0 has no discount to spread over its lines.
     return {QStringLiteral("Set @NetTutar") + eq + number(h.TUTARI - h.KDV + indirim),
             QStringLiteral("Set @SatirIndirimleri") + eq + number(h.SATIRISKONTOSU),
@@ -893,12 +895,16 @@ void TkvMikroDataMod::ReadCariIslem(int, TStream &S)
         // A broken stream is filed by the run below.
     }
     // A collection whose cheque, note or card blocks are not all there is
-    // refused whole: nothing is booked without its cheque or card.
+    // refused whole: nothing is booked without its cheque or card. Mikro logs
+    // a collection under the collection module and a failure reaches the
+    // caller after it is filed.
     ImportPolicy policy = ImportPresets::collection(head);
+    policy.key.modul = KVModul::Tahsilat;
     policy.duplicateCheck = ImportPolicy::DuplicateCheck::ErpLookup;
     // Without CHECKBELGE the collection is neither tested nor logged.
     policy.logRow = FCheckBelge;
-    ImportRunner(*this).runCollection(S, policy, [&](QStringList &lines) { tahsilatScript(S, lines); });
+    policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
+    ImportRunner(*this).run(S, policy, [&](QStringList &lines) { tahsilatScript(S, lines); });
 }
 
 void TkvMikroDataMod::tahsilatScript(TStream &S, QStringList &lines)

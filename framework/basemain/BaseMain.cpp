@@ -128,6 +128,7 @@ void TBaseMainForm::FormCreate()
 
     FormatSettings::global().DecimalSeparator = u',';
     FormatSettings::global().ThousandSeparator = u'.';
+    FormatSettings::display() = FormatSettings{u',', u'.'};
     DLLName = QStringLiteral("Korvane.DLL");
     cxSkin->DLLName = DLLName;
     cxSkin->Options = FOptions.get();

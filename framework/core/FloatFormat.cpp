@@ -7,11 +7,6 @@
 
 #include <cmath>
 
-namespace {
-QChar decimalSep() { return FormatSettings::global().DecimalSeparator; }
-QChar thousandSep() { return FormatSettings::global().ThousandSeparator; }
-} // namespace
-
 namespace FloatFormat {
 
 namespace {
@@ -96,7 +91,7 @@ static QStringList splitSections(const QString &fmt)
     return out;
 }
 
-static QString formatSection(const QString &fmt, double value)
+static QString formatSection(const QString &fmt, double value, const FormatSettings &separators)
 {
     // first pass: placeholders and flags
     int intPh = 0, firstZero = -1, fracPh = 0, lastFracZero = 0, expDigits = 0, zerosAfterLastComma = 0;
@@ -160,7 +155,7 @@ static QString formatSection(const QString &fmt, double value)
         ip.insert(ip.cbegin(), minInt - ip.size(), u'0');
     while (fp.size() > lastFracZero && !fp.isEmpty() && fp.back() == u'0')
         fp.removeLast();
-    const QChar sep = grouping ? thousandSep() : QChar();
+    const QChar sep = grouping ? separators.ThousandSeparator : QChar();
 
     // Built in place and made a string once.
     QVarLengthArray<QChar, 64> out;
@@ -212,7 +207,7 @@ static QString formatSection(const QString &fmt, double value)
                 for (qsizetype x = 0; x < L; ++x)
                     emitInt(x);
             if (!fp.isEmpty())
-                out.append(decimalSep());
+                out.append(separators.DecimalSeparator);
         } else if (c == u',') {
         } else {
             out.append(c);
@@ -222,6 +217,11 @@ static QString formatSection(const QString &fmt, double value)
 }
 
 QString formatPattern(const QString &format, double value)
+{
+    return formatPattern(format, value, FormatSettings::global());
+}
+
+QString formatPattern(const QString &format, double value, const FormatSettings &separators)
 {
     // Most patterns have a single section: nothing to split.
     const QStringList sections = format.contains(u';') ? splitSections(format) : QStringList();
@@ -235,7 +235,7 @@ QString formatPattern(const QString &format, double value)
     }
     if (value == 0 && sections.size() > 2 && !sections.at(2).isEmpty())
         sec = sections.at(2);
-    QString out = formatSection(sec, value);
+    QString out = formatSection(sec, value, separators);
     if (minus) {
         // "-0" is not written when the value rounds to zero
         bool anyNonZero = false;

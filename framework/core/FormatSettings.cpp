@@ -16,6 +16,12 @@ FormatSettings &FormatSettings::global()
     return settings;
 }
 
+FormatSettings &FormatSettings::display()
+{
+    static FormatSettings settings{u',', u'.'};
+    return settings;
+}
+
 QString FormatSettings::formatFloat(double value, int decimals) const
 {
     QString text = QString::number(value, 'f', decimals);
@@ -51,6 +57,92 @@ bool FormatSettings::tryParseFloat(const QString &text, double &value) const
         return false;
     value = v;
     return true;
+}
+
+namespace {
+// Digits, grouped in threes by `group` when it is not null: the digits alone;
+// empty when the text is not of that form.
+QString wholeDigits(QStringView text, QChar group)
+{
+    QString digits;
+    int run = 0;
+    bool grouped = false;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9') {
+            digits += c;
+            ++run;
+        } else if (!group.isNull() && c == group) {
+            // The first group holds one to three digits, every later one three.
+            if (run == 0 || (grouped ? run != 3 : run > 3))
+                return QString();
+            grouped = true;
+            run = 0;
+        } else {
+            return QString();
+        }
+    }
+    if (grouped && run != 3)
+        return QString();
+    return digits.isEmpty() && !text.isEmpty() ? QString() : digits;
+}
+
+bool onlyDigits(QStringView text)
+{
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+} // namespace
+
+bool FormatSettings::tryParseEntry(const QString &text, double &value) const
+{
+    QStringView t = QStringView(text).trimmed();
+    bool negative = false;
+    if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {
+        negative = t.front() == u'-';
+        t = t.mid(1);
+    }
+    const QChar own = DecimalSeparator.isNull() ? QChar(u'.') : DecimalSeparator;
+    // The program's own decimal separator, with grouping; otherwise "." as
+    // the decimal point, and then no grouping, since "." may be the
+    // thousands separator itself.
+    const QChar point = t.contains(own) ? own : QChar(u'.');
+    const QChar group = point == own && ThousandSeparator != point ? ThousandSeparator : QChar();
+    const qsizetype at = t.indexOf(point);
+    const QStringView wholeText = at < 0 ? t : t.left(at);
+    const QStringView fraction = at < 0 ? QStringView() : t.mid(at + 1);
+    const QString whole = wholeDigits(wholeText, group);
+    if ((whole.isEmpty() && !wholeText.isEmpty()) || !onlyDigits(fraction) || whole.size() + fraction.size() == 0)
+        return false;
+    bool ok = false;
+    const QString number = (whole.isEmpty() ? QStringLiteral("0") : whole) + u'.'
+                           + (fraction.isEmpty() ? QStringLiteral("0") : fraction.toString());
+    const double v = QLocale::c().toDouble(number, &ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    value = negative ? -v : v;
+    return true;
+}
+
+QString FormatSettings::entryText(double value) const
+{
+    QString text = QString::number(value, 'g', 15);
+    if (text.contains(u'e')) {
+        // Very large or very small: written out, since no exponent is read back.
+        text = QString::number(value, 'f', 15);
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    text.replace(u'.', DecimalSeparator.isNull() ? QChar(u'.') : DecimalSeparator);
+    return text;
+}
+
+QString NotANumberMessage(const QString &typed)
+{
+    return QStringLiteral("\"%1\" bir sayı değil").arg(typed.trimmed());
 }
 
 void SwitchToDotSeparators(bool &changed, QChar &thousand, QChar &decimal)

@@ -1,7 +1,10 @@
 #pragma once
-// The process-wide display separators that the program switches (the main
-// window sets "," and ".", the connector "." and none). Only display code reads
-// them: SQL and handheld records are formatted by SqlFormat, never from here.
+// The separators of numbers as text. Two pairs: the process-wide one that the
+// program switches (the main window sets "," and ".", the connector "." and
+// none, script runs "." around their work), which scripts and reports convert
+// with; and the program's display pair, which the forms show numbers with and
+// read typed numbers by, and which nothing switches. SQL and handheld records
+// are formatted by SqlFormat, never from here.
 #include <QChar>
 #include <QString>
 
@@ -9,14 +12,29 @@ struct FormatSettings {
     QChar DecimalSeparator;
     QChar ThousandSeparator; // a null QChar means no grouping
 
-    // The one instance of the process, initialised from the system locale.
+    // The process-wide pair, initialised from the system locale.
     static FormatSettings &global();
+    // The program's display pair: "," and "." (the main window sets them again).
+    static FormatSettings &display();
 
     // A number as display text with these separators and `decimals` places.
     QString formatFloat(double value, int decimals) const;
     // Parses display text written with these separators; false when it is no number.
     bool tryParseFloat(const QString &text, double &value) const;
+
+    // A number the user typed: an optional sign and digits with the decimal
+    // separator or "." as the decimal point; where the decimal separator is
+    // used, the digits before it may be grouped in threes by the thousands
+    // separator ("1.250,5"). Nothing else: false for an empty text, letters,
+    // other marks, exponents or a second decimal point.
+    bool tryParseEntry(const QString &text, double &value) const;
+    // A number as an editor shows it for typing: the decimal separator, no
+    // grouping, up to 15 significant digits (what tryParseEntry reads back).
+    QString entryText(double value) const;
 };
+
+// The message refusing a typed text that is no number; it names the text.
+QString NotANumberMessage(const QString &typed);
 
 // Switches the process-wide separators to "." and no grouping, keeping the
 // pair in force in `thousand` and `decimal`; while a switch is pending

@@ -894,11 +894,14 @@ void editMembers(const std::shared_ptr<C> &cls)
             m->selectAll();
         return none();
     });
-    // the numeric editors' value, and every editor's value as a variant
+    // the numeric editors' value, and every editor's value as a variant; the
+    // user types numbers as everywhere in the program, and an empty editor is 0
     prop(cls, "Value", "Double",
          [](QObject *o) {
+             const QString text = textOf(o);
              double d = 0;
-             FormatSettings::global().tryParseFloat(textOf(o), d) || scriptTryStrToFloat(textOf(o), d);
+             if (!text.trimmed().isEmpty() && !FormatSettings::display().tryParseEntry(text, d))
+                 throw EScriptError(NotANumberMessage(text), QStringLiteral("EConvertError"));
              return TScriptValue(d);
          },
          [](QObject *o, const TScriptValue &v) { setTextOf(o, v.isNumeric() ? scriptFloatToStr(v.toFloat()) : v.toString()); });

@@ -1,8 +1,11 @@
 #include "FindCondition.h"
 
+#include "FormatSettings.h"
 #include "KvError.h"
 
 #include <QRegularExpression>
+
+#include <cmath>
 
 int FindFieldKind(TFieldType type)
 {
@@ -96,22 +99,12 @@ QList<TFindOperator> Operators()
 
 bool NumberLiteral(const QString &typed, QString &sql)
 {
-    QString t = typed.trimmed();
-    if (t.isEmpty())
+    // As every number is typed: "1250,5", "1.250,5" or "1250.5".
+    double v = 0;
+    if (!FormatSettings::display().tryParseEntry(typed, v))
         return false;
-    // "1.250,5" (display form) or "1250.5" / "1250,5".
-    if (t.contains(u',')) {
-        t.remove(u'.');
-        t.replace(u',', u'.');
-    }
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    if (!number.match(t).hasMatch())
-        return false;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok)
-        return false;
-    sql = v == double(qint64(v)) && !t.contains(u'.') ? SqlLiteral::integer(qint64(v)) : SqlLiteral::number(v);
+    const bool whole = v == std::trunc(v) && std::fabs(v) < 9.0e15;
+    sql = whole ? SqlLiteral::integer(qint64(v)) : SqlLiteral::number(v);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "DbRecord.h"
 #include "FloatFormat.h"
+#include "FormatSettings.h"
 #include "Grid.h"
 #include "KvError.h"
 #include "ServerDialect.h"
@@ -260,6 +261,7 @@ void TFormQuery::connectView()
     if (!FView || FUpdateTable.isEmpty())
         return;
     FView->GridModel()->OnPostRow = [this](TGridRowChange &change) { PostRow(change); };
+    FView->GridModel()->OnDeleteRow = [this](int row) { DeleteRow(row); };
     FView->GridModel()->OnNewRow = [this](QVariantMap &values) {
         if (OnNewRecord)
             OnNewRecord(values);
@@ -337,6 +339,22 @@ void TFormQuery::PostRow(TGridRowChange &change)
     FSession->execute(sql);
 }
 
+void TFormQuery::DeleteRow(int row)
+{
+    FLastPost.clear();
+    if (FUpdateTable.isEmpty())
+        throw KvDatabaseError(QStringLiteral("Bu listenin satırları silinemez."));
+    if (!FSession)
+        throw KvDatabaseError(QStringLiteral("Veritabanına bağlı değil."));
+    const QVariant key = Value(row, FKeyField);
+    if (key.isNull())
+        throw KvDatabaseError(QStringLiteral("Kaydın %1 değeri yok: satır silinemedi").arg(FKeyField));
+    const QString sql = QStringLiteral("DELETE FROM ") + FUpdateTable + QStringLiteral(" WHERE ") + FKeyField
+                        + QStringLiteral(" = ") + SqlLiteral::value(FSession->dialect(), key);
+    FLastPost << sql;
+    FSession->execute(sql);
+}
+
 void TFormQuery::BindView(TGridView *view)
 {
     FView = view;
@@ -393,7 +411,7 @@ QString displayText(const QVariant &v, const QString &format)
             bool ok = false;
             const double d = v.toDouble(&ok);
             if (ok && v.typeId() != QMetaType::QString)
-                return FloatFormat::formatPattern(format, d);
+                return FloatFormat::formatPattern(format, d, FormatSettings::display());
         }
         }
     }

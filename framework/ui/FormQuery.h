@@ -89,7 +89,9 @@ public:
     std::function<void(QVariantMap &values)> OnNewRecord;
     // Writes one posted row; a KvError refuses it (the grid keeps the edits).
     void PostRow(TGridRowChange &change);
-    // The statements PostRow ran last, for the record.
+    // Deletes a row from the table by its key; a KvError refuses it (the grid keeps the row).
+    void DeleteRow(int row);
+    // The statements PostRow or DeleteRow ran last, for the record.
     QStringList LastPostStatements() const { return FLastPost; }
 
     // The grid view showing the rows; its focused record is the current one.

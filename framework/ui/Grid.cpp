@@ -1,6 +1,7 @@
 #include "Grid.h"
 
 #include "FloatFormat.h"
+#include "FormatSettings.h"
 #include "GridDelegates.h"
 #include "GridFilterDialog.h"
 #include "KvError.h"
@@ -37,13 +38,21 @@ public:
 
     void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override
     {
-        if (leavesPendingRow(index) && !FView->PostEditedRow())
+        if (!leavesPendingRow(index)) {
+            QItemSelectionModel::setCurrentIndex(index, command);
             return;
-        QItemSelectionModel::setCurrentIndex(index, command);
+        }
+        const int record = FView->RecordOfRow(index.row());
+        const int rows = model()->rowCount();
+        if (!FView->PostEditedRow())
+            return;
+        // A new row left empty went away: the target may have moved up.
+        QItemSelectionModel::setCurrentIndex(
+            model()->rowCount() == rows ? index : FView->viewIndexOfRecord(record, index.column()), command);
     }
     void select(const QItemSelection &selection, QItemSelectionModel::SelectionFlags command) override
     {
-        if (!selection.isEmpty() && leavesPendingRow(selection.indexes().constFirst()) && FView->FPosting)
+        if (!selection.isEmpty() && leavesPendingRow(selection.indexes().constFirst()) && FView->FEditing->Posting())
             return;
         QItemSelectionModel::select(selection, command);
     }
@@ -68,6 +77,7 @@ QString TGridView::NoDataText()
 TGridView::TGridView(TGrid *grid) : QTableView(grid), FGrid(grid)
 {
     FModel = new TGridModel(this);
+    FEditing = new TGridEditing(this);
     FFilter = new TGridFilterProxy(this);
     FFilter->setSourceModel(FModel);
     FGroup = new TGridGroupProxy(this);
@@ -345,7 +355,7 @@ QString TGridView::SummaryText(int column, const std::vector<int> &records) cons
                            : c.FooterKind == skCount ? QStringLiteral("#,#0")
                                                      : QStringLiteral("#,#0.#0");
     if (c.FooterKind == skCount)
-        return FloatFormat::formatPattern(format, double(records.size()));
+        return FloatFormat::formatPattern(format, double(records.size()), FormatSettings::display());
     double sum = 0, min = std::numeric_limits<double>::infinity(), max = -std::numeric_limits<double>::infinity();
     int n = 0;
     for (int r : records) {
@@ -376,7 +386,7 @@ QString TGridView::SummaryText(int column, const std::vector<int> &records) cons
     default:
         break;
     }
-    return FloatFormat::formatPattern(format, value);
+    return FloatFormat::formatPattern(format, value, FormatSettings::display());
 }
 
 void TGridView::updateFooter()
@@ -630,53 +640,6 @@ void TGridView::SetEntryMode(bool value)
         setEditTriggers(QAbstractItemView::AllEditTriggers);
 }
 
-void TGridView::EditorOpened(QWidget *editor)
-{
-    FEditor = editor;
-}
-
-void TGridView::CommitEditor()
-{
-    if (FEditor && state() == QAbstractItemView::EditingState) {
-        commitData(FEditor);
-    }
-}
-
-bool TGridView::PostEditedRow()
-{
-    if (FPosting)
-        return false;
-    CommitEditor();
-    if (FModel->PendingRow() < 0)
-        return true;
-    FPosting = true;
-    QString error;
-    const bool ok = FModel->PostPending(&error);
-    FPosting = false;
-    if (!ok)
-        MessageSink::current().Error(cxStrs::GetResourceString(QStringLiteral("cxSEditPostError")), error, this);
-    return ok;
-}
-
-int TGridView::AppendRecord()
-{
-    if (!FModel->Editable() || !PostEditedRow())
-        return -1;
-    const int row = FModel->AppendRow();
-    int column = -1;
-    for (int c : VisibleColumnsInOrder())
-        if (FModel->Column(c).Focusable && !FModel->Column(c).ReadOnly) {
-            column = c;
-            break;
-        }
-    const QModelIndex i = viewIndexOfRecord(row, column >= 0 ? column : 0);
-    if (i.isValid()) {
-        selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
-        scrollTo(i);
-    }
-    return row;
-}
-
 // ------------------------------------------------------------------ events
 
 void TGridView::paintEvent(QPaintEvent *event)
@@ -703,7 +666,8 @@ void TGridView::keyPressEvent(QKeyEvent *event)
     }
     if (enter && FEntryMode) {
         // Entry grids: Enter takes the value and moves to the next cell.
-        CommitEditor();
+        if (!CommitEditor())
+            return;
         const QList<int> columns = VisibleColumnsInOrder();
         int next = -1;
         for (int i = columns.indexOf(current.column()) + 1; i < columns.size(); ++i)
@@ -728,13 +692,6 @@ void TGridView::keyPressEvent(QKeyEvent *event)
     if (enter && state() != QAbstractItemView::EditingState) {
         if (current.isValid())
             emit RecordActivated(RecordOfRow(current.row()));
-        return;
-    }
-    if (FAllowAppend && FModel->Editable() && state() != QAbstractItemView::EditingState
-        && (event->key() == Qt::Key_Insert
-            || (event->key() == Qt::Key_Down && (!current.isValid() || current.row() == model()->rowCount() - 1)
-                && !FModel->IsNewRow(FocusedRecord())))) {
-        AppendRecord();
         return;
     }
     QTableView::keyPressEvent(event);

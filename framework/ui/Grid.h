@@ -7,6 +7,7 @@
 // state; exports write what the user sees. Forms use these and keep no grid
 // logic of their own.
 #include "GridColumn.h"
+#include "GridEditing.h"
 #include "GridModel.h"
 #include "GridProxy.h"
 #include "TableExport.h"
@@ -111,22 +112,25 @@ public:
     // False when nothing was stored under the key.
     bool RestoreLayout(QSettings &settings, const QString &key);
 
-    // --- editing
+    // --- editing (the rules live in Editing())
     void SetEditable(bool editable);
     // Enter moves to the next cell and every cell shows its editor (entry grids).
     void SetEntryMode(bool value);
+    TGridEditing *Editing() const { return FEditing; }
     // Commits the open editor and posts the edited row; on refusal shows the
     // message and returns false, staying on the row.
-    bool PostEditedRow();
+    bool PostEditedRow() { return FEditing->PostEditedRow(); }
     // New rows at the end of an editable grid: Insert, or Down on the last row.
-    void SetAllowAppend(bool value) { FAllowAppend = value; }
-    bool AllowAppend() const { return FAllowAppend; }
+    void SetAllowAppend(bool value) { FEditing->SetAllowAppend(value); }
+    bool AllowAppend() const { return FEditing->AllowAppend(); }
+    // Ctrl+Delete deletes the focused row after the grid's question.
+    void SetAllowDelete(bool value) { FEditing->SetAllowDelete(value); }
     // Posts the row being edited, then starts a new row at the end and
     // focuses its first editable cell; -1 when the post was refused.
-    int AppendRecord();
-    void EditorOpened(QWidget *editor);
-    // Commits the open editor's value into the model.
-    void CommitEditor();
+    int AppendRecord() { return FEditing->AppendRecord(); }
+    void EditorOpened(QWidget *editor) { FEditing->EditorOpened(editor); }
+    // Commits the open editor's value into the model; false when the cell refused it.
+    bool CommitEditor() { return FEditing->CommitEditor(); }
 
     // --- menus
     // The column-header menu with the grid's commands, extended by whoever
@@ -158,6 +162,7 @@ protected:
 
 private:
     friend class TGridSelectionModel;
+    friend class TGridEditing;
     void installDelegate(int column);
     void updateFooter();
     void updateSpans();
@@ -174,11 +179,9 @@ private:
     bool FFilterRowVisible = false;
     bool FFitWidth = false;
     bool FEntryMode = false;
-    bool FAllowAppend = false;
-    QPointer<QWidget> FEditor;
+    TGridEditing *FEditing;
     int FRememberedRecord = -1;
     const DbResult *FRememberedResult = nullptr;
-    bool FPosting = false;
 };
 
 // The grid control. Its object name is the grid's component name; its view's

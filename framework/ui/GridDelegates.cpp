@@ -29,6 +29,14 @@ QWidget *TGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem
     return editor;
 }
 
+bool TGridDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) && object->isWidgetType()
+        && FView->Editing()->EditorKey(static_cast<QWidget *>(object), static_cast<QKeyEvent *>(event)))
+        return true;
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
 QWidget *TGridDelegate::makeEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     return QStyledItemDelegate::createEditor(parent, option, index);
@@ -47,13 +55,14 @@ void TGridNumberDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
 {
     auto *edit = static_cast<QLineEdit *>(editor);
     const QVariant v = index.data(TGridModel::RawValueRole);
-    if (v.isNull()) {
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (v.isNull())
         edit->clear();
-        return;
-    }
-    QString text = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString();
-    text.replace(u'.', FormatSettings::global().DecimalSeparator);
-    edit->setText(text);
+    else if (ok)
+        edit->setText(FormatSettings::display().entryText(d));
+    else
+        edit->setText(v.toString());
 }
 
 void TGridNumberDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
@@ -64,14 +73,33 @@ void TGridNumberDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
         return;
     }
     double value = 0;
-    bool ok = FormatSettings::global().tryParseFloat(text, value);
-    if (!ok)
-        value = text.toDouble(&ok);
-    if (!ok)
-        return; // not a number: the cell keeps its value
+    if (!FormatSettings::display().tryParseEntry(text, value)) {
+        FView->Editing()->RefuseEntry(NotANumberMessage(text));
+        return;
+    }
     const QVariant old = index.data(TGridModel::RawValueRole);
     const bool integral = old.typeId() == QMetaType::Int || old.typeId() == QMetaType::LongLong;
     model->setData(index, integral && value == qint64(value) ? QVariant(qint64(value)) : QVariant(value), Qt::EditRole);
+}
+
+bool TGridNumberDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    auto *edit = qobject_cast<QLineEdit *>(object);
+    double value = 0;
+    const bool refused = edit && !edit->text().trimmed().isEmpty()
+                         && !FormatSettings::display().tryParseEntry(edit->text(), value);
+    if (refused && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            FView->Editing()->RefuseEntry(NotANumberMessage(edit->text()));
+            return true;
+        }
+    }
+    // Losing the focus (to the dialog's button, another window) neither
+    // takes nor drops the text: the editor stays for the commit to refuse it.
+    if (refused && event->type() == QEvent::FocusOut)
+        return false;
+    return TGridDelegate::eventFilter(object, event);
 }
 
 // ------------------------------------------------------------------- date

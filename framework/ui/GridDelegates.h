@@ -19,6 +19,8 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 protected:
+    // The grid's own keys (Escape, Insert, Ctrl+Delete) before the editor's.
+    bool eventFilter(QObject *object, QEvent *event) override;
     virtual QWidget *makeEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     const TGridColumn *columnOf(const QModelIndex &index) const;
     TGridView *FView;
@@ -30,6 +32,8 @@ public:
     using TGridDelegate::TGridDelegate;
 };
 
+// Numbers are typed with the program's decimal separator or "."; any other
+// text is refused with a message naming it, and the cell keeps its value.
 class TGridNumberDelegate : public TGridDelegate {
     Q_OBJECT
 public:
@@ -38,6 +42,8 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
 protected:
+    // Enter and Tab do not leave a cell that holds no number.
+    bool eventFilter(QObject *object, QEvent *event) override;
     QWidget *makeEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 

@@ -208,12 +208,9 @@ QString TGridModel::DisplayText(int row, int column) const
         if (!ok)
             return v.toString();
         if (!c.DisplayFormat.isEmpty())
-            return FloatFormat::formatPattern(c.DisplayFormat, d);
-        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-            QString text = QString::number(d, 'g', 15);
-            text.replace(u'.', FormatSettings::global().DecimalSeparator);
-            return text;
-        }
+            return FloatFormat::formatPattern(c.DisplayFormat, d, FormatSettings::display());
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            return FormatSettings::display().entryText(d);
         return v.toString();
     }
     case TGridColumnKind::Date:
@@ -435,15 +432,31 @@ int TGridModel::AppendRow()
     FHasNewRow = true;
     FPendingRow = row;
     FPendingFields.clear();
+    FNewRowDefaults.clear();
     for (auto it = defaults.cbegin(); it != defaults.cend(); ++it) {
         const int column = ColumnOfField(it.key());
-        if (column >= 0)
+        if (column >= 0) {
             FPending.insert(column, *it);
-        else
+            FNewRowDefaults.insert(column, *it);
+        } else {
             FPendingFields.insert(it.key(), *it);
+        }
     }
     endInsertRows();
     return row;
+}
+
+bool TGridModel::NewRowUntouched() const
+{
+    if (!FHasNewRow)
+        return false;
+    for (auto it = FPending.cbegin(); it != FPending.cend(); ++it) {
+        const auto first = FNewRowDefaults.constFind(it.key());
+        if (first != FNewRowDefaults.cend() ? *it != *first
+                                            : !(it->isNull() || (it->typeId() == QMetaType::QString && it->toString().isEmpty())))
+            return false;
+    }
+    return true;
 }
 
 bool TGridModel::DeleteRow(int row, QString *error)

@@ -68,6 +68,9 @@ public:
     // The row holding unposted edits (or the new row), -1 when none.
     int PendingRow() const { return FPendingRow; }
     bool IsNewRow(int row) const { return FHasNewRow && row == ResultRowCount(); }
+    // The new row holds nothing but its first values: the user typed nothing
+    // into it, or cleared again what was typed.
+    bool NewRowUntouched() const;
     // Posts the pending row; false with the message when the handler refused
     // it (the edits stay).
     bool PostPending(QString *error = nullptr);
@@ -106,4 +109,5 @@ private:
     bool FHasNewRow = false;
     QHash<int, QVariant> FPending; // view column -> new value
     QVariantMap FPendingFields;    // a new row's values of fields without a column
+    QHash<int, QVariant> FNewRowDefaults; // view column -> the new row's first value
 };

@@ -127,7 +127,7 @@ public:
         if (std::isnan(v))
             return QString();
         // the summaries' display format "#,#0.#0", counts "#,#0"
-        return FormatSettings::global().formatFloat(v, ColumnKinds.value(c) == skCount ? 0 : 2);
+        return FormatSettings::display().formatFloat(v, ColumnKinds.value(c) == skCount ? 0 : 2);
     }
     int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(RowHeaders.size()); }
     int columnCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(ColumnHeaders.size()); }

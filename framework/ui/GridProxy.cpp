@@ -100,11 +100,7 @@ bool isNumber(const QVariant &v)
 
 bool parseNumber(const QString &text, double &value)
 {
-    if (FormatSettings::global().tryParseFloat(text, value))
-        return true;
-    bool ok = false;
-    value = text.trimmed().toDouble(&ok);
-    return ok;
+    return FormatSettings::display().tryParseEntry(text, value);
 }
 
 QDateTime parseDate(const QString &text)

@@ -439,6 +439,11 @@ void TminiForm::RestoreFormLayout()
 void TminiForm::done(int result)
 {
     if (!FClosed) {
+        // A row being typed into a grid is posted by a confirming close, and a
+        // cancelling one asks; a refused row or an open question keeps the form.
+        for (TGrid *grid : Grids())
+            if (!grid->View()->Editing()->FormClosing(result == QDialog::Accepted))
+                return;
         FClosed = true;
         FormClose();
     }

@@ -157,6 +157,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Closes unless a grid's row being typed is refused or kept by the user.
     void done(int result) override;
     // Whether the window position is kept (forms with a sizeable border).
     virtual bool IsSizeable() const { return FSizeable; }

@@ -4,6 +4,7 @@
 // commission and restriction grids writing their tables.
 #include "../connectors/4m1a/Connected4m1A.h"
 #include "FeatureFormsSupport.h"
+#include "GridTyping.h"
 #include "FixedText.h"
 #include "IncomingRecords.h"
 #include "UiTools.h"
@@ -77,12 +78,11 @@ TEST_F(Forms4m1A, BonusListMovementsAndAPaymentEndToEnd)
     settle();
     ASSERT_TRUE(form.isVisible());
     ASSERT_TRUE(messages.sink.errors.isEmpty()) << messages.sink.errors.join(u'\n');
-    EXPECT_EQ(FormatSettings::global().DecimalSeparator, u'.');
-    EXPECT_EQ(FormatSettings::global().ThousandSeparator, u',');
     // Mehmet earned 2% of 300 and 5% of 120; Ali was paid more than he earned.
-    EXPECT_EQ(columnTexts(form.cxGrid1, QStringLiteral("PRIMALACAK")), (QStringList{"12.00", "-40.00"}));
+    // Shown with the program's separators, as in every form.
+    EXPECT_EQ(columnTexts(form.cxGrid1, QStringLiteral("PRIMALACAK")), (QStringList{"12,00", "-40,00"}));
     EXPECT_EQ(footer(form.cxGrid1, QStringLiteral("ADSOYAD")), QStringLiteral("2 Adet"));
-    EXPECT_EQ(footer(form.cxGrid1, QStringLiteral("PRIMALACAK")), QStringLiteral("-28.00"));
+    EXPECT_EQ(footer(form.cxGrid1, QStringLiteral("PRIMALACAK")), QStringLiteral("-28,00"));
 
     form.baslikQ->LocatePrefix(QStringLiteral("KARTNO"), 5);
     form.ayCombo->setCurrentIndex(11);
@@ -90,15 +90,16 @@ TEST_F(Forms4m1A, BonusListMovementsAndAPaymentEndToEnd)
     form.cxButton1->click();
     EXPECT_EQ(columnTexts(form.cxGrid2, QStringLiteral("BELGENO")), (QStringList{"F001", "T001"}));
     EXPECT_EQ(footer(form.cxGrid2, QStringLiteral("ISLEM")), QStringLiteral("2"));
-    EXPECT_EQ(footer(form.cxGrid2, QStringLiteral("TUTAR")), QStringLiteral("420.00"));
-    EXPECT_EQ(footer(form.cxGrid2, QStringLiteral("PRIMTUTARI")), QStringLiteral("12.00"));
+    EXPECT_EQ(footer(form.cxGrid2, QStringLiteral("TUTAR")), QStringLiteral("420,00"));
+    EXPECT_EQ(footer(form.cxGrid2, QStringLiteral("PRIMTUTARI")), QStringLiteral("12,00"));
     form.ayCombo->setCurrentIndex(0);
     form.cxButton1->click();
     EXPECT_EQ(form.cxGrid2->View()->RecordCount(), 0);
     EXPECT_EQ(footer(form.cxGrid2, QStringLiteral("ISLEM")), QStringLiteral("0")) << "a month without movements";
 
     // Cancelled: nothing recorded. A text that is no amount: refused, form open.
-    // Then the full amount: recorded with the month counted from 0.
+    // Then the full amount: recorded with the month counted from 0. Then Ali
+    // is paid an amount typed with the program's decimal separator.
     int step = 0;
     QStringList shown;
     Tools::ScopedModalAnswer answer([&](QDialog *d) {
@@ -111,6 +112,11 @@ TEST_F(Forms4m1A, BonusListMovementsAndAPaymentEndToEnd)
             return int(QDialog::Rejected);
         pay->ayCombo->setCurrentIndex(2);
         pay->yilEdit->setValue(2026);
+        if (step == 3) {
+            pay->tutarEdit->setText(QStringLiteral("150,75"));
+            pay->okButton->click();
+            return pay->result();
+        }
         pay->tutarEdit->setText(QStringLiteral("on iki"));
         pay->cmdOK->trigger();
         EXPECT_FALSE(pay->isHidden()) << "refused amount keeps the form open";
@@ -124,15 +130,24 @@ TEST_F(Forms4m1A, BonusListMovementsAndAPaymentEndToEnd)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLPRIMODEME WHERE PLASIYER = 5")), 0);
     form.cxButton2->click();
     ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown[0], QStringLiteral("Mehmet Öztürk|12.00 ₺|12.00"));
+    EXPECT_EQ(shown[0], QStringLiteral("Mehmet Öztürk|12,00 ₺|12,00"));
     ASSERT_EQ(messages.sink.errors.size(), 1);
     EXPECT_EQ(messages.sink.errors[0], QStringLiteral("Ödeme tutarı bir sayı değil: 'on iki'"));
     const DbResult paid = select(QStringLiteral("SELECT AY, YIL, ODEME FROM TBLPRIMODEME WHERE PLASIYER = 5"));
     ASSERT_EQ(paid.rowCount(), 1);
     EXPECT_EQ(paid.value(0, QStringLiteral("AY")).toInt(), 2) << "MART is stored as 2";
     EXPECT_DOUBLE_EQ(paid.value(0, QStringLiteral("ODEME")).toDouble(), 12);
-    EXPECT_EQ(columnTexts(form.cxGrid1, QStringLiteral("PRIMALACAK")), (QStringList{"0.00", "-40.00"}))
+    EXPECT_EQ(columnTexts(form.cxGrid1, QStringLiteral("PRIMALACAK")), (QStringList{"0,00", "-40,00"}))
         << "the list is refreshed after the payment";
+
+    form.baslikQ->LocatePrefix(QStringLiteral("KARTNO"), 6);
+    form.cxButton2->click();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[2], QStringLiteral("Ali Kaya|-40,00 ₺|-40,00"));
+    EXPECT_EQ(messages.sink.errors.size(), 1) << messages.sink.errors.join(u'\n');
+    EXPECT_DOUBLE_EQ(select(QStringLiteral("SELECT SUM(ODEME) FROM TBLPRIMODEME WHERE PLASIYER = 6")).value(0, 0).toDouble(),
+                     40 + 150.75);
+    EXPECT_EQ(columnTexts(form.cxGrid1, QStringLiteral("PRIMALACAK")), (QStringList{"0,00", "-190,75"}));
     form.close();
 }
 
@@ -211,11 +226,13 @@ TEST_F(Forms4m1A, VisitGpsAndHistoryListsOverImportedRows)
         gps.close();
     }
     {
+        // The pair the connector switched the process to plays no part in
+        // what the form shows: the program's separators, as everywhere.
+        FormatSettings::global() = FormatSettings{u'.', QChar()};
         TlogForm history;
         history.show();
-        EXPECT_EQ(FormatSettings::global().DecimalSeparator, u',');
-        EXPECT_EQ(FormatSettings::global().ThousandSeparator, u'.');
         EXPECT_EQ(footer(history.cxGrid1, QStringLiteral("ISLEMTUTARI")), QStringLiteral("1.012,75"));
+        EXPECT_EQ(FormatSettings::global().DecimalSeparator, u'.') << "the form switches nothing";
         EXPECT_EQ(footer(history.cxGrid1, QStringLiteral("ADSOYAD")), QStringLiteral("2"));
         history.cxButton1->click();
         EXPECT_EQ(catcher.urls.size(), 2);
@@ -295,10 +312,14 @@ TEST_F(Forms4m1A, HelperCommissionAndRestrictionGridsWriteTheirTables)
         // The row now knows the key the server gave, and is changed by it.
         ASSERT_TRUE(m->setData(m->index(row, 2), 12.0));
         ASSERT_TRUE(v->PostEditedRow()) << messages.sink.errors.join(u'\n');
-        // A half-typed new row is dropped on closing; posted rows stay.
+        // A half-typed new row: closing asks, "Hayır" drops it; posted rows stay.
         v->AppendRecord();
         ASSERT_TRUE(m->setData(m->index(1, 1), QStringLiteral("YARIM")));
+        messages.sink.answers = {1};
         restrictions.close();
+        EXPECT_FALSE(restrictions.isVisible());
+        ASSERT_EQ(messages.sink.messages.size(), 1);
+        EXPECT_EQ(messages.sink.messages[0].kind, TaskMessage::Question);
     }
     const DbResult limits = select(QStringLiteral("SELECT ID, FILTREALANI, FILTREDEGERI, MAXIMUMMIKTAR FROM TBLURUNKISITLAMA"));
     ASSERT_EQ(limits.rowCount(), 1);
@@ -306,6 +327,106 @@ TEST_F(Forms4m1A, HelperCommissionAndRestrictionGridsWriteTheirTables)
     EXPECT_EQ(limits.value(0, QStringLiteral("FILTREALANI")).toInt(), 3);
     EXPECT_EQ(limits.value(0, QStringLiteral("FILTREDEGERI")).toString(), QStringLiteral("SİGARA"));
     EXPECT_DOUBLE_EQ(limits.value(0, QStringLiteral("MAXIMUMMIKTAR")).toDouble(), 12);
+    EXPECT_TRUE(messages.sink.errors.isEmpty()) << messages.sink.errors.join(u'\n');
+}
+
+// What a new user does: Insert, type into the cells (numbers with the
+// program's decimal separator), close the form the usual way, open it again.
+TEST_F(Forms4m1A, ANewUserFillsARowInEachEditableGridClosesAndFindsItAgain)
+{
+    auto open = [](TminiDialog &form) {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        settle();
+    };
+    auto begin = [](TGrid *grid) {
+        grid->View()->setFocus();
+        pressKey(Qt::Key_Insert);
+        return grid->View()->FocusedRecord();
+    };
+    {
+        TaracKapasiteFrm helper;
+        open(helper);
+        TGridView *v = helper.cxGrid1->View();
+        const int row = begin(helper.cxGrid1);
+        ASSERT_EQ(row, 0);
+        typeIntoCell(v, row, QStringLiteral("PERSONEL"), QStringLiteral("Mehmet"));
+        pressKey(Qt::Key_Return);
+        typeIntoCell(v, row, QStringLiteral("KAPASITE"), QStringLiteral("12,5"));
+        pressKey(Qt::Key_Return);
+        v->setCurrentIndex(v->model()->index(row, v->ColumnOfField(QStringLiteral("KKKOMISYONKULLAN"))));
+        pressKey(Qt::Key_Space);
+        typeIntoCell(v, row, QStringLiteral("BELGEBASLIK"), QStringLiteral("İRS"));
+        QTest::mouseClick(helper.okButton, Qt::LeftButton); // "Tamam", the editor still open
+        settle();
+        EXPECT_FALSE(helper.isVisible());
+    }
+    {
+        TaracKapasiteFrm helper;
+        open(helper);
+        ASSERT_EQ(helper.cxGrid1->View()->RecordCount(), 1);
+        EXPECT_EQ(columnTexts(helper.cxGrid1, QStringLiteral("PERSONEL")), QStringList{"Mehmet Öztürk"});
+        EXPECT_EQ(columnTexts(helper.cxGrid1, QStringLiteral("KAPASITE")), QStringList{"12,5"});
+        EXPECT_EQ(columnTexts(helper.cxGrid1, QStringLiteral("BELGEBASLIK")), QStringList{"İRS"});
+        helper.close();
+    }
+    const DbResult helpers = select(QStringLiteral("SELECT PERSONEL, KAPASITE, KKKOMISYONKULLAN FROM TBLPERSONELHELPER"));
+    ASSERT_EQ(helpers.rowCount(), 1);
+    EXPECT_EQ(helpers.value(0, QStringLiteral("PERSONEL")).toInt(), 5);
+    EXPECT_DOUBLE_EQ(helpers.value(0, QStringLiteral("KAPASITE")).toDouble(), 12.5);
+    EXPECT_EQ(helpers.value(0, QStringLiteral("KKKOMISYONKULLAN")).toInt(), 1);
+
+    {
+        // Its only way out, "KAPAT", cancels: it asks, and "Evet" keeps the row.
+        TodemeKomisyonFrm commissions;
+        open(commissions);
+        TGridView *v = commissions.cxGrid1->View();
+        const int row = begin(commissions.cxGrid1);
+        typeIntoCell(v, row, QStringLiteral("URUNGRUBU"), QStringLiteral("GIDA"));
+        pressKey(Qt::Key_Tab);
+        typeIntoCell(v, row, QStringLiteral("KOMISYON"), QStringLiteral("2,75"));
+        messages.sink.answers = {2};
+        QTest::mouseClick(commissions.cancelButton, Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(commissions.isVisible());
+        ASSERT_EQ(messages.sink.messages.size(), 1);
+        EXPECT_EQ(messages.sink.messages[0].kind, TaskMessage::Question);
+    }
+    {
+        TodemeKomisyonFrm commissions;
+        open(commissions);
+        EXPECT_EQ(columnTexts(commissions.cxGrid1, QStringLiteral("ODEMETIPI")), QStringList{"Nakit"});
+        EXPECT_EQ(columnTexts(commissions.cxGrid1, QStringLiteral("URUNGRUBU")), QStringList{"GIDA"});
+        EXPECT_EQ(columnTexts(commissions.cxGrid1, QStringLiteral("KOMISYON")), QStringList{"2,75"});
+        commissions.close();
+    }
+
+    {
+        TurunKisitlamaForm restrictions;
+        open(restrictions);
+        TGridView *v = restrictions.cxGrid1->View();
+        const int row = begin(restrictions.cxGrid1);
+        typeIntoCell(v, row, QStringLiteral("FILTREALANI"), QStringLiteral("Alt"));
+        pressKey(Qt::Key_Return);
+        typeIntoCell(v, row, QStringLiteral("FILTREDEGERI"), QStringLiteral("SİGARA"));
+        pressKey(Qt::Key_Tab);
+        typeIntoCell(v, row, QStringLiteral("MAXIMUMMIKTAR"), QStringLiteral("12,5"));
+        QTest::mouseClick(restrictions.okButton, Qt::LeftButton); // "Kapat"
+        settle();
+        EXPECT_FALSE(restrictions.isVisible());
+    }
+    {
+        TurunKisitlamaForm restrictions;
+        open(restrictions);
+        EXPECT_EQ(columnTexts(restrictions.cxGrid1, QStringLiteral("FILTREALANI")), QStringList{"Alt Grup Adı"});
+        EXPECT_EQ(columnTexts(restrictions.cxGrid1, QStringLiteral("FILTREDEGERI")), QStringList{"SİGARA"});
+        EXPECT_EQ(columnTexts(restrictions.cxGrid1, QStringLiteral("MAXIMUMMIKTAR")), QStringList{"12,5"});
+        restrictions.close();
+    }
+    const DbResult limits = select(QStringLiteral("SELECT FILTREALANI, FILTREDEGERI, MAXIMUMMIKTAR FROM TBLURUNKISITLAMA"));
+    ASSERT_EQ(limits.rowCount(), 1);
+    EXPECT_EQ(limits.value(0, QStringLiteral("FILTREALANI")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(limits.value(0, QStringLiteral("MAXIMUMMIKTAR")).toDouble(), 12.5);
     EXPECT_TRUE(messages.sink.errors.isEmpty()) << messages.sink.errors.join(u'\n');
 }
 

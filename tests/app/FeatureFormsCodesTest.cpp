@@ -26,7 +26,7 @@ const QString kTransferHead = QStringLiteral(
     "Select  B.ID, TARIH, B.PLASIYER, P.SubeId AS DEPO,  (Select SUM(T.MIKTAR * BX.Fiyat1) from TBLTALEPDETAY T     "
     "LEFT OUTER JOIN Birimler BX ON BX.Id = T.BIRIMID WHERE T.BASLIKID = B.ID) AS TUTAR  from TBLTALEPBASLIK B  LEFT "
     "OUTER JOIN Personel P ON P.Id = B.PLASIYER  WHERE B.ID = 9");
-const QString kTransferLines = QStringLiteral("Select T.*, StokId AS STOKID2  from TBLTALEPDETAY T  LEFT OUTER JOIN "
+const QString kTransferLines = QStringLiteral("Select T.*, B.StokId AS STOKID2  from TBLTALEPDETAY T  LEFT OUTER JOIN "
                                               "Birimler B ON B.ID = T.BIRIMID  WHERE BASLIKID = 9");
 
 struct CodesForms : ::testing::Test {
@@ -252,7 +252,8 @@ TEST_F(CodesForms, RegionControlFillsItsTemporaryTablesAndRunsOneScript)
         form.cxButton1->click();
         ASSERT_EQ(sentSince(before), QStringList{expectedScript});
         EXPECT_FALSE(k.dm->FTumCariler);
-        EXPECT_EQ(FormatSettings::global().DecimalSeparator, u',');
+        // The program's separators, whatever pair the connector set for the process.
+        EXPECT_EQ(FormatSettings::global().DecimalSeparator, u'.');
         EXPECT_EQ(footer(form.cxGrid1, QStringLiteral("SATIS")), QStringLiteral("1.250,50"));
         EXPECT_EQ(columnTexts(form.cxGrid1, QStringLiteral("DURUM")), (QStringList{"ZİYARET EDİLDİ", "ZİYARET EDİLDİ"}));
         before = int(k.sent().size());

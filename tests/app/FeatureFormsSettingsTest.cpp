@@ -110,9 +110,18 @@ TEST_F(SettingsForms, CreditCardAndDueDateSettings)
         form.show();
         EXPECT_EQ(form.kkKomisyonu->text(), QStringLiteral("0"));
         EXPECT_EQ(form.kkFiyatGrubu->currentText(), QStringLiteral("3. Fiyat"));
+        // A percentage that is no number is refused by name; nothing is written.
+        form.kkKomisyonu->setText(QStringLiteral("%2"));
+        form.cmdOK->trigger();
+        EXPECT_TRUE(form.isVisible());
+        ASSERT_EQ(messages.sink.errors.size(), 1);
+        EXPECT_EQ(messages.sink.errors[0], QStringLiteral("\"%2\" bir sayı değil"));
+        EXPECT_EQ(rw().ReadString(QStringLiteral("GENEL"), QStringLiteral("KREDIKARTKOMISYONYUZDESI"), QStringLiteral("yok")),
+                  QStringLiteral("yok"));
         form.kkKomisyonu->setText(QStringLiteral("2,5"));
         form.kkKullanCB->setChecked(true);
         form.cmdOK->trigger();
+        EXPECT_FALSE(form.isVisible());
     }
     EXPECT_EQ(rw().ReadString(QStringLiteral("GENEL"), QStringLiteral("KREDIKARTKOMISYONYUZDESI"), QString()),
               QStringLiteral("2,5"))

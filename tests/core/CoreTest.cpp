@@ -121,6 +121,46 @@ TEST(FormatSettings, DisplayTextFollowsTheSwitchedSeparators)
         EXPECT_FALSE(sql.tryParseFloat(QString::fromLatin1(bad), v)) << bad;
 }
 
+TEST(FormatSettings, TypedNumbersTakeTheProgramsSeparatorAndThePoint)
+{
+    const FormatSettings program{u',', u'.'};
+    EXPECT_EQ(FormatSettings::display().DecimalSeparator, u',') << "the program's own pair";
+    EXPECT_EQ(FormatSettings::display().ThousandSeparator, u'.');
+    struct Case {
+        const char *typed;
+        bool number;
+        double value;
+    };
+    const Case cases[] = {
+        {"12,5", true, 12.5},        {"12.5", true, 12.5},       {" 150,75 ", true, 150.75},
+        {"-3,25", true, -3.25},      {"+7", true, 7},            {",5", true, 0.5},
+        {"5,", true, 5},             {"1.250,5", true, 1250.5},  {"12.345.678,9", true, 12345678.9},
+        {"1.250", true, 1.25},       {"0", true, 0},             {"1,250.5", false, 0},
+        {"12,5,3", false, 0},        {"1.2.3", false, 0},        {"12.34,5", false, 0},
+        {"1234.567,8", false, 0},    {"12;5", false, 0},         {"12 5", false, 0},
+        {"1e5", false, 0},           {"abc", false, 0},          {"", false, 0},
+        {"-", false, 0},             {",", false, 0},            {"nan", false, 0},
+        {"on iki", false, 0},        {"12,5TL", false, 0},
+    };
+    for (const Case &c : cases) {
+        double v = -99;
+        EXPECT_EQ(program.tryParseEntry(QString::fromUtf8(c.typed), v), c.number) << c.typed;
+        EXPECT_DOUBLE_EQ(v, c.number ? c.value : -99) << c.typed << ": a refused text leaves the value alone";
+    }
+    // A program whose own separator is the point groups with the comma.
+    const FormatSettings point{u'.', u','};
+    double v = 0;
+    EXPECT_TRUE(point.tryParseEntry(QStringLiteral("1,250.5"), v));
+    EXPECT_DOUBLE_EQ(v, 1250.5);
+    EXPECT_FALSE(point.tryParseEntry(QStringLiteral("12,5"), v));
+
+    EXPECT_EQ(program.entryText(12.5), QStringLiteral("12,5"));
+    EXPECT_EQ(program.entryText(12345678.25), QStringLiteral("12345678,25")) << "no grouping while typing";
+    EXPECT_EQ(program.entryText(-0.1), QStringLiteral("-0,1"));
+    EXPECT_EQ(program.entryText(1e20), QStringLiteral("100000000000000000000"));
+    EXPECT_EQ(NotANumberMessage(QStringLiteral(" 12;5 ")), QStringLiteral("\"12;5\" bir sayı değil"));
+}
+
 TEST(TerminationSignals, EachStopSignalReachesTheEventLoopOnce)
 {
     std::vector<int> received;

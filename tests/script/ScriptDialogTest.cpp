@@ -37,6 +37,7 @@ protected:
     QString sql(const char *fields) const { return QStringLiteral("'select %1 from %2 order by KOD'").arg(QString::fromLatin1(fields), table); }
 
     ScriptLibEnvironment env;
+    // The script runs with ".": the dialog's grids still show the program's separators.
     ScriptSeparators sep{u'.', QChar()};
     QString table;
 };
@@ -63,7 +64,7 @@ TEST_F(ScriptDialogs, TableWithCaptionsHiddenColumnsAndSummaries)
     EXPECT_EQ(view->Column(2).Caption, QStringLiteral("TUTAR")); // no caption left: the field's name
     EXPECT_EQ(view->RecordCount(), 5);
     EXPECT_TRUE(view->FooterVisible());
-    EXPECT_EQ(view->FooterText(2), QStringLiteral("1040.50"));
+    EXPECT_EQ(view->FooterText(2), QStringLiteral("1.040,50"));
     EXPECT_EQ(view->FooterText(0), QString());
     // the grid fills the panel inside the dialog's margins
     EXPECT_EQ(grid->geometry(), d->myPanel->rect().adjusted(25, 80, -25, -75));
@@ -109,19 +110,19 @@ TEST_F(ScriptDialogs, PivotRowsColumnsAndSums)
     EXPECT_EQ(pivot->ColumnHeader(0), QStringLiteral("1"));
     EXPECT_EQ(pivot->ColumnHeader(1), QStringLiteral("2"));
     EXPECT_EQ(pivot->ColumnHeader(2), QStringLiteral("Genel Toplam"));
-    EXPECT_EQ(pivot->CellText(0, 0), QStringLiteral("1010.50"));
-    EXPECT_EQ(pivot->CellText(0, 1), QStringLiteral("20.00"));
+    EXPECT_EQ(pivot->CellText(0, 0), QStringLiteral("1.010,50"));
+    EXPECT_EQ(pivot->CellText(0, 1), QStringLiteral("20,00"));
     EXPECT_EQ(pivot->CellText(1, 1), QString()); // Marmara had nothing in month 2
-    EXPECT_EQ(pivot->CellText(1, 2), QStringLiteral("10.00"));
-    EXPECT_EQ(pivot->CellText(2, 0), QStringLiteral("1020.50"));
-    EXPECT_EQ(pivot->CellText(2, 2), QStringLiteral("1040.50"));
+    EXPECT_EQ(pivot->CellText(1, 2), QStringLiteral("10,00"));
+    EXPECT_EQ(pivot->CellText(2, 0), QStringLiteral("1.020,50"));
+    EXPECT_EQ(pivot->CellText(2, 2), QStringLiteral("1.040,50"));
 
     // the other summaries over the same areas
     const int tutar = pivot->FieldOfName(QStringLiteral("TUTAR"));
     const struct {
         int kind;
         const char *ege, *total;
-    } kinds[] = {{skCount, "3", "5"}, {skAverage, "343.50", "208.10"}, {skMin, "10.50", "4.75"}, {skMax, "1000.00", "1000.00"}};
+    } kinds[] = {{skCount, "3", "5"}, {skAverage, "343,50", "208,10"}, {skMin, "10,50", "4,75"}, {skMax, "1.000,00", "1.000,00"}};
     for (const auto &k : kinds) {
         pivot->SetSummaryKind(tutar, k.kind);
         EXPECT_EQ(pivot->CellText(0, 2), QString::fromLatin1(k.ege)) << k.kind;

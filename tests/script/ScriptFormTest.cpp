@@ -273,6 +273,29 @@ TEST_F(ScriptForms, ExistingComponentsAreFilledNotMadeTwice)
     EXPECT_EQ(edit->geometry().topLeft(), QPoint(60, 8));
 }
 
+TEST_F(ScriptForms, NumberEditsReadWhatTheUserTypedWithEitherSeparator)
+{
+    // The script runs with "." (the fixture's separators); the user types as everywhere else.
+    const struct {
+        const char *typed, *value, *error;
+    } cases[] = {{"12,5", "12.5", ""},   {"12.5", "12.5", ""},    {"1.250,75", "1250.75", ""},
+                 {"", "0", ""},          {"-3", "-3", ""},        {"12;5", "", "\"12;5\" bir sayı değil"},
+                 {"on iki", "", "\"on iki\" bir sayı değil"}};
+    for (const auto &c : cases) {
+        TScriptForm form;
+        auto *edit = new QLineEdit(&form);
+        edit->setObjectName(QStringLiteral("cxCalcEdit1"));
+        ScriptUi::SetClassName(edit, QStringLiteral("TcxCalcEdit"));
+        form.Components << edit;
+        edit->setText(QString::fromUtf8(c.typed));
+        TScriptEngine engine;
+        engine.AddObject(QStringLiteral("cxCalcEdit1"), ScriptUi::ValueOf(edit));
+        const ScriptOutcome o = env.run(QStringLiteral("var R: String; begin R := FloatToStr(cxCalcEdit1.Value); end."), &engine);
+        EXPECT_EQ(o.Result, QString::fromUtf8(c.value)) << c.typed;
+        EXPECT_EQ(o.Error, QString::fromUtf8(c.error)) << c.typed << ": refused by name, never read as 0";
+    }
+}
+
 TEST_F(ScriptForms, HandlerErrorsAreShownAndTheDialogReadsTheCallersNumbers)
 {
     const QString dialogScript = env.file(QStringLiteral("TEMPLATES/dlg.pas"), QByteArray(

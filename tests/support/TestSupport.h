@@ -49,8 +49,10 @@ private:
     QTemporaryDir FDir;
 };
 
-// The process-wide display separators for the scope: as given, or as they
-// stand while the code under test switches them; put back afterwards.
+// The process-wide separators (the pair the main window, the connector and
+// scripts switch) for the scope: as given, or as they stand while the code
+// under test switches them; put back afterwards. The program's display pair
+// (FormatSettings::display) is never switched and is not touched here.
 struct DisplaySeparators {
     FormatSettings saved = FormatSettings::global();
     DisplaySeparators() = default;

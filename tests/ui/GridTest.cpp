@@ -139,6 +139,22 @@ TEST(GridKit, FooterSumsWhatTheFilterShowsAndFollowsItsColumn)
     EXPECT_EQ(f.grid.Footer()->CellRect(2).width(), h->sectionSize(2));
 }
 
+TEST(GridKit, NumbersShowWithTheProgramsSeparatorsWhateverTheProcessWidePair)
+{
+    for (const FormatSettings &process : {FormatSettings{u'.', QChar()}, FormatSettings{u'.', u','}}) {
+        GridFixture f;
+        // As the connector, a script run or an older form leaves the process.
+        FormatSettings::global() = process;
+        const TGridModel *m = f.view->GridModel();
+        EXPECT_EQ(m->DisplayText(0, 2), QStringLiteral("1250,5")) << "no pattern: the value as typed";
+        f.view->UpdateColumn(2, [](TGridColumn &c) { c.DisplayFormat = QStringLiteral("#,#0.#0"); });
+        EXPECT_EQ(m->DisplayText(3, 2), QStringLiteral("10.000,00"));
+        f.view->SetFooterVisible(true);
+        f.view->SetColumnSummary(2, skSum, QString());
+        EXPECT_EQ(f.view->FooterText(2), QStringLiteral("11.349,50"));
+    }
+}
+
 TEST(GridKit, GroupingShowsGroupRowsAndGroupFooters)
 {
     GridFixture f;

@@ -344,7 +344,7 @@ const QString kTalepBaslik = QStringLiteral(
     "Select  B.ID, TARIH, B.PLASIYER, P.SubeId AS DEPO,  (Select SUM(T.MIKTAR * BX.Fiyat1) from TBLTALEPDETAY T     "
     "LEFT OUTER JOIN Birimler BX ON BX.Id = T.BIRIMID WHERE T.BASLIKID = B.ID) AS TUTAR  from TBLTALEPBASLIK B  LEFT "
     "OUTER JOIN Personel P ON P.Id = B.PLASIYER  WHERE B.ID = 9");
-const QString kTalepDetay = QStringLiteral("Select T.*, StokId AS STOKID2  from TBLTALEPDETAY T  LEFT OUTER JOIN "
+const QString kTalepDetay = QStringLiteral("Select T.*, B.StokId AS STOKID2  from TBLTALEPDETAY T  LEFT OUTER JOIN "
                                            "Birimler B ON B.ID = T.BIRIMID  WHERE BASLIKID = 9");
 
 TEST_F(CodesImports, RequestBecomesATransferFromTheRequestWarehouse)

@@ -169,14 +169,17 @@ TEST_F(KorvaneEFatura, StockMatchesReplaceTheOldOnesInOneScript)
     QStringList fields{"KODU", "STOKID", "BIRIMI", "KDV"};
     QVariantList coded{"TDK-9", -1, "ADET", 18};
     QVariantList plain{"TDK-10", -1, "KG", QVariant()};
+    // The e-document line table's tax-code columns, as the component names
+    // them for every ERP.
     const char *const sources[] = {"GIRISKDVKODU", "CIKISKDVKODU", "GIRISKODU", "CIKISKODU", "GIRISTEVKIFATKDVKODU",
                                    "CIKISTEVKIFATKDVKODU", "GIRISTEVKIFATKODU", "CIKISTEVKIFATKODU",
                                    "GIRISIADEKDVKODU", "CIKISIADEKDVKODU", "GIRISIADEKODU", "CIKISIADEKODU",
-                                   "GIRISTEVKIFATIADEKDVKODU", "CIKISTEVKIFATIADEKDVKODU", "GIRISTEVKIFATIADEKODU",
-                                   "CIKISTEVKIFATIADEKODU"};
+                                   "GIRISIADETEVKIFATKDVKODU", "CIKISIADETEVKIFATKDVKODU", "GIRISIADETEVKIFATKODU",
+                                   "CIKISIADETEVKIFATKODU"};
     for (const char *s : sources) {
         fields << s;
-        coded << (QByteArray(s) == "GIRISTEVKIFATKODU" ? "624" : "");
+        const QByteArray name(s);
+        coded << (name == "GIRISTEVKIFATKODU" ? "624" : name == "CIKISIADETEVKIFATKODU" ? "701" : "");
         plain << "";
     }
     k.db->answer("SELECT * FROM [EFDETAY] WHERE COALESCE(STOKID, 0) < 1", fields, {coded, plain});
@@ -185,13 +188,19 @@ TEST_F(KorvaneEFatura, StockMatchesReplaceTheOldOnesInOneScript)
     ASSERT_EQ(sent.size(), 4);
     EXPECT_EQ(sent[0].split("\r\n").first(), "DELETE FROM TBLEFATURASTOK WHERE CINSI IN(SELECT KODU FROM [EFDETAY])");
     EXPECT_TRUE(sent[0].contains("TEVKIFATGIRISKODU, TEVKIFATCIKISKODU, GIRISIADEKDVKODU"));
-    EXPECT_TRUE(sent[0].contains("SELECT STOKID, KODU, GIRISKDVKODU, CIKISKDVKODU, GIRISKODU, CIKISKODU, "
-                                 "GIRISTEVKIFATKDVKODU,"));
+    EXPECT_TRUE(sent[0].contains("  )  SELECT STOKID, KODU, GIRISKDVKODU, CIKISKDVKODU, GIRISKODU, CIKISKODU, "
+                                 "GIRISTEVKIFATKDVKODU, CIKISTEVKIFATKDVKODU, GIRISTEVKIFATKODU, CIKISTEVKIFATKODU, "
+                                 "GIRISIADEKDVKODU, CIKISIADEKDVKODU, GIRISIADEKODU, CIKISIADEKODU, "
+                                 "GIRISIADETEVKIFATKDVKODU, CIKISIADETEVKIFATKDVKODU, GIRISIADETEVKIFATKODU, "
+                                 "CIKISIADETEVKIFATKODU  FROM [EFDETAY]"))
+        << sent[0].toStdString();
     // The coded line: its stock and its match in one script, keyed by @SK.
     EXPECT_TRUE(sent[2].contains("N'TDK-9'"));
     const QString match = sent[2].split("\r\n", Qt::SkipEmptyParts).last();
     EXPECT_TRUE(match.startsWith("INSERT INTO TBLEFATURASTOK(KARTNO, CINSI, GIRISKDVKODU,"));
-    EXPECT_TRUE(match.contains("VALUES(@SK, N'TDK-9', N'', N'', N'', N'', N'', N'', N'624', N''"));
+    EXPECT_TRUE(match.contains("VALUES(@SK, N'TDK-9', N'', N'', N'', N'', N'', N'', N'624', N'', N'', N'', N'', "
+                               "N'', N'', N'', N'', N'701')"))
+        << match.toStdString();
     EXPECT_FALSE(sent[3].contains("TBLEFATURASTOK")); // no tax code, no match row
     EXPECT_TRUE(sent[3].contains("N'TDK-10'"));
 }

@@ -13,9 +13,9 @@ const QString kPrefixSql =
 
 struct Tahsilat {
     std::vector<std::pair<CollectionLineKind, double>> lines;
-    std::vector<TCekRec> cheques;
-    std::vector<TSenetRec> notes;
-    std::vector<TVisaTahsilatRec> cards;
+    std::vector<TCekRec> cheques = {};
+    std::vector<TSenetRec> notes = {};
+    std::vector<TVisaTahsilatRec> cards = {};
 };
 
 MemoryStream collection(const Tahsilat &t, double total = 100)
@@ -238,4 +238,25 @@ TEST_F(LogoCollection, DuplicateFoundInLogoIsArchivedAndNotRun)
     const QString archived = k.file(QStringLiteral("_MUKERRER_TAHSILAT.SQL"));
     ASSERT_FALSE(archived.isEmpty()) << k.files().join(u' ').toStdString();
     EXPECT_TRUE(k.text(archived).contains(QLatin1String("INSERT INTO LG_001_03_KSLINES")));
+}
+
+// A collection LOGO refuses is filed in the error archive with its script and
+// raised; no other connector's file is written.
+TEST_F(LogoCollection, FailedCollectionIsFiledAndRaised)
+{
+    Logo &k = make();
+    k.db->failWhen = [](const QString &sql) {
+        return sql.contains(QLatin1String("INSERT INTO LG_001_03_KSLINES")) ? QStringLiteral("deadlock") : QString();
+    };
+    MemoryStream S = collection({{{CollectionLineKind::Cash, 100}}});
+    EXPECT_THROW(k.dm->ReadCariIslem(0, S), KvError);
+    k.db->failWhen = {};
+    QStringList copies;
+    for (const QString &f : k.files().filter(QStringLiteral("HATA/")))
+        if (k.text(f).startsWith(QStringLiteral("-- Tarih: 17.12.2026 14:05\r\n-- ")))
+            copies << k.text(f);
+    ASSERT_EQ(copies.size(), 1) << k.files().join(u' ').toStdString();
+    EXPECT_TRUE(copies.first().contains(QLatin1String("deadlock")));
+    EXPECT_TRUE(copies.first().contains(QLatin1String("INSERT INTO LG_001_03_KSLINES")));
+    EXPECT_FALSE(k.files().contains(QStringLiteral("KORVANE_HATA.SQL"), Qt::CaseInsensitive)) << k.files().join(u' ').toStdString();
 }

@@ -53,11 +53,13 @@ void answerRecords(RecordingSession &db, const QString &sql, const QList<QVarian
 template <class R>
 void expectEveryField(const QString &sql)
 {
-    for (const TRecordField &f : RecordFields<R>())
-        if (f.kind != TRecordFieldKind::Gap)
+    for (const TRecordField &f : RecordFields<R>()) {
+        if (f.kind != TRecordFieldKind::Gap) {
             EXPECT_TRUE(sql.contains(QStringLiteral(" AS ") + QLatin1String(f.name) + QLatin1String(",")) ||
                         sql.contains(QStringLiteral(" AS ") + QLatin1String(f.name) + QLatin1String(" ")))
                 << f.name;
+        }
+    }
 }
 
 TEST_F(LogoExports, CustomerPageFromTheCardsWithBalanceAndRisk)
@@ -388,7 +390,7 @@ TEST_F(LogoExports, ScaleBarcodesAndKeyLookups)
                                      sql.birimByBarkod(QStringLiteral("8690000000001"))}));
     EXPECT_TRUE(k.sent()[0].endsWith(QLatin1String(") AS A  WHERE BARKOD = N'2712345'")));
 
-    // Barcodes for the unit lookup are numbers, written as literals.
+    // The unit lookup by a list of barcodes, each written as a literal.
     const QString byList = QStringLiteral("Select TOP 1 UNITLINEREF, ITEMREF from LG_001_UNITBARCODE WHERE BARCODE "
                                           "IN(N'8690000000001',N'2712345')");
     k.db->answer(byList, {"UNITLINEREF", "ITEMREF"}, {{31, 30}});
@@ -397,8 +399,6 @@ TEST_F(LogoExports, ScaleBarcodesAndKeyLookups)
     EXPECT_EQ(S, 30);
     EXPECT_EQ(B, 31) << "no unit of that code: the barcode's own unit line";
     EXPECT_TRUE(k.sent().contains(QStringLiteral("SELECT TOP 1 LOGICALREF FROM LG_001_UNITSETL WHERE CODE = N'KOLİ'")));
-    EXPECT_THROW(k.dm->findStokBirimID(QStringLiteral("'1') OR ('1'='1"), QString(), S, B), KvHandheldKeyError);
-    EXPECT_EQ(S, -1);
 
     k.db->answer(sql.personelByCode(QStringLiteral("P'1")), {"LOGICALREF"}, {{12}});
     EXPECT_EQ(k.dm->FindPersonelID(QStringLiteral("P'1")).toInt(), 12);
@@ -412,6 +412,39 @@ TEST_F(LogoExports, ScaleBarcodesAndKeyLookups)
     EXPECT_EQ(k.dm->SonBelgeKartNo(2, 0), -1);
     EXPECT_TRUE(k.sent().contains(QStringLiteral("Select LOGICALREF from LG_SLSMAN WHERE FIRMNR = 001 AND CODE = N'P''1'")));
     EXPECT_TRUE(k.sent().contains(QStringLiteral("SELECT MAX(LOGICALREF) FROM LG_001_03_KSLINES")));
+}
+
+// Barcodes are text: leading zeros and letters are kept, a barcode quoted in
+// the list is unquoted once, and whatever a barcode holds stays inside its
+// literal.
+TEST_F(LogoExports, UnitLookupTakesBarcodesAsText)
+{
+    struct Case {
+        const char *list;
+        const char *in; // the IN list LOGO is asked
+    };
+    const Case cases[] = {
+        {"0012345678905", "N'0012345678905'"},
+        {"ABC123", "N'ABC123'"},
+        {"'0012345678905', 'ABC123'", "N'0012345678905',N'ABC123'"},
+        {" 0012345678905 ,ABC123", "N'0012345678905',N'ABC123'"},
+        {"'AB,C', 'O''NEIL'", "N'AB,C',N'O''NEIL'"},
+        {"'1') OR ('1'='1", "N'''1'') OR (''1''=''1'"},
+    };
+    Logo &k = make();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.list);
+        k.db->statements.clear();
+        const QString byList = QStringLiteral("Select TOP 1 UNITLINEREF, ITEMREF from LG_001_UNITBARCODE WHERE BARCODE IN(")
+                               + QString::fromUtf8(c.in) + u')';
+        k.db->answer(byList, {"UNITLINEREF", "ITEMREF"}, {{41, 40}});
+        int S = 0, B = 0;
+        EXPECT_NO_THROW(k.dm->findStokBirimID(QString::fromUtf8(c.list), QStringLiteral("ADET"), S, B));
+        ASSERT_FALSE(k.sent().isEmpty());
+        EXPECT_EQ(k.sent().first(), byList);
+        EXPECT_EQ(S, 40);
+        EXPECT_EQ(B, 41);
+    }
 }
 
 TEST_F(LogoExports, StockCountFileInsideSayimlar)

@@ -3,12 +3,15 @@
 // existence test and import of an incoming document, and the matching of its
 // customer, products and units, replayed against a recording session in both
 // key modes; the live layer of these statements runs only on a named server.
+#include "HandheldDocuments.h"
 #include "KvError.h"
 #include "MikroEFatura.h"
 #include "MikroTestSupport.h"
 #include "QtDbSession.h"
+#include "TsqlStructure.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 using namespace mikrotest;
 
@@ -103,7 +106,7 @@ TEST_F(MikroEFaturaTest, TheListLooksReturnsUpUnderTheModuleTheyAreLoggedUnder)
         EXPECT_TRUE(parts[0].endsWith(QLatin1String("WHERE cha_evrak_tip = 63 AND cha_cinsi = 6 AND cha_normal_Iade = 0 "
                                                     "AND cha_tarihi  BETWEEN N'01.12.2026' AND N'17.12.2026'")));
         EXPECT_TRUE(parts[1].endsWith(QLatin1String("WHERE cha_evrak_tip = 0 AND cha_cinsi = 6 AND cha_normal_Iade = 1 "
-                                                    "AND cha_tarihi  BETWEEN N'01.12.2026' AND N'17.12.2026'")));
+                                                    "AND cha_tip = 1 AND cha_tarihi  BETWEEN N'01.12.2026' AND N'17.12.2026'")));
         const QString recNo = guid ? QStringLiteral("C.cari_RECno AS CARIID") : QStringLiteral("C.cari_RECid_RECno AS CARIID");
         EXPECT_EQ(sql.count(recNo), 2) << guid;
         EXPECT_EQ(sql.count(QLatin1String("LEFT OUTER JOIN CARI_HESAPLAR C ON C.cari_kod = F.cha_ciro_cari_kodu")), 2);
@@ -180,7 +183,7 @@ TEST_F(MikroEFaturaTest, EFaturaExistsCountsTheMovementsOfTheKind)
     const Case cases[] = {
         {12, "cha_evrak_tip = 63 AND  cha_tip = 0 AND  cha_cinsi = 6 AND  cha_normal_Iade = 0"},
         {13, "cha_evrak_tip = 0 AND  cha_tip = 1 AND  cha_cinsi = 6 AND  cha_normal_Iade = 0"},
-        {14, "cha_evrak_tip = 0 AND  cha_tip = 1 AND  cha_cinsi = 6 AND  cha_normal_Iade = 1"},
+        {14, "cha_evrak_tip = 0 AND  cha_tip = 0 AND  cha_cinsi = 6 AND  cha_normal_Iade = 1"},
         {15, "cha_evrak_tip = 0 AND  cha_tip = 1 AND  cha_cinsi = 6 AND  cha_normal_Iade = 1"},
         {99, "cha_evrak_tip = 0 AND  cha_tip = 0 AND  cha_cinsi = 0 AND  cha_normal_Iade = 0"},
     };
@@ -191,6 +194,112 @@ TEST_F(MikroEFaturaTest, EFaturaExistsCountsTheMovementsOfTheKind)
         k.db->answer(sql, {QStringLiteral("N")}, {{c.modul == 12 ? 1 : 0}});
         EXPECT_EQ(k.dm->EFaturaExists(c.modul, 4, QStringLiteral("ABC2026'1")), c.modul == 12) << c.modul;
         EXPECT_EQ(k.sent().last(), sql);
+    }
+}
+
+// --- one return through the import, the existence test and the list
+
+// The equality conditions of a WHERE ("col = value" joined by AND); others
+// (BETWEEN) are left out.
+QList<std::pair<QString, QString>> equalities(const QString &where)
+{
+    static const QRegularExpression equality(QStringLiteral("^(\\w+)\\s*=\\s*(.+)$"));
+    QList<std::pair<QString, QString>> out;
+    for (const QString &part : where.split(QStringLiteral(" AND "), Qt::SkipEmptyParts, Qt::CaseInsensitive)) {
+        const QRegularExpressionMatch m = equality.match(part.trimmed());
+        if (m.hasMatch())
+            out.append({m.captured(1).toLower(), m.captured(2).trimmed()});
+    }
+    return out;
+}
+
+// Whether the row holds every equality of the WHERE; a column the row does
+// not have fails the test.
+bool holds(const QHash<QString, QString> &row, const QString &where)
+{
+    const auto conditions = equalities(where);
+    EXPECT_FALSE(conditions.isEmpty()) << where.toStdString();
+    bool all = true;
+    for (const auto &[column, value] : conditions) {
+        EXPECT_TRUE(row.contains(column)) << column.toStdString();
+        all = all && row.value(column) == value;
+    }
+    return all;
+}
+
+// The account movement an import wrote, its variables resolved by the
+// script's assignments ("Set @CHATip = 0").
+QHash<QString, QString> accountMovement(const QStringList &sent)
+{
+    static const QRegularExpression assignment(QStringLiteral("^Set (@\\w+)\\s*=\\s*(.+)$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, QString> vars;
+    QHash<QString, QString> row;
+    for (const QString &script : sent) {
+        for (const QString &line : script.split(QStringLiteral("\r\n"))) {
+            const QRegularExpressionMatch m = assignment.match(line.trimmed());
+            if (m.hasMatch() && !vars.contains(m.captured(1).toLower()))
+                vars.insert(m.captured(1).toLower(), m.captured(2).trimmed());
+        }
+        for (const TsqlInsert &i : TsqlStructure::inserts(script))
+            if (i.table == QLatin1String("CARI_HESAP_HAREKETLERI") && row.isEmpty())
+                for (int c = 0; c < i.columns.size(); ++c) {
+                    const QString v = i.rows.value(0).value(c);
+                    row.insert(i.columns[c].toLower(), v.startsWith(u'@') ? vars.value(v.toLower(), v) : v);
+                }
+    }
+    return row;
+}
+
+// An incoming return is imported, then found by the existence test of its
+// module; only what this firm issues (sales invoices, purchase returns) is
+// in the list of documents to send. A sales return is the customer's
+// document: found as module 14, never sent as this firm's return.
+TEST_F(MikroEFaturaTest, AReturnIsFoundAsImportedAndOnlyTheFirmsOwnAreListed)
+{
+    struct Case {
+        TFaturaTip tip;
+        const char *kinds; // cha_evrak_tip cha_tip cha_cinsi, as the import's table gives them
+        const char *listed; // the list's SELECT that takes it, "" for none
+    };
+    const Case cases[] = {
+        {ftSatisIade, "0 0 6", ""},
+        {ftAlisIade, "0 1 6", "IADE"},
+        {ftSatis, "63 0 6", "SATIS"},
+        {ftAlis, "0 1 6", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.tip));
+        Mikro &k = firm(true);
+        MemoryStream S;
+        testkit::documents::put(S, testkit::documents::faturaBaslik());
+        testkit::documents::put(S, testkit::documents::faturaSatir(11, 1, 2, 10));
+        S.SetPosition(0);
+        k.dm->ReadEFatura(c.tip, S, QStringLiteral("ETTN-1"));
+        const QHash<QString, QString> row = accountMovement(k.sent());
+        ASSERT_FALSE(row.isEmpty());
+        const QStringList kinds = QString::fromLatin1(c.kinds).split(u' ');
+        EXPECT_EQ(row.value("cha_evrak_tip"), kinds[0]);
+        EXPECT_EQ(row.value("cha_tip"), kinds[1]);
+        EXPECT_EQ(row.value("cha_cinsi"), kinds[2]);
+
+        k.db->statements.clear();
+        k.dm->EFaturaExists(MikroEFatura::incomingModul(c.tip), 4, QStringLiteral("FT-0042"));
+        ASSERT_EQ(k.sent().size(), 1);
+        EXPECT_TRUE(holds(row, k.sent().first().section(QStringLiteral(" WHERE "), -1)))
+            << k.sent().first().toStdString();
+
+        const QString list = k.dm->EFaturaListSQL(DateTimeConv::fromDate(QDate(2026, 12, 1)),
+                                                  DateTimeConv::fromDate(QDate(2026, 12, 17)));
+        QStringList takenBy;
+        for (const QString &select : list.split(QStringLiteral(" UNION ALL "))) {
+            const QString kind = select.section(QStringLiteral("AS SEC, '"), 1).section(u'\'', 0, 0);
+            if (holds(row, select.section(QStringLiteral("WHERE "), -1)))
+                takenBy << kind;
+        }
+        EXPECT_EQ(takenBy.join(u','), QLatin1String(c.listed)) << list.toStdString();
+        m->expectSound();
+        m.reset();
     }
 }
 

@@ -171,21 +171,43 @@ TEST_F(MikroImports, SalesInvoiceWritesEveryColumnOfItsLayout)
     }
 }
 
+// The two document discounts are the amounts, not the rates: a header with
+// both filled, each with its own value, books the amounts in the net, the
+// discount total and (through the percentage) the line discounts of
+// invoices, returns, waybills and orders. By hand: net 118.5 - 18.5 VAT + 4
+// + 3.25 + 1.5 = 108.75; discounts 4 + 3.25 + 1.5 = 8.75.
 TEST_F(MikroImports, NetAndDiscountPercentOfTheHeader)
 {
-    Mikro &k = make();
-    TFaturaBaslikRec h = doc::faturaBaslik(); // 118.5 with 18.5 VAT, discounts 5 and 2.5
-    h.SATIRISKONTOSU = 1.5;
-    MemoryStream S = faturaStream(h, {satir(1, 11, u"ADET")});
-    k.dm->ReadFatura(ftSatis, S);
-    const QStringList l = linesOf(k.sent());
-    EXPECT_TRUE(l.contains("Set @NetTutar = 109.0000"));
-    EXPECT_TRUE(l.contains("Set @SatirIndirimleri = 1.5000"));
-    EXPECT_TRUE(l.contains("Set @ToplamIndirim = 9.0000"));
-    // A net of 0 gives no percentage instead of dividing by zero.
-    EXPECT_TRUE(l.contains(
-        "Set @IndirimYuzde = CASE WHEN @NetTutar = 0 THEN 0 ELSE Round(@ToplamIndirim * 100 / @NetTutar, 4) END"));
-    EXPECT_TRUE(l.contains("Set @SatirIndirim = Round(@Miktar * @Fiat * @IndirimYuzde / 100.00, 4)"));
+    for (const TFaturaTip tip : {ftSatis, ftAlisIade, ftSatisIrsaliye, ftAlinanSiparis}) {
+        SCOPED_TRACE(int(tip));
+        Mikro &k = make();
+        TFaturaBaslikRec h = doc::faturaBaslik(); // 118.5 with 18.5 VAT
+        h.ALTISKONTO1Y = 5; // the rates: no part of these sums
+        h.ALTISKONTO2Y = 2.5;
+        h.ALTISKONTO1 = 4;
+        h.ALTISKONTO2 = 3.25;
+        h.SATIRISKONTOSU = 1.5;
+        MemoryStream S = faturaStream(h, {satir(1, 11, u"ADET")});
+        k.dm->ReadFatura(tip, S);
+        QStringList l;
+        for (const QString &line : linesOf(k.sent())) // orders align their assignments
+            l << line.simplified();
+        EXPECT_TRUE(l.contains("Set @NetTutar = 108.7500"));
+        EXPECT_TRUE(l.contains("Set @SatirIndirimleri = 1.5000"));
+        EXPECT_TRUE(l.contains("Set @ToplamIndirim = 8.7500"));
+        // A net of 0 gives no percentage instead of dividing by zero.
+        EXPECT_TRUE(l.contains(
+            "Set @IndirimYuzde = CASE WHEN @NetTutar = 0 THEN 0 ELSE Round(@ToplamIndirim * 100 / @NetTutar, 4) END"));
+        EXPECT_TRUE(l.contains("Set @SatirIndirim = Round(@Miktar * @Fiat * @IndirimYuzde / 100.00, 4)"));
+        if (tip == ftSatis) {
+            const QList<TsqlInsert> cha = insertsInto(k.sent(), QStringLiteral("CARI_HESAP_HAREKETLERI"));
+            ASSERT_EQ(cha.size(), 1);
+            EXPECT_EQ(valueOf(cha[0], "cha_ft_iskonto1"), "@ToplamIndirim");
+            EXPECT_EQ(valueOf(cha[0], "cha_aratoplam"), "@NetTutar");
+        }
+        m->expectSound();
+        m.reset();
+    }
 }
 
 // The movement kinds of each document kind, returns marked as returns, and
@@ -291,8 +313,9 @@ TEST_F(MikroImports, OrdersAreOneRowPerLineAndNeverTwice)
         EXPECT_EQ(valueOf(sip[0], "sip_tip"), "0");
         EXPECT_EQ(valueOf(sip[0], "sip_satici_kod"), "''");
         EXPECT_EQ(valueOf(sip[0], "sip_birim_pntr"), "@BirimRef");
-        if (version == "15")
+        if (version == "15") {
             EXPECT_EQ(valueOf(sip[0], "sip_RECid_RECno"), "@Ind");
+        }
         EXPECT_FALSE(k.file(QStringLiteral("_SIPARIS.SQL")).isEmpty());
         const QString sent = k.sent().join(u'\n');
         EXPECT_TRUE(sent.contains(QStringLiteral("MODUL = 43")));
@@ -395,8 +418,9 @@ TEST_F(MikroImports, TransferWritesMovementsAndTheWaybillRow)
                                                                           {"sth_vergi", "0"},
                                                                           {"sth_fiyat_liste_no", "0"}})
             EXPECT_EQ(valueOf(sth[2], column), value) << column.toStdString();
-        if (version == "17")
+        if (version == "17") {
             EXPECT_EQ(valueOf(sth[0], "sth_MenuNo"), "61190");
+        }
         const QStringList l = linesOf(sent);
         EXPECT_TRUE(l.contains(" -- 77 Kart Nolu Depo Hareket BASLIK"));
         EXPECT_TRUE(l.contains("Set @Satir = 1"));
@@ -544,13 +568,42 @@ TEST_F(MikroImports, CollectionWithoutItsBlocksOrPaymentsBooksNothing)
     EXPECT_TRUE(k.sent().isEmpty());
     EXPECT_TRUE(k.files().filter(QStringLiteral(".SQL")).isEmpty());
 
-    // The cheque is counted but its block is missing: refused whole, filed,
-    // and the failure copy left where the office looks for it.
+    // The cheque is counted but its block is missing: refused whole, filed in
+    // the error archive and raised; no other connector's file is written.
     MemoryStream broken = tahsilatStream({K::Cash, K::Cheque}, false);
-    k.dm->ReadCariIslem(0, broken);
+    EXPECT_THROW(k.dm->ReadCariIslem(0, broken), KvError);
     EXPECT_TRUE(insertsInto(k.sent(), QStringLiteral("CARI_HESAP_HAREKETLERI")).isEmpty());
-    EXPECT_FALSE(k.files().filter(QStringLiteral("HATA/")).isEmpty());
-    EXPECT_TRUE(k.text(QStringLiteral("KORVANE_HATA.SQL")).contains(QStringLiteral("eksik")));
+    const QStringList filed = k.files().filter(QStringLiteral("HATA/"));
+    ASSERT_EQ(filed.size(), 1);
+    EXPECT_TRUE(k.text(filed.first()).contains(QStringLiteral("eksik")));
+    EXPECT_FALSE(k.files().contains(QStringLiteral("KORVANE_HATA.SQL"), Qt::CaseInsensitive));
+}
+
+// A collection the server refuses is filed with its script and the error
+// reaches the caller; its duplicate-log row is the collection's, module 9.
+TEST_F(MikroImports, FailedCollectionIsFiledAndRaised)
+{
+    Mikro &k = make();
+    k.db->failWhen = [](const QString &sql) {
+        return sql.contains(QStringLiteral("INSERT INTO CARI_HESAP_HAREKETLERI")) ? QStringLiteral("deadlock")
+                                                                                  : QString();
+    };
+    MemoryStream S = tahsilatStream({CollectionLineKind::Cash});
+    EXPECT_THROW(k.dm->ReadCariIslem(0, S), KvError);
+    k.db->failWhen = {};
+    // The import's copy, beside the one the failed statement leaves.
+    QStringList copies;
+    for (const QString &f : k.files().filter(QStringLiteral("HATA/")))
+        if (k.text(f).startsWith(QStringLiteral("-- Tarih: 17.12.2026 14:05\r\n-- ")))
+            copies << k.text(f);
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = copies.first();
+    EXPECT_TRUE(copy.contains(QStringLiteral("deadlock")));
+    EXPECT_TRUE(copy.contains(QStringLiteral("INSERT INTO CARI_HESAP_HAREKETLERI")));
+    EXPECT_FALSE(k.files().contains(QStringLiteral("KORVANE_HATA.SQL"), Qt::CaseInsensitive));
+    const QList<TsqlInsert> log = insertsInto(k.sent(), QStringLiteral("TBLKVONLINEDATA"));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(valueOf(log[0], "MODUL"), "9");
 }
 
 TEST_F(MikroImports, CollectionDuplicateIsFoundInTheErp)
@@ -560,7 +613,7 @@ TEST_F(MikroImports, CollectionDuplicateIsFoundInTheErp)
     S.SetPosition(0);
     const TCariIslemBaslikRec h = S.ReadRecord<TCariIslemBaslikRec>();
     S.SetPosition(0);
-    const QString lookup = MikroSql::belgeExistsSql(k.dm->keys(), KVModul::CariIslem, h.CARIID,
+    const QString lookup = MikroSql::belgeExistsSql(k.dm->keys(), KVModul::Tahsilat, h.CARIID,
                                                     DateTimeConv::toDateTime(h.KAYITTARIHI), QString());
     EXPECT_TRUE(lookup.endsWith(QStringLiteral("   AND (cha_evrak_tip=1) AND (cha_tip=1)")));
     k.db->answer(lookup, {"N"}, {{1}});
