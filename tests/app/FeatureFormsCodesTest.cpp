@@ -72,13 +72,14 @@ TEST_F(CodesForms, RequestBecomesATransferAndIsMarkedSent)
     const int before = int(k.sent().size());
     form.cxButton1->click();
     const QStringList sent = sentSince(before);
-    ASSERT_EQ(sent.size(), 7) << sent.join(QStringLiteral("\n---\n"));
+    // No duplicate test: the request's own "sent" flag guards it.
+    ASSERT_EQ(sent.size(), 6) << sent.join(QStringLiteral("\n---\n"));
     EXPECT_EQ(sent[0], kTransferHead);
     EXPECT_EQ(sent[1], kTransferLines);
-    EXPECT_TRUE(sent[3].startsWith(QStringLiteral("Set DateFormat"))) << "the transfer script";
-    EXPECT_EQ(sent[4], QStringLiteral("UPDATE TBLTALEPBASLIK SET SENDSERVER = 1 WHERE ID = 9")) << "marked after it";
-    EXPECT_EQ(sent[5], kBaslik) << "and the list refreshed";
-    EXPECT_EQ(sent[6], kDetay + u'9') << "with the lines of the current request";
+    EXPECT_TRUE(sent[2].startsWith(QStringLiteral("Set DateFormat"))) << "the transfer script";
+    EXPECT_EQ(sent[3], QStringLiteral("UPDATE TBLTALEPBASLIK SET SENDSERVER = 1 WHERE ID = 9")) << "marked after it";
+    EXPECT_EQ(sent[4], kBaslik) << "and the list refreshed";
+    EXPECT_EQ(sent[5], kDetay + u'9') << "with the lines of the current request";
     EXPECT_TRUE(messages.sink.errors.isEmpty()) << messages.sink.errors.join(u'\n');
 }
 
