@@ -26,6 +26,17 @@ struct Fixture {
         dm->setClock([] { return kNow; });
         dm->setSleep([](int) {});
     }
+    // Connected to a real server; false after a recorded failure.
+    bool onServer(const TestServer &server)
+    {
+        DbConnectionSettings s;
+        if (!testServerSettings(server, home.file(QStringLiteral("erp.sqlite")), s))
+            return false;
+        auto session = std::make_unique<QtDbSession>();
+        session->open(s);
+        dm->setConn(std::move(session));
+        return true;
+    }
     // Files below the program folder, relative, sorted.
     QStringList files() const
     {
@@ -149,12 +160,8 @@ TEST(ExecQuery, LogLinesAndTheLogEvent)
 TEST_P(ScriptOnServer, FailingScriptLeavesNothingCommitted)
 {
     Fixture f;
-    DbConnectionSettings s;
-    if (!testServerSettings(GetParam(), f.home.file(QStringLiteral("erp.sqlite")), s))
+    if (!f.onServer(GetParam()))
         return;
-    auto session = std::make_unique<QtDbSession>();
-    session->open(s);
-    f.dm->setConn(std::move(session));
     const QString t = uniqueTableName("exec");
     f.dm->ExecQuery(QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL, ADI VARCHAR(40))").arg(t), false);
     const QString text = QStringLiteral("O'Neil\\ Çağrı ğüşİ");
@@ -198,12 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Servers, ScriptOnServer,
 TEST_P(BatchOnServer, LookupsAnswerTheRowsOfABatchThatWritesFirst)
 {
     Fixture f;
-    DbConnectionSettings s;
-    if (!testServerSettings(GetParam(), f.home.file(QStringLiteral("erp.sqlite")), s))
+    if (!f.onServer(GetParam()))
         return;
-    auto session = std::make_unique<QtDbSession>();
-    session->open(s);
-    f.dm->setConn(std::move(session));
     const QString t = uniqueTableName("batch");
     f.dm->ExecQuery(QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL, ADI VARCHAR(40), TUTAR NUMERIC(12,2))").arg(t),
                     false);
