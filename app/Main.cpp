@@ -191,9 +191,10 @@ void TmainForm::CreateERPConnector()
 void TmainForm::FormShow()
 {
     TBaseMainForm::FormShow();
+    // The report folder first: the data module takes it when it is set.
+    ReportsDir = ProgramFolder::path() + QStringLiteral("Reports");
     SetDataMod(new TDataMod(this));
     ConnectDataMod();
-    ReportsDir = ProgramFolder::path() + QStringLiteral("Reports");
     DLLName = QStringLiteral("Korvane.DLL");
     LoadImageLists();
     cxSkin->DLLName = DLLName;

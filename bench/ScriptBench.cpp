@@ -1,7 +1,11 @@
-// Script speed: a loop of one million iterations with integer and text work,
-// run by the script engine and written directly in C++, in the same run.
-// The interpreter stays within 10 times native, typed Integer variables
-// (checked to 32 bits on every assignment) included.
+// Script speed, the script engine against the same work written directly in
+// C++, in the same run:
+// - a loop of one million iterations with integer and text work stays within
+//   10 times native, typed Integer variables (checked to 32 bits on every
+//   assignment) included;
+// - a 1 MB text built one character at a time (S := S + 'x') stays within 5
+//   times the same appends to a QString, so that appending takes constant
+//   time and not time in proportion to the text's length.
 #include "ScriptEngine.h"
 
 #include <QElapsedTimer>
@@ -25,6 +29,27 @@ begin
 end.
 )";
 
+constexpr int kTextLength = 1 << 20;
+
+const char *const kAppendScript = R"(
+var S: String; i: Integer;
+begin
+  S := '';
+  for i := 1 to 1048576 do
+    S := S + 'x';
+end.
+)";
+
+// the same appends in C++: a one-character text added to a QString
+qsizetype nativeAppends()
+{
+    const QString piece = QStringLiteral("x");
+    QString s;
+    for (int i = 1; i <= kTextLength; ++i)
+        s += piece;
+    return s.size();
+}
+
 // the same work in C++, with the same text type the engine uses
 qint64 native(qint64 &hits)
 {
@@ -40,8 +65,49 @@ qint64 native(qint64 &hits)
 }
 } // namespace
 
+// Times the main block of `script` and `nativeRun` alternately; the best of three each.
+template <class F>
+bool measure(const char *script, F nativeRun, TScriptEngine &engine, double &bestScript, double &bestNative)
+{
+    engine.Lines = QString::fromUtf8(script).split(u'\n');
+    if (!engine.Compile()) {
+        std::fprintf(stderr, "compile error %s: %s\n", qPrintable(engine.ErrorPos()), qPrintable(engine.ErrorMsg()));
+        return false;
+    }
+    bestScript = bestNative = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer t;
+        t.start();
+        engine.Execute();
+        bestScript = qMin(bestScript, t.nsecsElapsed() / 1e6);
+        t.restart();
+        nativeRun();
+        bestNative = qMin(bestNative, t.nsecsElapsed() / 1e6);
+    }
+    return true;
+}
+
+int appendBench()
+{
+    TScriptEngine engine;
+    qsizetype nativeLength = 0;
+    double bestScript = 0, bestNative = 0;
+    if (!measure(kAppendScript, [&] { nativeLength = nativeAppends(); }, engine, bestScript, bestNative))
+        return 1;
+    const qsizetype scriptLength = engine.Variable(QStringLiteral("S")).toString().size();
+    if (scriptLength != kTextLength || nativeLength != kTextLength) {
+        std::fprintf(stderr, "lengths differ: script %lld, native %lld\n", qint64(scriptLength), qint64(nativeLength));
+        return 1;
+    }
+    std::printf("text of %d characters built one at a time: script %.1f ms, C++ %.1f ms, ratio %.1f (goal <= 5)\n",
+                kTextLength, bestScript, bestNative, bestScript / bestNative);
+    return 0;
+}
+
 int main()
 {
+    if (appendBench() != 0)
+        return 1;
     TScriptEngine engine;
     engine.Lines = QString::fromUtf8(kScript).split(u'\n');
     if (!engine.Compile()) {

@@ -94,8 +94,11 @@ void TBaseMainForm::SetDataMod(TBaseDataModule *module)
         return;
     delete FBaseDataMod;
     FBaseDataMod = module;
-    if (module)
+    if (module) {
         module->setParent(this);
+        // Reports named without a folder are the window's.
+        module->sReportdir = ReportsDir;
+    }
 }
 
 void TBaseMainForm::FormCreate()

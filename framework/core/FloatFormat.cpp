@@ -47,6 +47,41 @@ void digitsOf(double value, int decimals, Digits &intPart, Digits &fracPart)
             fracPart.append(s.constData() + dot + 1, s.size() - dot - 1);
     }
 }
+// A value held exactly as scaled / 10^scale.
+struct Exact {
+    qint64 Scaled;
+    int Scale;
+};
+
+void exactDigitsOf(const Exact &x, int decimals, Digits &intPart, Digits &fracPart)
+{
+    // |scaled| as unsigned, so that the smallest value has a magnitude too
+    quint64 n = x.Scaled < 0 ? 0 - quint64(x.Scaled) : quint64(x.Scaled);
+    int scale = x.Scale;
+    if (decimals < scale) { // rounded half away from zero
+        quint64 div = 1;
+        for (int k = decimals; k < scale; ++k)
+            div *= 10;
+        n = n / div + (2 * (n % div) >= div ? 1 : 0);
+        scale = decimals;
+    }
+    QVarLengthArray<char, 32> reversed;
+    for (int k = scale; k < decimals; ++k)
+        reversed.append('0');
+    do {
+        reversed.append(char('0' + n % 10));
+        n /= 10;
+    } while (n);
+    while (reversed.size() < decimals + 1)
+        reversed.append('0');
+    const int len = int(reversed.size());
+    intPart.resize(len - decimals);
+    fracPart.resize(decimals);
+    for (int i = 0; i < len - decimals; ++i)
+        intPart[i] = QLatin1Char(reversed[len - 1 - i]);
+    for (int i = 0; i < decimals; ++i)
+        fracPart[i] = QLatin1Char(reversed[decimals - 1 - i]);
+}
 } // namespace
 
 // Digits of |value| rounded half away from zero to `decimals` places.
@@ -54,6 +89,14 @@ void roundedDigits(double value, int decimals, QString &intPart, QString &fracPa
 {
     Digits ip, fp;
     digitsOf(value, decimals, ip, fp);
+    intPart = QString(ip.constData(), ip.size());
+    fracPart = QString(fp.constData(), fp.size());
+}
+
+void roundedDigits(qint64 scaled, int scale, int decimals, QString &intPart, QString &fracPart)
+{
+    Digits ip, fp;
+    exactDigitsOf(Exact{scaled, scale}, decimals, ip, fp);
     intPart = QString(ip.constData(), ip.size());
     fracPart = QString(fp.constData(), fp.size());
 }
@@ -91,7 +134,7 @@ static QStringList splitSections(const QString &fmt)
     return out;
 }
 
-static QString formatSection(const QString &fmt, double value, const FormatSettings &separators)
+static QString formatSection(const QString &fmt, double value, const FormatSettings &separators, const Exact *exact)
 {
     // first pass: placeholders and flags
     int intPh = 0, firstZero = -1, fracPh = 0, lastFracZero = 0, expDigits = 0, zerosAfterLastComma = 0;
@@ -145,7 +188,10 @@ static QString formatSection(const QString &fmt, double value, const FormatSetti
         }
     }
     Digits ip, fp;
-    digitsOf(v, fracPh, ip, fp);
+    if (exact && !sci)
+        exactDigitsOf(*exact, fracPh, ip, fp);
+    else
+        digitsOf(v, fracPh, ip, fp);
     if (ip.size() == 1 && ip[0] == u'0')
         ip.clear();
     int minInt = firstZero < 0 ? 0 : intPh - firstZero;
@@ -216,12 +262,7 @@ static QString formatSection(const QString &fmt, double value, const FormatSetti
     return out.isEmpty() ? QString() : QString(out.constData(), out.size());
 }
 
-QString formatPattern(const QString &format, double value)
-{
-    return formatPattern(format, value, FormatSettings::global());
-}
-
-QString formatPattern(const QString &format, double value, const FormatSettings &separators)
+static QString formatValue(const QString &format, double value, const FormatSettings &separators, const Exact *exact)
 {
     // Most patterns have a single section: nothing to split.
     const QStringList sections = format.contains(u';') ? splitSections(format) : QStringList();
@@ -235,7 +276,7 @@ QString formatPattern(const QString &format, double value, const FormatSettings 
     }
     if (value == 0 && sections.size() > 2 && !sections.at(2).isEmpty())
         sec = sections.at(2);
-    QString out = formatSection(sec, value, separators);
+    QString out = formatSection(sec, value, separators, exact);
     if (minus) {
         // "-0" is not written when the value rounds to zero
         bool anyNonZero = false;
@@ -246,6 +287,22 @@ QString formatPattern(const QString &format, double value, const FormatSettings 
             out.prepend(u'-');
     }
     return out;
+}
+
+QString formatPattern(const QString &format, double value)
+{
+    return formatValue(format, value, FormatSettings::global(), nullptr);
+}
+
+QString formatPattern(const QString &format, double value, const FormatSettings &separators)
+{
+    return formatValue(format, value, separators, nullptr);
+}
+
+QString formatPattern(const QString &format, qint64 scaled, int scale)
+{
+    const Exact exact{scaled, scale};
+    return formatValue(format, static_cast<double>(scaled) / std::pow(10.0, scale), FormatSettings::global(), &exact);
 }
 
 } // namespace FloatFormat

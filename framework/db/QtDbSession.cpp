@@ -268,6 +268,22 @@ bool QtDbSession::runBatch(QSqlQuery &query, const QString &sql, QSqlError &erro
     return !error.isValid();
 }
 
+namespace {
+// Whether a result column of the driver's type is fixed-length text (CHAR),
+// whose values come padded with blanks that are no part of the value.
+bool padsText(const QString &driver, int type)
+{
+    if (driver == QLatin1String("QIBASE"))
+        return (type & ~1) == 452; // SQL_TEXT (the low bit: nullable); also a CASE of text literals,
+                                   // padded to its length in bytes
+    if (driver == QLatin1String("QPSQL"))
+        return type == 1042; // bpchar
+    if (driver == QLatin1String("QODBC"))
+        return type == 1 || type == -8; // SQL_CHAR, SQL_WCHAR
+    return false;                       // MariaDB and SQLite give CHAR without the blanks
+}
+} // namespace
+
 bool QtDbSession::fetchAll(const QString &sql, DbResult &result, QSqlError &error)
 {
     QSqlQuery query(FDb);
@@ -291,20 +307,37 @@ bool QtDbSession::fetchAll(const QString &sql, DbResult &result, QSqlError &erro
     QStringList names;
     QList<QMetaType> types;
     QList<int> lengths;
+    std::vector<bool> padded;
     names.reserve(record.count());
     types.reserve(record.count());
+    const QString driver = FDb.driverName();
     for (int i = 0; i < record.count(); ++i) {
         names << record.fieldName(i);
         types << record.field(i).metaType();
         lengths << record.field(i).length();
+        padded.push_back(padsText(driver, record.field(i).typeID()));
     }
     result = DbResult(names);
     result.setFieldTypes(types);
     result.setFieldLengths(lengths);
     const int columns = int(names.size());
     while (more && query.next()) {
-        for (int i = 0; i < columns; ++i)
-            result.append(query.value(i));
+        for (int i = 0; i < columns; ++i) {
+            QVariant value = query.value(i);
+            // A fixed-length text reaches its readers as stored, without the
+            // blanks that only fill it up to its length.
+            if (padded[size_t(i)] && value.typeId() == QMetaType::QString) {
+                QString text = value.toString();
+                qsizetype end = text.size();
+                while (end > 0 && text.at(end - 1) == u' ')
+                    --end;
+                if (end < text.size()) {
+                    text.truncate(end);
+                    value = text;
+                }
+            }
+            result.append(std::move(value));
+        }
     }
     // The rest of a batch is read too, so that a later failure is not lost.
     while (more) {

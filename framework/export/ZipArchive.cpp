@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <zip.h>
 
@@ -21,10 +22,24 @@ QString zipErrorText(int code)
 namespace ZipArchive {
 QStringList AddFiles(const QString &archive, const QStringList &files)
 {
+    // Entries are named without their folder: two files of one name would
+    // leave one of them out of the archive unseen.
     QStringList existing;
-    for (const QString &f : files)
-        if (!f.isEmpty() && QFileInfo(f).isFile())
-            existing << f;
+    QHash<QString, QString> byName; // entry name -> the file listed for it
+    for (const QString &f : files) {
+        const QFileInfo info(f);
+        if (f.isEmpty() || !info.isFile())
+            continue;
+        const auto it = byName.constFind(info.fileName());
+        if (it != byName.cend()) {
+            if (QFileInfo(*it).canonicalFilePath() == info.canonicalFilePath())
+                continue; // the same file listed twice
+            throw KvConfigError(QStringLiteral("%1 ve %2 arşivde aynı adı alır; ikisi birden arşive eklenemez")
+                                    .arg(*it, f));
+        }
+        byName.insert(info.fileName(), f);
+        existing << f;
+    }
     int code = 0;
     zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE, &code);
     if (!zip)

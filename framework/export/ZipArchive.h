@@ -10,9 +10,11 @@ typedef struct zip zip_t;
 
 namespace ZipArchive {
 // Adds each listed file that exists, under its name without the folder; a
-// file that does not exist is skipped. An entry of the same name is
-// replaced. Returns the entry names added. Throws KvIOError when the archive
-// cannot be opened or written (it is then left as it was).
+// file that does not exist is skipped, one listed twice is added once. An
+// entry of the same name is replaced. Returns the entry names added. Throws
+// KvConfigError, naming both, for two files of one name from different
+// folders, and KvIOError when the archive cannot be opened or written; the
+// archive is then left as it was.
 QStringList AddFiles(const QString &archive, const QStringList &files);
 } // namespace ZipArchive
 

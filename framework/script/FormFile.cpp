@@ -265,7 +265,7 @@ private:
             o.Inline = flags & 4;
             if (flags & 2) {
                 const qint64 pos = integer();
-                o.ChildPos = int(std::clamp<qint64>(-1, pos, qint64(1) << 30));
+                o.ChildPos = int(std::clamp<qint64>(pos, -1, qint64(1) << 30));
             }
         }
         o.ClassName = shortString();
@@ -374,7 +374,7 @@ private:
         if (cur() == u'[') {
             ++FPos;
             skipBlanks();
-            o.ChildPos = int(std::clamp<qint64>(-1, integerLiteral(), qint64(1) << 30));
+            o.ChildPos = int(std::clamp<qint64>(integerLiteral(), -1, qint64(1) << 30));
             expect(u']', "']' expected");
         }
         for (;;) {

@@ -4,6 +4,7 @@
 // routine, so running a script never looks a name up except for members of
 // objects, whose class is known only at run time.
 #include "ScriptObjects.h"
+#include "ScriptRef.h"
 #include "ScriptTypes.h"
 
 #include <memory>
@@ -17,6 +18,8 @@ struct TScriptFrame {
     // The frame of the routine this one is declared in (nested routines read
     // its locals); none for routines declared at the outermost level.
     TScriptFrame *Outer = nullptr;
+    // The routine's var parameters by parameter position (other positions unused).
+    TScriptRef *Refs = nullptr;
 };
 
 enum class TScriptFlow : quint8 { Normal, Break, Continue, Exit };
@@ -38,6 +41,14 @@ struct TScriptExpr {
     virtual TScriptValue *ref(TScriptFrame &) const { return nullptr; }
     // Whether ref() can find storage at all (a variable, an element or field of one).
     virtual bool refable() const { return false; }
+    // Binds a var parameter to what the expression designates. Index values
+    // are evaluated here, once. An expression without storage of its own (a
+    // property) hands the callee a copy that is assigned back after a normal
+    // return.
+    virtual void bindRef(TScriptFrame &f, TScriptRef &out) const;
+    // The text a variable holds, to be appended to in place: only a variable
+    // that holds a string now and keeps any text as it is; none otherwise.
+    virtual QString *textSlot(TScriptFrame &) const { return nullptr; }
 };
 using TScriptExprPtr = std::unique_ptr<TScriptExpr>;
 using TScriptExprList = std::vector<TScriptExprPtr>;
@@ -62,15 +73,18 @@ struct TScriptRoutine {
     std::vector<TScriptTypeRef> ParamTypes; // by parameter; none: Variant
     std::vector<TScriptValue> SlotInit;    // Result (functions), parameters, locals: values at entry
     int ParamBase = 0;                     // slot of the first parameter (1 for functions)
+    int VarParams = 0;                     // how many parameters are var (or out) parameters
     int Level = 1;                         // 1 at the outermost level, 2 inside one of those ...
     TScriptStmtPtr Body;                   // none while only declared forward
     std::vector<std::shared_ptr<TScriptRoutine>> Nested; // routines declared inside: owned here
 };
 
-// Calls a script routine with values already in parameter order; var
-// parameters are written back into `args`. `outer` is the frame of the
+// Calls a script routine with values already in parameter order. `refs`,
+// when given, holds the var parameters by position; otherwise a var
+// parameter is the value in `args` itself. `outer` is the frame of the
 // routine that encloses a nested one.
-TScriptValue scriptCallRoutine(const TScriptRoutine &r, TScriptValueList &args, TScriptFrame *outer = nullptr);
+TScriptValue scriptCallRoutine(const TScriptRoutine &r, TScriptValueList &args, TScriptFrame *outer = nullptr,
+                               TScriptRef *refs = nullptr);
 
 // ---- expressions --------------------------------------------------------
 
@@ -89,6 +103,12 @@ struct TLocalExpr : TScriptExpr {
     }
     TScriptValue *ref(TScriptFrame &f) const override { return &f.Locals[Slot]; }
     bool refable() const override { return true; }
+    void bindRef(TScriptFrame &f, TScriptRef &out) const override { out.bindSlot(&f.Locals[Slot], StaticType); }
+    QString *textSlot(TScriptFrame &f) const override
+    {
+        TScriptValue &v = f.Locals[Slot];
+        return v.isString() && scriptHoldsAnyText(StaticType.get()) ? &v.rawStringRef() : nullptr;
+    }
 };
 
 // A local of an enclosing routine, read by a nested one: `Hops` frames out.
@@ -110,6 +130,39 @@ struct TOuterLocalExpr : TScriptExpr {
     }
     TScriptValue *ref(TScriptFrame &f) const override { return &frame(f).Locals[Slot]; }
     bool refable() const override { return true; }
+    void bindRef(TScriptFrame &f, TScriptRef &out) const override
+    {
+        out.bindSlot(&frame(f).Locals[Slot], StaticType);
+    }
+    QString *textSlot(TScriptFrame &f) const override
+    {
+        TScriptValue &v = frame(f).Locals[Slot];
+        return v.isString() && scriptHoldsAnyText(StaticType.get()) ? &v.rawStringRef() : nullptr;
+    }
+};
+
+// A var parameter of this routine (Hops 0) or of an enclosing one: the
+// caller's variable, reached through the reference bound at the call.
+struct TVarParamExpr : TScriptExpr {
+    int Hops = 0;
+    int Param = 0;
+    TScriptRef &reference(TScriptFrame &f) const
+    {
+        TScriptFrame *p = &f;
+        for (int i = 0; i < Hops; ++i)
+            p = p->Outer;
+        return p->Refs[Param];
+    }
+    TScriptValue eval(TScriptFrame &f) const override;
+    bool assignable() const override { return true; }
+    void assign(TScriptFrame &f, const TScriptValue &v) const override;
+    TScriptValue *ref(TScriptFrame &f) const override { return reference(f).storage(); }
+    bool refable() const override { return true; }
+    void bindRef(TScriptFrame &f, TScriptRef &out) const override { out = reference(f); }
+    QString *textSlot(TScriptFrame &f) const override
+    {
+        return scriptHoldsAnyText(StaticType.get()) ? reference(f).textStorage() : nullptr;
+    }
 };
 
 struct TGlobalExpr : TScriptExpr {
@@ -120,6 +173,8 @@ struct TGlobalExpr : TScriptExpr {
     void assign(TScriptFrame &f, const TScriptValue &v) const override;
     TScriptValue *ref(TScriptFrame &f) const override;
     bool refable() const override { return !ReadOnly; }
+    void bindRef(TScriptFrame &f, TScriptRef &out) const override;
+    QString *textSlot(TScriptFrame &f) const override;
 };
 
 struct TBinaryExpr : TScriptExpr {
@@ -160,6 +215,7 @@ struct TIndexExpr : TScriptExpr {
     void assign(TScriptFrame &f, const TScriptValue &v) const override;
     TScriptValue *ref(TScriptFrame &f) const override;
     bool refable() const override { return Base->refable(); }
+    void bindRef(TScriptFrame &f, TScriptRef &out) const override;
 };
 
 // obj.Name, obj.Name(args), obj.Name[index]: resolved by the object's class
@@ -178,6 +234,7 @@ struct TMemberExpr : TScriptExpr {
     void assign(TScriptFrame &f, const TScriptValue &v) const override;
     TScriptValue *ref(TScriptFrame &f) const override;
     bool refable() const override { return !HasParens && Obj->refable(); }
+    void bindRef(TScriptFrame &f, TScriptRef &out) const override;
     int fieldOf(const TScriptValue &record) const; // raises when the record has no such field
 };
 
@@ -240,6 +297,7 @@ struct TWithProxyExpr : TScriptExpr {
     void assign(TScriptFrame &f, const TScriptValue &v) const override { Subject->assign(f, v); }
     TScriptValue *ref(TScriptFrame &f) const override { return Subject->ref(f); }
     bool refable() const override { return Subject->refable(); }
+    void bindRef(TScriptFrame &f, TScriptRef &out) const override { Subject->bindRef(f, out); }
 };
 
 // A name inside `with X do` where the parser cannot know X's type: a member
@@ -253,6 +311,7 @@ struct TWithChoiceExpr : TScriptExpr {
     TScriptValue eval(TScriptFrame &f) const override { return pick(f).eval(f); }
     bool assignable() const override { return true; }
     void assign(TScriptFrame &f, const TScriptValue &v) const override { pick(f).assign(f, v); }
+    void bindRef(TScriptFrame &f, TScriptRef &out) const override { pick(f).bindRef(f, out); }
 };
 
 // True when the value (a record or a live object) has a field or member of that name.
@@ -276,6 +335,20 @@ struct TIncStmt : TScriptStmt {
     bool Dec = false;
     TScriptFlow exec(TScriptFrame &f) const override;
 };
+
+// Target := Target + a + b ...: the parts appended to the text in place, so
+// that building a text piece by piece takes time in proportion to its length.
+// Parts that are no text, or a target that holds none, are added as the
+// assignment would add them.
+struct TAppendStmt : TScriptStmt {
+    TScriptExprPtr Target;
+    TScriptExprPtr Value;                   // the whole right side
+    std::vector<const TScriptExpr *> Parts; // the operands after the target, within Value
+    bool PureParts = false;                 // no part can run script code or change a variable
+    TScriptFlow exec(TScriptFrame &f) const override;
+};
+// The statement for `target := value`: an append when value adds to the target.
+TScriptStmtPtr scriptAssignment(TScriptExprPtr target, TScriptExprPtr value);
 
 struct TBlockStmt : TScriptStmt {
     std::vector<TScriptStmtPtr> Body;

@@ -179,8 +179,13 @@ void TScriptDialog::CreateGrid(const QString &SQL, const QString &Fields, const 
     if (session->dialect() == SqlDialect::MSSQL)
         session->execute(QStringLiteral("Set DATEFORMAT DMY"));
     FRows = std::make_shared<DbResult>(session->select(SQL));
-    if (Tip < 0 || Tip > 2)
-        return; // the query ran; nothing is shown
+    if (Tip < 0 || Tip > 2) {
+        // The query ran and nothing is shown; summaries and pivot fields no
+        // longer go to a grid built before.
+        FCxGrid = nullptr;
+        FCxPivotGrid = nullptr;
+        return;
+    }
     const QStringList fields = splitStrict(Fields);
     const QStringList captions = splitStrict(Captions);
     if (Tip == 0) {

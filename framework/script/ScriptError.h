@@ -19,6 +19,13 @@ public:
     const QString &position() const { return FPosition; }
     bool hasPosition() const { return !FPosition.isEmpty(); }
     void setPosition(int line, int column) { FPosition = QStringLiteral("%1:%2").arg(line).arg(column); }
+    // The same error, of the same class and position, with another message.
+    EScriptError withMessage(const QString &message) const
+    {
+        EScriptError e(message, FClassName);
+        e.FPosition = FPosition;
+        return e;
+    }
 
 private:
     QString FClassName;

@@ -184,9 +184,9 @@ struct Builder {
                 clientHeight = int(v.Int);
             } else if ((is("Width") || is("Height")) && root) {
                 if (is("Width") && clientWidth < 0)
-                    Form->resize(int(std::clamp<qint64>(0, v.Int, 10000)), Form->height());
+                    Form->resize(int(std::clamp<qint64>(v.Int, 0, 10000)), Form->height());
                 else if (is("Height") && clientHeight < 0)
-                    Form->resize(Form->width(), int(std::clamp<qint64>(0, v.Int, 10000)));
+                    Form->resize(Form->width(), int(std::clamp<qint64>(v.Int, 0, 10000)));
             } else if ((is("Left") || is("Top")) && root) {
                 // the runner places the form
             } else if ((is("Left") || is("Top") || is("Width") || is("Height")) && kind == Kind::TabSheet) {

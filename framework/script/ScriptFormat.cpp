@@ -3,6 +3,7 @@
 #include "DateTime.h"
 #include "FloatFormat.h"
 #include "FormatSettings.h"
+#include "ScriptCurrency.h"
 #include "ScriptError.h"
 
 #include <QRegularExpression>
@@ -16,6 +17,9 @@ const char16_t *const kLongMonths[] = {u"Ocak",    u"Şubat",  u"Mart",   u"Nisa
                                        u"Temmuz",  u"Ağustos", u"Eylül", u"Ekim",  u"Kasım", u"Aralık"};
 // Sunday first, as DayOfWeek counts
 const char16_t *const kShortDays[] = {u"Paz", u"Pzt", u"Sal", u"Çar", u"Per", u"Cum", u"Cmt"};
+// the texts of the locale for "ampm"
+const char16_t *const kTimeAm = u"ÖÖ";
+const char16_t *const kTimePm = u"ÖS";
 const char16_t *const kLongDays[] = {u"Pazar", u"Pazartesi", u"Salı", u"Çarşamba", u"Perşembe", u"Cuma", u"Cumartesi"};
 
 QChar decimalSep() { return FormatSettings::global().DecimalSeparator; }
@@ -30,6 +34,13 @@ QString scriptFormatFloat(const QString &format, double value)
     if (!std::isfinite(value) || format.isEmpty())
         return scriptFloatToStr(value);
     return FloatFormat::formatPattern(format, value);
+}
+
+QString scriptFormatFloat(const QString &format, const TScriptValue &value)
+{
+    if (value.isCurrency() && !format.isEmpty())
+        return FloatFormat::formatPattern(format, value.rawInt(), ScriptCurrency::kDecimals);
+    return scriptFormatFloat(format, value.toFloat());
 }
 
 QString scriptFormatDateTime(const QString &format, double value)
@@ -47,7 +58,7 @@ QString scriptFormatDateTime(const QString &format, double value)
         return n;
     };
     const bool hasAmPm = fmt.contains(QLatin1String("am/pm"), Qt::CaseInsensitive)
-        || fmt.contains(QLatin1String("a/p"), Qt::CaseInsensitive);
+        || fmt.contains(QLatin1String("a/p"), Qt::CaseInsensitive) || fmt.contains(QLatin1String("ampm"), Qt::CaseInsensitive);
     for (qsizetype i = 0; i < fmt.size();) {
         const QChar c = fmt.at(i);
         const QChar u = c.toUpper();
@@ -57,14 +68,20 @@ QString scriptFormatDateTime(const QString &format, double value)
             i = end < 0 ? fmt.size() : end + 1;
             continue;
         }
+        // "am/pm" and "a/p" write their own letters, in the case the format gives
         if (fmt.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
-            out += t.hour() < 12 ? QStringLiteral("ÖÖ") : QStringLiteral("ÖS");
+            out += t.hour() < 12 ? fmt.mid(i, 2) : fmt.mid(i + 3, 2);
             i += 5;
             continue;
         }
         if (fmt.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0) {
-            out += t.hour() < 12 ? u'a' : u'p';
+            out += t.hour() < 12 ? fmt.at(i) : fmt.at(i + 2);
             i += 3;
+            continue;
+        }
+        if (fmt.mid(i, 4).compare(QLatin1String("ampm"), Qt::CaseInsensitive) == 0) {
+            out += QString::fromUtf16(t.hour() < 12 ? kTimeAm : kTimePm);
+            i += 4;
             continue;
         }
         if (u == u'C') {
@@ -277,7 +294,10 @@ QString scriptFormat(const QString &format, const TScriptValueList &args)
                 s = scriptFloatToStr(v);
             } else {
                 QString ip, fp;
-                FloatFormat::roundedDigits(v, prec < 0 ? 2 : prec, ip, fp);
+                if (a.isCurrency()) // its exact digits
+                    FloatFormat::roundedDigits(a.rawInt(), ScriptCurrency::kDecimals, prec < 0 ? 2 : prec, ip, fp);
+                else
+                    FloatFormat::roundedDigits(v, prec < 0 ? 2 : prec, ip, fp);
                 if (conv != u'f')
                     ip = FloatFormat::groupDigits(ip, thousandSep());
                 s = ip + (fp.isEmpty() ? QString() : QString(decimalSep()) + fp);

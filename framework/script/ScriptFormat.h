@@ -6,6 +6,8 @@
 
 QString scriptFormat(const QString &format, const TScriptValueList &args);
 QString scriptFormatFloat(const QString &format, double value);
+// A Currency with its exact digits, any other value as a float.
+QString scriptFormatFloat(const QString &format, const TScriptValue &value);
 QString scriptFormatDateTime(const QString &format, double value);
 // "dd.mm.yyyy" / "dd.mm.yyyy hh:nn:ss" texts (time optional) to TDateTime; false when no date.
 bool scriptTryStrToDateTime(const QString &text, double &out);

@@ -1,82 +1,11 @@
 // The evaluator: expressions and statements of the tree.
-#include "ScriptItems.h"
+#include "ScriptInterpInternal.h"
 
-#include <QHash>
-
-namespace {
-constexpr std::ptrdiff_t kMaxStackBytes = 2 * 1024 * 1024; // a quarter of the usual 8 MB thread stack
-
-struct RuntimeState {
-    int Depth = 0;
-    int MaxDepth = 1000;
-    const char *StackBase = nullptr; // where the outermost entry into a script started
-    qint64 StepsLeft = -1;           // statements and loop turns left; -1: no limit
-    QList<EScriptError> Handling;
-};
-RuntimeState &rt()
-{
-    thread_local RuntimeState state;
-    return state;
-}
-
-class ExceptionObject : public TScriptObject {
-public:
-    QString Message;
-};
-
-QHash<QString, std::shared_ptr<TScriptClass>> &exceptionClasses()
-{
-    static QHash<QString, std::shared_ptr<TScriptClass>> classes = [] {
-        QHash<QString, std::shared_ptr<TScriptClass>> map;
-        auto base = std::make_shared<TScriptClass>(QStringLiteral("Exception"), nullptr);
-        base->addConstructor(QStringLiteral("constructor Create(Msg: String)"),
-                             [](TScriptObject *, TScriptClass *cls, const QString &, TScriptValueList &p) {
-                                 auto obj = std::make_shared<ExceptionObject>();
-                                 obj->Message = p.value(0).toString();
-                                 return TScriptObjects::addValue(obj, exceptionClasses().value(cls->name().toUpper()));
-                             });
-        base->addProperty(QStringLiteral("Message"), QStringLiteral("String"),
-                          [](TScriptObject *i, TScriptClass *, const QString &, const TScriptValueList &) {
-                              return TScriptValue(scriptInstance<ExceptionObject>(i)->Message);
-                          },
-                          [](TScriptObject *i, TScriptClass *, const QString &, const TScriptValueList &,
-                             const TScriptValue &v) { scriptInstance<ExceptionObject>(i)->Message = v.toString(); });
-        map.insert(QStringLiteral("EXCEPTION"), base);
-        const struct {
-            const char *name, *parent;
-        } derived[] = {{"EAbort", "Exception"},
-                       {"EConvertError", "Exception"},
-                       {"EVariantError", "Exception"},
-                       {"EVariantTypeCastError", "EVariantError"},
-                       {"EVariantInvalidOpError", "EVariantError"},
-                       {"EMathError", "Exception"},
-                       {"EZeroDivide", "EMathError"},
-                       {"EInvalidOp", "EMathError"},
-                       {"EIntError", "Exception"},
-                       {"EDivByZero", "EIntError"},
-                       {"EIntOverflow", "EIntError"},
-                       {"ERangeError", "EIntError"},
-                       {"EStackOverflow", "Exception"},
-                       {"EInvalidCast", "Exception"},
-                       {"EListError", "Exception"},
-                       {"EStringListError", "EListError"},
-                       {"EDatabaseError", "Exception"},
-                       {"EInOutError", "Exception"}};
-        for (const auto &d : derived)
-            map.insert(QString::fromLatin1(d.name).toUpper(),
-                       std::make_shared<TScriptClass>(QString::fromLatin1(d.name),
-                                                      map.value(QString::fromLatin1(d.parent).toUpper())));
-        return map;
-    }();
-    return classes;
-}
-
+namespace scriptInterp {
 [[noreturn]] void rangeError(const QString &what)
 {
     throw EScriptError(what, QStringLiteral("ERangeError"));
 }
-
-TScriptValue readMember(const TScriptValue &objVal, const TMemberExpr &m, TScriptFrame &f);
 
 TScriptValueList evalArgs(const TScriptExprList &args, TScriptFrame &f)
 {
@@ -87,35 +16,6 @@ TScriptValueList evalArgs(const TScriptExprList &args, TScriptFrame &f)
     return out;
 }
 
-// Calls a host handler and writes var parameters back into their arguments.
-TScriptValue callHost(const TScriptSignature &sig, const TScriptCallHandler &handler, TScriptObject *inst,
-                      TScriptClass *cls, const QString &name, const TScriptExprList &args, TScriptFrame &f)
-{
-    TScriptValueList params;
-    const qsizetype n = sig.Params.size();
-    params.reserve(n);
-    for (qsizetype i = 0; i < n; ++i) {
-        const TScriptParam &p = sig.Params.at(i);
-        if (i < static_cast<qsizetype>(args.size())) {
-            TScriptValue v = args[static_cast<size_t>(i)]->eval(f);
-            if (!p.IsVar && !p.IsOpenArray && p.Type != TScriptVarType::Variant && p.Type != TScriptVarType::Object)
-                v = scriptConvert(v, p.Type);
-            params.append(std::move(v));
-        } else if (p.HasDefault) {
-            params.append(p.Default);
-        } else {
-            throw EScriptError(QStringLiteral("Not enough actual parameters for '%1'").arg(sig.Name));
-        }
-    }
-    if (static_cast<qsizetype>(args.size()) > n)
-        throw EScriptError(QStringLiteral("Too many actual parameters for '%1'").arg(sig.Name));
-    TScriptValue result = handler(inst, cls, name, params);
-    for (qsizetype i = 0; i < n && i < static_cast<qsizetype>(args.size()); ++i)
-        if (sig.Params.at(i).IsVar)
-            args[static_cast<size_t>(i)]->assign(f, params.at(i));
-    return result;
-}
-
 qint64 checkedIndex(qint64 index, qint64 low, qsizetype size, const char *what)
 {
     const qint64 i = index - low;
@@ -123,40 +23,13 @@ qint64 checkedIndex(qint64 index, qint64 low, qsizetype size, const char *what)
         rangeError(QStringLiteral("%1 index out of bounds (%2)").arg(QLatin1String(what)).arg(index));
     return i;
 }
+} // namespace scriptInterp
+
+using namespace scriptInterp;
+
+namespace {
+TScriptValue readMember(const TScriptValue &objVal, const TMemberExpr &m, TScriptFrame &f);
 } // namespace
-
-// One statement or loop turn; stops a run that has used up its allowance.
-inline void step(RuntimeState &state)
-{
-    if (state.StepsLeft >= 0 && --state.StepsLeft < 0) {
-        state.StepsLeft = 0; // the handlers that catch this error stop at their first statement too
-        throw EScriptError(QStringLiteral("The script ran longer than allowed"), QStringLiteral("EAbort"));
-    }
-}
-
-namespace TScriptRuntime {
-qint64 &stepsLeft() { return rt().StepsLeft; }
-int &depth() { return rt().Depth; }
-const char *&stackBase() { return rt().StackBase; }
-int &maxDepth() { return rt().MaxDepth; }
-const EScriptError *currentException() { return rt().Handling.isEmpty() ? nullptr : &rt().Handling.last(); }
-std::shared_ptr<TScriptClass> exceptionClass(const QString &className)
-{
-    auto &map = exceptionClasses();
-    if (className.isEmpty())
-        return map.value(QStringLiteral("EXCEPTION"));
-    return map.value(className.toUpper());
-}
-TScriptValue makeExceptionObject(const EScriptError &e)
-{
-    auto obj = std::make_shared<ExceptionObject>();
-    obj->Message = e.message();
-    auto cls = exceptionClass(e.className());
-    if (!cls)
-        cls = exceptionClass();
-    return TScriptObjects::addValue(obj, cls);
-}
-} // namespace TScriptRuntime
 
 TScriptFlow scriptRun(const TScriptStmt *s, TScriptFrame &f)
 {
@@ -195,6 +68,11 @@ TScriptValue TGlobalExpr::eval(TScriptFrame &) const
 void TGlobalExpr::assign(TScriptFrame &, const TScriptValue &v) const
 {
     Item->Value = scriptItemValue(*Item, v);
+}
+
+QString *TGlobalExpr::textSlot(TScriptFrame &) const
+{
+    return !ReadOnly && Item->Value.isString() && scriptItemHoldsAnyText(*Item) ? &Item->Value.rawStringRef() : nullptr;
 }
 
 TScriptValue *TGlobalExpr::ref(TScriptFrame &) const
@@ -242,6 +120,8 @@ TScriptValue TBinaryExpr::eval(TScriptFrame &f) const
         default: break;
         }
     }
+    if (Op == TScriptOp::Shr)
+        return scriptShr(a, b, L->StaticType && L->StaticType->Var == TScriptVarType::Int64);
     if (Op == TScriptOp::Add && a.type() == TScriptType::String && b.type() == TScriptType::String) {
         a.rawStringRef() += b.rawString();
         return a;
@@ -293,14 +173,7 @@ bool TSetExpr::contains(TScriptFrame &f, const TScriptValue &v) const
     return false;
 }
 
-namespace {
-// The object a handle names and its class's default property, for `obj[i]`.
-struct DefaultProperty {
-    TScriptObject *obj;
-    TScriptClass *cls;
-    const TScriptProperty *prop;
-};
-
+namespace scriptInterp {
 DefaultProperty defaultPropertyOf(const TScriptValue &handle)
 {
     const qint64 h = handle.toHandle();
@@ -310,7 +183,7 @@ DefaultProperty defaultPropertyOf(const TScriptValue &handle)
         throw EScriptError(QStringLiteral("Class %1 has no default property").arg(d.cls->name()));
     return d;
 }
-} // namespace
+} // namespace scriptInterp
 
 TScriptValue TIndexExpr::eval(TScriptFrame &f) const
 {
@@ -341,10 +214,15 @@ TScriptValue TIndexExpr::eval(TScriptFrame &f) const
     throw EScriptError(QStringLiteral("Cannot index a value of type %1").arg(base.typeName()));
 }
 
-namespace {
-// Sets the element that `idx` names (outermost index first) of the array or
-// string held in `container`, in place; an element of a typed array takes
-// the array's element type.
+namespace scriptInterp {
+QChar charToStore(const TScriptValue &v)
+{
+    const QString c = v.type() == TScriptType::Integer ? QString(QChar(static_cast<char16_t>(v.rawInt()))) : v.toString();
+    if (c.size() != 1)
+        throw EScriptError(QStringLiteral("Incompatible types: 'Char' and 'String'"), QStringLiteral("EConvertError"));
+    return c.at(0);
+}
+
 void assignElement(TScriptValue &container, const TScriptValueList &idx, const TScriptValue &v)
 {
     TScriptValue *cur = &container;
@@ -354,10 +232,7 @@ void assignElement(TScriptValue &container, const TScriptValueList &idx, const T
                 throw EScriptError(QStringLiteral("Wrong number of indexes"));
             QString &s = cur->rawStringRef();
             const qint64 i = checkedIndex(idx.at(k).toInt(), 1, s.size(), "String");
-            const QString c = v.type() == TScriptType::Integer ? QString(QChar(static_cast<char16_t>(v.rawInt()))) : v.toString();
-            if (c.size() != 1)
-                throw EScriptError(QStringLiteral("Incompatible types: 'Char' and 'String'"), QStringLiteral("EConvertError"));
-            s[i] = c.at(0);
+            s[i] = charToStore(v);
             return;
         }
         if (!cur->isArray())
@@ -373,7 +248,6 @@ void assignElement(TScriptValue &container, const TScriptValueList &idx, const T
     }
 }
 
-// The storage of the element that `idx` names, when every level is an array.
 TScriptValue *elementRef(TScriptValue *cur, const TScriptValueList &idx)
 {
     for (const TScriptValue &ix : idx) {
@@ -397,7 +271,7 @@ bool holdsHandle(const TScriptValue &v)
 {
     return v.isObject() || v.type() == TScriptType::Integer;
 }
-} // namespace
+} // namespace scriptInterp
 
 void TIndexExpr::assign(TScriptFrame &f, const TScriptValue &v) const
 {
@@ -591,97 +465,6 @@ const TScriptExpr &TWithChoiceExpr::pick(TScriptFrame &f) const
     return scriptHasMember(Subject->eval(f), Upper) ? *Member : *Outside;
 }
 
-TScriptValue scriptCallRoutine(const TScriptRoutine &r, TScriptValueList &args, TScriptFrame *outer)
-{
-    if (!r.Body)
-        throw EScriptError(QStringLiteral("Unsatisfied forward declaration: '%1'").arg(r.Name));
-    RuntimeState &state = rt();
-    // The call count bounds ordinary recursion; the bytes of machine stack in
-    // use bound recursion through deeply nested statements, which costs more
-    // per call, so that neither can exhaust the thread's stack.
-    const char probe = 0;
-    const bool deepStack = state.StackBase && state.StackBase - &probe > kMaxStackBytes;
-    if (state.Depth >= state.MaxDepth || deepStack)
-        throw EScriptError(QStringLiteral("Stack overflow: more than %1 nested calls").arg(deepStack ? state.Depth : state.MaxDepth),
-                           QStringLiteral("EStackOverflow"));
-    std::vector<TScriptValue> frameValues(r.SlotInit);
-    const qsizetype n = r.Sig.Params.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const TScriptParam &p = r.Sig.Params.at(i);
-        const size_t slot = static_cast<size_t>(r.ParamBase + i);
-        if (i < args.size())
-            frameValues[slot] = static_cast<size_t>(i) < r.ParamTypes.size() && r.ParamTypes[static_cast<size_t>(i)]
-                ? scriptAssignTo(args.at(i), r.ParamTypes[static_cast<size_t>(i)].get())
-                : (p.Type == TScriptVarType::Variant ? args.at(i) : scriptConvert(args.at(i), p.Type));
-        else if (p.HasDefault)
-            frameValues[slot] = p.Default;
-        // else: only the host calls with fewer values (the script's own calls
-        // are checked when compiling); an event handler "FormShow(Sender)"
-        // called with none gets nil, as the slot starts out
-    }
-    TScriptFrame frame{frameValues.data(), outer};
-    ++state.Depth;
-    struct Guard {
-        RuntimeState &s;
-        ~Guard() { --s.Depth; }
-    } guard{state};
-    r.Body->exec(frame);
-    for (qsizetype i = 0; i < n && i < args.size(); ++i)
-        if (r.Sig.Params.at(i).IsVar)
-            args[i] = frameValues[static_cast<size_t>(r.ParamBase + i)];
-    return r.Sig.IsFunction ? frameValues[0] : TScriptValue();
-}
-
-TScriptValue TRoutineCallExpr::eval(TScriptFrame &f) const
-{
-    const std::shared_ptr<TScriptRoutine> target = Target.lock();
-    if (!target)
-        throw EScriptError(QStringLiteral("Routine '%1' no longer exists").arg(Name));
-    const TScriptRoutine &r = *target;
-    TScriptValueList args = evalArgs(Args, f);
-    if (args.size() > r.Sig.Params.size())
-        throw EScriptError(QStringLiteral("Too many actual parameters for '%1'").arg(r.Name));
-    TScriptFrame *outer = nullptr;
-    if (LinkHops >= 0) {
-        outer = &f;
-        for (int i = 0; i < LinkHops; ++i)
-            outer = outer->Outer;
-    }
-    TScriptValue result = scriptCallRoutine(r, args, outer);
-    for (qsizetype i = 0; i < args.size(); ++i)
-        if (r.Sig.Params.at(i).IsVar)
-            Args[static_cast<size_t>(i)]->assign(f, args.at(i));
-    return result;
-}
-
-TScriptValue THostCallExpr::eval(TScriptFrame &f) const
-{
-    return callHost(Item->Sig, Item->Handler, nullptr, nullptr, Item->Sig.Name, Args, f);
-}
-
-TScriptValue TConstructorExpr::eval(TScriptFrame &f) const
-{
-    const TScriptMethod *m = Class->findMethod(Name.toUpper());
-    if (!m || !m->Sig.IsConstructor)
-        throw EScriptError(QStringLiteral("Class %1 has no constructor %2").arg(Class->name(), Name));
-    return callHost(m->Sig, m->Handler, nullptr, Class.get(), m->Sig.Name, Args, f);
-}
-
-TScriptValue TIsExpr::eval(TScriptFrame &f) const
-{
-    const qint64 h = E->eval(f).toHandle();
-    if (h == 0 || !TScriptObjects::isAlive(h))
-        return TScriptValue(false);
-    return TScriptValue(TScriptObjects::classOf(h)->inheritsFrom(Class.get()));
-}
-
-TScriptValue TAsExpr::eval(TScriptFrame &f) const
-{
-    const qint64 h = E->eval(f).toHandle();
-    if (h != 0 && !TScriptObjects::classOf(h)->inheritsFrom(Class.get()))
-        throw EScriptError(QStringLiteral("Invalid class typecast"), QStringLiteral("EInvalidCast"));
-    return TScriptValue::object(h);
-}
 
 // ---- statements ---------------------------------------------------------
 
@@ -706,6 +489,13 @@ TScriptFlow TIncStmt::exec(TScriptFrame &f) const
         if (Dec ? __builtin_sub_overflow(cur.rawInt(), by, &r) : __builtin_add_overflow(cur.rawInt(), by, &r))
             throw EScriptError(QStringLiteral("Integer overflow"), QStringLiteral("EIntOverflow"));
         Target->assign(f, TScriptValue(r));
+    } else if (Target->StaticType && Target->StaticType->Var == TScriptVarType::Char) {
+        // a Char moves by its code
+        const qint64 code = cur.rawString().isEmpty() ? 0 : cur.rawString().at(0).unicode();
+        const qint64 r = Dec ? code - by : code + by;
+        if (r < 0 || r > 0xFFFF)
+            scriptRangeError(r, QStringLiteral("Char"));
+        Target->assign(f, TScriptValue(QString(QChar(static_cast<char16_t>(r)))));
     } else {
         Target->assign(f, scriptBinary(Dec ? TScriptOp::Sub : TScriptOp::Add, cur, TScriptValue(by)));
     }
@@ -833,100 +623,3 @@ TScriptFlow TFlowStmt::exec(TScriptFrame &f) const
     return Flow;
 }
 
-EScriptError ToScriptError(std::exception_ptr p)
-{
-    try {
-        std::rethrow_exception(p);
-    } catch (const EScriptError &e) {
-        return e;
-    } catch (const KvError &e) {
-        return EScriptError(e.message());
-    } catch (const std::bad_alloc &) {
-        return EScriptError(QStringLiteral("Out of memory"), QStringLiteral("EOutOfMemory"));
-    } catch (const std::exception &e) {
-        return EScriptError(QString::fromUtf8(e.what()));
-    }
-}
-
-namespace {
-struct HandlingGuard {
-    explicit HandlingGuard(const EScriptError &e) { rt().Handling.append(e); }
-    ~HandlingGuard() { rt().Handling.removeLast(); }
-};
-} // namespace
-
-TScriptFlow TTryExceptStmt::exec(TScriptFrame &f) const
-{
-    std::exception_ptr caught;
-    try {
-        return scriptRun(Body.get(), f);
-    } catch (const std::exception &) {
-        caught = std::current_exception();
-    }
-    const EScriptError err = ToScriptError(caught);
-    HandlingGuard guard(err);
-    if (Handlers.empty())
-        return ExceptBody ? scriptRun(ExceptBody.get(), f) : TScriptFlow::Normal;
-    std::shared_ptr<TScriptClass> errClass = TScriptRuntime::exceptionClass(err.className());
-    if (!errClass)
-        errClass = TScriptRuntime::exceptionClass();
-    for (const Handler &h : Handlers) {
-        if (h.Class && !errClass->inheritsFrom(h.Class.get()))
-            continue;
-        if (h.Slot < 0)
-            return h.Body ? scriptRun(h.Body.get(), f) : TScriptFlow::Normal;
-        const TScriptValue obj = TScriptRuntime::makeExceptionObject(err);
-        f.Locals[h.Slot] = obj;
-        struct FreeGuard {
-            qint64 handle;
-            ~FreeGuard()
-            {
-                if (TScriptObjects::isAlive(handle))
-                    TScriptObjects::free(handle);
-            }
-        } freeGuard{obj.toHandle()};
-        return h.Body ? scriptRun(h.Body.get(), f) : TScriptFlow::Normal;
-    }
-    if (ExceptBody)
-        return scriptRun(ExceptBody.get(), f);
-    throw err;
-}
-
-TScriptFlow TTryFinallyStmt::exec(TScriptFrame &f) const
-{
-    TScriptFlow fl;
-    try {
-        fl = scriptRun(Body.get(), f);
-    } catch (...) {
-        if (Finally)
-            scriptRun(Finally.get(), f);
-        throw;
-    }
-    if (Finally) {
-        const TScriptFlow ff = scriptRun(Finally.get(), f);
-        if (ff != TScriptFlow::Normal)
-            return ff;
-    }
-    return fl;
-}
-
-TScriptFlow TRaiseStmt::exec(TScriptFrame &f) const
-{
-    if (!E) {
-        const EScriptError *cur = TScriptRuntime::currentException();
-        if (!cur)
-            throw EScriptError(QStringLiteral("Re-raising an exception only allowed in exception handler"));
-        throw EScriptError(*cur);
-    }
-    const TScriptValue v = E->eval(f);
-    if (v.isString())
-        throw EScriptError(v.rawString());
-    const qint64 h = v.toHandle();
-    TScriptObject *obj = TScriptObjects::get(h);
-    auto *ex = dynamic_cast<ExceptionObject *>(obj);
-    if (!ex)
-        throw EScriptError(QStringLiteral("Only exception objects can be raised"));
-    EScriptError err(ex->Message, TScriptObjects::classOf(h)->name());
-    TScriptObjects::free(h); // the exception owns its object, as in Pascal
-    throw err;
-}

@@ -26,3 +26,11 @@ inline TScriptValue scriptItemValue(const TScriptItem &item, const TScriptValue 
         return scriptAssignTo(v, item.Info.get());
     return item.VarType == TScriptVarType::Variant ? v : scriptConvert(v, item.VarType);
 }
+
+// Whether the variable item keeps any text as it is (declared String or Variant).
+inline bool scriptItemHoldsAnyText(const TScriptItem &item)
+{
+    if (item.Info)
+        return scriptHoldsAnyText(item.Info.get());
+    return item.VarType == TScriptVarType::Variant || item.VarType == TScriptVarType::String;
+}

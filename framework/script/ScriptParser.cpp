@@ -350,7 +350,10 @@ void TScriptParser::routineParams(TScriptRoutine &routine, TScriptSignature &sig
             p.Name = n.Text;
             sig.Params.append(p);
             routine.ParamTypes.push_back(type);
-            scope().Locals.insert(n.Upper, Local{newSlot(scriptTypeDefault(type.get())), type});
+            const int position = static_cast<int>(sig.Params.size()) - 1;
+            scope().Locals.insert(n.Upper, Local{newSlot(scriptTypeDefault(type.get())), type, p.IsVar ? position : -1});
+            if (p.IsVar)
+                ++routine.VarParams;
         }
         if (!acceptSym(";") && !isSym(")"))
             fail(QStringLiteral("')' expected"));
@@ -417,6 +420,7 @@ void TScriptParser::routineDecl()
             target->ParamTypes = std::move(routine->ParamTypes);
             target->SlotInit = std::move(routine->SlotInit);
             target->ParamBase = routine->ParamBase;
+            target->VarParams = routine->VarParams;
             target->Nested = std::move(routine->Nested);
             target->Body = std::move(routine->Body);
         }

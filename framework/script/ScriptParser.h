@@ -14,6 +14,7 @@ private:
     struct Local {
         int Slot; // < 0: a constant, its value in the routine's SlotInit[-1 - Slot]
         TScriptTypeRef Type;
+        int VarParam = -1; // a var parameter: its position among the parameters
     };
     // A routine being compiled (the main block outermost) and what it declares.
     struct Scope {

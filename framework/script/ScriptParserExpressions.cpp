@@ -239,6 +239,13 @@ TScriptExprPtr TScriptParser::localName(const TScriptToken &at, int scopeIndex, 
     }
     if (InConstExpr)
         failAt(QStringLiteral("Constant expression expected"), at.Line, at.Col);
+    if (l.VarParam >= 0) {
+        auto n = node<TVarParamExpr>(at);
+        n->Hops = hops;
+        n->Param = l.VarParam;
+        n->StaticType = l.Type;
+        return n;
+    }
     if (hops == 0) {
         auto n = node<TLocalExpr>(at);
         n->Slot = l.Slot;

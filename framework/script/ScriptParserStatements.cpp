@@ -278,15 +278,12 @@ TScriptStmtPtr TScriptParser::simpleStmt()
     // "(Sender as TButton).Caption := ..." starts with a parenthesis
     TScriptExprPtr target = isSym("(") ? factor() : designator();
     if (isSym(":=")) {
-        const TScriptToken &op = cur();
         ++P;
         if (!target->assignable())
             failAt(QStringLiteral("Left side cannot be assigned to"), at.Line, at.Col);
-        auto s = node<TAssignStmt>(op);
+        TScriptStmtPtr s = scriptAssignment(std::move(target), expression());
         s->Line = at.Line;
         s->Col = at.Col;
-        s->Target = std::move(target);
-        s->Value = expression();
         return s;
     }
     TScriptExpr *raw = target.get();

@@ -9,7 +9,8 @@
 bool TScriptParser::isVariable(const TScriptExpr *e)
 {
     if (dynamic_cast<const TLocalExpr *>(e) || dynamic_cast<const TOuterLocalExpr *>(e)
-        || dynamic_cast<const TGlobalExpr *>(e) || dynamic_cast<const TWithProxyExpr *>(e))
+        || dynamic_cast<const TGlobalExpr *>(e) || dynamic_cast<const TWithProxyExpr *>(e)
+        || dynamic_cast<const TVarParamExpr *>(e))
         return true;
     if (auto *ix = dynamic_cast<const TIndexExpr *>(e))
         return ix->Base->StaticType && ix->Base->StaticType->TypeKind == TScriptTypeInfo::Kind::Array

@@ -1,5 +1,6 @@
 // Conversions and formatting of the run-time library.
 #include "FormatSettings.h"
+#include "ScriptCurrency.h"
 #include "ScriptFormat.h"
 #include "ScriptRtl.h"
 #include "ScriptTypes.h"
@@ -15,12 +16,26 @@ namespace {
     throw EScriptError(msg, QStringLiteral("EConvertError"));
 }
 
-qint64 strToInt(const QString &s)
+bool tryStrToIntText(const QString &s, qint64 &v)
 {
-    qint64 v = 0;
-    if (!scriptTryStrToInt(s.trimmed().isEmpty() ? QString() : s, v) || s.endsWith(u' '))
-        convertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
-    return v;
+    return scriptTryStrToInt(s, v) && !s.endsWith(u' ');
+}
+
+// StrToInt reads an Integer: a decimal text outside its range is no valid
+// integer value; a hexadecimal one of up to 32 bits is the value's bits.
+bool tryStrToInteger(const QString &s, qint64 &v)
+{
+    if (!tryStrToIntText(s, v))
+        return false;
+    const bool hex = s.contains(u'$') || s.contains(QLatin1String("0x"), Qt::CaseInsensitive);
+    if (hex && v > std::numeric_limits<qint32>::max() && v <= std::numeric_limits<quint32>::max())
+        v = static_cast<qint32>(static_cast<quint32>(v));
+    return v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max();
+}
+
+[[noreturn]] void invalidInteger(const QString &s)
+{
+    convertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
 }
 
 double strToFloat(const QString &s)
@@ -85,6 +100,7 @@ qint64 varTypeOf(const TScriptValue &v)
             ? varInteger
             : varInt64;
     case TScriptType::Float: return varDouble;
+    case TScriptType::Currency: return varCurrency;
     case TScriptType::Date: return varDate;
     case TScriptType::String: return varUString;
     case TScriptType::Array: return varArray | varVariant;
@@ -100,7 +116,8 @@ TScriptValue varDefault(qint64 code)
     switch (code & varTypeMask) {
     case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord: case varInt64:
         return TScriptValue(qint64(0));
-    case varSingle: case varDouble: case varCurrency: return TScriptValue(0.0);
+    case varSingle: case varDouble: return TScriptValue(0.0);
+    case varCurrency: return TScriptValue::currency(0);
     case varDate: return TScriptValue::date(0);
     case varOleStr: case varString: case varUString: return TScriptValue(QString());
     case varBoolean: return TScriptValue(false);
@@ -165,11 +182,6 @@ TScriptValue floatToStrF(TScriptValueList &p)
     }
 }
 
-bool tryStrToIntText(const QString &s, qint64 &v)
-{
-    return scriptTryStrToInt(s, v) && !s.endsWith(u' ');
-}
-
 TScriptValue exceptionMessage(TScriptValueList &)
 {
     const EScriptError *e = TScriptRuntime::currentException();
@@ -183,23 +195,35 @@ void scriptInstallRtlConvert(TScriptEngine &e)
               [](TScriptValueList &p) { return TScriptValue(QString::number(p.at(0).toInt())); });
     scriptRtl(e, "function IntToHex(Value: Int64; Digits: Integer): String", [](TScriptValueList &p) {
         const qint64 digits = qBound<qint64>(qint64(0), p.at(1).toInt(), qint64(32));
-        return TScriptValue(QString::number(static_cast<quint64>(p.at(0).toInt()), 16).toUpper().rightJustified(digits, u'0'));
+        const qint64 v = p.at(0).toInt();
+        // a negative value in Integer's range is an Integer's 32 bits
+        const quint64 bits = v < 0 && v >= std::numeric_limits<qint32>::min() ? static_cast<quint32>(v) : static_cast<quint64>(v);
+        return TScriptValue(QString::number(bits, 16).toUpper().rightJustified(digits, u'0'));
     });
     scriptRtl(e, "function FloatToStr(Value: Extended): String",
               [](TScriptValueList &p) { return TScriptValue(scriptFloatToStr(p.at(0).toFloat())); });
     scriptRtl(e, "function CurrToStr(Value: Currency): String",
-              [](TScriptValueList &p) { return TScriptValue(scriptFloatToStr(std::round(p.at(0).toFloat() * 10000) / 10000)); });
-    scriptRtl(e, "function StrToInt(S: String): Int64",
-              [](TScriptValueList &p) { return TScriptValue(strToInt(p.at(0).toString())); });
-    scriptRtl(e, "function StrToIntDef(S: String; Default: Int64): Int64", [](TScriptValueList &p) {
+              [](TScriptValueList &p) { return TScriptValue(p.at(0).toString()); });
+    scriptRtl(e, "function StrToInt(S: String): Integer", [](TScriptValueList &p) {
         qint64 v = 0;
         const QString s = p.at(0).toString();
-        return scriptTryStrToInt(s, v) && !s.endsWith(u' ') ? TScriptValue(v) : TScriptValue(p.at(1).toInt());
+        if (!tryStrToInteger(s, v))
+            invalidInteger(s);
+        return TScriptValue(v);
+    });
+    scriptRtl(e, "function StrToIntDef(S: String; Default: Integer): Integer", [](TScriptValueList &p) {
+        qint64 v = 0;
+        return tryStrToInteger(p.at(0).toString(), v) ? TScriptValue(v) : TScriptValue(p.at(1).toInt());
     });
     scriptRtl(e, "function StrToFloat(S: String): Extended",
               [](TScriptValueList &p) { return TScriptValue(strToFloat(p.at(0).toString())); });
-    scriptRtl(e, "function StrToCurr(S: String): Currency",
-              [](TScriptValueList &p) { return TScriptValue(strToFloat(p.at(0).toString())); });
+    scriptRtl(e, "function StrToCurr(S: String): Currency", [](TScriptValueList &p) {
+        qint64 c = 0;
+        const QString s = p.at(0).toString();
+        if (!ScriptCurrency::tryFromText(s, c))
+            convertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
+        return TScriptValue::currency(c);
+    });
     scriptRtl(e, "function StrToFloatDef(S: String; Default: Extended): Extended", [](TScriptValueList &p) {
         double v = 0;
         return scriptTryStrToFloat(p.at(0).toString(), v) ? TScriptValue(v) : TScriptValue(p.at(1).toFloat());
@@ -235,11 +259,11 @@ void scriptInstallRtlConvert(TScriptEngine &e)
     scriptRtl(e, "function Format(Fmt: String; Args: array of const): String", [](TScriptValueList &p) {
         return TScriptValue(scriptFormat(p.at(0).toString(), p.at(1).items()));
     });
-    scriptRtl(e, "function FormatFloat(Fmt: String; Value: Extended): String", [](TScriptValueList &p) {
-        return TScriptValue(scriptFormatFloat(p.at(0).toString(), p.at(1).toFloat()));
+    scriptRtl(e, "function FormatFloat(Fmt: String; Value: Variant): String", [](TScriptValueList &p) {
+        return TScriptValue(scriptFormatFloat(p.at(0).toString(), p.at(1)));
     });
     scriptRtl(e, "function FormatCurr(Fmt: String; Value: Currency): String", [](TScriptValueList &p) {
-        return TScriptValue(scriptFormatFloat(p.at(0).toString(), p.at(1).toFloat()));
+        return TScriptValue(scriptFormatFloat(p.at(0).toString(), p.at(1)));
     });
     scriptRtl(e, "function FormatDateTime(Fmt: String; DateTime: TDateTime): String", [](TScriptValueList &p) {
         return TScriptValue(scriptFormatDateTime(p.at(0).toString(), p.at(1).toFloat()));
@@ -321,16 +345,20 @@ void scriptInstallRtlConvert(TScriptEngine &e)
               [](TScriptValueList &p) { return scriptConvert(p.at(0), TScriptVarType::Date); });
     scriptRtl(e, "function Succ(X: Variant): Variant", [](TScriptValueList &p) { return succPred(p, 1); });
     scriptRtl(e, "function Pred(X: Variant): Variant", [](TScriptValueList &p) { return succPred(p, -1); });
-    scriptRtl(e, "function StrToInt64(S: String): Int64",
-              [](TScriptValueList &p) { return TScriptValue(strToInt(p.at(0).toString())); });
+    scriptRtl(e, "function StrToInt64(S: String): Int64", [](TScriptValueList &p) {
+        qint64 v = 0;
+        const QString s = p.at(0).toString();
+        if (!tryStrToIntText(s, v))
+            invalidInteger(s);
+        return TScriptValue(v);
+    });
     scriptRtl(e, "function StrToInt64Def(S: String; Default: Int64): Int64", [](TScriptValueList &p) {
         qint64 v = 0;
         return tryStrToIntText(p.at(0).toString(), v) ? TScriptValue(v) : TScriptValue(p.at(1).toInt());
     });
     scriptRtl(e, "function TryStrToInt(S: String; var Value: Integer): Boolean", [](TScriptValueList &p) {
         qint64 v = 0;
-        const bool ok = tryStrToIntText(p.at(0).toString(), v) && v >= std::numeric_limits<qint32>::min()
-            && v <= std::numeric_limits<qint32>::max();
+        const bool ok = tryStrToInteger(p.at(0).toString(), v);
         if (ok)
             p[1] = TScriptValue(v);
         return TScriptValue(ok);

@@ -1,4 +1,5 @@
 // Numbers of the run-time library; the dates are installed with them.
+#include "ScriptCurrency.h"
 #include "ScriptRtl.h"
 
 #include <QRandomGenerator>
@@ -58,13 +59,20 @@ TScriptValue minMax(TScriptValueList &p, bool isMax)
 
 void scriptInstallRtlMathDates(TScriptEngine &e)
 {
-    scriptRtl(e, "function Round(X: Extended): Int64", [](TScriptValueList &p) {
+    // a Currency rounds and truncates exactly, and keeps its type under Abs
+    scriptRtl(e, "function Round(X: Variant): Int64", [](TScriptValueList &p) {
+        if (p.at(0).isCurrency())
+            return TScriptValue(ScriptCurrency::toInt(p.at(0).rawInt()));
         const double v = f0(p, 0);
         if (!std::isfinite(v) || std::fabs(v) > 9.2e18)
             invalidOp(QStringLiteral("Invalid floating point operation"));
         return TScriptValue(static_cast<qint64>(std::nearbyint(v))); // halves to even, as Delphi
     });
-    scriptRtl(e, "function Trunc(X: Extended): Int64", [](TScriptValueList &p) { return TScriptValue(truncChecked(f0(p, 0))); });
+    scriptRtl(e, "function Trunc(X: Variant): Int64", [](TScriptValueList &p) {
+        if (p.at(0).isCurrency())
+            return TScriptValue(p.at(0).rawInt() / ScriptCurrency::kScale);
+        return TScriptValue(truncChecked(f0(p, 0)));
+    });
     scriptRtl(e, "function Int(X: Extended): Extended", [](TScriptValueList &p) { return TScriptValue(std::trunc(f0(p, 0))); });
     scriptRtl(e, "function Frac(X: Extended): Extended", [](TScriptValueList &p) {
         const double v = f0(p, 0);
@@ -72,7 +80,7 @@ void scriptInstallRtlMathDates(TScriptEngine &e)
     });
     scriptRtl(e, "function Abs(X: Variant): Variant", [](TScriptValueList &p) {
         const TScriptValue &v = p.at(0);
-        if (v.type() == TScriptType::Integer)
+        if (v.type() == TScriptType::Integer || v.isCurrency())
             return v.rawInt() < 0 ? scriptNegate(v) : v;
         return TScriptValue(std::fabs(v.toFloat()));
     });

@@ -1,6 +1,7 @@
 // Text functions of the run-time library. Positions count from 1, as in Pascal.
 #include "ScriptRtl.h"
 #include "ScriptTypes.h"
+#include "TurkishText.h"
 
 namespace {
 QString s0(const TScriptValueList &p, int i) { return p.at(i).toString(); }
@@ -250,15 +251,16 @@ void scriptInstallRtlStrings(TScriptEngine &e)
     scriptRtl(e, "procedure Delete(var S: String; Index, Count: Integer)", deleteFn);
     scriptRtl(e, "procedure Insert(Source: String; var S: String; Index: Integer)", insertFn);
     scriptRtl(e, "procedure SetLength(var S: Variant; NewLength: Integer)", setLengthFn);
-    // UpperCase/LowerCase change ASCII letters only, as in Delphi; the Ansi forms all letters
+    // UpperCase/LowerCase change ASCII letters only, as in Delphi; the Ansi
+    // forms all letters, and compare, the Turkish way (the users' Windows locale)
     scriptRtl(e, "function UpperCase(S: String): String",
               [](TScriptValueList &p) { return TScriptValue(asciiUpper(s0(p, 0))); });
     scriptRtl(e, "function LowerCase(S: String): String",
               [](TScriptValueList &p) { return TScriptValue(asciiLower(s0(p, 0))); });
     scriptRtl(e, "function AnsiUpperCase(S: String): String",
-              [](TScriptValueList &p) { return TScriptValue(s0(p, 0).toUpper()); });
+              [](TScriptValueList &p) { return TScriptValue(TurkishText::ToUpper(s0(p, 0))); });
     scriptRtl(e, "function AnsiLowerCase(S: String): String",
-              [](TScriptValueList &p) { return TScriptValue(s0(p, 0).toLower()); });
+              [](TScriptValueList &p) { return TScriptValue(TurkishText::ToLower(s0(p, 0))); });
     scriptRtl(e, "function Trim(S: String): String",
               [](TScriptValueList &p) { return TScriptValue(trimRightPas(trimLeftPas(s0(p, 0)))); });
     scriptRtl(e, "function TrimLeft(S: String): String",
@@ -278,7 +280,7 @@ void scriptInstallRtlStrings(TScriptEngine &e)
     scriptRtl(e, "function CompareStr(S1, S2: String): Integer",
               [](TScriptValueList &p) { return TScriptValue(qint64(s0(p, 0).compare(s0(p, 1)))); });
     scriptRtl(e, "function AnsiCompareText(S1, S2: String): Integer", [](TScriptValueList &p) {
-        return TScriptValue(qint64(s0(p, 0).compare(s0(p, 1), Qt::CaseInsensitive)));
+        return TScriptValue(qint64(qBound(-1, TurkishText::Collate(s0(p, 0), s0(p, 1)), 1)));
     });
     scriptRtl(e, "function Chr(X: Integer): Char", [](TScriptValueList &p) {
         const qint64 c = i0(p, 0);
@@ -330,7 +332,7 @@ void scriptInstallRtlStrings(TScriptEngine &e)
         return TScriptValue(s);
     });
     scriptRtl(e, "function AnsiSameText(S1, S2: String): Boolean", [](TScriptValueList &p) {
-        return TScriptValue(s0(p, 0).compare(s0(p, 1), Qt::CaseInsensitive) == 0);
+        return TScriptValue(TurkishText::Collate(s0(p, 0), s0(p, 1)) == 0);
     });
     scriptRtl(e, "function UpCase(Ch: Char): Char",
               [](TScriptValueList &p) { return TScriptValue(asciiUpper(s0(p, 0))); });
@@ -352,7 +354,7 @@ void scriptInstallRtlStrings(TScriptEngine &e)
     scriptRtl(e, "function AnsiSameStr(S1, S2: String): Boolean",
               [](TScriptValueList &p) { return TScriptValue(s0(p, 0) == s0(p, 1)); });
     scriptRtl(e, "function AnsiCompareStr(S1, S2: String): Integer", [](TScriptValueList &p) {
-        return TScriptValue(qint64(qBound(-1, s0(p, 0).compare(s0(p, 1)), 1)));
+        return TScriptValue(qint64(qBound(-1, TurkishText::Collate(s0(p, 0), s0(p, 1), Qt::CaseSensitive), 1)));
     });
     // the StrUtils tests: Text ignores letter case, Str does not
     struct Test {

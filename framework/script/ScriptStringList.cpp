@@ -3,6 +3,7 @@
 #include "OfficeText.h"
 #include "ScriptEngine.h"
 #include "ScriptRtl.h"
+#include "TurkishText.h"
 
 #include <QFile>
 
@@ -19,11 +20,6 @@ std::shared_ptr<TScriptClass> &classSlot()
 [[noreturn]] void listError(const QString &msg)
 {
     throw EScriptError(msg, QStringLiteral("EStringListError"));
-}
-
-Qt::CaseSensitivity cs(const TScriptStringList &l)
-{
-    return l.CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
 }
 
 int checkIndex(const TScriptStringList &l, qint64 i, bool allowEnd = false)
@@ -49,10 +45,15 @@ QChar firstChar(const TScriptValue &v)
 }
 } // namespace
 
+int TScriptStringList::CheckedIndex(qint64 i, bool allowEnd) const
+{
+    return checkIndex(*this, i, allowEnd);
+}
+
 int TScriptStringList::IndexOf(const QString &s) const
 {
     for (qsizetype i = 0; i < Items.size(); ++i)
-        if (Items.at(i).compare(s, CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0)
+        if (CompareStrings(Items.at(i), s) == 0)
             return static_cast<int>(i);
     return -1;
 }
@@ -70,11 +71,10 @@ int TScriptStringList::AddObject(const QString &s, const TScriptValue &object)
         Objects.append(object);
         return static_cast<int>(Items.size() - 1);
     }
-    const Qt::CaseSensitivity c = cs(*this);
     auto it = std::lower_bound(Items.begin(), Items.end(), s,
-                               [c](const QString &a, const QString &b) { return a.compare(b, c) < 0; });
+                               [this](const QString &a, const QString &b) { return CompareStrings(a, b) < 0; });
     const int pos = static_cast<int>(it - Items.begin());
-    if (it != Items.end() && it->compare(s, c) == 0) {
+    if (it != Items.end() && CompareStrings(*it, s) == 0) {
         if (Duplicates == 0)
             return pos;
         if (Duplicates == 2)
@@ -136,7 +136,7 @@ int TScriptStringList::IndexOfName(const QString &name) const
 {
     for (qsizetype i = 0; i < Items.size(); ++i) {
         const qsizetype eq = Items.at(i).indexOf(NameValueSeparator);
-        if (eq >= 0 && Items.at(i).left(eq).compare(name, cs(*this)) == 0)
+        if (eq >= 0 && CompareStrings(Items.at(i).left(eq), name) == 0)
             return static_cast<int>(i);
     }
     return -1;
@@ -267,14 +267,18 @@ void TScriptStringList::SetValue(const QString &name, const QString &value)
         Add(line);
 }
 
+int TScriptStringList::CompareStrings(const QString &a, const QString &b) const
+{
+    return TurkishText::Collate(a, b, CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+}
+
 void TScriptStringList::Sort()
 {
-    const Qt::CaseSensitivity c = cs(*this);
     alignObjects();
     std::vector<qsizetype> order(static_cast<size_t>(Items.size()));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return Items.at(a).compare(Items.at(b), c) < 0; });
+                     [&](qsizetype a, qsizetype b) { return CompareStrings(Items.at(a), Items.at(b)) < 0; });
     QStringList items;
     QList<TScriptValue> objects;
     for (qsizetype i : order) {
@@ -399,11 +403,16 @@ void scriptInstallStringList(TScriptEngine &e)
         return TScriptValue(eq < 0 ? QString() : s.left(eq));
     });
     cls->addIndexedProperty(
-        QStringLiteral("ValueFromIndex"), 1, QStringLiteral("String"), [](O *o, C *, const N &, const P &i) {
+        QStringLiteral("ValueFromIndex"), 1, QStringLiteral("String"),
+        [](O *o, C *, const N &, const P &i) {
             auto *l = self(o);
             const QString &s = l->Items.at(checkIndex(*l, i.at(0).toInt()));
             const qsizetype eq = s.indexOf(l->NameValueSeparator);
             return TScriptValue(eq < 0 ? QString() : s.mid(eq + 1));
+        },
+        [](O *o, C *, const N &, const P &i, const TScriptValue &v) {
+            auto *l = self(o);
+            l->SetValueFromIndex(checkIndex(*l, i.at(0).toInt()), v.toString());
         });
     cls->addIndexedProperty(
         QStringLiteral("Values"), 1, QStringLiteral("String"),
@@ -455,6 +464,7 @@ void scriptInstallStringList(TScriptEngine &e)
         [](O *o, C *, const N &, const P &, const TScriptValue &v) {
             self(o)->Duplicates = static_cast<int>(qBound<qint64>(qint64(0), v.toInt(), qint64(2)));
         });
+    TScriptStringList::addListMembers(*cls);
     e.AddConst(QStringLiteral("dupIgnore"), QStringLiteral("Integer"), TScriptValue(qint64(0)));
     e.AddConst(QStringLiteral("dupAccept"), QStringLiteral("Integer"), TScriptValue(qint64(1)));
     e.AddConst(QStringLiteral("dupError"), QStringLiteral("Integer"), TScriptValue(qint64(2)));

@@ -40,10 +40,28 @@ public:
     void SetCommaText(const QString &text);
     QString Value(const QString &name) const;
     void SetValue(const QString &name, const QString &value);
+    // The value part of the line at `index` set: an empty value deletes the line.
+    void SetValueFromIndex(int index, const QString &value);
     void Sort();
+    // Delphi's CompareStrings: the Turkish order, without regard to case
+    // unless CaseSensitive; sorting, searching and names all use it.
+    int CompareStrings(const QString &a, const QString &b) const;
+    // Binary search of a sorted list: true when found; `index` is the first
+    // match, or where the text would be inserted.
+    bool Find(const QString &s, int &index) const;
+    // The texts, their objects and the separators of `source`; the list's own
+    // sorting stays and applies to what is added.
+    void Assign(const TScriptStringList &source);
+    // Moves the line at `from` (with its object) to `to`; both are checked first.
+    void Move(int from, int to);
+    // `i` as a position of a line (or the end, with allowEnd); a list error outside.
+    int CheckedIndex(qint64 i, bool allowEnd = false) const;
+    int UpdateCount = 0; // BeginUpdate/EndUpdate nesting; nothing listens to changes
 
     // The class as registered in the global unit.
     static std::shared_ptr<TScriptClass> scriptClass();
+    // Registers Assign, Move, Find, BeginUpdate and EndUpdate on the class.
+    static void addListMembers(TScriptClass &cls);
 
 private:
     void alignObjects();

@@ -43,8 +43,9 @@ const QHash<QString, TScriptTypeRef> &builtins()
         m.insert(QStringLiteral("SHORTINT"), ranged("ShortInt", TScriptVarType::Integer, -128, 127));
         m.insert(QStringLiteral("BYTE"), ranged("Byte", TScriptVarType::Integer, 0, 255));
         const auto dbl = simple("Double", TScriptVarType::Float);
-        for (const char *n : {"DOUBLE", "SINGLE", "EXTENDED", "CURRENCY", "REAL"})
+        for (const char *n : {"DOUBLE", "SINGLE", "EXTENDED", "REAL"})
             m.insert(QString::fromLatin1(n), dbl);
+        m.insert(QStringLiteral("CURRENCY"), simple("Currency", TScriptVarType::Currency));
         const auto str = simple("String", TScriptVarType::String);
         for (const char *n : {"STRING", "WIDESTRING", "ANSISTRING", "UNICODESTRING", "SHORTSTRING"})
             m.insert(QString::fromLatin1(n), str);

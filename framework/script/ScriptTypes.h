@@ -65,3 +65,8 @@ inline TScriptValue scriptAssignTo(const TScriptValue &v, const TScriptTypeInfo 
     return scriptAssignSlow(v, *type);
 }
 [[noreturn]] void scriptRangeError(qint64 value, const QString &typeName);
+// Whether a variable of the type keeps any text as it is (String, or Variant: none).
+inline bool scriptHoldsAnyText(const TScriptTypeInfo *type)
+{
+    return !type || (type->TypeKind == TScriptTypeInfo::Kind::Simple && type->Var == TScriptVarType::String);
+}

@@ -616,7 +616,7 @@ void controlMembers(const std::shared_ptr<C> &cls)
                  auto *w = qobject_cast<QWidget *>(o);
                  if (!w)
                      return;
-                 const int n = int(std::clamp<qint64>(-100000, v.toInt(), 100000));
+                 const int n = int(std::clamp<qint64>(v.toInt(), -100000, 100000));
                  if (which == 0)
                      w->move(n, w->y());
                  else if (which == 1)
@@ -634,12 +634,12 @@ void controlMembers(const std::shared_ptr<C> &cls)
     prop(cls, "ClientWidth", "Integer", [](QObject *o) { return TScriptValue(qint64(qobject_cast<QWidget *>(o) ? qobject_cast<QWidget *>(o)->width() : 0)); },
          [](QObject *o, const TScriptValue &v) {
              if (auto *w = qobject_cast<QWidget *>(o))
-                 w->resize(int(std::clamp<qint64>(0, v.toInt(), 100000)), w->height());
+                 w->resize(int(std::clamp<qint64>(v.toInt(), 0, 100000)), w->height());
          });
     prop(cls, "ClientHeight", "Integer", [](QObject *o) { return TScriptValue(qint64(qobject_cast<QWidget *>(o) ? qobject_cast<QWidget *>(o)->height() : 0)); },
          [](QObject *o, const TScriptValue &v) {
              if (auto *w = qobject_cast<QWidget *>(o))
-                 w->resize(w->width(), int(std::clamp<qint64>(0, v.toInt(), 100000)));
+                 w->resize(w->width(), int(std::clamp<qint64>(v.toInt(), 0, 100000)));
          });
     prop(cls, "Visible", "Boolean",
          [](QObject *o) {
@@ -945,7 +945,7 @@ void itemIndexMember(const std::shared_ptr<C> &cls)
              return TScriptValue(qint64(-1));
          },
          [](QObject *o, const TScriptValue &v) {
-             const int i = int(std::clamp<qint64>(-1, v.toInt(), 1 << 30));
+             const int i = int(std::clamp<qint64>(v.toInt(), -1, 1 << 30));
              if (auto *c = qobject_cast<QComboBox *>(o)) {
                  if (i >= c->count())
                      outOfBounds(i);
@@ -1008,7 +1008,7 @@ void pageMembers(const std::shared_ptr<C> &pages, const std::shared_ptr<C> &shee
 {
     auto tabs = [](QObject *o) { return must<QTabWidget>(o, "page control"); };
     prop(pages, "ActivePageIndex", "Integer", [tabs](QObject *o) { return TScriptValue(qint64(tabs(o)->currentIndex())); },
-         [tabs](QObject *o, const TScriptValue &v) { tabs(o)->setCurrentIndex(int(std::clamp<qint64>(-1, v.toInt(), 1 << 30))); });
+         [tabs](QObject *o, const TScriptValue &v) { tabs(o)->setCurrentIndex(int(std::clamp<qint64>(v.toInt(), -1, 1 << 30))); });
     prop(pages, "PageCount", "Integer", [tabs](QObject *o) { return TScriptValue(qint64(tabs(o)->count())); });
     prop(pages, "ActivePage", "TTabSheet",
          [tabs](QObject *o) {
@@ -1098,7 +1098,7 @@ void optionGroupMembers(const std::shared_ptr<C> &cls, bool check)
 {
     auto group = [](QObject *o) { return must<TOptionGroup>(o, "option group"); };
     prop(cls, "Columns", "Integer", [group](QObject *o) { return TScriptValue(qint64(group(o)->Columns())); },
-         [group](QObject *o, const TScriptValue &v) { group(o)->SetColumns(int(std::clamp<qint64>(1, v.toInt(), 64))); });
+         [group](QObject *o, const TScriptValue &v) { group(o)->SetColumns(int(std::clamp<qint64>(v.toInt(), 1, 64))); });
     propertiesMember(cls);
     if (!check)
         return;
@@ -1126,7 +1126,7 @@ void timerMembers(const std::shared_ptr<C> &cls)
          [](QObject *o) { return TScriptValue(qint64(qobject_cast<QTimer *>(o) ? qobject_cast<QTimer *>(o)->interval() : 0)); },
          [](QObject *o, const TScriptValue &v) {
              if (auto *t = qobject_cast<QTimer *>(o))
-                 t->setInterval(int(std::clamp<qint64>(0, v.toInt(), 1 << 30)));
+                 t->setInterval(int(std::clamp<qint64>(v.toInt(), 0, 1 << 30)));
          });
 }
 
@@ -1153,13 +1153,13 @@ void fontMembers(const std::shared_ptr<C> &cls)
     prop(cls, "Size", "Integer", [target](QObject *o) { return TScriptValue(qint64(target(o)->font().pointSize())); },
          [target](QObject *o, const TScriptValue &v) {
              QFont f = target(o)->font();
-             f.setPointSize(int(std::clamp<qint64>(1, v.toInt(), 200)));
+             f.setPointSize(int(std::clamp<qint64>(v.toInt(), 1, 200)));
              target(o)->setFont(f);
          });
     prop(cls, "Height", "Integer", [target](QObject *o) { return TScriptValue(qint64(-target(o)->font().pixelSize())); },
          [target](QObject *o, const TScriptValue &v) {
              QFont f = target(o)->font();
-             f.setPixelSize(int(std::clamp<qint64>(1, std::llabs(v.toInt()), 200)));
+             f.setPixelSize(int(std::clamp<qint64>(std::llabs(v.toInt()), 1, 200)));
              target(o)->setFont(f);
          });
     prop(cls, "Color", "TColor", [](QObject *o) { return TScriptValue(o->property("kvFontColor").toLongLong()); },
@@ -1216,7 +1216,7 @@ void propertiesMembers(const std::shared_ptr<C> &cls)
          },
          [](QObject *o, const TScriptValue &v) {
              if (auto *g = qobject_cast<TOptionGroup *>(o))
-                 g->SetColumns(int(std::clamp<qint64>(1, v.toInt(), 64)));
+                 g->SetColumns(int(std::clamp<qint64>(v.toInt(), 1, 64)));
          });
     prop(cls, "ShowTime", "Boolean", [](QObject *o) { return TScriptValue(o->property("kvShowTime").toBool()); },
          [](QObject *o, const TScriptValue &v) {

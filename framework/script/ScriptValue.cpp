@@ -1,6 +1,7 @@
 #include "ScriptValue.h"
 
 #include "DateTime.h"
+#include "ScriptCurrency.h"
 #include "FormatSettings.h"
 #include "ScriptError.h"
 #include "ScriptFormat.h"
@@ -136,33 +137,52 @@ QString TScriptValue::typeName(TScriptType t)
     case TScriptType::Array: return QStringLiteral("Array");
     case TScriptType::Proc: return QStringLiteral("Procedure");
     case TScriptType::Record: return QStringLiteral("Record");
+    case TScriptType::Currency: return QStringLiteral("Currency");
     }
     return QString();
 }
 
 bool scriptTryStrToInt(const QString &text, qint64 &out)
 {
-    QString t = text;
-    qsizetype start = 0;
-    while (start < t.size() && t.at(start).isSpace())
-        ++start;
-    t = t.mid(start);
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
     bool neg = false;
-    if (t.startsWith(u'-') || t.startsWith(u'+')) {
-        neg = t.at(0) == u'-';
-        t.remove(0, 1);
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
+        neg = text.at(i++) == u'-';
+    int base = 10;
+    if (i < text.size() && text.at(i) == u'$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < text.size() && text.at(i) == u'0' && (text.at(i + 1) == u'x' || text.at(i + 1) == u'X')) {
+        base = 16;
+        i += 2;
     }
-    bool ok = false;
-    qint64 v = 0;
-    if (t.startsWith(u'$'))
-        v = t.mid(1).toLongLong(&ok, 16);
-    else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-        v = t.mid(2).toLongLong(&ok, 16);
-    else if (!t.isEmpty() && t.at(0).isDigit())
-        v = t.toLongLong(&ok, 10);
-    if (!ok)
+    // unsigned, so that the smallest Int64 (whose magnitude no Int64 holds) reads too
+    quint64 mag = 0;
+    qsizetype digits = 0;
+    for (; i < text.size(); ++i, ++digits) {
+        const char16_t c = text.at(i).unicode();
+        int d = -1;
+        if (c >= u'0' && c <= u'9')
+            d = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            d = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            d = c - u'A' + 10;
+        if (d < 0)
+            break;
+        if (__builtin_mul_overflow(mag, quint64(base), &mag) || __builtin_add_overflow(mag, quint64(d), &mag))
+            return false;
+    }
+    while (i < text.size() && text.at(i).isSpace()) // StrToInt itself refuses trailing blanks
+        ++i;
+    if (digits == 0 || i < text.size())
         return false;
-    out = neg ? -v : v;
+    // a hexadecimal text is the value's bits ($FFFFFFFFFFFFFFFF is -1), as Val reads it
+    if (base == 10 && mag > (neg ? quint64(1) << 63 : (quint64(1) << 63) - 1))
+        return false;
+    out = neg ? static_cast<qint64>(0 - mag) : static_cast<qint64>(mag);
     return true;
 }
 
@@ -226,6 +246,7 @@ qint64 TScriptValue::toInt() const
     case TScriptType::Object: return FNum.i;
     case TScriptType::Float:
     case TScriptType::Date: return bankersRound(FNum.d);
+    case TScriptType::Currency: return ScriptCurrency::toInt(FNum.i);
     case TScriptType::String: {
         qint64 v = 0;
         if (scriptTryStrToInt(FStr, v))
@@ -248,6 +269,7 @@ double TScriptValue::toFloat() const
     case TScriptType::Integer: return static_cast<double>(FNum.i);
     case TScriptType::Float:
     case TScriptType::Date: return FNum.d;
+    case TScriptType::Currency: return ScriptCurrency::toFloat(FNum.i);
     case TScriptType::String: {
         double d = 0;
         if (scriptTryStrToFloat(FStr, d))
@@ -265,6 +287,7 @@ bool TScriptValue::toBool() const
     case TScriptType::Null: return false;
     case TScriptType::Boolean: return FNum.b;
     case TScriptType::Integer:
+    case TScriptType::Currency:
     case TScriptType::Object: return FNum.i != 0;
     case TScriptType::Float:
     case TScriptType::Date: return FNum.d != 0;
@@ -292,6 +315,7 @@ QString TScriptValue::toString() const
     case TScriptType::Object: return decimalText(FNum.i);
     case TScriptType::Float: return scriptFloatToStr(FNum.d);
     case TScriptType::Date: return scriptDateTimeToStr(FNum.d);
+    case TScriptType::Currency: return ScriptCurrency::toText(FNum.i);
     case TScriptType::String: return FStr;
     default: cannotConvert(FType, QStringLiteral("String"));
     }
@@ -315,8 +339,10 @@ TScriptVarType scriptVarTypeFromName(const QString &typeName)
         return TScriptVarType::Integer;
     if (t == u"INT64" || t == u"CARDINAL" || t == u"LONGWORD")
         return TScriptVarType::Int64;
-    if (t == u"DOUBLE" || t == u"SINGLE" || t == u"EXTENDED" || t == u"CURRENCY" || t == u"REAL")
+    if (t == u"DOUBLE" || t == u"SINGLE" || t == u"EXTENDED" || t == u"REAL")
         return TScriptVarType::Float;
+    if (t == u"CURRENCY")
+        return TScriptVarType::Currency;
     if (t == u"STRING" || t == u"WIDESTRING" || t == u"ANSISTRING" || t == u"UNICODESTRING"
         || t == u"SHORTSTRING")
         return TScriptVarType::String;
@@ -339,6 +365,7 @@ TScriptValue scriptDefaultValue(TScriptVarType t)
     case TScriptVarType::Integer:
     case TScriptVarType::Int64: return TScriptValue(qint64(0));
     case TScriptVarType::Float: return TScriptValue(0.0);
+    case TScriptVarType::Currency: return TScriptValue::currency(0);
     case TScriptVarType::String:
     case TScriptVarType::Char: return TScriptValue(QString());
     case TScriptVarType::Boolean: return TScriptValue(false);
@@ -365,6 +392,7 @@ TScriptValue scriptConvert(const TScriptValue &v, TScriptVarType t)
         return v.type() == TScriptType::Integer ? v : TScriptValue(v.toInt());
     case TScriptVarType::Float:
         return v.type() == TScriptType::Float ? v : TScriptValue(v.toFloat());
+    case TScriptVarType::Currency: return scriptToCurrency(v);
     case TScriptVarType::String:
         return v.type() == TScriptType::String ? v : TScriptValue(v.toString());
     case TScriptVarType::Char: {
@@ -399,6 +427,22 @@ TScriptValue scriptConvert(const TScriptValue &v, TScriptVarType t)
         cannotConvert(v.type(), QStringLiteral("Record"));
     }
     return v;
+}
+
+TScriptValue scriptToCurrency(const TScriptValue &v)
+{
+    switch (v.type()) {
+    case TScriptType::Currency: return v;
+    case TScriptType::Float:
+    case TScriptType::Date: return TScriptValue::currency(ScriptCurrency::fromFloat(v.rawFloat()));
+    case TScriptType::String: {
+        qint64 c = 0;
+        if (ScriptCurrency::tryFromText(v.rawString(), c))
+            return TScriptValue::currency(c);
+        cannotConvert(v.type(), QStringLiteral("Currency"));
+    }
+    default: return TScriptValue::currency(ScriptCurrency::fromInt(v.toInt()));
+    }
 }
 
 namespace {
@@ -438,6 +482,27 @@ TScriptValue arith(TScriptOp op, const TScriptValue &a, const TScriptValue &b)
             return TScriptValue(r);
         throw EScriptError(QStringLiteral("Integer overflow"), QStringLiteral("EIntOverflow"));
     }
+    if ((a.isCurrency() || b.isCurrency()) && op != TScriptOp::Div) {
+        // Currency with Currency or a whole number stays exact; with a float it is a float
+        const TScriptValue &other = a.isCurrency() ? b : a;
+        if (other.isCurrency() || intOperand(other, x) || other.type() == TScriptType::Boolean) {
+            const bool both = a.isCurrency() && b.isCurrency();
+            const qint64 ca = a.isCurrency() ? a.rawInt() : 0, cb = b.isCurrency() ? b.rawInt() : 0;
+            const qint64 whole = other.isCurrency() ? 0 : other.toInt();
+            switch (op) {
+            case TScriptOp::Add:
+                return TScriptValue::currency(ScriptCurrency::add(a.isCurrency() ? ca : ScriptCurrency::fromInt(whole),
+                                                                  b.isCurrency() ? cb : ScriptCurrency::fromInt(whole)));
+            case TScriptOp::Sub:
+                return TScriptValue::currency(ScriptCurrency::sub(a.isCurrency() ? ca : ScriptCurrency::fromInt(whole),
+                                                                  b.isCurrency() ? cb : ScriptCurrency::fromInt(whole)));
+            case TScriptOp::Mul:
+                return TScriptValue::currency(both ? ScriptCurrency::mul(ca, cb)
+                                                   : ScriptCurrency::mulInt(a.isCurrency() ? ca : cb, whole));
+            default: break;
+            }
+        }
+    }
     const double fa = a.toFloat(), fb = b.toFloat();
     switch (op) {
     case TScriptOp::Add:
@@ -450,8 +515,11 @@ TScriptValue arith(TScriptOp op, const TScriptValue &a, const TScriptValue &b)
         return TScriptValue(fa - fb);
     case TScriptOp::Mul: return TScriptValue(fa * fb);
     case TScriptOp::Div:
-        if (fb == 0)
-            throw EScriptError(QStringLiteral("Division by zero"), QStringLiteral("EZeroDivide"));
+        if (fb == 0) {
+            if (fa == 0 || std::isnan(fa))
+                throw EScriptError(QStringLiteral("Invalid floating point operation"), QStringLiteral("EInvalidOp"));
+            throw EScriptError(QStringLiteral("Floating point division by zero"), QStringLiteral("EZeroDivide"));
+        }
         return TScriptValue(fa / fb);
     default: return TScriptValue();
     }
@@ -475,6 +543,13 @@ int scriptCompare(const TScriptValue &a, const TScriptValue &b)
         || ta == TScriptType::Record || tb == TScriptType::Record)
         throw EScriptError(QStringLiteral("Invalid variant operation"), QStringLiteral("EVariantInvalidOpError"));
     qint64 x = 0, y = 0;
+    if ((ta == TScriptType::Currency || tb == TScriptType::Currency) && (ta == TScriptType::Currency || isIntLike(a))
+        && (tb == TScriptType::Currency || isIntLike(b))) {
+        // exact, in ten-thousandths
+        const __int128 ca = ta == TScriptType::Currency ? __int128(a.rawInt()) : __int128(a.toInt()) * ScriptCurrency::kScale;
+        const __int128 cb = tb == TScriptType::Currency ? __int128(b.rawInt()) : __int128(b.toInt()) * ScriptCurrency::kScale;
+        return ca < cb ? -1 : (ca > cb ? 1 : 0);
+    }
     if (isIntLike(a) && isIntLike(b)) {
         x = a.toInt();
         y = b.toInt();
@@ -564,16 +639,31 @@ TScriptValue scriptBinary(TScriptOp op, const TScriptValue &a, const TScriptValu
             const qint64 x = a.toInt(), y = b.toInt();
             return TScriptValue(op == TScriptOp::And ? (x & y) : op == TScriptOp::Or ? (x | y) : (x ^ y));
         }
-    case TScriptOp::Shl:
-    case TScriptOp::Shr: {
+    case TScriptOp::Shr: return scriptShr(a, b, false);
+    case TScriptOp::Shl: {
         const quint64 x = static_cast<quint64>(a.toInt());
         const qint64 n = b.toInt();
         if (n < 0 || n > 63)
             return TScriptValue(qint64(0));
-        return TScriptValue(static_cast<qint64>(op == TScriptOp::Shl ? x << n : x >> n));
+        return TScriptValue(static_cast<qint64>(x << n));
     }
     default: return TScriptValue();
     }
+}
+
+TScriptValue scriptShr(const TScriptValue &a, const TScriptValue &b, bool int64Operand)
+{
+    if (a.isNull() || b.isNull())
+        return TScriptValue::null();
+    const qint64 x = a.toInt();
+    const qint64 n = b.toInt();
+    if (x < 0 && x >= std::numeric_limits<qint32>::min() && !int64Operand) {
+        // a negative Integer shifts its 32 bits, the count taken modulo 32 as Pascal documents
+        return TScriptValue(qint64(static_cast<quint32>(x) >> (n & 31)));
+    }
+    if (n < 0 || n > 63)
+        return TScriptValue(qint64(0));
+    return TScriptValue(static_cast<qint64>(static_cast<quint64>(x) >> n));
 }
 
 TScriptValue scriptNegate(const TScriptValue &a)
@@ -586,6 +676,7 @@ TScriptValue scriptNegate(const TScriptValue &a)
         return TScriptValue(-a.rawInt());
     case TScriptType::Date: return TScriptValue::date(-a.rawFloat());
     case TScriptType::Float: return TScriptValue(-a.rawFloat());
+    case TScriptType::Currency: return TScriptValue::currency(ScriptCurrency::negate(a.rawInt()));
     default: {
         qint64 i = 0;
         if (a.isString() && scriptTryStrToInt(a.rawString(), i))

@@ -16,7 +16,8 @@ struct TScriptProcRef;
 struct TScriptTypeInfo;
 using TScriptTypeRef = std::shared_ptr<const TScriptTypeInfo>;
 
-enum class TScriptType : quint8 { Empty, Null, Boolean, Integer, Float, Date, String, Object, Array, Proc, Record };
+// Currency holds a count of ten-thousandths in the integer (ScriptCurrency.h).
+enum class TScriptType : quint8 { Empty, Null, Boolean, Integer, Float, Date, String, Object, Array, Proc, Record, Currency };
 
 class TScriptValue {
 public:
@@ -33,6 +34,8 @@ public:
     static TScriptValue null() { TScriptValue v; v.FType = TScriptType::Null; return v; }
     static TScriptValue date(double v) { TScriptValue r(v); r.FType = TScriptType::Date; return r; }
     static TScriptValue object(qint64 handle) { TScriptValue r(handle); r.FType = TScriptType::Object; return r; }
+    // A Currency of `tenThousandths` / 10000.
+    static TScriptValue currency(qint64 tenThousandths) { TScriptValue r(tenThousandths); r.FType = TScriptType::Currency; return r; }
     // An array; `elem` is its declared element type (none: any value).
     static TScriptValue array(TScriptValueList items, qint64 low = 0, TScriptTypeRef elem = {});
     // A record of a declared record type, its fields in declaration order.
@@ -45,8 +48,10 @@ public:
     bool isString() const { return FType == TScriptType::String; }
     bool isNumeric() const
     {
-        return FType == TScriptType::Integer || FType == TScriptType::Float || FType == TScriptType::Date;
+        return FType == TScriptType::Integer || FType == TScriptType::Float || FType == TScriptType::Date
+            || FType == TScriptType::Currency;
     }
+    bool isCurrency() const { return FType == TScriptType::Currency; }
     bool isObject() const { return FType == TScriptType::Object; }
     bool isArray() const { return FType == TScriptType::Array; }
     bool isRecord() const { return FType == TScriptType::Record; }
@@ -94,10 +99,13 @@ private:
 // Declared types of variables, parameters and results. Assignment to a typed
 // variable converts the value; tVariant keeps it as it is. Integer is 32-bit:
 // a value outside its range is a range error, never kept as a wider number.
-enum class TScriptVarType : quint8 { Variant, Integer, Int64, Float, String, Boolean, Date, Char, Object, Array, Record };
+enum class TScriptVarType : quint8 { Variant, Integer, Int64, Float, String, Boolean, Date, Char, Object, Array, Record, Currency };
 TScriptVarType scriptVarTypeFromName(const QString &typeName);
 TScriptValue scriptDefaultValue(TScriptVarType t);
 TScriptValue scriptConvert(const TScriptValue &v, TScriptVarType t);
+// The value as a Currency: a float rounded half to even to four decimals,
+// a text read exactly; EInvalidOp past Currency's range.
+TScriptValue scriptToCurrency(const TScriptValue &v);
 
 // Operators by the variant rules.
 enum class TScriptOp : quint8 {
@@ -105,6 +113,9 @@ enum class TScriptOp : quint8 {
     Eq, Ne, Lt, Le, Gt, Ge, In
 };
 TScriptValue scriptBinary(TScriptOp op, const TScriptValue &a, const TScriptValue &b);
+// x shr n: a negative Integer (a value in Integer's range, unless the operand
+// is declared Int64) shifts its 32 bits, as Pascal's Integer does.
+TScriptValue scriptShr(const TScriptValue &a, const TScriptValue &b, bool int64Operand);
 TScriptValue scriptNegate(const TScriptValue &a);
 TScriptValue scriptNot(const TScriptValue &a);
 // -1, 0, 1; raises when the values cannot be ordered.
@@ -117,4 +128,6 @@ QString scriptFloatToStr(double v, int precision = 15);
 QString scriptDateTimeToStr(double v);
 // Text to number with the process-wide decimal separator ("." also accepted).
 bool scriptTryStrToFloat(const QString &text, double &out);
+// Decimal within Int64, or "$"/"0x" hexadecimal of up to 64 bits read as the
+// value's bits ($FFFFFFFFFFFFFFFF is -1); a sign and blanks around are allowed.
 bool scriptTryStrToInt(const QString &text, qint64 &out);

@@ -180,6 +180,7 @@ QString literal(const TScriptValue &v, SqlDialect dialect)
     case TScriptType::Boolean: return v.rawBool() ? QStringLiteral("1") : QStringLiteral("0");
     case TScriptType::Integer: return SqlLiteral::integer(v.rawInt());
     case TScriptType::Float: return SqlLiteral::number(v.rawFloat());
+    case TScriptType::Currency: return SqlLiteral::number(v.toFloat(), 4);
     case TScriptType::Date: {
         const double d = v.rawFloat();
         return d == std::trunc(d) ? SqlLiteral::date(dialect, d) : SqlLiteral::dateTime(dialect, d);
@@ -503,6 +504,7 @@ QVariant scriptValueToVariant(const TScriptValue &v)
     case TScriptType::Boolean: return v.rawBool();
     case TScriptType::Integer: return v.rawInt();
     case TScriptType::Float: return v.rawFloat();
+    case TScriptType::Currency: return v.toFloat();
     case TScriptType::Date: {
         const double d = v.rawFloat();
         return d == std::trunc(d) ? QVariant(DateTimeConv::toDate(d)) : QVariant(DateTimeConv::toDateTime(d));

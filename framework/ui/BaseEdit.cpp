@@ -324,13 +324,8 @@ void TbaseEditDialog::FormShow()
     FUseRaporMenu = FUseTemplateMenu = FModulID != -1;
     FRaporMenuQ = FTemplateMenuQ = FUseRaporMenu ? mainQ : nullptr;
     FRaporMenuDetailQ = FTemplateMenuDetailQ = nullptr;
-    // The dialog's own image indexes, 0 unless set, replace the base's 10 and 12.
-    const int ok = OkButtonImageIndex(), cancel = CancelButtonImageIndex();
-    SetOkButtonImageIndex(0);
-    SetCancelButtonImageIndex(0);
+    // OK and Cancel end with the base dialog's pictures (10 and 12), which its show applies.
     TminiDialog::FormShow();
-    SetOkButtonImageIndex(ok);
-    SetCancelButtonImageIndex(cancel);
     if (QAction *save = rbPopup->actions().value(0))
         save->setVisible(false); // no export submenu on a record
     AlignButtons();

@@ -27,6 +27,15 @@
 
 namespace {
 
+// A check box that tells whether the user set it: an unset Boolean row adds
+// no condition, so passing through the row must not give it a value.
+const char kUserSet[] = "kvUserSet";
+
+bool findTrue(const QString &value)
+{
+    return value == QLatin1String("1") || value.startsWith(u'T') || value.startsWith(u't');
+}
+
 // The value cell's editor follows the row's FIELDTYPE: the column's values
 // for text, a number edit, a date edit or a check box.
 class FindValueDelegate : public TGridDelegate {
@@ -51,8 +60,11 @@ public:
             date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
             return date;
         }
-        case 4:
-            return new QCheckBox(parent);
+        case 4: {
+            auto *box = new QCheckBox(parent);
+            QObject::connect(box, &QCheckBox::clicked, box, [box] { box->setProperty(kUserSet, true); });
+            return box;
+        }
         default: {
             auto *edit = new QLineEdit(parent);
             if (kind == 2)
@@ -69,7 +81,7 @@ public:
         else if (auto *d = qobject_cast<QDateEdit *>(editor))
             d->setDate(v.isEmpty() ? QDate::currentDate() : QDate::fromString(v, QStringLiteral("dd.MM.yyyy")));
         else if (auto *b = qobject_cast<QCheckBox *>(editor))
-            b->setChecked(v == QLatin1String("1"));
+            b->setChecked(findTrue(v)); // as the condition reads it
         else if (auto *e = qobject_cast<QLineEdit *>(editor))
             e->setText(v);
     }
@@ -80,8 +92,11 @@ public:
             v = c->currentText();
         else if (auto *d = qobject_cast<QDateEdit *>(editor))
             v = d->date().toString(QStringLiteral("dd.MM.yyyy"));
-        else if (auto *b = qobject_cast<QCheckBox *>(editor))
+        else if (auto *b = qobject_cast<QCheckBox *>(editor)) {
+            if (!b->property(kUserSet).toBool())
+                return; // the value stays as it was: none, or the one given by code
             v = b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        }
         else if (auto *e = qobject_cast<QLineEdit *>(editor))
             v = e->text();
         model->setData(index, v, Qt::EditRole);

@@ -24,6 +24,7 @@ class QMenu;
 class QSettings;
 class TGrid;
 class TGridFooter;
+class TGridFilterBar;
 class TGridFilterRow;
 
 // The export kinds of the grid's save commands.
@@ -197,6 +198,7 @@ public:
     QLineEdit *FindEdit() const { return FFindEdit; }
     TGridFooter *Footer() const { return FFooter; }
     TGridFilterRow *FilterRow() const { return FFilterRow; }
+    TGridFilterBar *FilterBar() const { return FFilterBar; }
     QLabel *GroupPanel() const { return FGroupPanel; }
 
 private:
@@ -207,6 +209,7 @@ private:
     QLabel *FGroupPanel;
     TGridFilterRow *FFilterRow;
     TGridFooter *FFooter;
+    TGridFilterBar *FFilterBar;
 };
 
 // The footer line under the view: one cell per visible column, at the

@@ -3,6 +3,7 @@
 #include "FormatSettings.h"
 #include "Grid.h"
 #include "GridModel.h"
+#include "TurkishText.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -197,15 +198,42 @@ void TGridComboDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
 
 // ----------------------------------------------------------------- lookup
 
+namespace {
+// Keeps the list rows of which some column holds the typed text, without
+// regard to case the Turkish way.
+class LookupListFilter : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void SetText(const QString &text)
+    {
+        FText = text;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        if (FText.isEmpty())
+            return true;
+        const QAbstractItemModel *m = sourceModel();
+        for (int c = 0; c < m->columnCount(parent); ++c)
+            if (TurkishText::ContainsText(m->index(row, c, parent).data().toString(), FText))
+                return true;
+        return false;
+    }
+
+private:
+    QString FText;
+};
+} // namespace
+
 TLookupComboBox::TLookupComboBox(const TGridLookup &lookup, QWidget *parent) : QComboBox(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     FItems = new QStandardItemModel(this);
-    FFilter = new QSortFilterProxyModel(this);
+    FFilter = new LookupListFilter(this);
     FFilter->setSourceModel(FItems);
-    FFilter->setFilterKeyColumn(-1); // every list column, joined with OR
-    FFilter->setFilterCaseSensitivity(Qt::CaseInsensitive);
     setModel(FFilter);
     auto *popup = new QTableView(this);
     popup->horizontalHeader()->hide();
@@ -220,7 +248,7 @@ TLookupComboBox::TLookupComboBox(const TGridLookup &lookup, QWidget *parent) : Q
 
 void TLookupComboBox::SetLookup(const TGridLookup &lookup)
 {
-    FFilter->setFilterFixedString(QString());
+    static_cast<LookupListFilter *>(FFilter)->SetText(QString());
     FItems->clear();
     const int columns = int(lookup.ListFields.size());
     FItems->setColumnCount(qMax(columns, 1));
@@ -248,7 +276,7 @@ void TLookupComboBox::SetLookup(const TGridLookup &lookup)
 void TLookupComboBox::FilterList(const QString &text)
 {
     const QString typed = text;
-    FFilter->setFilterFixedString(typed);
+    static_cast<LookupListFilter *>(FFilter)->SetText(typed);
     if (FFilter->rowCount() > 0) {
         const QSignalBlocker block(this);
         setCurrentIndex(0);
@@ -273,7 +301,7 @@ QVariant TLookupComboBox::Key() const
 
 void TLookupComboBox::SetKey(const QVariant &key)
 {
-    FFilter->setFilterFixedString(QString());
+    static_cast<LookupListFilter *>(FFilter)->SetText(QString());
     for (int r = 0; r < FFilter->rowCount(); ++r)
         if (!key.isNull() && FFilter->index(r, 0).data(Qt::UserRole).toString() == key.toString()) {
             setCurrentIndex(r);

@@ -2,6 +2,7 @@
 
 #include "FormatSettings.h"
 #include "GridModel.h"
+#include "TurkishText.h"
 #include "cxStrs.h"
 
 #include <QDate>
@@ -69,7 +70,7 @@ TGridFilterOperator OperatorFromCode(const QString &code)
 QRegularExpression LikePattern(const QString &pattern)
 {
     QString rx = QStringLiteral("^");
-    for (QChar c : pattern) {
+    for (QChar c : TurkishText::Fold(pattern)) {
         if (c == u'%')
             rx += QStringLiteral(".*");
         else if (c == u'_')
@@ -78,8 +79,18 @@ QRegularExpression LikePattern(const QString &pattern)
             rx += QRegularExpression::escape(QString(c));
     }
     rx += u'$';
-    return QRegularExpression(rx, QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption
-                                      | QRegularExpression::UseUnicodePropertiesOption);
+    return QRegularExpression(rx, QRegularExpression::DotMatchesEverythingOption);
+}
+
+bool MatchesLike(const QRegularExpression &likePattern, const QString &text)
+{
+    return likePattern.match(TurkishText::Fold(text)).hasMatch();
+}
+
+bool ShowsOtherText(const TGridColumn &column)
+{
+    return column.Kind == TGridColumnKind::Lookup
+           || (column.Kind == TGridColumnKind::Combo && !column.ComboValues.isEmpty());
 }
 
 } // namespace GridFilter
@@ -136,8 +147,10 @@ int compareWith(const QVariant &cell, const QString &cellText, const QString &va
         const QDateTime c = cell.typeId() == QMetaType::QDate ? QDateTime(cell.toDate(), QTime(0, 0)) : cell.toDateTime();
         return c < v ? -1 : c > v ? 1 : 0;
     }
-    const int r = cellText.compare(value, Qt::CaseInsensitive);
-    return r < 0 ? -1 : r > 0 ? 1 : 0;
+    if (TurkishText::SameText(cellText, value))
+        return 0;
+    const int r = TurkishText::Collate(cellText, value);
+    return r < 0 ? -1 : r > 0 ? 1 : TurkishText::Fold(cellText) < TurkishText::Fold(value) ? -1 : 1;
 }
 
 } // namespace
@@ -166,6 +179,7 @@ void TGridFilterProxy::SetColumnFilter(int column, const QString &text)
     if (!text.isEmpty())
         FColumnFilters << qMakePair(column, text);
     invalidate();
+    emit FilterChanged();
 }
 
 QString TGridFilterProxy::ColumnFilter(int column) const
@@ -180,6 +194,7 @@ void TGridFilterProxy::ClearColumnFilters()
 {
     FColumnFilters.clear();
     invalidate();
+    emit FilterChanged();
 }
 
 void TGridFilterProxy::SetConditions(const QList<TGridFilterCondition> &conditions, bool joinWithOr)
@@ -187,6 +202,7 @@ void TGridFilterProxy::SetConditions(const QList<TGridFilterCondition> &conditio
     FConditions = conditions;
     FOr = joinWithOr;
     invalidate();
+    emit FilterChanged();
 }
 
 void TGridFilterProxy::SetFindText(const QString &text, const QList<int> &columns)
@@ -218,8 +234,12 @@ bool TGridFilterProxy::IsFiltered() const
 bool TGridFilterProxy::conditionHolds(int row, const TGridFilterCondition &c) const
 {
     const int column = FModel->ColumnOfField(c.FieldName);
-    const QVariant cell = column >= 0 ? FModel->Value(row, column) : FModel->FieldValue(row, c.FieldName);
+    QVariant cell = column >= 0 ? FModel->Value(row, column) : FModel->FieldValue(row, c.FieldName);
     const QString text = column >= 0 ? FModel->DisplayText(row, column) : cell.toString();
+    // A column that shows another text than its value (a lookup's name for a
+    // key, a combo's item for a code) is compared by what the user sees.
+    if (column >= 0 && GridFilter::ShowsOtherText(FModel->Column(column)) && !cell.isNull())
+        cell = text;
     using Op = TGridFilterOperator;
     switch (c.Operator) {
     case Op::IsNull:
@@ -227,17 +247,17 @@ bool TGridFilterProxy::conditionHolds(int row, const TGridFilterCondition &c) co
     case Op::IsNotNull:
         return !cell.isNull() && !text.isEmpty();
     case Op::Like:
-        return GridFilter::LikePattern(c.Value).match(text).hasMatch();
+        return GridFilter::MatchesLike(GridFilter::LikePattern(c.Value), text);
     case Op::NotLike:
-        return !GridFilter::LikePattern(c.Value).match(text).hasMatch();
+        return !GridFilter::MatchesLike(GridFilter::LikePattern(c.Value), text);
     case Op::BeginsWith:
-        return text.startsWith(c.Value, Qt::CaseInsensitive);
+        return TurkishText::StartsText(text, c.Value);
     case Op::EndsWith:
-        return text.endsWith(c.Value, Qt::CaseInsensitive);
+        return TurkishText::EndsText(text, c.Value);
     case Op::Contains:
-        return text.contains(c.Value, Qt::CaseInsensitive);
+        return TurkishText::ContainsText(text, c.Value);
     case Op::NotContains:
-        return !text.contains(c.Value, Qt::CaseInsensitive);
+        return !TurkishText::ContainsText(text, c.Value);
     default:
         break;
     }
@@ -283,13 +303,14 @@ bool TGridFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) cons
     for (const auto &f : FColumnFilters) {
         if (f.first >= FModel->ColumnCount())
             continue;
-        if (!FModel->DisplayText(sourceRow, f.first).contains(f.second, Qt::CaseInsensitive))
+        if (!TurkishText::ContainsText(FModel->DisplayText(sourceRow, f.first), f.second))
             return false;
     }
     if (FQuick) {
         bool any = false;
         for (int column : FQuickColumns)
-            if (column < FModel->ColumnCount() && FQuickPattern.match(FModel->DisplayText(sourceRow, column)).hasMatch()) {
+            if (column < FModel->ColumnCount()
+                && GridFilter::MatchesLike(FQuickPattern, FModel->DisplayText(sourceRow, column))) {
                 any = true;
                 break;
             }
@@ -300,7 +321,7 @@ bool TGridFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) cons
         bool any = false;
         for (int column : FFindColumns)
             if (column < FModel->ColumnCount()
-                && FModel->DisplayText(sourceRow, column).contains(FFindText, Qt::CaseInsensitive)) {
+                && TurkishText::ContainsText(FModel->DisplayText(sourceRow, column), FFindText)) {
                 any = true;
                 break;
             }
@@ -332,10 +353,13 @@ bool TGridFilterProxy::lessThan(const QModelIndex &left, const QModelIndex &righ
     const QVariant r = right.data(TGridModel::RawValueRole);
     if (l.isNull() || r.isNull())
         return l.isNull() && !r.isNull(); // empty cells first
-    if (isNumber(l) && isNumber(r))
+    const bool byText = FModel && left.column() < FModel->ColumnCount()
+                        && GridFilter::ShowsOtherText(FModel->Column(left.column()));
+    if (isNumber(l) && isNumber(r) && !byText)
         return l.toDouble() < r.toDouble();
-    if (l.typeId() == QMetaType::QString || r.typeId() == QMetaType::QString)
-        return QString::localeAwareCompare(left.data(Qt::DisplayRole).toString(), right.data(Qt::DisplayRole).toString())
+    if (byText || l.typeId() == QMetaType::QString || r.typeId() == QMetaType::QString)
+        return TurkishText::Collate(left.data(Qt::DisplayRole).toString(), right.data(Qt::DisplayRole).toString(),
+                                    Qt::CaseSensitive)
                < 0;
     return QVariant::compare(l, r) == QPartialOrdering::Less;
 }
@@ -475,7 +499,7 @@ void TGridGroupProxy::rebuild()
         if (isNumber(l) && isNumber(r))
             return l.toDouble() < r.toDouble();
         if (l.typeId() == QMetaType::QString)
-            return QString::localeAwareCompare(FGroups[size_t(a)].Text, FGroups[size_t(b)].Text) < 0;
+            return TurkishText::Collate(FGroups[size_t(a)].Text, FGroups[size_t(b)].Text, Qt::CaseSensitive) < 0;
         return QVariant::compare(l, r) == QPartialOrdering::Less;
     });
     std::vector<Group> sorted;

@@ -38,8 +38,12 @@ QList<TGridFilterOperator> Operators();
 // Stored form of an operator (its number) and back.
 QString OperatorCode(TGridFilterOperator op);
 TGridFilterOperator OperatorFromCode(const QString &code);
-// A LIKE pattern ("%" any run, "_" one character) as a case-insensitive expression.
+// A LIKE pattern ("%" any run, "_" one character) as an expression, and
+// whether a text matches it without regard to case (the Turkish way).
 QRegularExpression LikePattern(const QString &pattern);
+bool MatchesLike(const QRegularExpression &likePattern, const QString &text);
+// The column shows another text than its value (a lookup, a value combo).
+bool ShowsOtherText(const TGridColumn &column);
 } // namespace GridFilter
 
 class TGridFilterProxy : public QSortFilterProxyModel {
@@ -66,6 +70,10 @@ public:
     // A filter of the form's own over source rows.
     void SetRowFilter(std::function<bool(int sourceRow)> filter);
     bool IsFiltered() const;
+
+signals:
+    // The filter row or the filter conditions changed.
+    void FilterChanged();
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;

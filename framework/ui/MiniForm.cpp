@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -508,7 +509,9 @@ void TminiForm::NextControl()
         sendKey(f, QEvent::KeyRelease, Qt::Key_Return);
         return;
     }
-    if (auto *button = qobject_cast<QAbstractButton *>(f)) {
+    // A push or radio button is pressed; a check box is no button here: Enter
+    // moves on from it as from an edit, and never ticks it.
+    if (auto *button = qobject_cast<QAbstractButton *>(f); button && !qobject_cast<QCheckBox *>(f)) {
         button->click();
         return;
     }

@@ -234,6 +234,12 @@ TEST_F(Forms4m1A, VisitGpsAndHistoryListsOverImportedRows)
         EXPECT_EQ(footer(history.cxGrid1, QStringLiteral("ISLEMTUTARI")), QStringLiteral("1.012,75"));
         EXPECT_EQ(FormatSettings::global().DecimalSeparator, u'.') << "the form switches nothing";
         EXPECT_EQ(footer(history.cxGrid1, QStringLiteral("ADSOYAD")), QStringLiteral("2"));
+        // The module name is a CASE of text literals, a padded CHAR on Firebird:
+        // the cell shows it without the padding.
+        TGridView *view = history.cxGrid1->View();
+        const int islem = view->ColumnOfField(QStringLiteral("ISLEMADI"));
+        for (int r : view->FilteredRecords())
+            EXPECT_EQ(view->GridModel()->DisplayText(r, islem), QStringLiteral("ZİYARET"));
         history.cxButton1->click();
         EXPECT_EQ(catcher.urls.size(), 2);
         history.cxButton2->click();

@@ -131,6 +131,11 @@ TEST(MainWindow, ShowSequenceLoadsTheBundleAndTheSavedSkin)
     EXPECT_EQ(form.DataMod()->parent(), &form);
     EXPECT_EQ(form.ReportsDir, home.file(QStringLiteral("Reports")));
     EXPECT_EQ(form.DLLName, QStringLiteral("Korvane.DLL"));
+    // A bare report name is looked for in the window's report folder, not in the program folder.
+    home.write(QStringLiteral("Reports/Satis.FR3"), "<rapor/>");
+    home.write(QStringLiteral("satis.fr3"), "<rapor/>");
+    EXPECT_EQ(form.DataMod()->ReportFileName(QStringLiteral("satis")), home.file(QStringLiteral("Reports/Satis.FR3")));
+    EXPECT_EQ(form.DataMod()->ReportFileName(QStringLiteral("yok")), home.file(QStringLiteral("Reports/yok.fr3")));
 
     EXPECT_EQ(form.tbLarge.Count(), 256) << "the bundle's pictures follow the window's own sixteen";
     EXPECT_EQ(form.tbSmall.Count(), 256);

@@ -442,6 +442,29 @@ TEST_P(ServerTest, TextLiteralsRoundTrip)
     }
 }
 
+TEST_P(ServerTest, FixedLengthTextComesWithoutItsPaddingAndVaryingTextAsStored)
+{
+    const QString t = createTable("pad", QStringLiteral("ID INTEGER NOT NULL PRIMARY KEY, C CHAR(12), V VARCHAR(12)"));
+    FSession.execute(QStringLiteral("INSERT INTO %1 VALUES (1, %2, %3)")
+                         .arg(t, SqlLiteral::text(dialect(), QStringLiteral("Şişli")),
+                              SqlLiteral::text(dialect(), QStringLiteral("Şişli  "))));
+    FSession.execute(QStringLiteral("INSERT INTO %1 VALUES (2, %2, %2)").arg(t, SqlLiteral::text(dialect(), QStringLiteral("  "))));
+    // A CASE of text literals is a CHAR as long as its longest literal.
+    const DbResult r = FSession.select(
+        QStringLiteral("SELECT C, V, CASE ID WHEN 1 THEN %2 ELSE %3 END AS ISLEMADI FROM %1 ORDER BY ID")
+            .arg(t, SqlLiteral::text(dialect(), QStringLiteral("SATIŞ")),
+                 SqlLiteral::text(dialect(), QStringLiteral("SATIŞ İRSALİYESİ"))));
+    ASSERT_EQ(r.rowCount(), 2);
+    EXPECT_EQ(r.value(0, 0).toString(), QStringLiteral("Şişli"));
+    EXPECT_EQ(r.value(0, 1).toString(), QStringLiteral("Şişli  ")) << "blanks stored in a VARCHAR are the user's";
+    EXPECT_EQ(r.value(0, 2).toString(), QStringLiteral("SATIŞ"));
+    EXPECT_EQ(r.value(1, 2).toString(), QStringLiteral("SATIŞ İRSALİYESİ"));
+    // blanks alone in a CHAR are its padding; SQLite keeps them as given
+    EXPECT_EQ(r.value(1, 0).toString(), GetParam().padsChar() ? QString() : QStringLiteral("  "));
+    EXPECT_FALSE(r.value(1, 0).isNull());
+    EXPECT_EQ(r.value(1, 1).toString(), QStringLiteral("  "));
+}
+
 TEST_P(ServerTest, NumbersUnderTurkishLocaleRoundTrip)
 {
     TurkishLocale turkish;

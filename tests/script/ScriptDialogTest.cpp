@@ -87,6 +87,29 @@ TEST_F(ScriptDialogs, CardsAndKindsThatShowNothing)
     EXPECT_TRUE(env.sink.messages.isEmpty()) << env.sink.errors.join(u'\n');
 }
 
+TEST_F(ScriptDialogs, AKindThatShowsNothingLeavesNoTargetForSummariesOrPivotFields)
+{
+    auto d = show(QStringLiteral(
+        "CreateGrid('', %1, 'KOD;TUTAR', '', 0);\n"
+        "CreateGrid('', %1, 'KOD;TUTAR', '', 3);\n"
+        "CreateSummary('TUTAR', skSum);\n"
+        "CreateGrid('', %1, '', '', 2);\n"
+        "CreateGrid('', %1, '', '', 7);\n"
+        "AddRowField('BOLGE'); AddDataField('TUTAR');")
+                      .arg(sql("KOD, BOLGE, TUTAR")));
+    ASSERT_TRUE(env.sink.messages.isEmpty()) << env.sink.errors.join(u'\n');
+    EXPECT_FALSE(d->TableGrid());
+    EXPECT_FALSE(d->PivotGrid());
+    const QList<TGrid *> grids = d->findChildren<TGrid *>();
+    ASSERT_EQ(grids.size(), 1) << "the grid built first stays";
+    EXPECT_FALSE(grids[0]->View()->FooterVisible()) << "no summary reached it";
+    EXPECT_EQ(grids[0]->View()->FooterText(1), QString());
+    const QList<TPivotGrid *> pivots = d->findChildren<TPivotGrid *>();
+    ASSERT_EQ(pivots.size(), 1);
+    EXPECT_TRUE(pivots[0]->AreaFields(TPivotArea::Row).isEmpty()) << "no field reached the pivot built before";
+    EXPECT_TRUE(pivots[0]->AreaFields(TPivotArea::Data).isEmpty());
+}
+
 TEST_F(ScriptDialogs, PivotRowsColumnsAndSums)
 {
     auto d = show(QStringLiteral(

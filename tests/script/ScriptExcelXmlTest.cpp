@@ -157,4 +157,26 @@ TEST_F(ScriptFiles, ZipArchivesAddExistingFilesOnly)
     EXPECT_THROW(ZipArchive::AddFiles(path(QStringLiteral("no/such/dir/x.zip")), {path(QStringLiteral("a.txt"))}), KvIOError);
 }
 
+TEST_F(ScriptFiles, ZipArchivesRefuseTwoFilesOfOneNameFromDifferentFolders)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("ocak")) && QDir(dir.path()).mkpath(QStringLiteral("subat")));
+    write(QStringLiteral("ocak/rapor.txt"), "ocak");
+    write(QStringLiteral("subat/rapor.txt"), "şubat");
+    write(QStringLiteral("ozet.txt"), "özet");
+    const QString zip = path(QStringLiteral("aylar.zip"));
+    const QString first = path(QStringLiteral("ocak/rapor.txt")), second = path(QStringLiteral("subat/rapor.txt"));
+    try {
+        ZipArchive::AddFiles(zip, {path(QStringLiteral("ozet.txt")), first, second});
+        ADD_FAILURE() << "two files named rapor.txt were taken";
+    } catch (const KvConfigError &e) {
+        EXPECT_TRUE(e.message().contains(first)) << e.message();
+        EXPECT_TRUE(e.message().contains(second)) << e.message();
+    }
+    EXPECT_FALSE(QFile::exists(zip)) << "nothing was written";
+    // One file listed twice is one file.
+    EXPECT_EQ(ZipArchive::AddFiles(zip, {first, path(QStringLiteral("ocak/../ocak/rapor.txt"))}),
+              QStringList{QStringLiteral("rapor.txt")});
+    EXPECT_EQ(ZipReader(zip).Read(QStringLiteral("rapor.txt")), QByteArray("ocak"));
+}
+
 } // namespace

@@ -174,6 +174,23 @@ TEST_F(ScriptLibrary_, FilesFoldersAndZipArchives)
     (void)a, (void)b, (void)copy;
 }
 
+TEST_F(ScriptLibrary_, CreateZipFileRefusesTwoFilesOfOneName)
+{
+    const QString first = env.file(QStringLiteral("ocak/rapor.txt"), "ocak");
+    const QString second = env.file(QStringLiteral("subat/rapor.txt"), "şubat");
+    TScriptEngine e;
+    e.AddVariable(QStringLiteral("Dir"), QStringLiteral("String"), TScriptValue(env.folder.path()));
+    const ScriptOutcome o = env.run(QStringLiteral(
+        "var R: String;\n"
+        "begin\n"
+        "  try CreateZipFile(Dir + 'aylar.zip', Dir + 'ocak/rapor.txt;' + Dir + 'subat/rapor.txt');\n"
+        "  except R := ExceptionMessage; end;\n"
+        "end."), &e);
+    EXPECT_EQ(o.Error, QString()) << o.Position;
+    EXPECT_TRUE(o.Result.contains(first) && o.Result.contains(second)) << o.Result;
+    EXPECT_FALSE(QFile::exists(env.folder.file(QStringLiteral("aylar.zip"))));
+}
+
 TEST_F(ScriptLibrary_, DatabaseFunctionsThroughTheDataModule)
 {
     const QString t = env.table("SLQ", QStringLiteral("ID INTEGER, AD VARCHAR(20), TUTAR DOUBLE PRECISION"));

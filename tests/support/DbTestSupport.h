@@ -102,6 +102,9 @@ struct TestServer {
     {
         return type == ssFirebird ? name.toUpper() : type == ssPostgre ? name.toLower() : name;
     }
+    // CHAR is padded to its length: SQLite has no fixed-length text and keeps
+    // a value as given, blanks and all.
+    bool padsChar() const { return type != ssSQLite; }
     // Everything else that differs between them (literals, a SELECT without
     // a table, catalog queries) is the dialect's.
     const ServerDialect &dialect() const { return ServerDialect::of(type); }
