@@ -14,6 +14,8 @@ bash .ci/db.sh start
 trap 'bash .ci/db.sh stop' EXIT
 # shellcheck disable=SC1091
 source "${CI_DB_DIR:-/tmp/ci-db}/env.sh"
+# The servers run here: a test that cannot reach one fails rather than skips.
+export CI="${CI:-true}"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build -j"$(nproc)"
 # Under a Turkish locale "," is the decimal separator: SQL and records must not notice.

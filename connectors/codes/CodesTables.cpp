@@ -5,12 +5,12 @@ namespace {
 const char16_t kTables[] = uR"(
 # Invoices, waybills, orders and transfers share them.
 FaturaBaslik: Id, EntegrasyonId [market], BesiId [market], Agirlik [market], KdvIskontosu [market], Durum, KasaId, KDVDahil, SubeId, Kur, PB, KullaniciId, AlinanPara, OlusturmaTarihi, Vade, Tarih, CariId, BelgeTipi, BelgeNo, Aciklama, Iskonto1, Iskonto2, OzelKod1, OzelKod2, OzelKod3 [standard], Aciklama2 [standard], SonBelgeDurum, OnaylayanKullaniciId, Mustahsil_BagkurOrani [standard], TeslimatAdresi [standard], SonKullaniciId, SevkCariId [standard], AnakayitId [standard], Tevkifat_Pay [standard], Tevkifat_Payda [standard], Mustahsil_BorsaOrani [standard], Mustahsil_StopajOrani [standard], Mustahsil_MeraOrani [standard], Mustahsil_SSDFOrani [standard]
-FaturaHareket: Id, BaslikId, BirimId, BarkodId, StokAdi, Fiyat, ParaBirimi, Kur, Miktar, KDV, Iskonto1, Iskonto2, Iskonto3, Iskonto4, Opsiyon, Durum, Termin, Personel, TransferMiktari, SevkDeposu, Prim, SatisSekli, ProtokolId, SeriMalId, Aciklama, KayitliEnvanter [market], OnaylayanKullaniciId [market], BesiId [market], ParcaId [market], SatisMiktari [market], PromosyonTipi [market], RusumOrani [market], EkVergi [standard], Bandrol [standard], SonkullaniciId [standard], AnaHareketId [standard], EskiId [standard], Olcu [standard], LotNo [standard], TaksitSayisi [standard], secili [standard], Yazdirildi [standard], YazdirmaTarihi [standard]
+FaturaHareket: BaslikId, BirimId, BarkodId, StokAdi, Fiyat, ParaBirimi, Kur, Miktar, KDV, Iskonto1, Iskonto2, Iskonto3, Iskonto4, Opsiyon, Durum, Termin, Personel, TransferMiktari, SevkDeposu, Prim, SatisSekli, ProtokolId, SeriMalId, Aciklama, KayitliEnvanter [market], OnaylayanKullaniciId [market], BesiId [market], ParcaId [market], SatisMiktari [market], PromosyonTipi [market], RusumOrani [market], EkVergi [standard], Bandrol [standard], SonkullaniciId [standard], AnaHareketId [standard], EskiId [standard], Olcu [standard], LotNo [standard], TaksitSayisi [standard], secili [standard], Yazdirildi [standard], YazdirmaTarihi [standard]
 OzelKodlar: Id, Kod, KodNo, Tip, Durum
 
 # Collections.
 OdemeBaslik: Id, BelgeNo, Tarih, CariId, Durum, KasaId, KullaniciId, BelgeTipi, Kur, OzelKod1, OzelKod2, OlusturmaTarihi, Aciklama, FaturaId
-OdemeHareket: Id, Durum, BaslikId, OdemeTipi, BelgeId, Vade, ParaBirimi, Kur, Tutar, Aciklama, Komisyon, IslemTipi, Yansima, VcKur [standard]
+OdemeHareket: Durum, BaslikId, OdemeTipi, BelgeId, Vade, ParaBirimi, Kur, Tutar, Aciklama, Komisyon, IslemTipi, Yansima, VcKur [standard]
 Cekler: Id, BankaId, Sube, HesapNumarasi, BelgeNo, KesideEden, KesideYeri, KesideTarihi
 Senetler: Id, BelgeNo, KesideEden, KesideYeri, KesideTarihi, VergiDairesi, VergiNumarasi, Adres
 Visalar: Id, BelgeNo, IslemTarihi, KartNumarasi, OnayKodu, KartAnlasmaId, IslemTipi, AktarimNo, EntegrasyonId [market], Aciklama [market]

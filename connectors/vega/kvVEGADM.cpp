@@ -230,6 +230,10 @@ QString TkvVEGADataMod::BelgeInfixOf(int modul)
 
 bool TkvVEGADataMod::checkKVBelgeExist(int modul, int, int Cari, TDateTime Tarih, double Tutar, const QString &)
 {
+    // A kind VEGA has no document table for cannot be in the ERP; a lookup
+    // would only name a table that is not there.
+    if (BelgeInfixOf(modul).isEmpty())
+        return false;
     int cari = Cari < 1 ? 1 : Cari;
     QString iade;
     switch (modul) {

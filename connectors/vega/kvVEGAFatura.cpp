@@ -130,8 +130,9 @@ void TkvVEGADataMod::ReadFatura(TFaturaTip tip, TStream &S)
               << QStringLiteral("Set @KayitTarihi = ") + kayitTarihi
               << QStringLiteral("Set @Tutar = ") + number(h.TUTARI)
               << QStringLiteral("Set @AraToplam = ") + number(h.TUTARI - h.KDV)
-              << QStringLiteral("Set @Alt1 = ") + number(h.ALTISKONTO1Y)
-              << QStringLiteral("Set @Alt2 = ") + number(h.ALTISKONTO2Y)
+              // The document discounts as amounts (the rates stand beside them in the header).
+              << QStringLiteral("Set @Alt1 = ") + number(h.ALTISKONTO1)
+              << QStringLiteral("Set @Alt2 = ") + number(h.ALTISKONTO2)
               << QStringLiteral("Set @BelgeNo = ") + text(belgeNo);
         if (belgeNo.isEmpty())
             lines << numberingLines(baslikTable, prefix);

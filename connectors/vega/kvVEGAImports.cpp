@@ -228,7 +228,9 @@ void TkvVEGADataMod::talepToDepoHareket(int ID)
               + prefix + QStringLiteral("TBLTALEPDETAY T    LEFT OUTER JOIN ") + F("TBLBIRIMLEREX")
               + QStringLiteral(" BX ON BX.IND = T.BIRIMID WHERE T.BASLIKID = B.ID) AS TUTAR  from ") + prefix
               + QStringLiteral("TBLTALEPBASLIK B  LEFT OUTER JOIN ") + F("TBLPERSONEL")
-              + QStringLiteral(" P ON P.IND = B.PLASIYER  WHERE ID = ") + id,
+              // The product's check of its own tables may give the ERP's
+              // salesman table an ID too: the request's is meant.
+              + QStringLiteral(" P ON P.IND = B.PLASIYER  WHERE B.ID = ") + id,
           q.get());
     if (q->RecordCount() == 0) {
         closeQ(q.get());

@@ -64,21 +64,29 @@ void TGridEditing::RefuseEntry(const QString &message)
     FShowingRefusal = false;
 }
 
-bool TGridEditing::PostEditedRow()
+bool TGridEditing::settleRow(int &pending)
 {
-    if (FPosting)
-        return false;
+    pending = -1;
     if (!CommitEditor())
         return false;
     TGridModel *m = FView->GridModel();
-    const int pending = m->PendingRow();
+    pending = m->PendingRow();
+    // A new row that the user left as it came is no row: it goes, unwritten.
+    if (pending >= 0 && m->IsNewRow(pending) && m->NewRowUntouched()) {
+        m->CancelPending();
+        pending = -1;
+    }
+    return true;
+}
+
+bool TGridEditing::PostEditedRow()
+{
+    int pending = -1;
+    if (FPosting || !settleRow(pending))
+        return false;
     if (pending < 0)
         return true;
-    // A new row that the user left as it came is no row: it goes, unwritten.
-    if (m->IsNewRow(pending) && m->NewRowUntouched()) {
-        m->CancelPending();
-        return true;
-    }
+    TGridModel *m = FView->GridModel();
     FPosting = true;
     QString error;
     const bool ok = m->PostPending(&error);
@@ -145,13 +153,12 @@ bool TGridEditing::FormClosing(bool confirmed)
 {
     if (!EditsTable())
         return true;
-    if (!CommitEditor())
+    int pending = -1;
+    if (!settleRow(pending))
         return false;
-    TGridModel *m = FView->GridModel();
-    const int pending = m->PendingRow();
     if (pending < 0)
         return true;
-    if (confirmed || (m->IsNewRow(pending) && m->NewRowUntouched()))
+    if (confirmed)
         return PostEditedRow();
     using MessageTexts::LanguageText;
     // Closing the question without an answer keeps the form and the row.

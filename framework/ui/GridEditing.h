@@ -64,6 +64,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Commits the editor and drops a new row left untouched; `pending` is
+    // the row still to be posted (-1 none). False when the editor's text was refused.
+    bool settleRow(int &pending);
     bool isDeleteKey(const QKeyEvent *event) const;
     bool viewKey(QKeyEvent *event);
 

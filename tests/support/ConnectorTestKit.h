@@ -3,9 +3,10 @@
 // temporary program folder with its settings file, a fixed clock, no sleeps
 // and a recording session as the ERP), the files it leaves, and the
 // structural check of what it sent against the ERP's schema fixture
-// (tests/fixtures/<erp>/<erp>-schema.txt) and the connector's own column
-// catalogue. A connector's tests get it, the recording session, the T-SQL
-// corpus of the parser step and the list of real servers by linking kv_testkit.
+// (tests/fixtures/<erp>/<erp>-schema.txt), which the connector's own column
+// catalogue is checked against. A connector's tests get it, the recording
+// session, the T-SQL corpus of the parser step and the list of real servers
+// by linking kv_testkit.
 #include "ColumnCatalogue.h"
 #include "KvError.h"
 #include "QtDbSession.h"
@@ -26,12 +27,25 @@ namespace testkit {
 // The clock of every connector under test.
 inline const QDateTime kNow(QDate(2026, 12, 17), QTime(14, 5, 9));
 
-// The schema of an ERP: its fixture and the tables the connector writes.
-inline TsqlSchema erpSchema(const char *erp, const ColumnCatalogue &written = ColumnCatalogue())
+// The schema of an ERP: its fixture, written from the ERP's table lists, the
+// tables the connector reads as well as those it writes, and the product's
+// own tables that every ERP database holds; what the statements read is
+// checked too.
+inline TsqlSchema erpSchema(const char *erp)
 {
     const QString name = QLatin1String(erp);
     return TsqlSchema::load(QStringLiteral(KV_TEST_FIXTURES "/") + name + u'/' + name + QStringLiteral("-schema.txt"))
-        .add(written);
+        .add(ColumnCatalogue::load(QStringLiteral(KV_TEST_FIXTURES "/extra-tables.txt")))
+        .checkingReads();
+}
+
+// The connector's column catalogue names only tables and columns the ERP's
+// schema fixture has: a column the catalogue misspells is found here, not
+// taken for the ERP's.
+inline void expectCatalogueInSchema(const ColumnCatalogue &catalogue, const TsqlSchema &schema)
+{
+    const QStringList lacking = schema.lacking(catalogue);
+    EXPECT_TRUE(lacking.isEmpty()) << "not in the schema fixture: " << lacking.join(QStringLiteral(", ")).toStdString();
 }
 
 // A settings-file text with `database` (a "[DATABASE]\r\n…" section naming
@@ -115,6 +129,18 @@ struct ConnectorUnderTest {
         return out;
     }
     QStringList files() const { return programFiles(home); }
+    // The texts of the failure copies an import filed in "HATA" (they begin
+    // with the date line at the fixed clock's time), not the bare statement
+    // a failed ExecQuery leaves there too.
+    QStringList failureCopies() const
+    {
+        QStringList out;
+        for (const QString &f : files().filter(QStringLiteral("HATA/")))
+            if (text(f).startsWith(QStringLiteral("-- Tarih: ") + kNow.toString(QStringLiteral("dd.MM.yyyy HH:mm"))
+                                   + QStringLiteral("\r\n-- ")))
+                out << text(f);
+        return out;
+    }
     QString text(const QString &relative) const { return QString::fromUtf8(home.read(relative)); }
     // The one file whose name ends with `suffix`; empty when there is not exactly one.
     QString file(const QString &suffix) const

@@ -81,6 +81,33 @@ inline bool serverSettings(sserverType type, DbConnectionSettings &s)
     return true;
 }
 
+// Whether this run is a continuous-integration run (CI set, as CI services
+// set it), where the test servers always run.
+inline bool continuousIntegration()
+{
+    const QString ci = qEnvironmentVariable("CI").trimmed().toLower();
+    return !ci.isEmpty() && ci != QLatin1String("0") && ci != QLatin1String("false");
+}
+
+// Why a test that needs the server of a kind cannot have it here: the first of
+// its variables that is not set, named; empty when all are. Under CI a test
+// does not skip for this: it asks serverSettings, which fails naming the
+// variable.
+inline QString serverNotConfigured(sserverType type)
+{
+    if (continuousIntegration())
+        return QString();
+    const char *prefix = type == ssPostgre ? "PG" : type == ssMYSQL ? "MY" : "FB";
+    for (const char *suffix : {"_HOST", "_PORT", "_DB", "_USER", "_PASS"}) {
+        const QByteArray name = QByteArray(prefix) + suffix;
+        if (qEnvironmentVariable(name.constData()).isEmpty())
+            return QStringLiteral("environment variable %1 is not set: no test server of this kind here "
+                                  "(source /tmp/ci-db/env.sh)")
+                .arg(QLatin1String(name));
+    }
+    return QString();
+}
+
 // A server the database tests run against.
 struct TestServer {
     const char *name;           // the test-name suffix

@@ -3,22 +3,13 @@
 // the focus is, and the first key typed on a cell opens its editor. The
 // form's window must be the active one (QApplication::setActiveWindow).
 #include "Grid.h"
+#include "TypeText.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-// Types text as key presses, letters outside ASCII ("İ", "Ş") included.
-inline void typeKeys(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(widget, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
 
 // A key where the focus is (an open editor, or the grid), and what it set off.
 inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -29,15 +20,22 @@ inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
     QCoreApplication::processEvents();
 }
 
-// Focuses a view row's cell of a field and types into it.
+// Focuses a view row's cell of a field and types into it (in an entry grid,
+// whose cells open their editors as they get the focus, over what it shows).
 inline void typeIntoCell(TGridView *view, int row, const QString &field, const QString &text)
 {
     const int column = view->ColumnOfField(field);
     ASSERT_GE(column, 0) << field.toStdString();
-    view->setCurrentIndex(view->model()->index(row, column));
     view->setFocus();
-    typeKeys(view, text.left(1));
+    view->setCurrentIndex(view->model()->index(row, column));
+    if (QWidget *open = QApplication::focusWidget(); open && open != view) {
+        if (auto *edit = qobject_cast<QLineEdit *>(open))
+            edit->selectAll();
+        typeText(open, text);
+        return;
+    }
+    typeText(view, text.left(1));
     QWidget *editor = QApplication::focusWidget();
     ASSERT_NE(editor, view) << "the first key opens the cell's editor";
-    typeKeys(editor, text.mid(1));
+    typeText(editor, text.mid(1));
 }

@@ -23,6 +23,21 @@ TsqlSchema &TsqlSchema::add(const ColumnCatalogue &catalogue)
     return *this;
 }
 
+QStringList TsqlSchema::lacking(const ColumnCatalogue &catalogue) const
+{
+    QStringList out;
+    for (const QString &table : catalogue.tableNames()) {
+        if (!hasTable(table)) {
+            out << table;
+            continue;
+        }
+        for (const QString &c : catalogue.table(table).columns(Editions(0))) // whatever the edition
+            if (!hasColumn(table, c))
+                out << table + u'.' + c;
+    }
+    return out;
+}
+
 QString TsqlSchema::key(const QString &table)
 {
     QStringList parts = table.toUpper().remove(u'[').remove(u']').split(u'.');
@@ -405,19 +420,68 @@ bool clauseWord(const Token &t)
     static const char *const words[] = {"WHERE", "LEFT", "RIGHT", "INNER", "OUTER", "FULL", "CROSS", "JOIN", "ON",
                                         "GROUP", "ORDER", "WITH", "UNION", "HAVING", "SET", "SELECT", "INSERT",
                                         "UPDATE", "DELETE", "IF", "BEGIN", "END", "ELSE", "DECLARE", "EXEC", "OPTION",
-                                        "AND", "OR", "VALUES"};
+                                        "AND", "OR", "VALUES", "APPLY", "INTO"};
     for (const char *w : words)
         if (t.is(w))
             return true;
     return false;
 }
 
-// Every table after FROM or JOIN is in the schema, and every Alias.COLUMN
-// whose alias names one table of the script is one of its columns.
+// Words of T-SQL that stand where a column could: keywords, type names and
+// the date parts of DATEPART and DATEADD. Never taken for a column.
+bool sqlWord(const Token &t)
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> s;
+        for (const char *w :
+             {"SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "NULL", "IS", "IN", "LIKE", "ESCAPE", "BETWEEN", "EXISTS",
+              "CASE", "WHEN", "THEN", "ELSE", "END", "AS", "ON", "JOIN", "LEFT", "RIGHT", "INNER", "OUTER", "FULL",
+              "CROSS", "APPLY", "GROUP", "BY", "ORDER", "ASC", "DESC", "HAVING", "DISTINCT", "TOP", "PERCENT", "UNION",
+              "ALL", "ANY", "SOME", "INSERT", "INTO", "VALUES", "UPDATE", "SET", "DELETE", "DECLARE", "BEGIN", "IF",
+              "WHILE", "RETURN", "EXEC", "EXECUTE", "COLLATE", "WITH", "NOLOCK", "OVER", "PARTITION", "ROWS", "ONLY",
+              "OFFSET", "FETCH", "NEXT", "CURRENT_TIMESTAMP", "CURRENT_USER", "DEFAULT", "TRAN", "TRANSACTION",
+              "COMMIT", "ROLLBACK", "PRINT", "CURSOR", "FOR", "OPEN", "CLOSE", "DEALLOCATE", "READ_ONLY",
+              "FAST_FORWARD", "LOCAL", "GLOBAL", "DATEFORMAT", "DMY", "NOCOUNT", "XACT_ABORT", "OUTPUT",
+              // table hints
+              "HOLDLOCK", "UPDLOCK", "ROWLOCK", "PAGLOCK", "TABLOCK", "TABLOCKX", "READPAST", "READUNCOMMITTED",
+              "READCOMMITTED", "SERIALIZABLE", "XLOCK",
+              // types
+              "INT", "INTEGER", "BIGINT", "SMALLINT", "TINYINT", "BIT", "DECIMAL", "NUMERIC", "FLOAT", "REAL", "MONEY",
+              "CHAR", "NCHAR", "VARCHAR", "NVARCHAR", "TEXT", "NTEXT", "DATE", "TIME", "DATETIME", "DATETIME2",
+              "SMALLDATETIME", "UNIQUEIDENTIFIER", "MAX", "IMAGE", "VARBINARY", "BINARY",
+              // date parts
+              "YEAR", "YY", "YYYY", "QUARTER", "QQ", "MONTH", "MM", "M", "DAYOFYEAR", "DY", "DAY", "DD", "D", "WEEK",
+              "WK", "WW", "WEEKDAY", "DW", "HOUR", "HH", "MINUTE", "MI", "N", "SECOND", "SS", "S", "MILLISECOND",
+              "MS"})
+            s.insert(QLatin1String(w));
+        return s;
+    }();
+    return words.contains(t.text.toUpper());
+}
+
+// One query block: a SELECT (with its FROM, JOINs and WHERE) or the target
+// of an UPDATE, inside the parentheses it stands in. Its columns are looked
+// up in its own tables first, then in those of the blocks around it, as the
+// server resolves them.
+struct Block {
+    int parent = -1;
+    QStringList tables; // the tables it reads, as the script names them
+    std::vector<std::size_t> from; // where each of them is named
+    // A table not in the schema, a derived table or a function among them:
+    // a column none of the known tables has may still be one of its.
+    bool open = false;
+};
+
+// Every table after FROM or JOIN is in the schema; every Alias.COLUMN whose
+// alias names one table of the script is one of its columns; every column
+// named without a table is a column of exactly one table of its block (or,
+// when its block has none of that name, of a block around it).
 void checkReads(const std::vector<Token> &t, const TsqlSchema &schema, QStringList &problems)
 {
     QHash<QString, QString> aliases; // upper-case alias -> table; empty when it names two tables
     std::vector<bool> inName(t.size(), false);
+    std::vector<Block> blocks(1);
+    std::vector<int> blockOf(t.size(), 0);
     const auto remember = [&](const QString &alias, const QString &table) {
         const QString a = alias.toUpper();
         const auto it = aliases.constFind(a);
@@ -426,10 +490,64 @@ void checkReads(const std::vector<Token> &t, const TsqlSchema &schema, QStringLi
         else if (table.isEmpty() || TsqlSchema::key(*it) != TsqlSchema::key(table))
             aliases[a].clear();
     };
+
+    // The blocks: a new one at each SELECT and each statement, one inside
+    // each pair of parentheses.
+    std::vector<int> enclosing; // the block each open '(' belongs to
+    int current = 0;
+    bool updateSet = false; // the SET of an UPDATE continues its block
+    int cases = 0;          // CASE … END: its ELSE and END begin no statement
     for (std::size_t i = 0; i < t.size(); ++i) {
-        if (!t[i].is("FROM") && !t[i].is("JOIN"))
+        if (t[i].is("CASE"))
+            ++cases;
+        const bool inCase = cases > 0 && (t[i].is("ELSE") || t[i].is("END"));
+        if (cases > 0 && t[i].is("END"))
+            --cases;
+        if (t[i].punct('(')) {
+            blockOf[i] = current;
+            enclosing.push_back(current);
+            blocks.push_back({current, {}, {}, false});
+            current = int(blocks.size()) - 1;
             continue;
+        }
+        if (t[i].punct(')')) {
+            if (!enclosing.empty()) {
+                current = enclosing.back();
+                enclosing.pop_back();
+            }
+            blockOf[i] = current;
+            continue;
+        }
+        const bool continuesUpdate = updateSet && t[i].is("SET");
+        if (!continuesUpdate && !inCase && (t[i].is("SELECT") || statementStart(t[i]))) {
+            const int parent = enclosing.empty() ? -1 : enclosing.back();
+            blocks.push_back({parent, {}, {}, false});
+            current = int(blocks.size()) - 1;
+            updateSet = false;
+        }
+        blockOf[i] = current;
+        if (t[i].is("UPDATE"))
+            updateSet = true;
+        else if (continuesUpdate)
+            updateSet = false;
+    }
+
+    // The tables of each block: after FROM and JOIN, and an UPDATE's target.
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const bool from = t[i].is("FROM") || t[i].is("JOIN");
+        const bool update = t[i].is("UPDATE");
+        if (!from && !update)
+            continue;
+        // FETCH NEXT FROM cursor, DELETE FROM table: a cursor is no table.
+        if (t[i].is("FROM") && i > 0 && (t[i - 1].is("NEXT") || t[i - 1].is("PRIOR") || t[i - 1].is("FIRST")
+                                         || t[i - 1].is("LAST") || t[i - 1].is("FETCH")))
+            continue;
+        Block &block = blocks[std::size_t(blockOf[i])];
         std::size_t j = i + 1;
+        if (j < t.size() && (t[j].punct('(') || t[j].kind == Kind::Var)) { // a derived table, a table variable
+            block.open = true;
+            continue;
+        }
         while (j < t.size() && t[j].kind == Kind::Word && !clauseWord(t[j])) {
             QString table;
             QString last;
@@ -442,23 +560,42 @@ void checkReads(const std::vector<Token> &t, const TsqlSchema &schema, QStringLi
                 last = t[j + 1].text;
                 j += 2;
             }
-            if (j < t.size() && t[j].punct('(')) // a function, not a table
+            if (j < t.size() && t[j].punct('(')) { // a function, not a table
+                block.open = true;
                 break;
-            // An unknown table is reported once, not again for each column read through it.
+            }
+            // An unknown table is reported once, not again for each column
+            // read through it; a temporary table of the connection is none
+            // of the ERP's.
             const bool known = schema.hasTable(table);
-            if (!known)
+            if (!known && from && !table.startsWith(u'#'))
                 problems << QStringLiteral("line %1: table %2 is not in the schema").arg(t[i].line).arg(table);
+            if (known) {
+                block.tables << table;
+                block.from.push_back(j - 1);
+            }
+            else
+                block.open = true;
             remember(last, known ? table : QString());
             if (j < t.size() && t[j].is("AS"))
                 ++j;
-            if (j < t.size() && t[j].kind == Kind::Word && !clauseWord(t[j]))
+            if (j < t.size() && t[j].kind == Kind::Word && !clauseWord(t[j])) {
+                inName[j] = true;
                 remember(t[j++].text, known ? table : QString());
-            if (j < t.size() && t[j].punct(',')) // FROM A X, B Y
+            }
+            if (from && j < t.size() && t[j].punct(',')) // FROM A X, B Y
                 ++j;
             else
                 break;
         }
+        if (j < t.size() && t[j].is("APPLY"))
+            block.open = true;
     }
+    for (std::size_t i = 0; i < t.size(); ++i)
+        if (t[i].is("APPLY"))
+            blocks[std::size_t(blockOf[i])].open = true;
+
+    // Alias.COLUMN
     for (std::size_t i = 0; i + 2 < t.size(); ++i) {
         if (inName[i] || t[i].kind != Kind::Word || !t[i + 1].punct('.') || t[i + 2].kind != Kind::Word)
             continue;
@@ -469,6 +606,66 @@ void checkReads(const std::vector<Token> &t, const TsqlSchema &schema, QStringLi
             continue;
         if (!schema.hasColumn(*it, t[i + 2].text))
             problems << QStringLiteral("line %1: column %2.%3 is not in the schema").arg(t[i].line).arg(*it, t[i + 2].text);
+    }
+
+    // Table hints, WITH (NOLOCK) or WITH(INDEX=NAME), name no column.
+    for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+        if (!t[i].is("WITH") || !t[i + 1].punct('('))
+            continue;
+        for (std::size_t j = i + 2; j < t.size() && !t[j].punct(')'); ++j)
+            inName[j] = true;
+    }
+
+    // COLUMN, without a table.
+    std::vector<bool> ordering(blocks.size(), false); // past ORDER BY: output names may stand there
+    std::vector<bool> joining(blocks.size(), false);  // in an ON: only the tables joined so far count
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const Token &w = t[i];
+        const int b = blockOf[i];
+        if (w.is("ORDER") && i + 1 < t.size() && t[i + 1].is("BY"))
+            ordering[std::size_t(b)] = true;
+        if (w.is("ON"))
+            joining[std::size_t(b)] = true;
+        else if (w.is("JOIN") || w.is("WHERE") || w.is("GROUP") || w.is("HAVING") || w.is("UNION"))
+            joining[std::size_t(b)] = false;
+        if (w.kind != Kind::Word || inName[i] || ordering[std::size_t(b)] || sqlWord(w))
+            continue;
+        if ((i > 0 && (t[i - 1].punct('.') || t[i - 1].is("AS") || t[i - 1].is("COLLATE")))
+            || (i + 1 < t.size() && (t[i + 1].punct('.') || t[i + 1].punct('('))))
+            continue;
+        // An output name without AS: after a CASE's END, a closing
+        // parenthesis, a literal or a column ("DEFINITION_ FIRMAADI"), but
+        // not the count of a TOP.
+        if (i > 0) {
+            const Token &p = t[i - 1];
+            const bool top = p.kind == Kind::Number && i > 1 && t[i - 2].is("TOP");
+            if (!top
+                && (p.punct(')') || p.kind == Kind::String || p.kind == Kind::Number || p.is("END")
+                    || (p.kind == Kind::Word && !sqlWord(p))))
+                continue;
+        }
+        // Looked up block by block outwards; the first block with a table of
+        // that column decides.
+        bool found = false;
+        bool unknowable = false;
+        bool anyTable = false;
+        for (int k = b; k >= 0 && !found; k = blocks[std::size_t(k)].parent) {
+            const Block &block = blocks[std::size_t(k)];
+            QStringList having;
+            for (std::size_t n = 0; n < block.from.size(); ++n)
+                if ((k != b || !joining[std::size_t(b)] || block.from[n] < i)
+                    && schema.hasColumn(block.tables[qsizetype(n)], w.text))
+                    having << block.tables[qsizetype(n)];
+            anyTable = anyTable || !block.tables.isEmpty();
+            if (having.size() > 1)
+                problems << QStringLiteral("line %1: column %2 is ambiguous: %3 all have it")
+                                .arg(w.line)
+                                .arg(w.text, having.join(QStringLiteral(", ")));
+            found = !having.isEmpty();
+            unknowable = unknowable || block.open;
+        }
+        if (!found && !unknowable && anyTable)
+            problems << QStringLiteral("line %1: column %2 is not in the schema").arg(w.line).arg(w.text);
     }
 }
 

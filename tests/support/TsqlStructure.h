@@ -9,8 +9,10 @@
 //  - every INSERT with as many values as columns, in every VALUES row and
 //    every SELECT of a UNION;
 //  - with a schema: every table and column an INSERT writes exists in it;
-//    with a schema that checks reads, also every table a FROM or JOIN names
-//    and every column read through such a table's alias (Alias.COLUMN).
+//    with a schema that checks reads, also every table a FROM or JOIN names,
+//    every column read through such a table's alias (Alias.COLUMN) and every
+//    column named alone: a column of exactly one table of its query (or of
+//    a query around it), as the server resolves it.
 //  - every cursor declared, opened, fetched, closed and deallocated in order.
 #include "ColumnCatalogue.h"
 
@@ -19,9 +21,10 @@
 #include <QString>
 #include <QStringList>
 
-// The tables and columns of an ERP: the schema fixture of the tests (the
-// tables the connector reads) and the connector's own column catalogue (the
-// tables it writes), in the catalogue's text form: one table per line,
+// The tables and columns of an ERP: the schema fixture of the tests, written
+// from the ERP's own table lists (every table and column the connector reads
+// or writes) and independent of the connector's column catalogue, which is
+// checked against it. In the catalogue's text form: one table per line,
 // "Table: Column, Column, …"; "#" starts a comment. Names compare without
 // regard to case, as the ERPs' collations do; "db.dbo.Table" and
 // "db..Table" name the same table, "dbo.Table" the default database's.
@@ -31,6 +34,9 @@ public:
     static TsqlSchema load(const QString &fileName);
     // Adds every edition's columns of a column catalogue.
     TsqlSchema &add(const ColumnCatalogue &catalogue);
+    // The columns of the catalogue, in any edition, that this schema does not
+    // have, as "Table.Column" (a table it does not have as "Table").
+    QStringList lacking(const ColumnCatalogue &catalogue) const;
     bool hasTable(const QString &table) const;
     bool hasColumn(const QString &table, const QString &column) const;
     static QString key(const QString &table);
@@ -38,8 +44,8 @@ public:
     // of an ERP that puts them in every name, "F0001D0001TBLCARI") are looked
     // up without it as well.
     TsqlSchema &tablePrefixes(const QString &pattern);
-    // Whether FROM and JOIN are checked too (off unless asked for: a schema
-    // fixture may list only what the connector writes).
+    // Whether what the statements read is checked too (off unless asked for:
+    // the check's own tests use schemas of a few tables).
     TsqlSchema &checkingReads(bool on = true)
     {
         FReads = on;

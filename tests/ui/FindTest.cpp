@@ -2,9 +2,11 @@
 // each real server in both modes.
 #include "FindFrm.h"
 #include "FormsTestSupport.h"
+#include "GridTyping.h"
 #include "KvError.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -61,6 +63,35 @@ TEST(FindConditions, ParameterLinesAreValidated)
     for (const char *bad : {"5; DELETE FROM X", "> ", "1 OR 1=1", "=="})
         EXPECT_THROW(FindCondition::Parameter(SqlDialect::SQLite, like, ftInteger, QString::fromLatin1(bad)), KvConfigError)
             << bad;
+}
+
+TEST(FindFormNumbers, ANumberValueIsTypedWithTheProgramsSeparatorOrThePoint)
+{
+    FormsEnvironment env(ssSQLite);
+    const QString table = env.table("fnum", QStringLiteral("KARTNO INTEGER, TUTAR REAL"));
+    env.conn()->execute(QStringLiteral("INSERT INTO %1 (KARTNO, TUTAR) VALUES (1, 12.5)").arg(table));
+    const struct {
+        const char *typed, *condition, *error;
+    } cases[] = {{"12,5", "(TUTAR = 12.5)", ""},
+                 {"12.5", "(TUTAR = 12.5)", ""},
+                 {"1.250,75", "(TUTAR = 1250.75)", ""},
+                 {"12;5", "", "\"12;5\" bir sayı değil"}};
+    for (const auto &c : cases) {
+        env.sink.errors.clear();
+        TFindForm form(env.main.get());
+        form.FindType = ftWhere;
+        form.TableName = table;
+        form.FilteredFields = QStringLiteral("TUTAR");
+        form.FilteredCaptions = QStringLiteral("Tutar");
+        form.IndexField = QStringLiteral("KARTNO");
+        form.show();
+        QApplication::setActiveWindow(&form);
+        typeIntoCell(form.filterGrid->View(), 0, QStringLiteral("RETVALUE"), QString::fromUtf8(c.typed));
+        QTest::mouseClick(form.okButton, Qt::LeftButton);
+        EXPECT_EQ(form.GeneratedSQL(), QString::fromUtf8(c.condition)) << c.typed;
+        EXPECT_EQ(form.isVisible(), *c.error != 0) << c.typed << ": a refused value keeps the form open";
+        EXPECT_EQ(env.sink.errors.join(u'|'), QString::fromUtf8(c.error)) << c.typed;
+    }
 }
 
 namespace {

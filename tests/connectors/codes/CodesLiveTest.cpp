@@ -41,3 +41,11 @@ TEST(CodesScripts, TheLiveSetCoversEveryKindAndIsSound)
     }
 }
 } // namespace
+
+namespace {
+// The catalogue the inserts are built from names only what the ERP has.
+TEST(CodesSchema, TheColumnCatalogueIsInTheSchemaFixture)
+{
+    testkit::expectCatalogueInSchema(CodesTables::catalogue(), codestest::schema());
+}
+} // namespace

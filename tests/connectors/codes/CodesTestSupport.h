@@ -2,7 +2,8 @@
 // The Codes connector in a temporary program folder, connected to a recording
 // session: the tests give the rows the ERP answers and read the statements
 // the connector sent. Every statement a test makes it send is put through the
-// structural check against the Codes schema fixture when the test ends.
+// structural check against the Codes schema fixture, reads included, when the
+// test ends.
 #include "CodesTables.h"
 #include "ConnectorTestKit.h"
 #include "HandheldDocuments.h"
@@ -19,7 +20,7 @@ using testkit::kNow;
 
 inline const TsqlSchema &schema()
 {
-    static const TsqlSchema s = testkit::erpSchema("codes", CodesTables::catalogue());
+    static const TsqlSchema s = testkit::erpSchema("codes");
     return s;
 }
 

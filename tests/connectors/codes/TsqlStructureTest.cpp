@@ -37,6 +37,44 @@ const Case kCases[] = {
      "INSERT INTO FaturaHareket(BaslikId, BirimId)\nSELECT 1, 2\nUNION ALL SELECT 1, 2, 3", "2 columns and 3 values"},
     {"unknown table", "INSERT INTO FaturaBasliklar(Durum) SELECT 0", "table FaturaBasliklar is not in the schema"},
     {"unknown column", "INSERT INTO vtmaster.dbo.Bankalar(Kodu, Ad) VALUES('1', 'x')", "Bankalar.Ad is not in"},
+    // What a statement reads.
+    {"reads sound",
+     "Select  B.ID, TARIH, B.PLASIYER, P.SubeId AS DEPO,  (Select SUM(T.MIKTAR * BX.Fiyat1) from TBLTALEPDETAY T "
+     "LEFT OUTER JOIN Birimler BX ON BX.Id = T.BIRIMID WHERE T.BASLIKID = B.ID) AS TUTAR  from TBLTALEPBASLIK B  "
+     "LEFT OUTER JOIN Personel P ON P.Id = B.PLASIYER  WHERE B.ID = 9 ORDER BY TUTAR",
+     nullptr},
+    {"unknown table read", "SELECT Id FROM Carilerim", "table Carilerim is not in the schema"},
+    {"unknown column through an alias", "SELECT C.Kod FROM Cariler C", "column Cariler.Kod is not in the schema"},
+    {"unknown column alone", "SELECT Kod FROM Cariler WHERE Durum = 0", "column Kod is not in the schema"},
+    {"column of two joined tables",
+     "Select T.*, StokId AS STOKID2  from TBLTALEPDETAY T  LEFT OUTER JOIN Birimler B ON B.ID = T.BIRIMID  "
+     "WHERE BASLIKID = 9",
+     "column StokId is ambiguous: TBLTALEPDETAY, Birimler"},
+    {"the same column named with its table",
+     "Select T.*, B.StokId AS STOKID2  from TBLTALEPDETAY T  LEFT OUTER JOIN Birimler B ON B.ID = T.BIRIMID  "
+     "WHERE BASLIKID = 9",
+     nullptr},
+    // An ON sees only the tables joined so far; a subquery's column is
+    // looked up in its own tables first, then in those around it.
+    {"ON sees the tables joined so far",
+     "SELECT S.StokAdi FROM Stoklar S JOIN Birimler B ON B.StokId = S.Id AND Carpan = 1 JOIN StokHareketleri H ON "
+     "H.StokId = S.Id",
+     nullptr},
+    {"ON of the second table", "SELECT S.StokAdi FROM Stoklar S JOIN Birimler B ON B.StokId = S.Id JOIN "
+                               "StokHareketleri H ON H.StokId = S.Id AND Carpan = 1",
+     "column Carpan is ambiguous: Birimler, StokHareketleri"},
+    {"correlated subquery",
+     "SELECT Kodu, (SELECT Bakiye FROM CariHesapListesiOzet O WHERE O.Id = Kodu) AS B FROM Cariler", nullptr},
+    {"output names, keywords, types and date parts",
+     "SELECT TOP 1 CASE Durum WHEN 0 THEN Kodu ELSE '' END KOD, Convert(varchar, GetDate(), 104) TARIH, "
+     "DATEPART(year, GetDate()) AS YIL, CAST(Id AS VarChar(10)) ID FROM Cariler WITH (NOLOCK) "
+     "WHERE Adi COLLATE Turkish_CI_AS LIKE N'A%' AND Unvani IS NOT NULL",
+     nullptr},
+    {"a cursor is no table",
+     "DECLARE @B1 VarChar(32)\nDECLARE C CURSOR FOR SELECT Adi FROM Birimler\nOPEN C\nFETCH NEXT FROM C INTO @B1\n"
+     "CLOSE C\nDEALLOCATE C",
+     nullptr},
+    {"UPDATE of a known table", "UPDATE Cariler SET Kodux = 1 WHERE Id = 2", "column Kodux is not in the schema"},
 };
 
 class StructureCase : public ::testing::TestWithParam<Case> {};
@@ -60,6 +98,16 @@ INSTANTIATE_TEST_SUITE_P(Scripts, StructureCase, ::testing::ValuesIn(kCases),
                                      c = '_';
                              return n;
                          });
+
+// A catalogue that misspells a column of the ERP, or names a table the ERP
+// lacks, is found against the fixture; the connector's own is sound.
+TEST(CodesSchema, ACatalogueColumnTheErpLacksIsFound)
+{
+    const ColumnCatalogue misspelled = ColumnCatalogue::parse(
+        QStringLiteral("FaturaBaslik: Durum, TeslimatAdr\nvtmaster.dbo.Bankalar: Kodu\nFaturaBasliklar: Id"));
+    EXPECT_EQ(codesSchema().lacking(misspelled), (QStringList{"FaturaBaslik.TeslimatAdr", "FaturaBasliklar"}));
+    EXPECT_TRUE(codesSchema().lacking(CodesTables::catalogue()).isEmpty());
+}
 
 TEST(CodesSchema, NamesCatalogTablesWithOrWithoutDbo)
 {

@@ -366,13 +366,6 @@ TEST_F(KorvaneCollections, NewCustomerAnswersTheKeyItInserted)
     std::memcpy(&key, O.Memory(), 8);
     EXPECT_EQ(key, 1234);
 
-    // No key read back: an error, and the reply stays as it was.
-    Korvane &none = make();
-    MemoryStream S2, O2;
-    put(S2, c);
-    EXPECT_THROW(none.dm->ReadYeniCari(S2, O2), KvError);
-    EXPECT_EQ(O2.Size(), 0);
-
     // The customer of other operations, with the lowest negative key on request.
     TCariKart card;
     card.FFirmaKodu = QStringLiteral("C-1");
@@ -396,6 +389,14 @@ TEST_F(KorvaneCollections, NewCustomerAnswersTheKeyItInserted)
     EXPECT_EQ(k.dm->YeniCariKartSQL(),
               QStringLiteral("SELECT    KARTNO, FIRMAKODU, FIRMAADI, FIRMAUNVANI, VERGIDAIRESI, VERGINO, TELEFON1, ADRES, "
                              "ILCE, SEHIR, KOD1, KOD2  from TBLCARI  WHERE KARTNO < 0 "));
+
+    // No key read back: an error, and the reply stays as it was. A connector
+    // of its own: making it gives up the one above.
+    Korvane &none = make();
+    MemoryStream S2, O2;
+    put(S2, c);
+    EXPECT_THROW(none.dm->ReadYeniCari(S2, O2), KvError);
+    EXPECT_EQ(O2.Size(), 0);
 }
 
 const QString kStokColumns = QStringLiteral(

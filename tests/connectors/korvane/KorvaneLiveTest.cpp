@@ -28,9 +28,19 @@ TEST(KorvaneScripts, TheLiveSetCoversEveryKindAndIsSound)
     for (const char *kind : {"invoice 0", "invoice 5", "invoice 8", "transfer 0", "transfer 1", "transfer 2",
                              "collection", "bank transfer", "cards", "export"})
         EXPECT_TRUE(names.contains(QLatin1String(kind))) << kind;
-    for (const testkit::GeneratedScript &g : scripts)
-        if (g.name == QLatin1String("collection") && g.sql.startsWith(QLatin1String("Set DateFormat")))
+    for (const testkit::GeneratedScript &g : scripts) {
+        if (g.name == QLatin1String("collection") && g.sql.startsWith(QLatin1String("Set DateFormat"))) {
             for (const char *table : {"INSERT INTO TBLCEKGIRIS", "INSERT INTO TBLSENETGIRIS", "INSERT INTO TBLVISAGIRIS"})
                 EXPECT_TRUE(g.sql.contains(QLatin1String(table))) << table;
+        }
+    }
+}
+} // namespace
+
+namespace {
+// The catalogue the inserts are built from names only what the ERP has.
+TEST(KorvaneSchema, TheColumnCatalogueIsInTheSchemaFixture)
+{
+    testkit::expectCatalogueInSchema(KorvaneTables::catalogue(), korvanetest::schema());
 }
 } // namespace

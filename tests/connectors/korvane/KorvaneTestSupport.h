@@ -3,7 +3,7 @@
 // to the period database "KRV2026") to a recording session: the tests give
 // the rows the ERP answers and read the statements the connector sent. Every
 // statement a test makes it send is put through the structural check against
-// the Korvane schema fixture when the test ends.
+// the Korvane schema fixture, reads included, when the test ends.
 #include "ConnectorRecords.h"
 #include "ConnectorTestKit.h"
 #include "HandheldDocuments.h"
@@ -21,7 +21,7 @@ using testkit::kNow;
 
 inline const TsqlSchema &schema()
 {
-    static const TsqlSchema s = testkit::erpSchema("korvane", KorvaneTables::catalogue());
+    static const TsqlSchema s = testkit::erpSchema("korvane");
     return s;
 }
 

@@ -251,10 +251,7 @@ TEST_F(LogoCollection, FailedCollectionIsFiledAndRaised)
     MemoryStream S = collection({{{CollectionLineKind::Cash, 100}}});
     EXPECT_THROW(k.dm->ReadCariIslem(0, S), KvError);
     k.db->failWhen = {};
-    QStringList copies;
-    for (const QString &f : k.files().filter(QStringLiteral("HATA/")))
-        if (k.text(f).startsWith(QStringLiteral("-- Tarih: 17.12.2026 14:05\r\n-- ")))
-            copies << k.text(f);
+    const QStringList copies = k.failureCopies();
     ASSERT_EQ(copies.size(), 1) << k.files().join(u' ').toStdString();
     EXPECT_TRUE(copies.first().contains(QLatin1String("deadlock")));
     EXPECT_TRUE(copies.first().contains(QLatin1String("INSERT INTO LG_001_03_KSLINES")));

@@ -36,3 +36,11 @@ TEST(LogoScripts, TheLiveSetCoversEveryKindAndIsSound)
     EXPECT_GE(names.count(QStringLiteral("export")), 12);
 }
 } // namespace
+
+namespace {
+// The catalogue the inserts are built from names only what the ERP has.
+TEST(LogoSchema, TheColumnCatalogueIsInTheSchemaFixture)
+{
+    testkit::expectCatalogueInSchema(LogoTables::catalogue(), logotest::schema());
+}
+} // namespace

@@ -20,9 +20,8 @@ using testkit::kNow;
 
 inline const TsqlSchema &schema()
 {
-    static const TsqlSchema s = testkit::erpSchema("logo", LogoTables::catalogue())
-                                    .tablePrefixes(QStringLiteral("L[GV]_[0-9]{3,}_([0-9]{2,}_)?"))
-                                    .checkingReads();
+    static const TsqlSchema s =
+        testkit::erpSchema("logo").tablePrefixes(QStringLiteral("L[GV]_[0-9]{3,}_([0-9]{2,}_)?"));
     return s;
 }
 

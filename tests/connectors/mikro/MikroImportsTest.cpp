@@ -592,10 +592,7 @@ TEST_F(MikroImports, FailedCollectionIsFiledAndRaised)
     EXPECT_THROW(k.dm->ReadCariIslem(0, S), KvError);
     k.db->failWhen = {};
     // The import's copy, beside the one the failed statement leaves.
-    QStringList copies;
-    for (const QString &f : k.files().filter(QStringLiteral("HATA/")))
-        if (k.text(f).startsWith(QStringLiteral("-- Tarih: 17.12.2026 14:05\r\n-- ")))
-            copies << k.text(f);
+    const QStringList copies = k.failureCopies();
     ASSERT_EQ(copies.size(), 1);
     const QString copy = copies.first();
     EXPECT_TRUE(copy.contains(QStringLiteral("deadlock")));

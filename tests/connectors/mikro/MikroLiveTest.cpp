@@ -31,3 +31,11 @@ TEST(MikroStatements, TheLiveSetCoversEveryKindAndIsSound)
     EXPECT_GE(names.count(QStringLiteral("guid list")), 12);
 }
 } // namespace
+
+namespace {
+// The catalogue the inserts are built from names only what the ERP has.
+TEST(MikroSchema, TheColumnCatalogueIsInTheSchemaFixture)
+{
+    testkit::expectCatalogueInSchema(MikroTables::catalogue(), mikrotest::schema());
+}
+} // namespace

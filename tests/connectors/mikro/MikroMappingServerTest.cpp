@@ -17,9 +17,14 @@ class MikroMappingOnPostgres : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
+        // Not configured here: skipped with the reason. Under CI, or when a
+        // setting is there but unusable, a fatal failure: the test body never
+        // runs without its server.
+        const QString missing = serverNotConfigured(ssPostgre);
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
         DbConnectionSettings s;
-        if (!serverSettings(ssPostgre, s))
-            GTEST_SKIP() << "no PostgreSQL settings"; // serverSettings recorded the failure
+        ASSERT_TRUE(serverSettings(ssPostgre, s));
         auto session = std::make_unique<QtDbSession>();
         session->open(s);
         db = session.get();

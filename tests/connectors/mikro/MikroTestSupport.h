@@ -2,7 +2,8 @@
 // The Mikro connector in a temporary program folder, connected to a recording
 // session: the tests give the rows the ERP answers and read the statements
 // the connector sent. Every statement a test makes it send is put through the
-// structural check against the Mikro schema fixture when the test ends.
+// structural check against the Mikro schema fixture, reads included, when the
+// test ends.
 #include "ConnectorTestKit.h"
 #include "MikroTables.h"
 #include "kvMikroDM.h"
@@ -18,7 +19,7 @@ using testkit::kNow;
 
 inline const TsqlSchema &schema()
 {
-    static const TsqlSchema s = testkit::erpSchema("mikro", MikroTables::catalogue());
+    static const TsqlSchema s = testkit::erpSchema("mikro");
     return s;
 }
 

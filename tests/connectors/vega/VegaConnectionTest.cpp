@@ -223,8 +223,6 @@ TEST_F(VegaConnection, ErpLookupOfAnImportedDocument)
         {18, 77, "F0001D0001TBLDEPOHARBASLIK", "", 0},
         {9996, 3, "F0001D0001TBLSTKCIKBASLIK", " AND ISNULL(IADE, 0) = 0", 3},
         {157, 3, "F0001D0001TBLSATIRSBASLIK", "", 3},
-        // A number VEGA does not know names no document table.
-        {-1, 3, "F0001D0001TBLBASLIK", "", 3},
     };
     for (const Case &c : cases) {
         k.db->statements.clear();
@@ -233,6 +231,13 @@ TEST_F(VegaConnection, ErpLookupOfAnImportedDocument)
         EXPECT_EQ(k.dm->checkKVBelgeExist(c.modul, 12, c.cari, t, 1234.5, QStringLiteral("X")), c.modul == 2)
             << c.modul;
         EXPECT_EQ(k.sent(), QStringList{sql}) << c.modul;
+    }
+    // A number VEGA does not know has no document table: nothing is asked
+    // of a table the ERP lacks, and no document of that kind is there.
+    for (const int modul : {-1, 0, 13, 9997}) {
+        k.db->statements.clear();
+        EXPECT_FALSE(k.dm->checkKVBelgeExist(modul, 12, 3, t, 1234.5, QStringLiteral("X"))) << modul;
+        EXPECT_TRUE(k.sent().isEmpty()) << modul;
     }
 }
 

@@ -161,7 +161,7 @@ TEST_F(VegaImports, RequestBecomesATransferFromTheFirstWarehouseToTheSalesmans)
         "Select  B.ID, TARIH, B.PLASIYER, P.DEPOIND AS DEPO,  (Select SUM(T.MIKTAR * BX.SATISFIYATI1) from "
         "F0001D0001TBLTALEPDETAY T    LEFT OUTER JOIN F0001TBLBIRIMLEREX BX ON BX.IND = T.BIRIMID WHERE T.BASLIKID = "
         "B.ID) AS TUTAR  from F0001D0001TBLTALEPBASLIK B  LEFT OUTER JOIN F0001TBLPERSONEL P ON P.IND = B.PLASIYER  WHERE "
-        "ID = 9");
+        "B.ID = 9");
     const QString detail = QStringLiteral("Select T.*, STOKNO AS STOKID  from F0001D0001TBLTALEPDETAY T  LEFT OUTER JOIN "
                                           "F0001TBLBIRIMLEREX B ON B.IND = T.BIRIMID  WHERE BASLIKID = 9");
     // 2 x 10 and 3 x 5: the ERP sums 35.

@@ -43,7 +43,9 @@ protected:
     }
 };
 
-// The whole script of a sales invoice to an e-invoice customer.
+// The whole script of a sales invoice to an e-invoice customer. Its header
+// carries the two document discounts both as rates (5 and 2.5) and as
+// amounts (4 and 3.25): the header's ALT1 and ALT2 take the amounts.
 const QStringList kSatis = {
     "Set DateFormat DMY",
     "Declare",
@@ -65,8 +67,8 @@ const QStringList kSatis = {
     "Set @KayitTarihi = '16.12.2026 09:30:15'",
     "Set @Tutar = 118.5000",
     "Set @AraToplam = 100.0000",
-    "Set @Alt1 = 5.0000",
-    "Set @Alt2 = 2.5000",
+    "Set @Alt1 = 4.0000",
+    "Set @Alt2 = 3.2500",
     "Set @BelgeNo = N'FT-0042'",
     "Set @Kod1 = ISNULL((SELECT SUBE FROM F0001D0001TBLPERSONELHELPER WHERE PERSONEL = 12), (Select DEPOADI From "
     "F0001TBLDEPOLAR WHERE IND = 1))",
@@ -171,9 +173,11 @@ TEST_F(VegaInvoice, SalesInvoiceIsTheExactScriptWithItsLogRow)
 {
     Vega &k = make();
     k.db->answer(kEfatura, {"E"}, {{1}});
-    MemoryStream S = fatura({faturaSatir(30, 31, 7.25, 2.5)});
+    TFaturaBaslikRec h = faturaBaslik();
+    h.ALTISKONTO1 = 4;
+    h.ALTISKONTO2 = 3.25;
+    MemoryStream S = fatura({faturaSatir(30, 31, 7.25, 2.5)}, h);
     k.dm->ReadFatura(ftSatis, S);
-    const TFaturaBaslikRec h = faturaBaslik();
     const QString erpLookup = k.sent().size() > 1 ? k.sent()[1] : QString();
     ASSERT_EQ(k.sent().size(), 3) << k.sent().join("\n----\n").toStdString();
     EXPECT_EQ(k.sent()[0], kEfatura);

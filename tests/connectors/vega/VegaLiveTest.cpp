@@ -35,3 +35,11 @@ TEST(VegaScripts, TheLiveSetCoversEveryKindAndIsSound)
     EXPECT_GE(names.count(QStringLiteral("list")), 29);
 }
 } // namespace
+
+namespace {
+// The catalogue the inserts are built from names only what the ERP has.
+TEST(VegaSchema, TheColumnCatalogueIsInTheSchemaFixture)
+{
+    testkit::expectCatalogueInSchema(VegaTables::catalogue(), vegatest::schema());
+}
+} // namespace

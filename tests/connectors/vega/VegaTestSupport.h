@@ -3,8 +3,8 @@
 // session that resolves firm "001" and period 2026 to ids 1 and 1 (the
 // prefixes F0001 and D0001): the tests give the rows the ERP answers and
 // read the statements the connector sent. Every statement a test makes it
-// send is put through the structural check against the VEGA schema fixture
-// when the test ends.
+// send is put through the structural check against the VEGA schema fixture,
+// reads included, when the test ends.
 #include "ConnectorTestKit.h"
 #include "HandheldDocuments.h"
 #include "ConnectorRecords.h"
@@ -23,7 +23,7 @@ using testkit::kNow;
 inline const TsqlSchema &schema()
 {
     static const TsqlSchema s =
-        testkit::erpSchema("vega", VegaTables::catalogue()).tablePrefixes(QStringLiteral("F[0-9]{4}(D[0-9]{4})?"));
+        testkit::erpSchema("vega").tablePrefixes(QStringLiteral("F[0-9]{4}(D[0-9]{4})?"));
     return s;
 }
 
