@@ -63,7 +63,6 @@ qint64 native(qint64 &hits)
     }
     return total;
 }
-} // namespace
 
 // Times the main block of `script` and `nativeRun` alternately; the best of three each.
 template <class F>
@@ -104,27 +103,13 @@ int appendBench()
     return 0;
 }
 
-int main()
+int loopBench()
 {
-    if (appendBench() != 0)
-        return 1;
     TScriptEngine engine;
-    engine.Lines = QString::fromUtf8(kScript).split(u'\n');
-    if (!engine.Compile()) {
-        std::fprintf(stderr, "compile error %s: %s\n", qPrintable(engine.ErrorPos()), qPrintable(engine.ErrorMsg()));
-        return 1;
-    }
-    double bestScript = 1e300, bestNative = 1e300;
     qint64 nativeTotal = 0, nativeHits = 0;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer t;
-        t.start();
-        engine.Execute();
-        bestScript = qMin(bestScript, t.nsecsElapsed() / 1e6);
-        t.restart();
-        nativeTotal = native(nativeHits);
-        bestNative = qMin(bestNative, t.nsecsElapsed() / 1e6);
-    }
+    double bestScript = 0, bestNative = 0;
+    if (!measure(kScript, [&] { nativeTotal = native(nativeHits); }, engine, bestScript, bestNative))
+        return 1;
     const qint64 scriptTotal = engine.Variable(QStringLiteral("Total")).toInt();
     const qint64 scriptHits = engine.Variable(QStringLiteral("Hits")).toInt();
     if (scriptTotal != nativeTotal || scriptHits != nativeHits) {
@@ -135,4 +120,10 @@ int main()
     std::printf("script loop, %d iterations: script %.1f ms, C++ %.1f ms, ratio %.1f (goal <= 10)\n", kIterations,
                 bestScript, bestNative, bestScript / bestNative);
     return 0;
+}
+} // namespace
+
+int main()
+{
+    return loopBench() != 0 || appendBench() != 0 ? 1 : 0;
 }

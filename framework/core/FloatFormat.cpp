@@ -19,26 +19,34 @@ double tenTo(int k)
     return k >= 0 && k <= 22 ? exact[k] : std::pow(10.0, k);
 }
 
-// Written by hand into buffers: every number a report or a grid shows passes here.
+// The whole number n as digits, the last `decimals` of them (after `zeros`
+// more written after n) the fraction. Written by hand into buffers: every
+// number a report or a grid shows passes here.
+void splitDigits(quint64 n, int zeros, int decimals, Digits &intPart, Digits &fracPart)
+{
+    QVarLengthArray<char, 32> reversed;
+    for (int k = 0; k < zeros; ++k)
+        reversed.append('0');
+    do {
+        reversed.append(char('0' + n % 10));
+        n /= 10;
+    } while (n);
+    while (reversed.size() < decimals + 1)
+        reversed.append('0');
+    const int len = int(reversed.size());
+    intPart.resize(len - decimals);
+    fracPart.resize(decimals);
+    for (int i = 0; i < len - decimals; ++i)
+        intPart[i] = QLatin1Char(reversed[len - 1 - i]);
+    for (int i = 0; i < decimals; ++i)
+        fracPart[i] = QLatin1Char(reversed[decimals - 1 - i]);
+}
+
 void digitsOf(double value, int decimals, Digits &intPart, Digits &fracPart)
 {
     const double a = std::fabs(value);
     if (a * tenTo(decimals) < 9.0e15) {
-        qint64 n = static_cast<qint64>(std::round(a * tenTo(decimals)));
-        QVarLengthArray<char, 32> reversed;
-        do {
-            reversed.append(char('0' + n % 10));
-            n /= 10;
-        } while (n);
-        while (reversed.size() < decimals + 1)
-            reversed.append('0');
-        const int len = int(reversed.size());
-        intPart.resize(len - decimals);
-        fracPart.resize(decimals);
-        for (int i = 0; i < len - decimals; ++i)
-            intPart[i] = QLatin1Char(reversed[len - 1 - i]);
-        for (int i = 0; i < decimals; ++i)
-            fracPart[i] = QLatin1Char(reversed[decimals - 1 - i]);
+        splitDigits(static_cast<quint64>(std::round(a * tenTo(decimals))), 0, decimals, intPart, fracPart);
     } else {
         const QString s = QString::number(a, 'f', decimals);
         const qsizetype dot = s.indexOf(u'.');
@@ -47,6 +55,7 @@ void digitsOf(double value, int decimals, Digits &intPart, Digits &fracPart)
             fracPart.append(s.constData() + dot + 1, s.size() - dot - 1);
     }
 }
+
 // A value held exactly as scaled / 10^scale.
 struct Exact {
     qint64 Scaled;
@@ -65,22 +74,7 @@ void exactDigitsOf(const Exact &x, int decimals, Digits &intPart, Digits &fracPa
         n = n / div + (2 * (n % div) >= div ? 1 : 0);
         scale = decimals;
     }
-    QVarLengthArray<char, 32> reversed;
-    for (int k = scale; k < decimals; ++k)
-        reversed.append('0');
-    do {
-        reversed.append(char('0' + n % 10));
-        n /= 10;
-    } while (n);
-    while (reversed.size() < decimals + 1)
-        reversed.append('0');
-    const int len = int(reversed.size());
-    intPart.resize(len - decimals);
-    fracPart.resize(decimals);
-    for (int i = 0; i < len - decimals; ++i)
-        intPart[i] = QLatin1Char(reversed[len - 1 - i]);
-    for (int i = 0; i < decimals; ++i)
-        fracPart[i] = QLatin1Char(reversed[decimals - 1 - i]);
+    splitDigits(n, decimals - scale, decimals, intPart, fracPart);
 }
 } // namespace
 

@@ -33,9 +33,13 @@ bool tryStrToInteger(const QString &s, qint64 &v)
     return v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max();
 }
 
-[[noreturn]] void invalidInteger(const QString &s)
+// The text read by `reader`, or the convert error StrToInt raises.
+TScriptValue readInteger(const QString &s, bool (*reader)(const QString &, qint64 &))
 {
-    convertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
+    qint64 v = 0;
+    if (!reader(s, v))
+        convertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
+    return TScriptValue(v);
 }
 
 double strToFloat(const QString &s)
@@ -204,13 +208,8 @@ void scriptInstallRtlConvert(TScriptEngine &e)
               [](TScriptValueList &p) { return TScriptValue(scriptFloatToStr(p.at(0).toFloat())); });
     scriptRtl(e, "function CurrToStr(Value: Currency): String",
               [](TScriptValueList &p) { return TScriptValue(p.at(0).toString()); });
-    scriptRtl(e, "function StrToInt(S: String): Integer", [](TScriptValueList &p) {
-        qint64 v = 0;
-        const QString s = p.at(0).toString();
-        if (!tryStrToInteger(s, v))
-            invalidInteger(s);
-        return TScriptValue(v);
-    });
+    scriptRtl(e, "function StrToInt(S: String): Integer",
+              [](TScriptValueList &p) { return readInteger(p.at(0).toString(), tryStrToInteger); });
     scriptRtl(e, "function StrToIntDef(S: String; Default: Integer): Integer", [](TScriptValueList &p) {
         qint64 v = 0;
         return tryStrToInteger(p.at(0).toString(), v) ? TScriptValue(v) : TScriptValue(p.at(1).toInt());
@@ -345,13 +344,8 @@ void scriptInstallRtlConvert(TScriptEngine &e)
               [](TScriptValueList &p) { return scriptConvert(p.at(0), TScriptVarType::Date); });
     scriptRtl(e, "function Succ(X: Variant): Variant", [](TScriptValueList &p) { return succPred(p, 1); });
     scriptRtl(e, "function Pred(X: Variant): Variant", [](TScriptValueList &p) { return succPred(p, -1); });
-    scriptRtl(e, "function StrToInt64(S: String): Int64", [](TScriptValueList &p) {
-        qint64 v = 0;
-        const QString s = p.at(0).toString();
-        if (!tryStrToIntText(s, v))
-            invalidInteger(s);
-        return TScriptValue(v);
-    });
+    scriptRtl(e, "function StrToInt64(S: String): Int64",
+              [](TScriptValueList &p) { return readInteger(p.at(0).toString(), tryStrToIntText); });
     scriptRtl(e, "function StrToInt64Def(S: String; Default: Int64): Int64", [](TScriptValueList &p) {
         qint64 v = 0;
         return tryStrToIntText(p.at(0).toString(), v) ? TScriptValue(v) : TScriptValue(p.at(1).toInt());

@@ -105,6 +105,20 @@ TEST_F(ScriptVarParam, AVarParameterIsTheVariableForTheWholeCall)
     expectScriptResults(kReferences, std::size(kReferences));
 }
 
+// A routine the host calls by name works on the host's values themselves:
+// what it wrote before it raised stays written.
+TEST_F(ScriptVarParam, AHostsValuesAreTheVariablesOfARoutineItCalls)
+{
+    TScriptEngine e;
+    e.Lines = {QStringLiteral("procedure Fill(var a, b: Integer); begin a := 5; b := a + 1; raise Exception.Create('stop'); end;"),
+               QStringLiteral("begin end.")};
+    ASSERT_TRUE(e.Compile()) << e.ErrorMsg();
+    TScriptValueList params{TScriptValue(qint64(1)), TScriptValue(qint64(2))};
+    EXPECT_THROW(e.CallFunction(QStringLiteral("Fill"), params), EScriptError);
+    EXPECT_EQ(params.at(0).toInt(), 5);
+    EXPECT_EQ(params.at(1).toInt(), 6);
+}
+
 // Pascal leaves a reference into an array that the callee shrinks undefined;
 // the interpreter reports it instead of writing elsewhere.
 TEST_F(ScriptVarParam, AnElementRemovedDuringTheCallIsARangeError)
