@@ -1,13 +1,19 @@
-// Rendering a report of 50,000 rows on 1,000 pages to PDF against fetching
-// the same rows through the session, on SQLite and PostgreSQL, in one run.
-// The report has a page header, a column header, five memos a row (one of
-// them formatted), "[Page#] / [TotalPages#]" in the page footer (so the
-// engine lays the pages out twice) and a total in the summary. Prints both
-// times and their ratio (the target is at most 3), and how many pages were
-// held in memory at once while exporting (the target is one).
+// Rendering a report to PDF against fetching the same rows through the
+// session and letting them go, on SQLite and PostgreSQL, for 100, 1,000 and 10,000 pages of 50
+// rows, in one run. The report has a page header, a column header, five memos
+// a row (one of them formatted), "[Page#] / [TotalPages#]" in the page footer
+// (so the engine lays the pages out twice) and a total in the summary. Prints
+// both times and their ratio (the target is at most 2.5), how many pages were
+// held in memory at once while exporting (the target is one), and how much
+// the memory grew at most while exporting against while fetching the rows
+// bare (the target: the rows and one page, so about as much).
 //
-//   source /tmp/ci-db/env.sh; build/bench/report_bench [rows] [rounds] [pdf to keep]
-// Figures mean something only from an optimised build (Release).
+//   source /tmp/ci-db/env.sh; build/bench/report_bench [pages,pages,...] [rounds] [pdf to keep]
+// Figures mean something only from an optimised build (Release). On a busy
+// machine the times wait for the processor; the processor time of the
+// process (the PDF's compressing thread included, PostgreSQL's own work not)
+// is printed as well, and that of the thread that renders alone (what the
+// time comes to when the compressing thread has a processor of its own).
 #include "BenchServers.h"
 #include "QtDbSession.h"
 #include "Report.h"
@@ -20,6 +26,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -84,19 +92,51 @@ QByteArray reportTemplate()
 </Report>)";
 }
 
-long peakRssKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
+// The memory a step takes at most, from the process's resident size before
+// it: the kernel's high-water mark is reset first, and what earlier steps
+// freed is handed back, so that it does not hide a new peak.
+class PeakMemory {
+public:
+    PeakMemory()
+    {
+        malloc_trim(0);
+        QFile refs(QStringLiteral("/proc/self/clear_refs"));
+        if (refs.open(QIODevice::WriteOnly))
+            refs.write("5");
+        FBefore = status("VmRSS:");
+    }
+    // KB above the size before; -1 when the system does not tell.
+    long grownKb() const
+    {
+        const long peak = status("VmHWM:");
+        return peak < 0 || FBefore < 0 ? -1 : peak - FBefore;
+    }
+
+private:
+    static long status(const char *key)
+    {
+        QFile f(QStringLiteral("/proc/self/status"));
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : f.readAll().split('\n'))
+            if (line.startsWith(key))
+                return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
         return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
+    }
+    long FBefore = -1;
+};
+
+// Processor time of the process (all its threads) or of the calling thread.
+double cpuMs(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-bool run(const char *label, QtDbSession &session, int rows, int rounds, const QString &keep)
+bool run(const char *label, QtDbSession &session, int pages, int rounds, const QString &keep)
 {
+    const int rows = pages * kRowsPerPage;
     createAndFill(session, rows);
     const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(tableName());
     Report report;
@@ -108,26 +148,63 @@ bool run(const char *label, QtDbSession &session, int rows, int rounds, const QS
     if (session.select(sql).rowCount() != rows)
         return false;
     report.Export(pdf, ReportExportFormat::Pdf);
-    std::vector<double> fetch, render;
+    std::vector<double> fetch, render, fetchCpu, renderCpu, renderThread;
     QElapsedTimer timer;
     int mostPages = 0;
     for (int i = 0; i < rounds; ++i) {
-        timer.start();
-        const DbResult r = session.select(sql);
-        fetch.push_back(timer.nsecsElapsed() / 1e6);
+        {
+            // The rows fetched bare are gone before the report fetches its
+            // own; as the report lets its rows go within its time, the fetch
+            // does within its own.
+            const double cpu = cpuMs();
+            timer.start();
+            {
+                const DbResult r = session.select(sql);
+                if (r.rowCount() != rows)
+                    return false;
+            }
+            fetch.push_back(timer.nsecsElapsed() / 1e6);
+            fetchCpu.push_back(cpuMs() - cpu);
+        }
         PreparedPage::ResetMostAlive();
+        const double cpu = cpuMs(), thread = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         timer.start();
         report.Export(pdf, ReportExportFormat::Pdf);
         render.push_back(timer.nsecsElapsed() / 1e6);
+        renderCpu.push_back(cpuMs() - cpu);
+        renderThread.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - thread);
+        mostPages = std::max(mostPages, PreparedPage::MostAlive());
+    }
+    // The memory once more, apart: handing memory back makes the next steps slower.
+    long fetchKb = 0, exportKb = 0;
+    {
+        const PeakMemory memory;
+        {
+            const DbResult r = session.select(sql);
+        }
+        fetchKb = memory.grownKb();
+    }
+    {
+        PreparedPage::ResetMostAlive();
+        const PeakMemory memory;
+        report.Export(pdf, ReportExportFormat::Pdf);
+        exportKb = memory.grownKb();
         mostPages = std::max(mostPages, PreparedPage::MostAlive());
     }
     const double f = benchMedian(fetch), r = benchMedian(render);
-    std::printf("%-10s %d rows on %d pages, %d rounds: median fetch %7.1f ms, render to PDF %7.1f ms, ratio %.2f"
-                " (target <= 3); fastest ratio %.2f\n",
-                label, rows, (rows + kRowsPerPage - 1) / kRowsPerPage, rounds, f, r, r / f,
+    std::printf("%-10s %6d pages, %7d rows, %d rounds: median fetch %8.1f ms, render to PDF %8.1f ms, ratio %.2f"
+                " (target <= 2.5); fastest ratio %.2f\n",
+                label, pages, rows, rounds, f, r, r / f,
                 *std::min_element(render.begin(), render.end()) / *std::min_element(fetch.begin(), fetch.end()));
-    std::printf("%-10s pages held in memory at once while exporting: %d (target 1); PDF %lld KB; peak RSS %ld KB\n",
-                label, mostPages, QFile(pdf).size() / 1024, peakRssKb());
+    const double fc = benchMedian(fetchCpu), rc = benchMedian(renderCpu), rt = benchMedian(renderThread);
+    std::printf("%-10s %6d pages: processor time: median fetch %8.1f ms, render to PDF %8.1f ms, ratio %.2f;"
+                " the rendering thread alone %.1f ms, ratio %.2f\n",
+                label, pages, fc, rc, rc / fc, rt, rt / fc);
+    std::printf("%-10s %6d pages: pages held in memory at once while exporting: %d (target 1); memory grown at most:"
+                " exporting %ld KB, fetching the rows bare %ld KB (ratio %.2f); PDF %lld KB\n",
+                label, pages, mostPages, exportKb, fetchKb, fetchKb > 0 ? double(exportKb) / double(fetchKb) : 0.0,
+                QFile(pdf).size() / 1024);
+    std::fflush(stdout);
     session.execute(QStringLiteral("DROP TABLE ") + tableName());
     return true;
 }
@@ -138,13 +215,23 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50000;
+    QList<int> sizes = {100, 1000, 10000};
+    if (argc > 1) {
+        sizes.clear();
+        for (const QString &n : QString::fromLocal8Bit(argv[1]).split(u',', Qt::SkipEmptyParts))
+            sizes << n.toInt();
+    }
     const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
     const QString keep = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
-    bool first = true; // the PDF kept is SQLite's
+    if (sizes.isEmpty() || rounds < 1)
+        return 2;
+    bool first = true; // the PDF kept is SQLite's first size
     return benchOnServers([&](const char *label, QtDbSession &session) {
-        const bool ok = run(label, session, rows, rounds, first ? keep : QString());
-        first = false;
+        bool ok = true;
+        for (int pages : std::as_const(sizes)) {
+            ok = run(label, session, pages, rounds, first ? keep : QString()) && ok;
+            first = false;
+        }
         return ok;
     });
 }

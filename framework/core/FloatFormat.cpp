@@ -24,22 +24,26 @@ double tenTo(int k)
 // number a report or a grid shows passes here.
 void splitDigits(quint64 n, int zeros, int decimals, Digits &intPart, Digits &fracPart)
 {
-    QVarLengthArray<char, 32> reversed;
-    for (int k = 0; k < zeros; ++k)
-        reversed.append('0');
+    // At most 20 digits; the zeros after them and the places asked for beyond them are zeros.
+    char digits[20];
+    int count = 0;
     do {
-        reversed.append(char('0' + n % 10));
+        digits[count++] = char('0' + n % 10);
         n /= 10;
     } while (n);
-    while (reversed.size() < decimals + 1)
-        reversed.append('0');
-    const int len = int(reversed.size());
+    const int len = qMax(zeros + count, decimals + 1);
+    auto digit = [&](int fromRight) {
+        const int k = fromRight - zeros;
+        return QLatin1Char(k >= 0 && k < count ? digits[k] : '0');
+    };
     intPart.resize(len - decimals);
     fracPart.resize(decimals);
+    QChar *ip = intPart.data();
     for (int i = 0; i < len - decimals; ++i)
-        intPart[i] = QLatin1Char(reversed[len - 1 - i]);
+        ip[i] = digit(len - 1 - i);
+    QChar *fp = fracPart.data();
     for (int i = 0; i < decimals; ++i)
-        fracPart[i] = QLatin1Char(reversed[decimals - 1 - i]);
+        fp[i] = digit(decimals - 1 - i);
 }
 
 void digitsOf(double value, int decimals, Digits &intPart, Digits &fracPart)
@@ -55,12 +59,6 @@ void digitsOf(double value, int decimals, Digits &intPart, Digits &fracPart)
             fracPart.append(s.constData() + dot + 1, s.size() - dot - 1);
     }
 }
-
-// A value held exactly as scaled / 10^scale.
-struct Exact {
-    qint64 Scaled;
-    int Scale;
-};
 
 void exactDigitsOf(const Exact &x, int decimals, Digits &intPart, Digits &fracPart)
 {
@@ -128,74 +126,107 @@ static QStringList splitSections(const QString &fmt)
     return out;
 }
 
-static QString formatSection(const QString &fmt, double value, const FormatSettings &separators, const Exact *exact)
+// The placeholders and flags of a section, read once.
+Pattern::Section::Section(const QString &fmt) : Text(fmt)
 {
-    // first pass: placeholders and flags
-    int intPh = 0, firstZero = -1, fracPh = 0, lastFracZero = 0, expDigits = 0, zerosAfterLastComma = 0;
-    bool seenDot = false, grouping = false, sci = false;
-    QString expSign;
+    bool seenDot = false;
     for (qsizetype i = 0; i < fmt.size(); ++i) {
         const QChar c = fmt.at(i);
         if (c == u'\'' || c == u'"') {
             const qsizetype end = fmt.indexOf(c, i + 1);
             i = end < 0 ? fmt.size() : end;
         } else if ((c == u'E' || c == u'e') && i + 1 < fmt.size() && (fmt.at(i + 1) == u'+' || fmt.at(i + 1) == u'-')
-                   && !sci) {
-            sci = true;
-            expSign = fmt.at(i + 1);
+                   && !Sci) {
+            Sci = true;
+            ExpSign = fmt.at(i + 1);
             i += 2;
             while (i < fmt.size() && fmt.at(i) == u'0') {
-                ++expDigits;
+                ++ExpDigits;
                 ++i;
             }
             --i;
-        } else if (sci) {
+        } else if (Sci) {
         } else if (c == u'0' || c == u'#') {
             if (seenDot) {
-                ++fracPh;
+                ++FracPh;
                 if (c == u'0')
-                    lastFracZero = fracPh;
+                    LastFracZero = FracPh;
             } else {
-                if (c == u'0' && firstZero < 0)
-                    firstZero = intPh;
-                ++intPh;
+                if (c == u'0' && FirstZero < 0)
+                    FirstZero = IntPh;
+                ++IntPh;
             }
         } else if (c == u'.' && !seenDot) {
             seenDot = true;
         } else if (c == u',') {
-            grouping = true;
+            Grouping = true;
             if (!seenDot)
-                zerosAfterLastComma = 0;
+                ZerosAfterLastComma = 0;
         }
-        if (!seenDot && !sci && c == u'0')
-            ++zerosAfterLastComma;
+        if (!seenDot && !Sci && c == u'0')
+            ++ZerosAfterLastComma;
     }
+    // Placeholders, commas and one point only ("#,##0.00"): the digits are
+    // written as they come, with no text between them.
+    qsizetype dots = 0;
+    Simple = true;
+    for (const QChar c : fmt) {
+        if (c == u'.')
+            ++dots;
+        else if (c != u'#' && c != u'0' && c != u',')
+            Simple = false;
+    }
+    Simple = Simple && dots <= 1 && (IntPh > 0 || dots == 1);
+}
+
+QString Pattern::Section::format(double value, const FormatSettings &separators, const Exact *exact) const
+{
+    const QString &fmt = Text;
     int exponent = 0;
     double v = std::fabs(value);
-    if (sci && v != 0) {
-        const int lead = qMax(intPh, 1);
+    if (Sci && v != 0) {
+        const int lead = qMax(IntPh, 1);
         exponent = static_cast<int>(std::floor(std::log10(v))) - (lead - 1);
         v /= std::pow(10.0, exponent);
-        if (std::round(v * tenTo(fracPh)) >= tenTo(lead + fracPh)) {
+        if (std::round(v * tenTo(FracPh)) >= tenTo(lead + FracPh)) {
             v /= 10;
             ++exponent;
         }
     }
     Digits ip, fp;
-    if (exact && !sci)
-        exactDigitsOf(*exact, fracPh, ip, fp);
+    if (exact && !Sci)
+        exactDigitsOf(*exact, FracPh, ip, fp);
     else
-        digitsOf(v, fracPh, ip, fp);
+        digitsOf(v, FracPh, ip, fp);
     if (ip.size() == 1 && ip[0] == u'0')
         ip.clear();
-    int minInt = firstZero < 0 ? 0 : intPh - firstZero;
-    if (grouping)
-        minInt = qMin(minInt, zerosAfterLastComma); // "0,0" writes zero as "0": the comma marks grouping only
+    int minInt = FirstZero < 0 ? 0 : IntPh - FirstZero;
+    if (Grouping)
+        minInt = qMin(minInt, ZerosAfterLastComma); // "0,0" writes zero as "0": the comma marks grouping only
     if (ip.size() < minInt)
         ip.insert(ip.cbegin(), minInt - ip.size(), u'0');
-    while (fp.size() > lastFracZero && !fp.isEmpty() && fp.back() == u'0')
+    while (fp.size() > LastFracZero && !fp.isEmpty() && fp.back() == u'0')
         fp.removeLast();
-    const QChar sep = grouping ? separators.ThousandSeparator : QChar();
+    const QChar sep = Grouping ? separators.ThousandSeparator : QChar();
+    if (Simple) {
+        const qsizetype L = ip.size(), groups = sep.isNull() || L == 0 ? 0 : (L - 1) / 3;
+        if (L == 0 && fp.isEmpty())
+            return QString();
+        QString out(L + groups + (fp.isEmpty() ? 0 : 1 + fp.size()), Qt::Uninitialized);
+        QChar *o = out.data();
+        for (qsizetype i = 0; i < L; ++i) {
+            *o++ = ip[i];
+            const qsizetype rest = L - 1 - i;
+            if (groups && rest > 0 && rest % 3 == 0)
+                *o++ = sep;
+        }
+        if (!fp.isEmpty()) {
+            *o++ = separators.DecimalSeparator;
+            for (const QChar d : fp)
+                *o++ = d;
+        }
+        return out;
+    }
 
     // Built in place and made a string once.
     QVarLengthArray<QChar, 64> out;
@@ -216,24 +247,24 @@ static QString formatSection(const QString &fmt, double value, const FormatSetti
             const qsizetype end = fmt.indexOf(c, i + 1);
             add(QStringView(fmt).mid(i + 1, (end < 0 ? fmt.size() : end) - i - 1));
             i = end < 0 ? fmt.size() : end;
-        } else if (sci && !sciDone && (c == u'E' || c == u'e') && i + 1 < fmt.size()
+        } else if (Sci && !sciDone && (c == u'E' || c == u'e') && i + 1 < fmt.size()
                    && (fmt.at(i + 1) == u'+' || fmt.at(i + 1) == u'-')) {
             sciDone = true;
             out.append(c);
             if (exponent < 0)
                 out.append(u'-');
-            else if (expSign == u"+")
+            else if (ExpSign == u'+')
                 out.append(u'+');
-            add(QString::number(std::abs(exponent)).rightJustified(expDigits, u'0'));
+            add(QString::number(std::abs(exponent)).rightJustified(ExpDigits, u'0'));
             i += 2;
             while (i < fmt.size() && fmt.at(i) == u'0')
                 ++i;
             --i;
         } else if ((c == u'0' || c == u'#') && !dotDone) {
             if (k == 0)
-                for (qsizetype x = 0; x < L - intPh; ++x)
+                for (qsizetype x = 0; x < L - IntPh; ++x)
                     emitInt(x);
-            const qsizetype idx = L - intPh + k;
+            const qsizetype idx = L - IntPh + k;
             if (idx >= 0)
                 emitInt(idx);
             ++k;
@@ -256,21 +287,48 @@ static QString formatSection(const QString &fmt, double value, const FormatSetti
     return out.isEmpty() ? QString() : QString(out.constData(), out.size());
 }
 
-static QString formatValue(const QString &format, double value, const FormatSettings &separators, const Exact *exact)
+Pattern::Pattern(const QString &format)
 {
     // Most patterns have a single section: nothing to split.
-    const QStringList sections = format.contains(u';') ? splitSections(format) : QStringList();
-    QString sec = sections.isEmpty() ? format : sections.at(0);
+    if (!format.contains(u';')) {
+        FSections.emplace_back(format);
+        return;
+    }
+    const QStringList sections = splitSections(format);
+    for (const QString &s : sections)
+        FSections.emplace_back(s);
+    FSplit = true;
+}
+
+QString Pattern::format(double value) const
+{
+    return format(value, FormatSettings::global(), nullptr);
+}
+
+QString Pattern::format(double value, const FormatSettings &separators) const
+{
+    return format(value, separators, nullptr);
+}
+
+QString Pattern::format(qint64 scaled, int scale) const
+{
+    const Exact exact{scaled, scale};
+    return format(static_cast<double>(scaled) / std::pow(10.0, scale), FormatSettings::global(), &exact);
+}
+
+QString Pattern::format(double value, const FormatSettings &separators, const Exact *exact) const
+{
+    const Section *sec = &FSections.front();
     bool minus = false;
     if (value < 0) {
-        if (sections.size() > 1 && !sections.at(1).isEmpty())
-            sec = sections.at(1);
+        if (FSplit && FSections.size() > 1 && !FSections[1].Text.isEmpty())
+            sec = &FSections[1];
         else
             minus = true;
     }
-    if (value == 0 && sections.size() > 2 && !sections.at(2).isEmpty())
-        sec = sections.at(2);
-    QString out = formatSection(sec, value, separators, exact);
+    if (value == 0 && FSplit && FSections.size() > 2 && !FSections[2].Text.isEmpty())
+        sec = &FSections[2];
+    QString out = sec->format(value, separators, exact);
     if (minus) {
         // "-0" is not written when the value rounds to zero
         bool anyNonZero = false;
@@ -285,18 +343,17 @@ static QString formatValue(const QString &format, double value, const FormatSett
 
 QString formatPattern(const QString &format, double value)
 {
-    return formatValue(format, value, FormatSettings::global(), nullptr);
+    return Pattern(format).format(value);
 }
 
 QString formatPattern(const QString &format, double value, const FormatSettings &separators)
 {
-    return formatValue(format, value, separators, nullptr);
+    return Pattern(format).format(value, separators);
 }
 
 QString formatPattern(const QString &format, qint64 scaled, int scale)
 {
-    const Exact exact{scaled, scale};
-    return formatValue(format, static_cast<double>(scaled) / std::pow(10.0, scale), FormatSettings::global(), &exact);
+    return Pattern(format).format(scaled, scale);
 }
 
 } // namespace FloatFormat

@@ -55,6 +55,7 @@ void ReportRun::pass(ReportPageSink *sink, bool final)
         sink->begin(FReport.Title());
     for (PagePlan &p : FPlans)
         runPage(p);
+    FPage.reset();
     if (sink)
         sink->end(FOutline);
 }
@@ -175,7 +176,11 @@ void ReportRun::closeGroups(PagePlan &p, Unit &u, int from)
 
 void ReportRun::startPage(PagePlan &p, bool first)
 {
-    FPage = std::make_unique<PreparedPage>();
+    // One page is filled again and again: its list keeps its room.
+    if (FPage)
+        FPage->Items.clear();
+    else
+        FPage = std::make_unique<PreparedPage>();
     FPage->Size = QSizeF(p.Page->PaperWidth, p.Page->PaperHeight);
     FPage->Items.reserve(FItemsHint);
     ++FPageNo;
@@ -213,7 +218,6 @@ void ReportRun::endPage(PagePlan &p)
     FItemsHint = qMax(FItemsHint, int(FPage->Items.size()));
     if (FFinal && FSink)
         FSink->page(*FPage);
-    FPage.reset();
 }
 
 void ReportRun::newPage(PagePlan &p)
@@ -222,12 +226,20 @@ void ReportRun::newPage(PagePlan &p)
     startPage(p, false);
 }
 
+ReportFace &ReportRun::memoFace(ObjectRun &o)
+{
+    // Both at once: a growing memo is measured before it is laid out.
+    if (!o.Face) {
+        o.Face = &ReportFace::get(o.Object->Font);
+        o.Font = reportSharedFont(o.Object->Font);
+    }
+    return *o.Face;
+}
+
 double ReportRun::memoHeight(ObjectRun &o, const QString &text)
 {
     const ReportObject &m = *o.Object;
-    if (!o.Face)
-        o.Face = &ReportFace::get(m.Font);
-    ReportFace &face = *o.Face;
+    ReportFace &face = memoFace(o);
     const auto lines = reportBreakLines(text, face, m.Font.Size, m.Width - 2 * m.GapX, m.WordWrap);
     return qMax(m.Height, lines.size() * face.lineHeightMm(m.Font.Size) + 2 * m.GapY);
 }
@@ -240,14 +252,16 @@ void ReportRun::accumulate(BandRun &b)
             ++a.Count;
             continue;
         }
-        const TScriptValue v = eval(a.Inner);
-        if (v.isNull() || v.isEmpty())
-            continue;
         double x = 0;
-        try {
-            x = v.toFloat();
-        } catch (const EScriptError &e) {
-            fail(FExpr[a.Inner].Owner, QStringLiteral("%1(%2): %3").arg(a.Func, FExpr[a.Inner].Source, e.message()));
+        if (!fieldNumber(a.Inner, x)) {
+            const TScriptValue v = eval(a.Inner);
+            if (v.isNull() || v.isEmpty())
+                continue;
+            try {
+                x = v.toFloat();
+            } catch (const EScriptError &e) {
+                fail(FExpr[a.Inner].Owner, QStringLiteral("%1(%2): %3").arg(a.Func, FExpr[a.Inner].Source, e.message()));
+            }
         }
         a.Min = a.Count ? qMin(a.Min, x) : x;
         a.Max = a.Count ? qMax(a.Max, x) : x;
@@ -280,15 +294,20 @@ void ReportRun::printBand(PagePlan &p, BandRun &b, Role role, double top)
         fire(o.Object->OnBeforePrint, o.Handle, o.Object->Name);
     // Growing memos decide the band's height, so their text comes first.
     double height = band.Height;
-    QVarLengthArray<QString, 16> texts(b.Objects.size());
-    QVarLengthArray<bool, 16> known(b.Objects.size());
-    std::fill(known.begin(), known.end(), false);
-    for (int i = 0; i < b.Objects.size(); ++i) {
-        ObjectRun &o = b.Objects[i];
-        if (o.Object->Visible && o.Object->Kind == ReportObjectKind::Memo && o.Object->Stretch == ReportStretch::Grow) {
-            texts[i] = text(o);
-            known[i] = true;
-            height = qMax(height, o.Object->Top + memoHeight(o, texts[i]));
+    QVarLengthArray<QString, 16> texts;
+    QVarLengthArray<bool, 16> known;
+    if (b.Grows) {
+        texts.resize(b.Objects.size());
+        known.resize(b.Objects.size());
+        std::fill(known.begin(), known.end(), false);
+        for (int i = 0; i < b.Objects.size(); ++i) {
+            ObjectRun &o = b.Objects[i];
+            if (o.Object->Visible && o.Object->Kind == ReportObjectKind::Memo
+                && o.Object->Stretch == ReportStretch::Grow) {
+                texts[i] = text(o);
+                known[i] = true;
+                height = qMax(height, o.Object->Top + memoHeight(o, texts[i]));
+            }
         }
     }
     if (role == Role::Flow && FFlowStarted
@@ -298,10 +317,12 @@ void ReportRun::printBand(PagePlan &p, BandRun &b, Role role, double top)
     if (band.isData())
         accumulate(b);
     if (FFinal) {
-        for (int i = 0; i < b.Objects.size(); ++i)
-            if (b.Objects[i].Object->Visible)
-                emitObject(b, b.Objects[i], p.Page->LeftMargin + b.Objects[i].Object->Left,
-                           y + b.Objects[i].Object->Top, height, known[i] ? &texts[i] : nullptr);
+        // Through the list's data: indexing would check for sharing every time.
+        ObjectRun *objects = b.Objects.data();
+        for (qsizetype i = 0, n = b.Objects.size(); i < n; ++i)
+            if (objects[i].Object->Visible)
+                emitObject(b, objects[i], p.Page->LeftMargin + objects[i].Object->Left, y + objects[i].Object->Top,
+                           height, b.Grows && known[i] ? &texts[i] : nullptr);
         if (b.Outline >= 0)
             FOutline.append({eval(b.Outline).toString(), FPageNo - 1, y, b.Level});
     }
@@ -318,16 +339,13 @@ void ReportRun::emitObject(BandRun &b, ObjectRun &o, double x, double y, double 
     QRectF box(x, y, obj.Width, obj.Height);
     switch (obj.Kind) {
     case ReportObjectKind::Memo: {
-        const QString t = memoText ? *memoText : text(o);
+        QString t = memoText ? *memoText : text(o);
         if (obj.Stretch == ReportStretch::Grow)
             box.setHeight(memoHeight(o, t));
         else if (obj.Stretch == ReportStretch::BandHeight)
             box.setHeight(qMax(obj.Height, bandHeight - obj.Top));
-        if (!o.Face) {
-            o.Face = &ReportFace::get(obj.Font);
-            o.Font = reportSharedFont(obj.Font);
-        }
-        emitMemo(obj, o.Font, *o.Face, t, box, o.Last);
+        ReportFace &face = memoFace(o);
+        emitMemo(obj, o.Font, face, std::move(t), box, o.Last);
         break;
     }
     case ReportObjectKind::Line: {
@@ -382,7 +400,7 @@ void ReportRun::emitObject(BandRun &b, ObjectRun &o, double x, double y, double 
     }
 }
 
-void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, ReportFace &face, const QString &text,
+void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, ReportFace &face, QString text,
                          const QRectF &box, const TScriptValue &value)
 {
     if (m.Fill.isValid()) {
@@ -403,25 +421,35 @@ void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, ReportFa
         item.FullText = text;
         if (value.isNumeric())
             item.Value = scriptValueToVariant(value);
-        ReportTextLines lines = reportBreakLines(text, face, m.Font.Size, inner, m.WordWrap);
         const double lineHeight = face.lineHeightMm(m.Font.Size), ascent = face.ascentMm(m.Font.Size);
-        const double avail = box.height() - 2 * m.GapY, total = lines.size() * lineHeight;
+        // Most memos are one line that fits: it is the text itself, measured once.
+        const double oneWidth = reportOneLineWidth(text, face, m.Font.Size, inner, m.WordWrap);
+        ReportTextLines lines;
+        if (oneWidth < 0)
+            lines = reportBreakLines(text, face, m.Font.Size, inner, m.WordWrap);
+        const qsizetype count = oneWidth < 0 ? lines.size() : 1;
+        const double avail = box.height() - 2 * m.GapY, total = count * lineHeight;
         double top = box.top() + m.GapY;
         if (m.VAlign == ReportVAlign::Center)
             top += (avail - total) / 2;
         else if (m.VAlign == ReportVAlign::Bottom)
             top += avail - total;
         item.Clip = total > avail + 0.01 || top < box.top();
-        item.Lines.reserve(lines.size());
-        for (int i = 0; i < lines.size(); ++i) {
-            ReportTextLine &l = lines[i];
+        auto place = [&](QString &&line, double width, qsizetype i) {
             double x = box.left() + m.GapX;
             if (m.HAlign == ReportHAlign::Center)
-                x += (inner - l.Width) / 2;
+                x += (inner - width) / 2;
             else if (m.HAlign == ReportHAlign::Right)
-                x += inner - l.Width;
-            item.Clip |= l.Width > inner + 0.01;
-            item.Lines.append({std::move(l.Text), x, top + i * lineHeight + ascent, l.Width});
+                x += inner - width;
+            item.Clip |= width > inner + 0.01;
+            item.Lines.append({std::move(line), x, top + i * lineHeight + ascent, width});
+        };
+        if (oneWidth >= 0) {
+            place(std::move(text), oneWidth, 0);
+        } else {
+            item.Lines.reserve(count);
+            for (qsizetype i = 0; i < count; ++i)
+                place(std::move(lines[i].Text), lines[i].Width, i);
         }
     }
     if (m.Frame.any()) {

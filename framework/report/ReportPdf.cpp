@@ -1,18 +1,15 @@
 #include "ReportPdf.h"
 
 #include "KvError.h"
+#include "PdfDeflater.h"
 #include "ReportText.h"
 
 #include <QSet>
 #include <QtEndian>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
-#include <thread>
 
 namespace {
 constexpr double kPtPerMm = 72.0 / 25.4;
@@ -36,11 +33,6 @@ QByteArray textString(const QString &s)
     return out;
 }
 
-QByteArray deflate(const QByteArray &data, int level = 6)
-{
-    // qCompress gives a zlib stream behind a 4-byte length: FlateDecode reads the stream.
-    return qCompress(data, level).mid(4);
-}
 
 // std::llround without the call into the maths library: the integer part
 // and the rest are exact below 2^52, so the result is the same.
@@ -56,6 +48,32 @@ inline qint64 roundHalfAway(double v)
         --r;
     return r;
 }
+
+// A glyph number as the two bytes of a string, escaped where a string would
+// read them otherwise: half the size of hexadecimal. Returns the length.
+int glyphCode(quint32 g, char (&out)[4])
+{
+    int n = 0;
+    for (const char b : {char(g >> 8), char(g & 0xFF)}) {
+        switch (b) {
+        case '(': case ')': case '\\':
+            out[n++] = '\\';
+            out[n++] = b;
+            break;
+        case '\r':
+            out[n++] = '\\';
+            out[n++] = 'r';
+            break;
+        case '\n':
+            out[n++] = '\\';
+            out[n++] = 'n';
+            break;
+        default:
+            out[n++] = b;
+        }
+    }
+    return n;
+}
 } // namespace
 
 // A page's drawing as it is written: a growing buffer written through a
@@ -63,6 +81,11 @@ inline qint64 roundHalfAway(double v)
 class PdfContent {
 public:
     explicit PdfContent(qsizetype capacity = 64) { grow(capacity); }
+    // Written into a buffer used before, which keeps its room.
+    PdfContent(QByteArray &&buffer, qsizetype capacity) : FData(std::move(buffer))
+    {
+        grow(qMax(capacity, FData.capacity()));
+    }
     void need(qsizetype n)
     {
         if (FLen + n > FData.size())
@@ -91,23 +114,35 @@ public:
         put(b.constData(), b.size());
     }
     // Two decimals of a point, without the locale.
-    void num(double v) { hundredths(roundHalfAway(v * 100)); }
-    void hundredths(qint64 n)
+    void num(double v)
     {
         need(24);
+        hundredths(roundHalfAway(v * 100));
+    }
+    // The caller has made room for 24 bytes.
+    void hundredths(qint64 n)
+    {
+        // Two digits at a time from a table: a page holds thousands of these.
+        static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                        "8081828384858687888990919293949596979899";
+        char *o = FBuf + FLen;
         if (n < 0) {
-            FBuf[FLen++] = '-';
+            *o++ = '-';
             n = -n;
         }
         quint64 whole = quint64(n) / 100;
-        const int frac = int(quint64(n) % 100);
-        if (whole < 1000) {
+        const unsigned frac = unsigned(quint64(n) % 100);
+        if (whole < 10) {
+            *o++ = char('0' + whole);
+        } else if (whole < 100) {
+            std::memcpy(o, pairs + 2 * whole, 2);
+            o += 2;
+        } else if (whole < 1000) {
             // Positions on a page: at most three digits before the point.
-            if (whole >= 100)
-                FBuf[FLen++] = char('0' + whole / 100);
-            if (whole >= 10)
-                FBuf[FLen++] = char('0' + whole / 10 % 10);
-            FBuf[FLen++] = char('0' + whole % 10);
+            *o++ = char('0' + whole / 100);
+            std::memcpy(o, pairs + 2 * (whole % 100), 2);
+            o += 2;
         } else {
             char digits[24];
             int len = 0;
@@ -116,52 +151,21 @@ public:
                 whole /= 10;
             } while (whole);
             while (len)
-                FBuf[FLen++] = digits[--len];
+                *o++ = digits[--len];
         }
         if (frac) {
-            FBuf[FLen++] = '.';
-            FBuf[FLen++] = char('0' + frac / 10);
+            *o++ = '.';
+            *o++ = pairs[2 * frac];
             if (frac % 10)
-                FBuf[FLen++] = char('0' + frac % 10);
+                *o++ = pairs[2 * frac + 1];
         }
+        FLen = o - FBuf;
     }
-    // A glyph number as the two bytes of a string, escaped where a string
-    // would read them otherwise: half the size of hexadecimal.
-    // The caller has made room for four bytes.
-    void glyph(quint32 g)
-    {
-        byte(char(g >> 8));
-        byte(char(g & 0xFF));
-    }
-    void byte(char b)
-    {
-        // Most bytes are written as they are: one look in a table.
-        static constexpr auto escaped = [] {
-            std::array<bool, 256> t{};
-            t['('] = t[')'] = t['\\'] = t['\r'] = t['\n'] = true;
-            return t;
-        }();
-        if (!escaped[uchar(b)]) {
-            FBuf[FLen++] = b;
-            return;
-        }
-        switch (b) {
-        case '(': case ')': case '\\':
-            FBuf[FLen++] = '\\';
-            FBuf[FLen++] = b;
-            break;
-        case '\r':
-            FBuf[FLen++] = '\\';
-            FBuf[FLen++] = 'r';
-            break;
-        case '\n':
-            FBuf[FLen++] = '\\';
-            FBuf[FLen++] = 'n';
-            break;
-        default:
-            FBuf[FLen++] = b;
-        }
-    }
+    // Written through a pointer kept in a register: a byte stored through the
+    // buffer's own pointer could be its length, which would be read again
+    // after every character. The caller has made room.
+    char *cursor() { return FBuf + FLen; }
+    void moveTo(char *end) { FLen = end - FBuf; }
     void color(const QColor &c, const char *op)
     {
         num(c.redF());
@@ -235,21 +239,26 @@ quint32 tableChecksum(const QByteArray &t)
 }
 
 // The face's TrueType tables with the outlines of the glyphs used only; glyph
-// numbers stay as they are, so the text can name them directly.
-QByteArray subsetTrueType(const QRawFont &raw, QSet<quint32> used)
+// numbers stay as they are, so the text can name them directly. `used` holds
+// a flag by glyph number.
+QByteArray subsetTrueType(ReportFace &face, std::vector<char> used)
 {
-    const QByteArray head = raw.fontTable("head");
-    const QByteArray maxp = raw.fontTable("maxp");
-    const QByteArray loca = raw.fontTable("loca");
-    const QByteArray glyf = raw.fontTable("glyf");
+    const QByteArray &head = face.table("head");
+    const QByteArray &maxp = face.table("maxp");
+    const QByteArray &loca = face.table("loca");
+    const QByteArray &glyf = face.table("glyf");
     const int numGlyphs = u16(maxp, 4);
     const bool longLoca = s16(head, 50) == 1;
     auto offset = [&](int g) -> quint32 {
         return longLoca ? u32(loca, g * 4) : quint32(u16(loca, g * 2)) * 2;
     };
-    used.insert(0);
+    used.resize(size_t(qMax(numGlyphs, 1)), 0);
+    used[0] = 1;
     // Composite glyphs draw other glyphs: keep those too.
-    QList<quint32> pending(used.begin(), used.end());
+    QList<quint32> pending;
+    for (int g = 0; g < numGlyphs; ++g)
+        if (used[size_t(g)])
+            pending.append(quint32(g));
     while (!pending.isEmpty()) {
         const quint32 g = pending.takeLast();
         if (int(g) >= numGlyphs)
@@ -261,8 +270,8 @@ QByteArray subsetTrueType(const QRawFont &raw, QSet<quint32> used)
         for (;;) {
             const quint16 flags = u16(glyf, at);
             const quint16 component = u16(glyf, at + 2);
-            if (!used.contains(component)) {
-                used.insert(component);
+            if (component < numGlyphs && !used[component]) {
+                used[component] = 1;
                 pending.append(component);
             }
             at += 4 + ((flags & 0x0001) ? 4 : 2);
@@ -276,29 +285,47 @@ QByteArray subsetTrueType(const QRawFont &raw, QSet<quint32> used)
                 break;
         }
     }
-    QByteArray newGlyf, newLoca;
+    // Written through pointers: a face has thousands of glyphs.
+    QByteArray newGlyf, newLoca(qsizetype(numGlyphs + 1) * 4, Qt::Uninitialized);
+    char *locaOut = newLoca.data();
     for (int g = 0; g < numGlyphs; ++g) {
-        put32(newLoca, quint32(newGlyf.size()));
-        if (used.contains(quint32(g))) {
+        qToBigEndian<quint32>(quint32(newGlyf.size()), locaOut + qsizetype(g) * 4);
+        if (used[size_t(g)]) {
             const quint32 start = offset(g), end = offset(g + 1);
             if (end > start && end <= quint32(glyf.size()))
-                newGlyf += glyf.mid(start, end - start);
+                newGlyf.append(glyf.constData() + start, qsizetype(end - start));
             while (newGlyf.size() % 4)
                 newGlyf += '\0';
         }
     }
-    put32(newLoca, quint32(newGlyf.size()));
+    qToBigEndian<quint32>(quint32(newGlyf.size()), locaOut + qsizetype(numGlyphs) * 4);
     QByteArray newHead = head;
     if (newHead.size() >= 54) {
         qToBigEndian<quint32>(0, newHead.data() + 8);   // checksum adjustment: not checked in PDF
         qToBigEndian<qint16>(1, newHead.data() + 50);   // long offsets
     }
 
+    // The metrics of the glyphs left out are zeros: nothing draws them, and
+    // the font compresses to a fraction in a fraction of the time. The last
+    // full entry stays: the glyphs after it take its advance.
+    QByteArray newHmtx = face.table("hmtx");
+    const int longMetrics = u16(face.table("hhea"), 34);
+    for (int g = 0; g < numGlyphs; ++g) {
+        if (used[size_t(g)] || g == longMetrics - 1)
+            continue;
+        const qsizetype at = g < longMetrics ? qsizetype(g) * 4 : qsizetype(longMetrics) * 4 + qsizetype(g - longMetrics) * 2;
+        const qsizetype size = g < longMetrics ? 4 : 2;
+        if (at + size <= newHmtx.size())
+            std::memset(newHmtx.data() + at, 0, size_t(size));
+    }
+
     QList<QPair<QByteArray, QByteArray>> tables;
     tables << qMakePair(QByteArray("glyf"), newGlyf) << qMakePair(QByteArray("head"), newHead)
            << qMakePair(QByteArray("loca"), newLoca);
-    for (const char *tag : {"cvt ", "fpgm", "hhea", "hmtx", "maxp", "prep"}) {
-        const QByteArray t = raw.fontTable(tag);
+    if (!newHmtx.isEmpty())
+        tables << qMakePair(QByteArray("hmtx"), newHmtx);
+    for (const char *tag : {"cvt ", "fpgm", "hhea", "maxp", "prep"}) {
+        const QByteArray &t = face.table(tag);
         if (!t.isEmpty())
             tables << qMakePair(QByteArray(tag), t);
     }
@@ -426,15 +453,28 @@ int ReportPdfExport::imageObject(const QImage &image)
                 a += char(qAlpha(line[x]));
         }
         mask = reserve();
-        writeStream(mask, " /Type /XObject /Subtype /Image /ColorSpace /DeviceGray" + size, deflate(a));
+        writeStream(mask, " /Type /XObject /Subtype /Image /ColorSpace /DeviceGray" + size, compressed(a));
     }
     const int number = reserve();
     QByteArray dict = " /Type /XObject /Subtype /Image /ColorSpace /DeviceRGB" + size;
     if (mask)
         dict += " /SMask " + QByteArray::number(mask) + " 0 R";
-    writeStream(number, dict, deflate(pixels));
+    writeStream(number, dict, compressed(pixels));
     FImages.insert(image.cacheKey(), number);
     return number;
+}
+
+ReportPdfExport::Code ReportPdfExport::code(FontUse &use, char32_t c)
+{
+    // The first character drawn with a glyph is the one its text stands for.
+    const quint32 g = use.Face->glyph(c).Index;
+    if (g < use.Glyphs.size() && !use.Glyphs[g])
+        use.Glyphs[g] = c;
+    Code k;
+    k.Length = quint8(glyphCode(g, k.Bytes));
+    if (c < kLowCodes)
+        use.Low[c] = k;
+    return k;
 }
 
 void ReportPdfExport::endText(PdfContent &out)
@@ -453,7 +493,8 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
         if (!use.Face) {
             use.Face = &face;
             use.Object = reserve();
-            use.Glyphs.assign(qMax(1, int(u16(face.raw().fontTable("maxp"), 4))), 0);
+            use.Glyphs.assign(qMax(1, int(u16(face.table("maxp"), 4))), 0);
+            use.Low.assign(kLowCodes, Code());
         }
         fonts.insert(face.id());
         FLastFace = &face;
@@ -505,27 +546,36 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
         // Positions in hundredths of a point, each line relative to the one before.
         const qint64 x = roundHalfAway(line.X * kPtPerMm * 100);
         const qint64 y = roundHalfAway((pageHeight - line.Baseline * kPtPerMm) * 100);
+        const QString &t = line.Text;
+        const qsizetype n = t.size();
+        const QChar *chars = t.constData();
+        // Room for the whole line at once: two positions, the operators, four bytes a character.
+        out.need(64 + n * 4);
         out.hundredths(x - FLineX);
         out.put(' ');
         out.hundredths(y - FLineY);
         out.put(" Td(");
         FLineX = x;
         FLineY = y;
-        const QString &t = line.Text;
-        const qsizetype n = t.size();
-        const QChar *chars = t.constData();
-        out.need(n * 4 + 8);
+        const Code *low = use.Low.data();
+        char *o = out.cursor();
         for (qsizetype i = 0; i < n; ++i) {
             char32_t c = chars[i].unicode();
+            // Most characters were written before: their bytes are ready.
+            if (c < kLowCodes && low[c].Length) {
+                std::memcpy(o, low[c].Bytes, 4);
+                o += low[c].Length;
+                continue;
+            }
             if (QChar::isHighSurrogate(c) && i + 1 < n && chars[i + 1].isLowSurrogate()) {
                 c = QChar::surrogateToUcs4(chars[i].unicode(), chars[i + 1].unicode());
                 ++i;
             }
-            const quint32 g = face.glyph(c).Index;
-            out.glyph(g);
-            if (g < use.Glyphs.size() && !use.Glyphs[g])
-                use.Glyphs[g] = c;
+            const Code k = code(use, c);
+            std::memcpy(o, k.Bytes, 4);
+            o += k.Length;
         }
+        out.moveTo(o);
         out.put(")Tj\n");
     }
     if (!own)
@@ -555,76 +605,31 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
     }
 }
 
-// Compresses one page's drawing at a time while the next page is laid out.
-class ReportPdfExport::Deflater {
-public:
-    Deflater() : FThread([this] { loop(); }) {}
-    ~Deflater()
-    {
-        {
-            std::lock_guard lock(FMutex);
-            FStop = true;
-        }
-        FWake.notify_all();
-        FThread.join();
-    }
-    void submit(QByteArray data)
-    {
-        {
-            std::lock_guard lock(FMutex);
-            FInput = std::move(data);
-            FHasInput = true;
-        }
-        FWake.notify_all();
-    }
-    QByteArray take()
-    {
-        std::unique_lock lock(FMutex);
-        FWake.wait(lock, [this] { return FHasOutput; });
-        FHasOutput = false;
-        return std::move(FOutput);
-    }
-
-private:
-    void loop()
-    {
-        std::unique_lock lock(FMutex);
-        for (;;) {
-            FWake.wait(lock, [this] { return FHasInput || FStop; });
-            if (!FHasInput)
-                return;
-            QByteArray input = std::move(FInput);
-            FHasInput = false;
-            lock.unlock();
-            QByteArray output = deflate(input, 1);
-            lock.lock();
-            FOutput = std::move(output);
-            FHasOutput = true;
-            FWake.notify_all();
-        }
-    }
-
-    std::mutex FMutex;
-    std::condition_variable FWake;
-    QByteArray FInput, FOutput;
-    bool FHasInput = false, FHasOutput = false, FStop = false;
-    std::thread FThread;
-};
-
 ReportPdfExport::~ReportPdfExport() = default;
 
-void ReportPdfExport::flushPending()
+QByteArray ReportPdfExport::compressed(const QByteArray &data)
 {
-    if (!FPendingObject)
+    // The fastest level: the zeros and repeated offsets of a subset font
+    // shrink as well, and the more thorough levels go over them byte by byte.
+    if (!FCompressor)
+        FCompressor = std::make_unique<PdfCompressor>(1);
+    return FCompressor->compress(data);
+}
+
+void ReportPdfExport::writeCompressed(bool all)
+{
+    if (!FDeflater)
         return;
-    writeStream(FPendingObject, QByteArray(), FDeflater->take());
-    FPendingObject = 0;
+    for (const PdfDeflater::Done &d : FDeflater->take(all))
+        writeStream(d.Object, QByteArray(), d.Data);
 }
 
 void ReportPdfExport::page(const PreparedPage &page)
 {
     const double w = page.Size.width() * kPtPerMm, h = page.Size.height() * kPtPerMm;
-    PdfContent out(1 << 16);
+    if (!FDeflater)
+        FDeflater = std::make_unique<PdfDeflater>();
+    PdfContent out(FDeflater->spare(), 1 << 16);
     FTextColor = QColor();
     FColorFont = nullptr;
     FTextFace = -1;
@@ -700,14 +705,10 @@ void ReportPdfExport::page(const PreparedPage &page)
         }
     }
     endText(out);
+    // The page's drawing is compressed while the next pages are laid out.
     const int content = reserve();
-    // The page's drawing is compressed while the next page is laid out; the
-    // fastest level already shrinks it about fourfold.
-    flushPending();
-    if (!FDeflater)
-        FDeflater = std::make_unique<Deflater>();
-    FPendingObject = content;
-    FDeflater->submit(out.take());
+    FDeflater->submit(content, out.take());
+    writeCompressed(false);
     QByteArray resources = "<< /ProcSet [/PDF /Text /ImageC]";
     if (!fonts.isEmpty()) {
         resources += " /Font <<";
@@ -735,19 +736,17 @@ void ReportPdfExport::page(const PreparedPage &page)
 void ReportPdfExport::writeFont(FontUse &use)
 {
     ReportFace &face = *use.Face;
-    const QRawFont &raw = face.raw();
     const QByteArray name = postScriptName(face);
-    const QByteArray head = raw.fontTable("head");
+    const QByteArray &head = face.table("head");
     const double unitsPerEm = qMax<quint16>(1, u16(head, 18));
     auto scaled = [unitsPerEm](int v) { return QByteArray::number(qRound(v * 1000.0 / unitsPerEm)); };
 
-    QSet<quint32> used;
-    for (quint32 g = 0; g < use.Glyphs.size(); ++g)
-        if (use.Glyphs[g])
-            used.insert(g);
-    const QByteArray program = subsetTrueType(raw, used);
+    std::vector<char> used(use.Glyphs.size(), 0);
+    for (size_t g = 0; g < use.Glyphs.size(); ++g)
+        used[g] = use.Glyphs[g] != 0;
+    const QByteArray program = subsetTrueType(face, std::move(used));
     const int file = reserve();
-    writeStream(file, QByteArray(), deflate(program), program.size());
+    writeStream(file, QByteArray(), compressed(program), program.size());
 
     const int descriptor = reserve();
     writeObject(descriptor, "<< /Type /FontDescriptor /FontName /" + name + " /Flags " + QByteArray(face.italic() ? "96" : "32")
@@ -809,7 +808,7 @@ void ReportPdfExport::writeFont(FontUse &use)
     }
     cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
     const int toUnicode = reserve();
-    writeStream(toUnicode, QByteArray(), deflate(cmap));
+    writeStream(toUnicode, QByteArray(), compressed(cmap));
 
     writeObject(use.Object, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts ["
                                 + QByteArray::number(cid) + " 0 R] /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>");
@@ -871,13 +870,12 @@ int ReportPdfExport::writeOutline(const QList<ReportOutlineEntry> &outline, cons
 
 void ReportPdfExport::end(const QList<ReportOutlineEntry> &outline)
 {
-    flushPending();
     if (FPageObjects.isEmpty()) {
         // A report without pages is still a valid document: one empty A4 page.
         PreparedPage blank;
         page(blank);
-        flushPending();
     }
+    writeCompressed(true);
     for (FontUse &use : FFonts)
         writeFont(use);
     QByteArray kids;

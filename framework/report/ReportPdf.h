@@ -14,6 +14,8 @@
 
 class ReportFace;
 class PdfContent;
+class PdfDeflater;
+class PdfCompressor;
 
 class ReportPdfExport : public ReportPageSink {
 public:
@@ -28,11 +30,19 @@ public:
     void end(const QList<ReportOutlineEntry> &outline) override;
 
 private:
+    // A character as the bytes of a text string: its glyph number, escaped.
+    struct Code {
+        char Bytes[4] = {};
+        quint8 Length = 0; // 0: not written yet in this file
+    };
     struct FontUse {
         ReportFace *Face = nullptr;
         int Object = 0;
         std::vector<char32_t> Glyphs; // by glyph: the character it was used for, 0 when unused
+        std::vector<Code> Low;        // by character below kLowCodes, made on first use
     };
+    static constexpr char32_t kLowCodes = 0x800;
+    static Code code(FontUse &use, char32_t c);
 
     int reserve();
     void startObject(int number);
@@ -41,7 +51,9 @@ private:
     int imageObject(const QImage &image);
     void text(PdfContent &out, const PreparedItem &item, double pageHeight, QSet<int> &fonts);
     void endText(PdfContent &out);
-    void flushPending();
+    QByteArray compressed(const QByteArray &data);
+    // Writes the drawings compressed by now; with `all`, every one.
+    void writeCompressed(bool all);
     void writeFont(FontUse &use);
     int writeOutline(const QList<ReportOutlineEntry> &outline, const QList<double> &pageHeights);
     void check();
@@ -63,8 +75,8 @@ private:
     ReportFace *FLastFace = nullptr;
     FontUse *FLastUse = nullptr;
     qint64 FLineX = 0, FLineY = 0; // hundredths of a point
-    // The drawing of the page before, being compressed on a thread of its own.
-    class Deflater;
-    std::unique_ptr<Deflater> FDeflater;
-    int FPendingObject = 0; // 0: nothing pending
+    // The drawings of the pages before, being compressed on a thread of its own.
+    std::unique_ptr<PdfDeflater> FDeflater;
+    // Fonts, their maps and images.
+    std::unique_ptr<PdfCompressor> FCompressor;
 };

@@ -313,6 +313,8 @@ void ReportRun::compileParts(ObjectRun &o, const ReportBand *band)
     else if (obj.Kind == ReportObjectKind::Memo) {
         o.Parts = parts(obj.Text, obj.Name, band);
         o.PartsOf = obj.Text;
+        if (obj.FormatKind == ReportFormatKind::Numeric && !obj.Format.isEmpty())
+            o.Number.emplace(obj.Format);
     }
 }
 
@@ -583,7 +585,7 @@ void ReportRun::open(DataSet &d)
     d.Row = 0;
 }
 
-TScriptValue ReportRun::fieldValue(int k)
+const QVariant *ReportRun::fieldVariant(int k)
 {
     if (k < 0 || k >= int(FFields.size()))
         throw EScriptError(QStringLiteral("Geçersiz alan numarası"));
@@ -598,11 +600,38 @@ TScriptValue ReportRun::fieldValue(int k)
     if (f.Column < 0) {
         if (d.Rows && d.rows().columnCount() > 0)
             throw EScriptError(QStringLiteral("%1 veri kümesinde %2 alanı yok").arg(d.Name, f.Name));
-        return TScriptValue::null();
+        return nullptr;
     }
     if (!d.hasRow())
-        return TScriptValue::null();
-    return scriptValueFromVariant(d.Rows->value(d.Row, f.Column));
+        return nullptr;
+    return &d.Rows->value(d.Row, f.Column);
+}
+
+bool ReportRun::fieldNumber(int e, double &x)
+{
+    const Expr &expr = FExpr[e];
+    if (expr.kind != Expr::Field)
+        return false;
+    const QVariant *v = nullptr;
+    try {
+        v = fieldVariant(expr.Index);
+    } catch (const EScriptError &err) {
+        failExpr(expr, err);
+    }
+    if (!v || v->isNull())
+        return false;
+    switch (v->typeId()) {
+    case QMetaType::Double: x = *static_cast<const double *>(v->constData()); return true;
+    case QMetaType::Int: x = double(*static_cast<const int *>(v->constData())); return true;
+    case QMetaType::LongLong: x = double(*static_cast<const qlonglong *>(v->constData())); return true;
+    default: return false;
+    }
+}
+
+TScriptValue ReportRun::fieldValue(int k)
+{
+    const QVariant *v = fieldVariant(k);
+    return v ? scriptValueFromVariant(*v) : TScriptValue::null();
 }
 
 TScriptValue ReportRun::aggregateValue(int k)
@@ -638,20 +667,28 @@ TScriptValue ReportRun::eval(int k)
         case Expr::Script: return (e.Engine ? *e.Engine : FExprs).CallFunction(e.Name);
         }
     } catch (const EScriptError &err) {
-        fail(e.Owner, QStringLiteral("[%1]: %2").arg(e.Source, err.message()));
+        failExpr(e, err);
     }
     return TScriptValue();
 }
 
-QString ReportRun::display(const TScriptValue &v, const ReportObject &o, const Expr &e)
+void ReportRun::failExpr(const Expr &e, const EScriptError &err)
+{
+    fail(e.Owner, QStringLiteral("[%1]: %2").arg(e.Source, err.message()));
+}
+
+QString ReportRun::display(const TScriptValue &v, const ObjectRun &run, const Expr &e)
 {
     if (v.isNull() || v.isEmpty())
         return QString();
+    const ReportObject &o = *run.Object;
     if (!o.Format.isEmpty()) {
         if (o.FormatKind == ReportFormatKind::Numeric && (v.isNumeric() || v.isString())) {
             double d = 0;
-            if (v.isNumeric() || scriptTryStrToFloat(v.rawString(), d))
-                return scriptFormatFloat(o.Format, v.isNumeric() ? v.toFloat() : d);
+            if (v.isNumeric() || scriptTryStrToFloat(v.rawString(), d)) {
+                const double x = v.isNumeric() ? v.toFloat() : d;
+                return run.Number ? (*run.Number)(x) : scriptFormatFloat(o.Format, x);
+            }
         } else if (o.FormatKind == ReportFormatKind::DateTime && v.isNumeric()) {
             return scriptFormatDateTime(o.Format, v.toFloat());
         }
@@ -678,22 +715,53 @@ QString ReportRun::text(ObjectRun &o)
         o.Parts = late.value();
         o.PartsOf = obj.Text;
     }
-    o.Last = TScriptValue();
+    if (!o.Last.isEmpty())
+        o.Last = TScriptValue();
     if (o.Parts.isEmpty())
         return QString();
     if (o.Parts.size() == 1) {
         const Part &p = o.Parts.constFirst();
         if (p.Expr < 0)
             return p.Literal;
+        const Expr &e = FExpr[p.Expr];
+        if (e.kind == Expr::Field && (obj.Format.isEmpty() || obj.FormatKind != ReportFormatKind::Numeric)) {
+            // A text field printed as it is: its text straight from the row,
+            // without a script value. It is no number, so the memo keeps none.
+            const QVariant *v = nullptr;
+            try {
+                v = fieldVariant(e.Index);
+            } catch (const EScriptError &err) {
+                failExpr(e, err);
+            }
+            if (!v || v->isNull())
+                return QString();
+            const int type = v->typeId();
+            if (type == QMetaType::QString)
+                return *static_cast<const QString *>(v->constData());
+            // A number without a format of the memo's or of its dataset's: its own text.
+            if (obj.Format.isEmpty() && !FFields[e.Index].Set->Outside) {
+                if (type == QMetaType::LongLong || type == QMetaType::Int) {
+                    o.Last = TScriptValue(qint64(type == QMetaType::Int ? *static_cast<const int *>(v->constData())
+                                                                         : *static_cast<const qlonglong *>(v->constData())));
+                    return o.Last.toString();
+                }
+                if (type == QMetaType::Double) {
+                    o.Last = TScriptValue(*static_cast<const double *>(v->constData()));
+                    return o.Last.toString();
+                }
+            }
+            o.Last = scriptValueFromVariant(*v);
+            return display(o.Last, o, e);
+        }
         o.Last = eval(p.Expr);
-        return display(o.Last, obj, FExpr[p.Expr]);
+        return display(o.Last, o, e);
     }
     QString out;
     for (const Part &p : std::as_const(o.Parts)) {
         if (p.Expr < 0)
             out += p.Literal;
         else
-            out += display(eval(p.Expr), obj, FExpr[p.Expr]);
+            out += display(eval(p.Expr), o, FExpr[p.Expr]);
     }
     return out;
 }
@@ -742,9 +810,11 @@ int ReportRun::run(ReportPageSink &sink)
             compileParts(o, &band);
         b->RowDependent = b->Data && !b->Data->ParamExprs.isEmpty();
         b->Plain = band.OnBeforePrint.isEmpty();
-        for (const ObjectRun &o : std::as_const(b->Objects))
-            b->Plain &= o.Object->OnBeforePrint.isEmpty()
-                        && !(o.Object->Kind == ReportObjectKind::Memo && o.Object->Stretch == ReportStretch::Grow);
+        for (const ObjectRun &o : std::as_const(b->Objects)) {
+            b->Grows |= o.Object->Kind == ReportObjectKind::Memo && o.Object->Stretch == ReportStretch::Grow;
+            b->Plain &= o.Object->OnBeforePrint.isEmpty();
+        }
+        b->Plain &= !b->Grows;
         FLayoutReadsData |= !b->Plain;
     }
     // Aggregates of a group footer start again with its group.

@@ -5,10 +5,12 @@
 #include "Report.h"
 #include "ReportExpr.h"
 #include "ScriptEngine.h"
+#include "ScriptFormat.h"
 
 #include <QHash>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct TScriptItem;
@@ -26,6 +28,11 @@ public:
     // Reached from the engine's functions.
     TScriptValue fieldValue(int k);
     TScriptValue aggregateValue(int k);
+    // The field's value in its row; none for no row. Raises EScriptError.
+    const QVariant *fieldVariant(int k);
+    // The number expression `e` reads straight from its row, when it is a
+    // field holding a number there; false for anything else.
+    bool fieldNumber(int e, double &x);
 
 private:
     struct BandRun;
@@ -77,6 +84,7 @@ private:
         QString PartsOf; // the text Parts were made from (the script may set another)
         int Value = -1; // barcode
         TScriptValue Last;                    // memo of one expression: the value it shows
+        std::optional<TScriptFloatFormat> Number; // memo: its numeric format, read once
         ReportFace *Face = nullptr;           // memo
         const ReportFont *Font = nullptr;     // memo, shared
         std::shared_ptr<const QImage> Image;  // picture, once read
@@ -93,6 +101,7 @@ private:
         QList<int> Resets;     // reset when this band (a group header) opens
         bool RowDependent = false; // its query takes parameters from expressions
         bool Plain = false;        // no events and no growing memo: its height is its own
+        bool Grows = false;        // some memo grows with its text
     };
     struct Detail {
         BandRun *Band = nullptr;
@@ -128,8 +137,9 @@ private:
 
     // evaluation
     TScriptValue eval(int e);
+    [[noreturn]] void failExpr(const Expr &e, const EScriptError &err);
     QString text(ObjectRun &o);
-    QString display(const TScriptValue &v, const ReportObject &o, const Expr &e);
+    QString display(const TScriptValue &v, const ObjectRun &o, const Expr &e);
     void open(DataSet &d);
     [[noreturn]] void fail(const QString &owner, const QString &message);
 
@@ -145,9 +155,10 @@ private:
     void newPage(PagePlan &p);
     void accumulate(BandRun &b);
     void printBand(PagePlan &p, BandRun &b, Role role, double top = -1);
+    ReportFace &memoFace(ObjectRun &o);
     double memoHeight(ObjectRun &o, const QString &text);
     void emitObject(BandRun &b, ObjectRun &o, double x, double y, double bandHeight, const QString *memoText);
-    void emitMemo(const ReportObject &m, const ReportFont *font, ReportFace &face, const QString &text, const QRectF &box,
+    void emitMemo(const ReportObject &m, const ReportFont *font, ReportFace &face, QString text, const QRectF &box,
                   const TScriptValue &value = TScriptValue());
     void emitBarcode(ObjectRun &o, const QRectF &box);
     double bottomLimit(PagePlan &p) const;

@@ -54,6 +54,15 @@ ReportFace &ReportFace::get(const QString &family, bool bold, bool italic)
     return *it.value();
 }
 
+const QByteArray &ReportFace::table(const char *tag)
+{
+    const QByteArray key(tag);
+    auto it = FTables.constFind(key);
+    if (it == FTables.constEnd())
+        it = FTables.insert(key, FRaw.fontTable(tag));
+    return it.value();
+}
+
 ReportFace::Glyph ReportFace::lookup(char32_t c)
 {
     Glyph g;
@@ -102,34 +111,55 @@ double ReportFace::width(QStringView text)
     return w;
 }
 
+bool ReportFace::lineWidth(QStringView text, double &width)
+{
+    // Measured and searched for line breaks in one walk: most texts are one
+    // short line of characters from the flat table, which the first loop
+    // takes without calling anything; the rest goes the long way.
+    double w = 0;
+    const QChar *chars = text.data();
+    const qsizetype size = text.size();
+    const Glyph *low = FLow.data();
+    qsizetype i = 0;
+    for (; i < size; ++i) {
+        const char32_t c = chars[i].unicode();
+        if (c >= kLowLimit || c < 0x20 || low[c].Index == kUnknown)
+            break;
+        w += low[c].Advance;
+    }
+    for (; i < size; ++i) {
+        char32_t c = chars[i].unicode();
+        if (c == u'\n' || c == u'\r')
+            return false;
+        if (QChar::isHighSurrogate(c) && i + 1 < size && chars[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(chars[i].unicode(), chars[i + 1].unicode());
+            ++i;
+        }
+        w += glyph(c).Advance;
+    }
+    width = w;
+    return true;
+}
+
+double reportOneLineWidth(const QString &text, ReportFace &face, double sizePt, double width, bool wrap)
+{
+    const double toMm = sizePt / 1000.0 * 25.4 / 72.0;
+    const double limit = width / toMm; // thousandths of an em
+    double w = 0;
+    if (!face.lineWidth(text, w) || (wrap && w > limit))
+        return -1;
+    return w * toMm;
+}
+
 ReportTextLines reportBreakLines(const QString &text, ReportFace &face, double sizePt, double width, bool wrap)
 {
     ReportTextLines lines;
     const double toMm = sizePt / 1000.0 * 25.4 / 72.0;
     const double limit = width / toMm; // thousandths of an em
-    // One line that fits: the text itself, shared. Measured and searched for
-    // line breaks in one walk: most texts are one short line.
-    const QChar *chars = text.constData();
-    const qsizetype size = text.size();
-    bool oneParagraph = true;
-    double w = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        char32_t c = chars[i].unicode();
-        if (c == u'\n' || c == u'\r') {
-            oneParagraph = false;
-            break;
-        }
-        if (QChar::isHighSurrogate(c) && i + 1 < size && chars[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(chars[i].unicode(), chars[i + 1].unicode());
-            ++i;
-        }
-        w += face.glyph(c).Advance;
-    }
-    if (oneParagraph) {
-        if (!wrap || w <= limit) {
-            lines.append({text, w * toMm});
-            return lines;
-        }
+    // One line that fits: the text itself, shared.
+    if (const double w = reportOneLineWidth(text, face, sizePt, width, wrap); w >= 0) {
+        lines.append({text, w});
+        return lines;
     }
     qsizetype start = 0;
     const qsizetype n = text.size();

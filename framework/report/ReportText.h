@@ -28,9 +28,14 @@ public:
     }
     // Thousandths of an em, without kerning.
     double width(QStringView text);
+    // The same for a text without line breaks; false when it has one.
+    bool lineWidth(QStringView text, double &width);
     double widthMm(QStringView text, double sizePt) { return width(text) * sizePt / 1000.0 * 25.4 / 72.0; }
 
     const QRawFont &raw() const { return FRaw; }
+    // A TrueType table of the face, read from the font once (an export
+    // embeds the face's glyphs in every file).
+    const QByteArray &table(const char *tag);
     int id() const { return FId; }
     QString family() const { return FRaw.familyName(); }
     bool bold() const { return FBold; }
@@ -55,6 +60,7 @@ private:
     // Latin, Turkish and the common punctuation in a flat table; the rest hashed.
     std::vector<Glyph> FLow; // Index kUnknown until looked up
     QHash<char32_t, Glyph> FHigh;
+    QHash<QByteArray, QByteArray> FTables;
 };
 
 // The font kept for the whole process that equals `font`: prepared pages
@@ -68,6 +74,10 @@ struct ReportTextLine {
 
 // Most texts of a report are one line: that one is kept without allocating.
 using ReportTextLines = QVarLengthArray<ReportTextLine, 1>;
+
+// The width in mm of a text that stays one line as it is: it has no line
+// break and, with `wrap`, fits `width` mm. Negative when it must be broken.
+double reportOneLineWidth(const QString &text, ReportFace &face, double sizePt, double width, bool wrap);
 
 // The text broken into lines that fit `width` mm: at line breaks always, and
 // with `wrap` also after words (a word wider than the line is cut between

@@ -29,11 +29,16 @@ int weekday(const QDate &d) { return d.dayOfWeek() % 7; } // Sunday = 0
 
 } // namespace
 
+QString TScriptFloatFormat::operator()(double value) const
+{
+    if (!std::isfinite(value) || FEmpty)
+        return scriptFloatToStr(value);
+    return FPattern.format(value);
+}
+
 QString scriptFormatFloat(const QString &format, double value)
 {
-    if (!std::isfinite(value) || format.isEmpty())
-        return scriptFloatToStr(value);
-    return FloatFormat::formatPattern(format, value);
+    return TScriptFloatFormat(format)(value);
 }
 
 QString scriptFormatFloat(const QString &format, const TScriptValue &value)

@@ -193,6 +193,27 @@ TEST_F(ReportEngine, GrowingMemosWrapTheirWordsAndPushTheNextBandDown)
     EXPECT_NEAR(last->Box.top(), wrapped->Box.bottom(), 0.001);
 }
 
+TEST_F(ReportEngine, AGrowingMemoIsWrittenByEveryOutput)
+{
+    // Its height is measured before it is laid out: its font must still reach the page.
+    FDb.load(FReport, R"(<Report><Page>
+        <Band Kind="MasterData" Name="MD" Height="6" RowCount="2">
+          <Memo Name="mUzun" Left="0" Top="0" Width="30" Height="6" Stretch="Grow" FontStyle="Underline">Satır [Line#] büyüyen bir not</Memo>
+        </Band></Page></Report>)");
+    const QString pdf = FDb.path(QStringLiteral("buyuyen.pdf")), html = FDb.path(QStringLiteral("buyuyen.html"));
+    FReport.Export(pdf, ReportExportFormat::Pdf);
+    EXPECT_EQ(pdfText(pdf).simplified(), QStringLiteral("Satır 1 büyüyen bir not Satır 2 büyüyen bir not"));
+    FReport.Export(html, ReportExportFormat::Html);
+    QFile f(html);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("text-decoration=\"underline\"")));
+    PreparedReport out;
+    FReport.Prepare(out);
+    ASSERT_EQ(out.Pages.size(), 1);
+    const QImage page = reportPageImage(out.Pages[0], 50);
+    EXPECT_FALSE(page.isNull());
+}
+
 TEST_F(ReportEngine, VariablesAndParametersReachTheQueryOnlyAsLiterals)
 {
     FDb.session().execute(QStringLiteral("INSERT INTO SATIS VALUES (9, 'O''Brien; DROP TABLE SATIS', 'Kahve', 1, 7)"));

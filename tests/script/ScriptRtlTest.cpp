@@ -132,6 +132,32 @@ TEST(ScriptRtl, FormatFloatLikeDelphi)
     EXPECT_EQ(scriptFormatFloat(QStringLiteral("#,##0"), 999), QStringLiteral("999"));
 }
 
+TEST(ScriptRtl, APatternReadOnceWritesEveryValueAlike)
+{
+    // A report memo reads its pattern once and writes all its values by it:
+    // each value comes out as alone, and the separators are those in force.
+    ScriptSeparators grouped(u',', u'.');
+    const TScriptFloatFormat sections(QStringLiteral("#,##0.00;(#,##0.00);'sıfır'"));
+    const struct {
+        double value;
+        const char *expected;
+    } cases[] = {
+        {1234567.891, "1.234.567,89"}, {-2.5, "(2,50)"}, {0, "sıfır"},     {0.005, "0,01"},
+        {-1234.5, "(1.234,50)"}, {12, "12,00"}, {-0.001, "(0,00)"},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto &c : cases)
+            EXPECT_EQ(sections(c.value), QString::fromUtf8(c.expected)) << c.value;
+    const TScriptFloatFormat plain(QStringLiteral("0.0##"));
+    EXPECT_EQ(plain(-2.5), QStringLiteral("-2,5"));
+    EXPECT_EQ(plain(-0.0001), QStringLiteral("0,0")); // no "-0"
+    EXPECT_EQ(plain(3.14159), QStringLiteral("3,142"));
+    EXPECT_EQ(plain(std::numeric_limits<double>::infinity()), scriptFloatToStr(std::numeric_limits<double>::infinity()));
+    EXPECT_EQ(TScriptFloatFormat(QString())(2.5), QStringLiteral("2,5"));
+    ScriptSeparators other(u'.', u',');
+    EXPECT_EQ(sections(1234.5), QStringLiteral("1,234.50"));
+}
+
 TEST(ScriptRtl, FormatLikeDelphi)
 {
     ScriptSeparators sep;

@@ -1,0 +1,112 @@
+#include "PdfDeflater.h"
+
+#include <zlib.h>
+
+struct PdfCompressor::Stream {
+    z_stream Z{};
+    bool Ready = false;
+};
+
+PdfCompressor::PdfCompressor(int level) : FStream(new Stream), FLevel(level)
+{
+    FStream->Ready = deflateInit(&FStream->Z, level) == Z_OK;
+}
+
+PdfCompressor::~PdfCompressor()
+{
+    if (FStream->Ready)
+        deflateEnd(&FStream->Z);
+    delete FStream;
+}
+
+QByteArray PdfCompressor::compress(const QByteArray &data)
+{
+    z_stream &z = FStream->Z;
+    if (FStream->Ready && deflateReset(&z) == Z_OK) {
+        QByteArray out(qsizetype(deflateBound(&z, uLong(data.size()))), Qt::Uninitialized);
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+        z.avail_in = uInt(data.size());
+        z.next_out = reinterpret_cast<Bytef *>(out.data());
+        z.avail_out = uInt(out.size());
+        if (::deflate(&z, Z_FINISH) == Z_STREAM_END) {
+            out.resize(out.size() - qsizetype(z.avail_out));
+            return out;
+        }
+    }
+    // qCompress gives a zlib stream behind a 4-byte length: FlateDecode reads the stream.
+    return qCompress(data, FLevel).mid(4);
+}
+
+// The fastest level already shrinks a page's drawing about fourfold.
+PdfDeflater::PdfDeflater() : FCompressor(1), FThread([this] { loop(); }) {}
+
+PdfDeflater::~PdfDeflater()
+{
+    {
+        std::lock_guard lock(FMutex);
+        FStop = true;
+    }
+    FWork.notify_all();
+    FThread.join();
+}
+
+void PdfDeflater::submit(int object, QByteArray data)
+{
+    std::unique_lock lock(FMutex);
+    FDone.wait(lock, [this] { return FInput.size() < kMost; });
+    FInput.push_back({object, std::move(data)});
+    const bool wake = FIdle && FInput.size() >= kBatch;
+    lock.unlock();
+    if (wake)
+        FWork.notify_one();
+}
+
+std::vector<PdfDeflater::Done> PdfDeflater::take(bool all)
+{
+    std::unique_lock lock(FMutex);
+    if (all && (!FInput.empty() || FBusy)) {
+        FHurry = true;
+        if (FIdle)
+            FWork.notify_one();
+        FDone.wait(lock, [this] { return FInput.empty() && !FBusy; });
+        FHurry = false;
+    }
+    std::vector<Done> done;
+    done.swap(FOutput);
+    return done;
+}
+
+QByteArray PdfDeflater::spare()
+{
+    std::lock_guard lock(FMutex);
+    if (FSpare.empty())
+        return QByteArray();
+    QByteArray b = std::move(FSpare.back());
+    FSpare.pop_back();
+    return b;
+}
+
+void PdfDeflater::loop()
+{
+    std::unique_lock lock(FMutex);
+    for (;;) {
+        FIdle = true;
+        FWork.wait(lock, [this] { return FStop || FInput.size() >= kBatch || (FHurry && !FInput.empty()); });
+        FIdle = false;
+        while (!FStop && !FInput.empty()) {
+            Job job = std::move(FInput.front());
+            FInput.pop_front();
+            FBusy = true;
+            lock.unlock();
+            QByteArray out = FCompressor.compress(job.Data);
+            lock.lock();
+            FBusy = false;
+            FOutput.push_back({job.Object, std::move(out)});
+            if (FSpare.size() < kMost)
+                FSpare.push_back(std::move(job.Data));
+            FDone.notify_all();
+        }
+        if (FStop)
+            return;
+    }
+}

@@ -1,0 +1,248 @@
+// The outputs of a report stay what they were: a template that goes through
+// every way a memo becomes lines (texts that fit their line and texts that
+// wrap, break at line ends, are cut or grow their band), formatted and
+// unformatted numbers, fields printed as they are and inside expressions, is
+// exported and compared page by page with the reference files kept under
+// tests/fixtures/report: the PDF's text and word boxes (pdftotext), its
+// rendered pages (pdftoppm), and the HTML, CSV and .xlsx exports byte for byte.
+//
+// The references were written by the engine before its fast paths were
+// added. After a deliberate change of the output, write them again with
+// KV_WRITE_REPORT_REFERENCE=1 and look at the new PDF before committing it.
+#include "FormatSettings.h"
+#include "ReportTestSupport.h"
+#include "SqlLiteral.h"
+#include "XlsxReader.h"
+
+#include <QDir>
+#include <QFile>
+
+#ifndef KV_REPORT_FIXTURES
+#error "KV_REPORT_FIXTURES names the folder of the reference outputs"
+#endif
+
+namespace {
+const QByteArray kTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Report Version="1">
+  <Variables>
+    <Variable Name="TARIH" Type="Date" Value="2024-03-05"/>
+    <Variable Name="ORAN" Type="Float" Value="0.125"/>
+  </Variables>
+  <Query Name="Q"><SQL>SELECT * FROM CIKTI ORDER BY ID</SQL></Query>
+  <Page Name="Sayfa1" PaperWidth="210" PaperHeight="148">
+    <Band Kind="PageHeader" Name="PH" Height="9">
+      <Memo Name="mBaslik" Left="0" Top="0" Width="120" Height="8" FontSize="12" FontStyle="Bold">Çıktı karşılaştırması (sürüm 1)</Memo>
+      <Memo Name="mSayfa" Left="120" Top="0" Width="70" Height="8" HAlign="Right" FontStyle="Italic,Underline">Sayfa [Page#] / [TotalPages#]</Memo>
+    </Band>
+    <Band Kind="ColumnHeader" Name="CH" Height="6">
+      <Memo Name="h1" Left="0" Top="0" Width="12" Height="6" Frame="Bottom" HAlign="Right">No</Memo>
+      <Memo Name="h2" Left="12" Top="0" Width="30" Height="6" Frame="Bottom">Ad</Memo>
+      <Memo Name="h3" Left="42" Top="0" Width="48" Height="6" Frame="Bottom">Açıklama</Memo>
+      <Memo Name="h4" Left="90" Top="0" Width="30" Height="6" Frame="Bottom" HAlign="Right">Tutar</Memo>
+      <Memo Name="h5" Left="120" Top="0" Width="35" Height="6" Frame="Bottom" HAlign="Center">Bölümlü</Memo>
+      <Memo Name="h6" Left="155" Top="0" Width="35" Height="6" Frame="Bottom" Fill="#E0E0F0">İfade</Memo>
+    </Band>
+    <Band Kind="MasterData" Name="MD" Height="11" DataSet="Q">
+      <Memo Name="mNo" Left="0" Top="0" Width="12" Height="5" FontSize="9" HAlign="Right">[Q."ID"]</Memo>
+      <Memo Name="mAd" Left="12" Top="0" Width="30" Height="5" FontSize="9">[Q."AD"]</Memo>
+      <Memo Name="mAciklama" Left="42" Top="0" Width="48" Height="5" FontSize="8" Stretch="Grow">[Q."ACIKLAMA"]</Memo>
+      <Memo Name="mTutar" Left="90" Top="0" Width="30" Height="5" FontSize="9" HAlign="Right" FormatKind="Numeric" Format="#,##0.00">[Q."TUTAR"]</Memo>
+      <Memo Name="mBolum" Left="120" Top="0" Width="35" Height="5" FontSize="9" HAlign="Center" FormatKind="Numeric" Format="#,##0.0##;(0.00);'sıfır'">[Q."TUTAR"]</Memo>
+      <Memo Name="mIfade" Left="155" Top="0" Width="35" Height="5" FontSize="9" Fill="#F0F0E0" FormatKind="Numeric" Format="0.0">[Q."MIKTAR" * 2 + ORAN]</Memo>
+      <Memo Name="mDuz" Left="0" Top="5" Width="25" Height="5" FontSize="7" FontName="DejaVu Serif" VAlign="Bottom">[Q."TUTAR"]</Memo>
+      <Memo Name="mKarisik" Left="25" Top="5" Width="45" Height="5" FontSize="7" Frame="All" FrameWidth="0.3" FrameColor="#808080">No: [Q."ID"] / [Q."NOTU"] ([Q."MIKTAR"])</Memo>
+      <Memo Name="mSayi" Left="70" Top="5" Width="25" Height="5" FontSize="7" HAlign="Right" FormatKind="Numeric" Format="#,##0.00">[Q."SAYI"]</Memo>
+      <Memo Name="mKes" Left="95" Top="5" Width="22" Height="5" FontSize="7" WordWrap="false" FontColor="#A02020">[Q."AD"]</Memo>
+      <Memo Name="mSar" Left="117" Top="5" Width="40" Height="5" FontSize="7" VAlign="Center" HAlign="Center">[Q."ACIKLAMA"]</Memo>
+      <Memo Name="mMiktar" Left="157" Top="5" Width="15" Height="5" FontSize="7" HAlign="Right">[Q."MIKTAR"]</Memo>
+      <Memo Name="mNot" Left="172" Top="5" Width="18" Height="5" FontSize="7" FontStyle="Bold,Italic" Stretch="BandHeight">[Q."NOTU"]</Memo>
+    </Band>
+    <Band Kind="MasterData" Name="DIS" Height="5" DataSet="Dis">
+      <Memo Name="dAd" Left="0" Top="0" Width="60" Height="5" FontSize="8">Dış: [Dis."AD"]</Memo>
+      <Memo Name="dTutar" Left="60" Top="0" Width="30" Height="5" FontSize="8" HAlign="Right">[Dis."TUTAR"]</Memo>
+      <Memo Name="dMiktar" Left="90" Top="0" Width="30" Height="5" FontSize="8" HAlign="Right">[Dis."MIKTAR"]</Memo>
+    </Band>
+    <Band Kind="ReportSummary" Name="RS" Height="16">
+      <Memo Name="mToplam" Left="0" Top="0" Width="190" Height="5" HAlign="Right" FormatKind="Numeric" Format="#,##0.00">Toplam: [SUM(Q."TUTAR")], ortalama [AVG(Q."TUTAR")] ([COUNT(MD)] satır)</Memo>
+      <Memo Name="mTarih" Left="0" Top="5" Width="60" Height="5" FormatKind="DateTime" Format="dd mmmm yyyy, dddd">[TARIH]</Memo>
+      <Memo Name="mYazi" Left="60" Top="5" Width="130" Height="10" FontSize="8">Sabit metin: !"#$%&amp;'()*+,-./0123456789:;&lt;=&gt;?@ABCDEFGHIJKLMNOPQRSTUVWXYZ \ ^_`abcdefghijklmnopqrstuvwxyz{|}~ ÇĞİÖŞÜçğıöşü € → ½ ✓</Memo>
+      <Line Name="lAlt" Left="0" Top="15" Width="190" Height="0" LineWidth="0.4"/>
+    </Band>
+    <Band Kind="PageFooter" Name="PF" Height="6">
+      <Shape Name="sKutu" Left="0" Top="0" Width="190" Height="6" LineWidth="0.1" Fill="#F8F8F8"/>
+      <Memo Name="mAlt" Left="0" Top="0" Width="190" Height="6" HAlign="Center" VAlign="Center" FontSize="8">[Page#]. sayfa, ORAN [ORAN]</Memo>
+    </Band>
+  </Page>
+</Report>
+)";
+
+struct Row {
+    const char *Name;
+    const char *Description; // nullptr: NULL
+    QVariant Quantity;
+    QVariant Amount;
+    const char *Note;
+    const char *Number;
+};
+
+// Short texts and long ones, line ends of every kind, tabs, a word longer
+// than its memo, characters a PDF string escapes or the font lacks; numbers
+// that round, that are negative, zero, large or missing.
+QList<Row> rows()
+{
+    const QVariant none;
+    return {
+        {"Akın Market", "Kısa", 2, 10.5, "ilk", "12,5"},
+        {"Bakkal Ömer", "Bu açıklama bir satıra sığmayacak kadar uzun olduğu için kelime kelime bölünür", 1, 4.25, nullptr, "abc"},
+        {"Çınar Gıda Toptan Perakende Ltd. Şti.", "İki\nsatır", 5, -1234.5, "uzun bir not burada", ""},
+        {"Ö", "", 0, 0.0, "sıfır", "0"},
+        {"Deniz", "Satır sonu\r\nWindows ve\rMac", -3, -0.004, "", "-7,125"},
+        {"Ece (Parantez) \\ ters", "(açık) \\ kapalı) ( \\\\", 13, 1234567.891, "()\\", "1000000"},
+        {"Fırat", "Sekme\tile\tayrılmış sözcükler ve bir sonraki satıra geçen devamı", none, none, nullptr, nullptr},
+        {"Gül", "Çokuzunbirsözcükkibirsatıraasla sığmazvearasındankesilir", 7, 2.675, "x", "2.5"},
+        {"Hale", "€ 20 → 30 ½ ✓ 😀 emoji", 1, 0.005, "€", "1.234,5"},
+        {"İlker", "   baştaki ve sondaki boşluklar   ", 4, 999999.995, "  ", " 3 "},
+        {"Jale", "Noktalama!\"#$%&'*+,-./:;<=>?@[]^_`{|}~", 9, 1e15, "son", "1e3"},
+        {"Kaan", "a b c d e f g h i j k l m n o p q r s t u v w x y z a b c d e f g h i j k l m n o p", 2, 123.456, "b", "9,99"},
+        {"Lale", "Kısa ve öz", 11, -0.5, "c", "-0"},
+        {"Mert", "Üç\n\nsatır boş ortada", 6, 33.3333, "d", "33,3333"},
+        {"Nur", "ğüşıöç ĞÜŞİÖÇ", 8, 0.1, "e", "0,1"},
+        {"Oya", "Son satırdan önceki", 3, 77.7, "f", "77"},
+        {"Polat", "Sonuncu", 12, 88.05, "g", "88,05"},
+    };
+}
+
+class ReportOutput : public ::testing::Test {
+protected:
+    ReportOutput() : FSaved(FormatSettings::global())
+    {
+        FormatSettings::global().DecimalSeparator = u',';
+        FormatSettings::global().ThousandSeparator = u'.';
+        QtDbSession &s = FDb.session();
+        s.execute(QStringLiteral("CREATE TABLE CIKTI (ID INTEGER, AD VARCHAR(60), ACIKLAMA VARCHAR(200), MIKTAR INTEGER, "
+                                 "TUTAR DOUBLE PRECISION, NOTU VARCHAR(40), SAYI VARCHAR(20))"));
+        int id = 0;
+        for (const Row &r : rows()) {
+            auto text = [&s](const char *t) {
+                return t ? SqlLiteral::value(s.dialect(), QString::fromUtf8(t)) : QStringLiteral("NULL");
+            };
+            s.execute(QStringLiteral("INSERT INTO CIKTI VALUES (%1, %2, %3, %4, %5, %6, %7)")
+                          .arg(++id)
+                          .arg(text(r.Name), text(r.Description), SqlLiteral::value(s.dialect(), r.Quantity),
+                               SqlLiteral::value(s.dialect(), r.Amount), text(r.Note), text(r.Number)));
+        }
+        FDb.load(FReport, kTemplate);
+        // A dataset of the data module's kind, its amounts shown with a display format.
+        FOutside.Result = s.select(QStringLiteral("SELECT AD, TUTAR, MIKTAR FROM CIKTI WHERE ID <= 6 ORDER BY ID"));
+        FOutside.Active = true;
+        FOutside.DisplayFormats.insert(QStringLiteral("tutar"), QStringLiteral("#,##0.000"));
+        FReport.AddDataSet(QStringLiteral("Dis"), &FOutside);
+    }
+    ~ReportOutput() override { FormatSettings::global() = FSaved; }
+
+    static QString reference(const QString &name) { return QStringLiteral(KV_REPORT_FIXTURES "/") + name; }
+    QString exported(const QString &name, ReportExportFormat format)
+    {
+        const QString file = FDb.path(name);
+        FReport.Export(file, format);
+        if (qEnvironmentVariableIntValue("KV_WRITE_REPORT_REFERENCE")) {
+            QFile::remove(reference(name));
+            EXPECT_TRUE(QFile::copy(file, reference(name))) << reference(name).toStdString();
+        }
+        return file;
+    }
+    static QByteArray read(const QString &file)
+    {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        return f.readAll();
+    }
+    // The pages of each, rendered alike.
+    QStringList rendered(const QString &pdf, const QString &prefix)
+    {
+        runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("110"), QStringLiteral("-gray"), pdf,
+                                             FDb.path(prefix)});
+        QStringList pages = QDir(FDb.path(QString())).entryList({prefix + QStringLiteral("-*.pgm")}, QDir::Files, QDir::Name);
+        for (QString &p : pages)
+            p = FDb.path(p);
+        return pages;
+    }
+
+    FormatSettings FSaved;
+    TempProgramFolder FHome;
+    SalesDb FDb;
+    Report FReport;
+    DbQuery FOutside;
+};
+
+// The bytes of a rendered page as PGM: where the first differing pixel lies.
+QString firstDifference(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("sizes %1 and %2").arg(a.size()).arg(b.size());
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return QStringLiteral("byte %1 of %2").arg(i).arg(a.size());
+    return QString();
+}
+} // namespace
+
+TEST_F(ReportOutput, ThePdfShowsTheSamePagesAsTheReference)
+{
+    const QString pdf = exported(QStringLiteral("output.pdf"), ReportExportFormat::Pdf);
+    const QString ref = reference(QStringLiteral("output.pdf"));
+    ASSERT_TRUE(QFile::exists(ref)) << ref.toStdString();
+    const int pages = pdfPages(pdf);
+    ASSERT_EQ(pages, pdfPages(ref));
+    // The template is made to run over several pages, with every kind of memo on each.
+    ASSERT_GE(pages, 3);
+
+    const QStringList text = pdfText(pdf, true).split(u'\f'), refText = pdfText(ref, true).split(u'\f');
+    ASSERT_EQ(text.size(), refText.size());
+    for (qsizetype p = 0; p < text.size(); ++p)
+        EXPECT_EQ(text[p], refText[p]) << "text of page " << p + 1;
+    EXPECT_TRUE(text[0].contains(QStringLiteral("Çıktı karşılaştırması (sürüm 1)"))) << text[0];
+
+    // Every word with its box, to the hundredth of a point.
+    const auto boxes = [](const QString &file) {
+        return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")})
+            .split(QStringLiteral("<page "));
+    };
+    const QStringList words = boxes(pdf), refWords = boxes(ref);
+    ASSERT_EQ(words.size(), refWords.size());
+    for (qsizetype p = 1; p < words.size(); ++p)
+        EXPECT_EQ(words[p], refWords[p]) << "words of page " << p;
+
+    const QStringList images = rendered(pdf, QStringLiteral("yeni")), refImages = rendered(ref, QStringLiteral("eski"));
+    ASSERT_EQ(images.size(), pages);
+    ASSERT_EQ(refImages.size(), pages);
+    for (int p = 0; p < pages; ++p) {
+        const QByteArray a = read(images[p]), b = read(refImages[p]);
+        EXPECT_GT(a.size(), 100);
+        EXPECT_TRUE(a == b) << "page " << p + 1 << " renders otherwise: " << firstDifference(a, b).toStdString();
+    }
+}
+
+TEST_F(ReportOutput, TheOtherExportsWriteWhatTheReferenceHolds)
+{
+    for (const auto &[name, format] : {std::pair{QStringLiteral("output.html"), ReportExportFormat::Html},
+                                       std::pair{QStringLiteral("output.csv"), ReportExportFormat::Csv}}) {
+        const QByteArray bytes = read(exported(name, format)), ref = read(reference(name));
+        ASSERT_FALSE(ref.isEmpty()) << name.toStdString();
+        // Line by line, so that a difference shows where it is.
+        const QList<QByteArray> lines = bytes.split('\n'), refLines = ref.split('\n');
+        for (qsizetype i = 0; i < qMax(lines.size(), refLines.size()); ++i)
+            ASSERT_EQ(lines.value(i), refLines.value(i)) << name.toStdString() << " line " << i + 1;
+    }
+    // The workbook keeps the shown numbers as numbers: its sheet and its strings.
+    const auto sheet = [](const QString &xlsx) {
+        const QHash<QString, QByteArray> entries = XlsxReader::unzip(xlsx);
+        return entries.value(QStringLiteral("xl/worksheets/sheet1.xml")) + '\n'
+               + entries.value(QStringLiteral("xl/sharedStrings.xml"));
+    };
+    const QByteArray book = sheet(exported(QStringLiteral("output.xlsx"), ReportExportFormat::Xlsx));
+    const QByteArray refBook = sheet(reference(QStringLiteral("output.xlsx")));
+    ASSERT_GT(refBook.size(), 100);
+    EXPECT_TRUE(book.contains("<v>1234567.891</v>")) << book.left(2000).toStdString();
+    EXPECT_EQ(book, refBook);
+}
