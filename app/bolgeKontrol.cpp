@@ -204,7 +204,9 @@ QString TbolgeKontrolFrm::ListScript(qint64 personelNo, const QDate &day)
                + QStringLiteral("     MODUL = ") + SqlLiteral::integer(modul)
                + QStringLiteral(" AND CONVERT(VARCHAR, TARIH, 104) = @TARIH AND PERSONEL = @PERSONEL) ") + kNL;
     };
-    QString s;
+    // Without the row counts of its writes, the list is the script's first
+    // result on SQL Server.
+    QString s = QStringLiteral("SET NOCOUNT ON") + kNL;
     s += QStringLiteral("SET DATEFORMAT DMY \r\n DECLARE @TARIH DATETIME, @GUN INTEGER, @PERSONEL INT \r\n SET @TARIH = ")
          + D + kNL;
     s += QStringLiteral(" SET @PERSONEL = ") + K + kNL;

@@ -25,8 +25,20 @@ ImportOutcome ImportRunner::run(const TStream &S, const ImportPolicy &policy,
 
 ImportOutcome ImportRunner::run(const ImportPolicy &policy, const std::function<void(QStringList &)> &build)
 {
-    if (policy.form == ImportPolicy::Form::Statements)
-        return runStatements(policy, build);
+    const ImportOutcome outcome =
+        policy.form == ImportPolicy::Form::Statements ? runStatements(policy, build) : runScript(policy, build);
+    if (outcome == ImportOutcome::Duplicate && policy.callerMarksDone)
+        throw KvError(QStringLiteral("Belge daha önce aktarılmış: mükerrer olarak ayrıldı, aktarılmadı."));
+    return outcome;
+}
+
+bool ImportRunner::raises(const ImportPolicy &policy)
+{
+    return policy.onFailure == ImportPolicy::OnFailure::FileAndRaise || policy.callerMarksDone;
+}
+
+ImportOutcome ImportRunner::runScript(const ImportPolicy &policy, const std::function<void(QStringList &)> &build)
+{
     QStringList script;
     try {
         build(script);
@@ -46,7 +58,7 @@ ImportOutcome ImportRunner::run(const ImportPolicy &policy, const std::function<
         if (policy.onFailure == ImportPolicy::OnFailure::Raise)
             throw;
         fileFailure(policy.salesman, e.message(), script, policy.failureSuffix);
-        if (policy.onFailure == ImportPolicy::OnFailure::FileAndRaise)
+        if (raises(policy))
             throw;
         return ImportOutcome::Failed;
     }
@@ -55,11 +67,11 @@ ImportOutcome ImportRunner::run(const ImportPolicy &policy, const std::function<
 bool ImportRunner::isDuplicate(const ImportPolicy &policy)
 {
     using Check = ImportPolicy::DuplicateCheck;
-    if (policy.duplicateCheck == Check::None || (policy.duplicateCheck != Check::KVDataAlways && !FDm.FCheckBelge))
+    if (policy.duplicateCheck == Check::None || !FDm.FCheckBelge)
         return false;
     const TKVDataKey &k = policy.key;
     return FDm.checkKVDataExist(k.modul, k.personel, k.cari, k.tarih, k.tutar, k.belgeNo, true, kLogDateFormat,
-                                policy.duplicateCheck != Check::ErpLookup);
+                                policy.duplicateCheck == Check::KVData);
 }
 
 ImportOutcome ImportRunner::runStatements(const ImportPolicy &policy, const std::function<void(QStringList &)> &build)
@@ -93,7 +105,7 @@ ImportOutcome ImportRunner::runStatements(const ImportPolicy &policy, const std:
             if (!scriptError->failedStatement().isEmpty())
                 failed = scriptError->failedStatement();
         fileFailure(policy.salesman, e.message(), QStringList{failed}, policy.failureSuffix);
-        if (policy.onFailure == ImportPolicy::OnFailure::FileAndRaise)
+        if (raises(policy))
             throw;
         return ImportOutcome::Failed;
     }
@@ -102,7 +114,8 @@ ImportOutcome ImportRunner::runStatements(const ImportPolicy &policy, const std:
 void ImportRunner::execute(const ImportPolicy &policy, QStringList &script)
 {
     const TKVDataKey &k = policy.key;
-    if (const TExecuteSQL handler = FDm.OnExecuteSQL()) {
+    const TExecuteSQL handler = policy.toExecuteHandler ? FDm.OnExecuteSQL() : TExecuteSQL();
+    if (handler) {
         // The handler owns the execution; the row follows only a document it
         // took without an error.
         handler(&FDm, script);
@@ -142,7 +155,7 @@ ImportOutcome ImportRunner::runCollection(const TStream &S, ImportPolicy policy,
     } catch (const KvError &e) {
         // A copy that cannot be written is raised rather than lost.
         ErrorFile::replaceFile(collectionCopyFile(), ScriptText(failureCopy(e.message(), built)));
-        if (afterCopies == ImportPolicy::OnFailure::FileAndRaise)
+        if (afterCopies == ImportPolicy::OnFailure::FileAndRaise || policy.callerMarksDone)
             throw;
         return ImportOutcome::Failed;
     }
@@ -181,10 +194,11 @@ ImportPolicy document(qint64 minimumBytes, int personel, const char *kind, const
     ImportPolicy p;
     p.minimumBytes = minimumBytes;
     p.salesman = QString::number(personel);
-    p.duplicateCheck = ImportPolicy::DuplicateCheck::KVDataAlways;
+    p.duplicateCheck = ImportPolicy::DuplicateCheck::KVData;
     p.duplicateKind = QLatin1String(kind);
     p.logRow = true;
     p.key = key;
+    p.toExecuteHandler = true;
     return p;
 }
 } // namespace
@@ -203,9 +217,17 @@ ImportPolicy collection(const TCariIslemBaslikRec &h)
 
 ImportPolicy transfer(const TDepoHareketBaslikRec &h)
 {
-    return document(sizeof(TDepoHareketBaslikRec) + sizeof(TDepoHareketSatirRec), h.PERSONELID, "DEPOHAREKET",
-                    {KVModul::DepoHareket, h.PERSONELID, h.GIRDEPOID, h.KAYITTARIHI, h.TUTARI,
-                     WideArrayToStr(h.BELGENO), 0});
+    ImportPolicy p = document(sizeof(TDepoHareketBaslikRec) + sizeof(TDepoHareketSatirRec), h.PERSONELID,
+                              "DEPOHAREKET",
+                              {KVModul::DepoHareket, h.PERSONELID, 0, h.KAYITTARIHI, h.TUTARI, WideArrayToStr(h.BELGENO), 0});
+    p.toExecuteHandler = false;
+    return p;
+}
+
+void staffRequest(ImportPolicy &p)
+{
+    p.duplicateCheck = ImportPolicy::DuplicateCheck::None;
+    p.callerMarksDone = true;
 }
 
 ImportPolicy bankTransfer(const TGelenHavaleRec &t)

@@ -40,11 +40,12 @@ struct ImportPolicy {
     // Appended to the name of the failure copy in "HATA".
     QString failureSuffix = QStringLiteral(".SQL");
 
+    // Every check runs only while the settings' CHECKBELGE is on: an office
+    // that switched it off gets every document booked.
     enum class DuplicateCheck {
-        None,         // no check
-        KVData,       // the duplicate log TBLKVONLINEDATA, while the settings' CHECKBELGE is on
-        KVDataAlways, // the duplicate log, whatever CHECKBELGE says
-        ErpLookup     // the connector's checkKVBelgeExist, while CHECKBELGE is on
+        None,     // no check
+        KVData,   // the duplicate log TBLKVONLINEDATA
+        ErpLookup // the connector's checkKVBelgeExist
     };
     DuplicateCheck duplicateCheck = DuplicateCheck::None;
     // "FATURA", "DEPOHAREKET", "TAHSILAT", "HAVALE": a duplicate is archived
@@ -53,6 +54,17 @@ struct ImportPolicy {
     // Writes the duplicate-log row together with the document.
     bool logRow = false;
     TKVDataKey key;
+
+    // The transport's OnExecuteSQL handler, when it has set one, runs the
+    // script instead of ExecQuery: the documents whose import hands it over.
+    // The transfers and the engine's own imports always run here.
+    bool toExecuteHandler = false;
+
+    // The office's own road: the caller marks something done once the import
+    // returns (a staff request marked as sent). Only a booked document
+    // returns: a duplicate set aside is raised once its copy is kept, and a
+    // failure once it is filed.
+    bool callerMarksDone = false;
 
     enum class OnFailure {
         Raise,        // the error reaches the caller (ExecQuery has filed its own files)
@@ -84,15 +96,25 @@ struct ImportPolicy {
 namespace ImportPresets {
 // An invoice, waybill or order under the connector's module number of its
 // kind: keyed on the salesman, the customer, the record time and the total;
-// duplicates archived as "FATURA".
+// duplicates archived as "FATURA"; handed to the OnExecuteSQL handler.
 ImportPolicy invoice(int modul, const TFaturaBaslikRec &h);
-// A customer collection (module 1): salesman, customer, record time, total; "TAHSILAT".
+// A customer collection (module 1): salesman, customer, record time, total;
+// "TAHSILAT"; handed to the handler.
 ImportPolicy collection(const TCariIslemBaslikRec &h);
-// A warehouse transfer (module 18): keyed on the receiving warehouse, the
-// one the ERPs keep as the document's counterpart; "DEPOHAREKET".
+// A warehouse transfer (module 18): keyed on the salesman, the record time
+// and the total; "DEPOHAREKET"; run here. Its log row names no customer: a
+// warehouse is none, and the region control counts the customer of every
+// row as visited.
 ImportPolicy transfer(const TDepoHareketBaslikRec &h);
-// An incoming bank transfer (module 39): salesman, customer, date, amount; "HAVALE".
+// An incoming bank transfer (module 39): salesman, customer, date, amount;
+// "HAVALE"; handed to the handler.
 ImportPolicy bankTransfer(const TGelenHavaleRec &t);
+// A staff request the office turns into a transfer: the request's own "sent"
+// flag guards it (the requests form asks before converting a sent one
+// again), and the handheld's keys (salesman, minute, total) cannot tell two
+// requests apart, so no duplicate test runs. The form marks the request
+// sent once the import returns: a failure is raised.
+void staffRequest(ImportPolicy &p);
 // A visit, GPS point or activity-log entry: its log row, no duplicate test,
 // a failure filed and not passed on.
 ImportPolicy activity(int modul, int personel, int cari, TDateTime tarih, qint64 recordBytes);
@@ -133,6 +155,8 @@ public:
 
 private:
     bool isDuplicate(const ImportPolicy &policy);
+    static bool raises(const ImportPolicy &policy);
+    ImportOutcome runScript(const ImportPolicy &policy, const std::function<void(QStringList &)> &build);
     ImportOutcome runStatements(const ImportPolicy &policy, const std::function<void(QStringList &)> &build);
     void execute(const ImportPolicy &policy, QStringList &script);
 

@@ -461,9 +461,10 @@ void Tkv4m1ADM::ReadDepoHareket(TDepoHareketTip, TStream &S)
         return;
     S.SetPosition(0);
     const TDepoHareketBaslikRec h = S.ReadRecord<TDepoHareketBaslikRec>();
-    // A re-delivered transfer must not move the stock twice: the duplicate
-    // log holds it under the transfer module.
+    // A re-delivered transfer must not move the stock twice: while
+    // CHECKBELGE is on, the duplicate log holds it under the transfer module.
     ImportPolicy policy = statementByStatement(ImportPresets::transfer(h));
+    policy.logRow = FCheckBelge;
     policy.archiveSuffix = QStringLiteral("_DEPOHAREKET.SQL");
     ImportRunner(*this).run(policy, [&](QStringList &statements) {
     const qint64 number = GetDBValue(QStringLiteral("SELECT GEN_ID(DEPOTRANSFERNO_GEN, 1) FROM rdb$database"), 1).toLongLong();

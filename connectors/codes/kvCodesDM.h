@@ -54,6 +54,9 @@ public:
     static int BelgeTipiOf(TFaturaTip tip);
 
 private:
+    // A transfer from the handheld, or (staffRequest) one the office made of
+    // a staff request, which the requests form marks sent once it returns.
+    void importDepoHareket(TDepoHareketTip tip, TStream &S, bool staffRequest);
     // The special-code block: @OKn from OzelKodlar, created for `kind` when missing.
     QStringList ozelKodBlock(int kodNo, int kind, const QString &code, bool kindWithBlank = false) const;
     QString text(const QString &value) const;

@@ -167,9 +167,11 @@ void TkvCodesDataMod::ReadFatura(TFaturaTip tip, TStream &S)
     S.SetPosition(0);
     const TFaturaBaslikRec head = S.ReadRecord<TFaturaBaslikRec>();
 
-    // The Codes kind is the invoice's module in the duplicate log.
+    // The Codes kind is the invoice's module in the duplicate log; the
+    // script runs here, never through the transport's handler.
     ImportPolicy policy = ImportPresets::invoice(belgeTipi, head);
     policy.onFailure = ImportPolicy::OnFailure::FileAndReturn;
+    policy.toExecuteHandler = false;
 
     ImportRunner runner(*this);
     runner.run(S, policy, [&](QStringList &lines) {
@@ -237,7 +239,12 @@ void TkvCodesDataMod::ReadFatura(TFaturaTip tip, TStream &S)
 
 // --- warehouse transfers
 
-void TkvCodesDataMod::ReadDepoHareket(TDepoHareketTip, TStream &S)
+void TkvCodesDataMod::ReadDepoHareket(TDepoHareketTip tip, TStream &S)
+{
+    importDepoHareket(tip, S, false);
+}
+
+void TkvCodesDataMod::importDepoHareket(TDepoHareketTip, TStream &S, bool staffRequest)
 {
     if (S.Size() < kDepoHareketMinimum)
         return;
@@ -247,10 +254,14 @@ void TkvCodesDataMod::ReadDepoHareket(TDepoHareketTip, TStream &S)
         return;
     const TDepoHareketBaslikRec &h = doc->header;
 
-    // A transport retry must not move the stock twice.
+    // A transport retry must not move the stock twice: while CHECKBELGE is
+    // on, the duplicate log holds every transfer booked.
     ImportPolicy policy = ImportPresets::transfer(h);
+    policy.logRow = FCheckBelge;
     policy.archiveSuffix.clear();
     policy.onFailure = ImportPolicy::OnFailure::Raise;
+    if (staffRequest)
+        ImportPresets::staffRequest(policy);
 
     ImportRunner runner(*this);
     runner.run(S, policy, [&](QStringList &lines) {
@@ -310,7 +321,10 @@ void TkvCodesDataMod::ReadCariIslem(int, TStream &S)
         return;
 
     // The collection import does not pass failures on.
-    ImportRunner(*this).runCollection(S, ImportPresets::collection(head), [&](QStringList &out) {
+    // The script runs here, never through the transport's handler.
+    ImportPolicy policy = ImportPresets::collection(head);
+    policy.toExecuteHandler = false;
+    ImportRunner(*this).runCollection(S, policy, [&](QStringList &out) {
         const std::optional<TCariIslemDocument> doc = ReadCariIslemDocument(S);
         if (!doc)
             return;
@@ -493,5 +507,5 @@ void TkvCodesDataMod::talepToDepoHareket(int ID)
     }
     closeQ(q.get());
     M.SetPosition(0);
-    ReadDepoHareket(dhtDepoHareket, M);
+    importDepoHareket(dhtDepoHareket, M, true);
 }

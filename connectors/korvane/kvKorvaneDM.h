@@ -228,6 +228,11 @@ public:
     bool FConnectDirect = false;
 
 private:
+    // A transfer, acceptance or stock movement from the handheld, or
+    // (staffRequest) a transfer the office made of a staff request, which the
+    // requests form marks sent once it returns.
+    void importDepoHareket(TDepoHareketTip tip, TStream &S, bool staffRequest);
+
     // A key of IDRESERV held while one import runs, released when it ends,
     // whichever way it ends.
     class Reservation {

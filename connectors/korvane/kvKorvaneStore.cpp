@@ -485,9 +485,10 @@ QString TkvKorvaneDataMod::saveuygulama(int Tip, int CariID, int Adet, const QSt
         return QString();
     // The number is drawn and written in the one statement, under a lock on
     // the kind's rows, so two tills never hand out the same voucher number;
-    // it is read back from the row just written.
+    // it is read back from the row just written (without the insert's row
+    // count, that SELECT is the batch's first result).
     const std::unique_ptr<TkvQuery> q = CreateQ();
-    ExecQuery(QStringLiteral("SET DATEFORMAT DMY  INSERT INTO TBLMAGAZAUYGULAMAHAREKET(ISLEM, CARIID, TIP, ADET, BARKOD, "
+    ExecQuery(QStringLiteral("SET NOCOUNT ON\r\nSET DATEFORMAT DMY  INSERT INTO TBLMAGAZAUYGULAMAHAREKET(ISLEM, CARIID, TIP, ADET, BARKOD, "
                              "SONKULLANMA, TUTAR, UYGULAMABELGENO, TARIH)  SELECT 0,")
                   + integer(CariID) + u',' + integer(Tip) + u',' + integer(Adet) + u',' + text(BArkod) + u','
                   + SqlLiteral::date(FSonKullanma) + u',' + amount(FTutar) + u','

@@ -10,8 +10,6 @@
 #include "KorvaneScript.h"
 #include "KvError.h"
 
-#include <utility>
-
 using namespace KorvaneSql;
 
 namespace {
@@ -30,6 +28,11 @@ QString soldSql(const QString &when, int DepoID, int PersonelID)
 
 void TkvKorvaneDataMod::ReadDepoHareket(TDepoHareketTip tip, TStream &S)
 {
+    importDepoHareket(tip, S, false);
+}
+
+void TkvKorvaneDataMod::importDepoHareket(TDepoHareketTip tip, TStream &S, bool staffRequest)
+{
     if (S.Size() < kDepoHareketMinimum)
         return;
     const KorvaneDocument doc = KorvaneModules::depoHareket(tip);
@@ -46,15 +49,11 @@ void TkvKorvaneDataMod::ReadDepoHareket(TDepoHareketTip tip, TStream &S)
     policy.duplicateCheck = ImportPolicy::DuplicateCheck::ErpLookup;
     policy.archiveSuffix = QStringLiteral("_DEPOHAREKET.SQL");
     policy.failureSuffix = QStringLiteral("_DEPOHAREKET.SQL");
-    // Filed, then raised: a request whose transfer failed is not marked sent.
-    policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
-
-    // Transfers run here, not through the transport's outside executor.
-    struct WithoutExecutor {
-        TExecuteSQL &slot;
-        TExecuteSQL kept;
-        ~WithoutExecutor() { slot = std::move(kept); }
-    } withoutExecutor{FExecuteSQL, std::exchange(FExecuteSQL, nullptr)};
+    // A failure is filed; the handheld's transfer goes on, a staff request's
+    // is raised so that the request is not marked sent.
+    policy.onFailure = ImportPolicy::OnFailure::FileAndReturn;
+    if (staffRequest)
+        ImportPresets::staffRequest(policy);
 
     ImportRunner(*this).run(policy, [&](QStringList &lines) {
         const bool stokHareket = tip == dhtStokHareket;
@@ -188,7 +187,7 @@ void TkvKorvaneDataMod::talepToDepoHareket(int ID)
     }
     closeQ(q.get());
     M.SetPosition(0);
-    ReadDepoHareket(dhtDepoHareket, M);
+    importDepoHareket(dhtDepoHareket, M, true);
 }
 
 void TkvKorvaneDataMod::createTalepFatura(int DepoID, int PersonelID, TStream &S)

@@ -50,6 +50,8 @@ void TkvLOGODataMod::ReadCariIslem(int, TStream &S)
     ImportPolicy policy = ImportPresets::collection(head);
     policy.archiveSuffix = QStringLiteral(".SQL");
     policy.duplicateCheck = ImportPolicy::DuplicateCheck::ErpLookup;
+    // Without CHECKBELGE the collection is neither tested nor logged.
+    policy.logRow = FCheckBelge;
     // LOGO knows a collection by its account lines, under its own module number.
     policy.key.modul = 9;
     const LogoNames n = names();

@@ -131,6 +131,9 @@ public:
     void updateTahsilatCari(const QString &TName) override;
 
 private:
+    // A transfer from the handheld, or (staffRequest) one the office made of
+    // a staff request, which the requests form marks sent once it returns.
+    void importDepoHareket(TStream &S, bool staffRequest);
     // An order (kinds 6 and 7) as the invoice import hands it on.
     void ReadSiparis(TFaturaTip tip, TStream &S);
     // The invoice script of one document (kinds 0 to 5).

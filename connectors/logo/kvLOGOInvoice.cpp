@@ -172,7 +172,8 @@ void TkvLOGODataMod::ReadFatura(TFaturaTip tip, TStream &S)
 
     ImportPolicy policy = ImportPresets::invoice(kind ? kind->modul : 0, head);
     policy.duplicateCheck = ImportPolicy::DuplicateCheck::ErpLookup;
-    policy.logRow = true;
+    // Without CHECKBELGE the document is neither tested nor logged.
+    policy.logRow = FCheckBelge;
     policy.onFailure = ImportPolicy::OnFailure::FileAndReturn;
 
     ImportRunner(*this).run(S, policy, [&](QStringList &lines) {

@@ -37,9 +37,11 @@ void TkvLOGODataMod::ReadSiparis(TFaturaTip tip, TStream &S)
     S.SetPosition(0);
     const TFaturaBaslikRec head = S.ReadRecord<TFaturaBaslikRec>();
 
-    // The same order delivered again must not be booked twice.
+    // The same order delivered again must not be booked twice: while
+    // CHECKBELGE is on, the duplicate log holds every order booked.
     ImportPolicy policy = ImportPresets::invoice(
         tip == ftVerilenSiparis ? KVModul::VerilenSiparis : KVModul::AlinanSiparis, head);
+    policy.logRow = FCheckBelge;
     policy.onFailure = ImportPolicy::OnFailure::FileAndReturn;
 
     const LogoNames n = names();

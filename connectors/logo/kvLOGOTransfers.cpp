@@ -92,10 +92,15 @@ void TkvLOGODataMod::talepToDepoHareket(int ID)
     if (lines == 0)
         throw KvError(QStringLiteral("Talebin satırı yok (%1); depo hareketi yazılmadı").arg(ID));
     M.SetPosition(0);
-    ReadDepoHareket(dhtDepoHareket, M);
+    importDepoHareket(M, true);
 }
 
 void TkvLOGODataMod::ReadDepoHareket(TDepoHareketTip, TStream &S)
+{
+    importDepoHareket(S, false);
+}
+
+void TkvLOGODataMod::importDepoHareket(TStream &S, bool staffRequest)
 {
     if (S.Size() <= qint64(sizeof(TDepoHareketBaslikRec) + sizeof(TDepoHareketSatirRec)) - 1)
         return;
@@ -105,11 +110,16 @@ void TkvLOGODataMod::ReadDepoHareket(TDepoHareketTip, TStream &S)
         return;
     const TDepoHareketBaslikRec &h = doc->header;
 
-    // A transport retry must not move the stock twice; a failure reaches
-    // the caller (the requests form leaves its request unsent).
+    // A transport retry must not move the stock twice: while CHECKBELGE is
+    // on, the duplicate log holds every transfer booked. A failure reaches
+    // the caller (the requests form leaves its request unsent). The script
+    // runs here, never through the transport's handler.
     ImportPolicy policy = ImportPresets::transfer(h);
+    policy.logRow = FCheckBelge;
     policy.archiveSuffix = QStringLiteral("_DEPOHAREKET.SQL");
     policy.onFailure = ImportPolicy::OnFailure::Raise;
+    if (staffRequest)
+        ImportPresets::staffRequest(policy);
 
     const LogoNames n = names();
     ImportRunner(*this).run(S, policy, [&](QStringList &lines) {

@@ -486,6 +486,8 @@ void TkvMikroDataMod::ReadFatura(TFaturaTip tip, TStream &S)
     // find; waybills and stock issues are decided by the log.
     const bool erpFinds = b.cariHareket && (tip != ftStokCikis) && b.modul != 0;
     policy.duplicateCheck = erpFinds ? ImportPolicy::DuplicateCheck::ErpLookup : ImportPolicy::DuplicateCheck::KVData;
+    // Without CHECKBELGE the document is neither tested nor logged.
+    policy.logRow = FCheckBelge;
     policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
 
     // A header without a line would book a total without its goods.
@@ -737,8 +739,11 @@ void TkvMikroDataMod::ReadDepoHareket(TDepoHareketTip, TStream &S)
     if (S.Size() < qint64(sizeof(TDepoHareketBaslikRec) + sizeof(TDepoHareketSatirRec)))
         return;
     const TDepoHareketBaslikRec head = S.ReadRecord<TDepoHareketBaslikRec>();
-    // A transport retry must not move the stock twice; a failure reaches it.
+    // A transport retry must not move the stock twice: while CHECKBELGE is
+    // on, the duplicate log holds every transfer booked. A failure reaches
+    // the transport.
     ImportPolicy policy = ImportPresets::transfer(head);
+    policy.logRow = FCheckBelge;
     policy.salesman = QString::number(head.DEPOID);
     policy.archiveSuffix = policy.failureSuffix = QStringLiteral("_DEPOHAREKET.SQL");
     policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
@@ -896,6 +901,8 @@ void TkvMikroDataMod::ReadCariIslem(int, TStream &S)
     ImportPolicy policy = ImportPresets::collection(head);
     policy.key.modul = KVModul::Tahsilat;
     policy.duplicateCheck = ImportPolicy::DuplicateCheck::ErpLookup;
+    // Without CHECKBELGE the collection is neither tested nor logged.
+    policy.logRow = FCheckBelge;
     policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
     ImportRunner(*this).run(S, policy, [&](QStringList &lines) { tahsilatScript(S, lines); });
 }

@@ -108,6 +108,9 @@ protected:
 
 private:
     using TkvUniversalDataMod::openConnection;
+    // A transfer from the handheld, or (staffRequest) one the office made of
+    // a staff request, which the requests form marks sent once it returns.
+    void importDepoHareket(TDepoHareketTip tip, TStream &S, bool staffRequest);
     // Closes the connection and opens it again with the settings; leaves it
     // closed when no database is configured.
     void openConnection();

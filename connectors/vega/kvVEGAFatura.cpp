@@ -90,6 +90,8 @@ void TkvVEGADataMod::ReadFatura(TFaturaTip tip, TStream &S)
     // Only the ERP's own documents decide: one in the log but not in the ERP
     // is imported again.
     policy.duplicateCheck = ImportPolicy::DuplicateCheck::ErpLookup;
+    // Without CHECKBELGE the document is neither tested nor logged.
+    policy.logRow = FCheckBelge;
     policy.onFailure = ImportPolicy::OnFailure::FileAndReturn;
 
     ImportRunner(*this).run(S, policy, [&](QStringList &lines) {

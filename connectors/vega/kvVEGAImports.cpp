@@ -19,21 +19,6 @@ constexpr qint64 kDepoHareketMinimum = sizeof(TDepoHareketBaslikRec) + sizeof(TD
 constexpr qint64 kCariIslemMinimum = sizeof(TCariIslemBaslikRec) + sizeof(TCariIslemSatirRec);
 constexpr int kTahsilat = 13; // the collection's document kind
 
-// The transfer reaches the ERP through ExecQuery whatever executor the
-// transport has set for documents.
-class WithoutExecutor {
-public:
-    explicit WithoutExecutor(TkvUniversalDataMod &dm) : FDm(dm), FHandler(dm.OnExecuteSQL())
-    {
-        FDm.setOnExecuteSQL(nullptr);
-    }
-    ~WithoutExecutor() { FDm.setOnExecuteSQL(FHandler); }
-
-private:
-    TkvUniversalDataMod &FDm;
-    TExecuteSQL FHandler;
-};
-
 // The general account movement of one collection line.
 struct GenelHareket {
     QString vade, islemInd, islemIzahat, belgeLink, alacak, islemNo, paraBirimi, kur, aciklama;
@@ -44,6 +29,11 @@ struct GenelHareket {
 
 void TkvVEGADataMod::ReadDepoHareket(TDepoHareketTip tip, TStream &S)
 {
+    importDepoHareket(tip, S, false);
+}
+
+void TkvVEGADataMod::importDepoHareket(TDepoHareketTip tip, TStream &S, bool staffRequest)
+{
     if (S.Size() < kDepoHareketMinimum)
         return;
     // Read whole before anything is built: a broken stream imports nothing.
@@ -52,11 +42,15 @@ void TkvVEGADataMod::ReadDepoHareket(TDepoHareketTip tip, TStream &S)
         return;
     const TDepoHareketBaslikRec &h = doc->header;
 
-    // A transport retry must not move the stock twice; a transfer that fails
-    // is filed and reaches the caller, so a request is not marked as sent.
+    // The duplicate log knows a transfer by its salesman and registration
+    // minute: no customer, no amount. A failure is filed; the handheld's
+    // transfer goes on, a staff request's is raised so that the request is
+    // not marked sent.
     ImportPolicy policy = ImportPresets::transfer(h);
-    policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
-    const WithoutExecutor directly(*this);
+    policy.key.tutar = 0;
+    policy.onFailure = ImportPolicy::OnFailure::FileAndReturn;
+    if (staffRequest)
+        ImportPresets::staffRequest(policy);
 
     ImportRunner(*this).run(policy, [&](QStringList &lines) {
         const bool transfer = tip == dhtDepoHareket;
@@ -270,7 +264,7 @@ void TkvVEGADataMod::talepToDepoHareket(int ID)
     }
     closeQ(q.get());
     M.SetPosition(0);
-    ReadDepoHareket(dhtDepoHareket, M);
+    importDepoHareket(dhtDepoHareket, M, true);
 }
 
 void TkvVEGADataMod::createTalepFatura(int DepoID, int PersonelID, TStream &S)
@@ -304,6 +298,8 @@ void TkvVEGADataMod::ReadCariIslem(int, TStream &S)
     ImportPolicy policy = ImportPresets::collection(head);
     policy.key.cari = cariId;
     policy.duplicateCheck = ImportPolicy::DuplicateCheck::ErpLookup;
+    // Without CHECKBELGE the collection is neither tested nor logged.
+    policy.logRow = FCheckBelge;
     // The collection import does not pass failures on.
     ImportRunner(*this).runCollection(S, policy, [&](QStringList &out) {
         const std::optional<TCariIslemDocument> doc = ReadCariIslemDocument(S);

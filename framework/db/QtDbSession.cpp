@@ -292,6 +292,17 @@ bool QtDbSession::fetchAll(const QString &sql, DbResult &result, QSqlError &erro
         error = query.lastError();
         return false;
     }
+    // A batch that writes before its SELECT answers row counts first (SQL
+    // Server does unless NOCOUNT is on): the rows asked for are those of the
+    // first result that has columns.
+    bool more = true;
+    while (more && !query.isSelect()) {
+        if (query.lastError().isValid()) {
+            error = query.lastError();
+            return false;
+        }
+        more = query.nextResult();
+    }
     const QSqlRecord record = query.record();
     QStringList names;
     QList<QMetaType> types;
@@ -310,7 +321,7 @@ bool QtDbSession::fetchAll(const QString &sql, DbResult &result, QSqlError &erro
     result.setFieldTypes(types);
     result.setFieldLengths(lengths);
     const int columns = int(names.size());
-    while (query.next()) {
+    while (more && query.next()) {
         for (int i = 0; i < columns; ++i) {
             QVariant value = query.value(i);
             // A fixed-length text reaches its readers as stored, without the
@@ -329,7 +340,7 @@ bool QtDbSession::fetchAll(const QString &sql, DbResult &result, QSqlError &erro
         }
     }
     // The rest of a batch is read too, so that a later failure is not lost.
-    do {
+    while (more) {
         if (query.lastError().isValid()) {
             error = query.lastError();
             return false;
@@ -338,7 +349,8 @@ bool QtDbSession::fetchAll(const QString &sql, DbResult &result, QSqlError &erro
             while (query.next()) {
             }
         }
-    } while (query.nextResult());
+        more = query.nextResult();
+    }
     error = query.lastError();
     return !error.isValid();
 }

@@ -72,13 +72,14 @@ TEST_F(CodesForms, RequestBecomesATransferAndIsMarkedSent)
     const int before = int(k.sent().size());
     form.cxButton1->click();
     const QStringList sent = sentSince(before);
-    ASSERT_EQ(sent.size(), 7) << sent.join(QStringLiteral("\n---\n"));
+    // No duplicate test: the request's own "sent" flag guards it.
+    ASSERT_EQ(sent.size(), 6) << sent.join(QStringLiteral("\n---\n"));
     EXPECT_EQ(sent[0], kTransferHead);
     EXPECT_EQ(sent[1], kTransferLines);
-    EXPECT_TRUE(sent[3].startsWith(QStringLiteral("Set DateFormat"))) << "the transfer script";
-    EXPECT_EQ(sent[4], QStringLiteral("UPDATE TBLTALEPBASLIK SET SENDSERVER = 1 WHERE ID = 9")) << "marked after it";
-    EXPECT_EQ(sent[5], kBaslik) << "and the list refreshed";
-    EXPECT_EQ(sent[6], kDetay + u'9') << "with the lines of the current request";
+    EXPECT_TRUE(sent[2].startsWith(QStringLiteral("Set DateFormat"))) << "the transfer script";
+    EXPECT_EQ(sent[3], QStringLiteral("UPDATE TBLTALEPBASLIK SET SENDSERVER = 1 WHERE ID = 9")) << "marked after it";
+    EXPECT_EQ(sent[4], kBaslik) << "and the list refreshed";
+    EXPECT_EQ(sent[5], kDetay + u'9') << "with the lines of the current request";
     EXPECT_TRUE(messages.sink.errors.isEmpty()) << messages.sink.errors.join(u'\n');
 }
 
@@ -199,7 +200,8 @@ TEST_F(CodesForms, RegionControlFillsItsTemporaryTablesAndRunsOneScript)
         bool allWhileRunning = false;
         k.db->failWhen = [&](const QString &sql) {
             allWhileRunning = k.dm->FTumCariler;
-            return sql.startsWith(QLatin1String("SET DATEFORMAT DMY \r\n")) ? QStringLiteral("Geçersiz nesne") : QString();
+            return sql.startsWith(QLatin1String("SET NOCOUNT ON\r\nSET DATEFORMAT DMY \r\n")) ? QStringLiteral("Geçersiz nesne")
+                                                                                              : QString();
         };
         form.cxButton1->click();
         ASSERT_EQ(messages.sink.errors.size(), 1);
@@ -210,8 +212,10 @@ TEST_F(CodesForms, RegionControlFillsItsTemporaryTablesAndRunsOneScript)
         k.db->failWhen = nullptr;
         const QString C = k.dm->SelectCariSQL(QString(), true);
         const QString NL = QStringLiteral("\r\n");
+        // The list comes after the writes: SQL Server answers it first only
+        // without their row counts.
         const QString expectedScript =
-            "SET DATEFORMAT DMY \r\n DECLARE @TARIH DATETIME, @GUN INTEGER, @PERSONEL INT \r\n SET @TARIH = '16.12.2026'" + NL
+            "SET NOCOUNT ON" + NL + "SET DATEFORMAT DMY \r\n DECLARE @TARIH DATETIME, @GUN INTEGER, @PERSONEL INT \r\n SET @TARIH = '16.12.2026'" + NL
             + " SET @PERSONEL = 12" + NL + " SET @GUN = (Select  DATEPART(dw, @TARIH)) - 1 " + NL
             + " TRUNCATE TABLE #BOLGELEROZET " + NL
             + " INSERT INTO #BOLGELEROZET (FIRMAID, FIRMAKODU, FIRMAADI, FIRMAUNVANI, BOLGECARISI)  " + NL + "   Select  "

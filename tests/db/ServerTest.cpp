@@ -183,7 +183,7 @@ TEST_P(ServerTest, SuccessfulScriptIsCommitted)
 TEST_P(ServerTest, WholeBatchReadsEveryResult)
 {
     // Only drivers that run several statements in one call take a whole batch.
-    if (kind() == ssSQLite || kind() == ssFirebird)
+    if (!GetParam().runsBatches())
         GTEST_SKIP() << "this driver runs one statement per call; scripts are split";
     const QString t = keyTable();
     FSession.setScriptMode(QtDbSession::ScriptMode::Whole);
@@ -197,6 +197,73 @@ TEST_P(ServerTest, WholeBatchReadsEveryResult)
                  KvDatabaseError);
     FSession.executeScript(QStringLiteral("INSERT INTO %1 VALUES (7, 'a'); INSERT INTO %1 VALUES (8, 'b')").arg(t));
     EXPECT_EQ(count(*other(), t, QStringLiteral("ID IN (7, 8)")), 2);
+}
+
+// A batch that writes before its final SELECT answers row counts first (on
+// SQL Server unless NOCOUNT is on); the rows the caller asked for come in the
+// first result that has columns.
+TEST_P(ServerTest, SelectAnswersTheFirstResultWithColumnsAfterRowCounts)
+{
+    if (!GetParam().runsBatches())
+        GTEST_SKIP() << "this driver runs one statement per call: no batch reaches select";
+    const QString t = keyTable();
+    struct Case {
+        const char *name;
+        QString batch;
+        QStringList columns; // upper case
+        QList<QVariantList> rows;
+    };
+    const Case cases[] = {
+        {"insert, update, then select",
+         QStringLiteral("INSERT INTO %1 VALUES (1, 'a'); INSERT INTO %1 VALUES (2, 'b'); "
+                        "UPDATE %1 SET NAME = 'c' WHERE ID = 2; SELECT ID, NAME FROM %1 ORDER BY ID")
+             .arg(t),
+         {QStringLiteral("ID"), QStringLiteral("NAME")},
+         {{1, QStringLiteral("a")}, {2, QStringLiteral("c")}}},
+        {"a delete that touches nothing, then a count",
+         QStringLiteral("DELETE FROM %1 WHERE ID = 99; SELECT COUNT(*) AS N FROM %1").arg(t),
+         {QStringLiteral("N")},
+         {{2}}},
+        {"the first of two selects",
+         QStringLiteral("UPDATE %1 SET NAME = 'd' WHERE ID = 1; SELECT NAME FROM %1 WHERE ID = 1; "
+                        "SELECT ID FROM %1")
+             .arg(t),
+         {QStringLiteral("NAME")},
+         {{QStringLiteral("d")}}},
+        {"a select with no row after a write",
+         QStringLiteral("UPDATE %1 SET NAME = 'e' WHERE ID = 2; SELECT ID FROM %1 WHERE ID < 0").arg(t),
+         {QStringLiteral("ID")},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DbResult r;
+        ASSERT_NO_THROW(r = FSession.select(c.batch));
+        QStringList names;
+        for (const QString &n : r.fieldNames())
+            names << n.toUpper();
+        EXPECT_EQ(names, c.columns);
+        ASSERT_EQ(r.rowCount(), c.rows.size());
+        for (int row = 0; row < c.rows.size(); ++row)
+            for (int col = 0; col < c.rows[row].size(); ++col)
+                EXPECT_EQ(r.value(row, col).toString(), c.rows[row][col].toString()) << row << "," << col;
+    }
+    // What the batch wrote stays written.
+    EXPECT_EQ(count(*other(), t, QStringLiteral("NAME = 'e'")), 1);
+
+    // A statement that fails, before the rows or after them, fails the select.
+    EXPECT_THROW(FSession.select(QStringLiteral("INSERT INTO %1 VALUES (1, 'dup'); SELECT ID FROM %1").arg(t)),
+                 KvDatabaseError);
+    EXPECT_THROW(FSession.select(QStringLiteral("UPDATE %1 SET NAME = 'f' WHERE ID = 1; SELECT ID FROM %1; "
+                                                "INSERT INTO %1 VALUES (1, 'dup')")
+                                     .arg(t)),
+                 KvDatabaseError);
+    // A batch without any result that has columns answers no columns and no rows.
+    const DbResult none = FSession.select(QStringLiteral("UPDATE %1 SET NAME = 'g' WHERE ID = 2; "
+                                                         "DELETE FROM %1 WHERE ID = 98")
+                                              .arg(t));
+    EXPECT_EQ(none.columnCount(), 0);
+    EXPECT_EQ(none.rowCount(), 0);
 }
 
 TEST_P(ServerTest, SelectFetchesEveryRowAndKeepsNullsApart)

@@ -26,6 +26,17 @@ struct Fixture {
         dm->setClock([] { return kNow; });
         dm->setSleep([](int) {});
     }
+    // Connected to a real server; false after a recorded failure.
+    bool onServer(const TestServer &server)
+    {
+        DbConnectionSettings s;
+        if (!testServerSettings(server, home.file(QStringLiteral("erp.sqlite")), s))
+            return false;
+        auto session = std::make_unique<QtDbSession>();
+        session->open(s);
+        dm->setConn(std::move(session));
+        return true;
+    }
     // Files below the program folder, relative, sorted.
     QStringList files() const
     {
@@ -41,6 +52,22 @@ struct Fixture {
 using ServerCase = TestServer;
 
 class ScriptOnServer : public ::testing::TestWithParam<ServerCase> {};
+class BatchOnServer : public ::testing::TestWithParam<ServerCase> {};
+
+// The servers that run a batch in one call, natively and through ODBC (the
+// ODBC driver stands in for SQL Server's, which answers a row count for every
+// statement that writes).
+std::vector<ServerCase> batchServers()
+{
+    std::vector<ServerCase> all;
+    for (const ServerCase &s : kTestServers)
+        if (s.runsBatches())
+            all.push_back(s);
+    for (const ServerCase &s : kOdbcTestServers)
+        if (s.runsBatches())
+            all.push_back(s);
+    return all;
+}
 } // namespace
 
 TEST(ExecQuery, EmptyStatementTouchesNothing)
@@ -133,12 +160,8 @@ TEST(ExecQuery, LogLinesAndTheLogEvent)
 TEST_P(ScriptOnServer, FailingScriptLeavesNothingCommitted)
 {
     Fixture f;
-    DbConnectionSettings s;
-    if (!testServerSettings(GetParam(), f.home.file(QStringLiteral("erp.sqlite")), s))
+    if (!f.onServer(GetParam()))
         return;
-    auto session = std::make_unique<QtDbSession>();
-    session->open(s);
-    f.dm->setConn(std::move(session));
     const QString t = uniqueTableName("exec");
     f.dm->ExecQuery(QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL, ADI VARCHAR(40))").arg(t), false);
     const QString text = QStringLiteral("O'Neil\\ Çağrı ğüşİ");
@@ -174,3 +197,52 @@ TEST_P(ScriptOnServer, FailingScriptLeavesNothingCommitted)
 
 INSTANTIATE_TEST_SUITE_P(Servers, ScriptOnServer,
                          ::testing::ValuesIn(kTestServers), testServerName);
+
+// The shapes of our batches that read after they write: a new card's keys
+// after its inserts, a voucher's number after its insert, the region control's
+// list after it refilled its work table. The lookups answer the rows of the
+// SELECT, not the row counts of the writes before it.
+TEST_P(BatchOnServer, LookupsAnswerTheRowsOfABatchThatWritesFirst)
+{
+    Fixture f;
+    if (!f.onServer(GetParam()))
+        return;
+    const QString t = uniqueTableName("batch");
+    f.dm->ExecQuery(QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL, ADI VARCHAR(40), TUTAR NUMERIC(12,2))").arg(t),
+                    false);
+    struct Drop {
+        Engine &dm;
+        QString table;
+        ~Drop()
+        {
+            try {
+                dm.ExecQuery(QStringLiteral("DROP TABLE ") + table, false);
+            } catch (const KvError &) {
+            }
+        }
+    } drop{*f.dm, t};
+
+    // A new card: two inserts, then the key it drew.
+    EXPECT_EQ(f.dm->GetDBValue(QStringLiteral("INSERT INTO %1 (ID, ADI) VALUES (1, 'Çay'); "
+                                              "INSERT INTO %1 (ID, ADI) VALUES (2, 'Şeker'); "
+                                              "SELECT MAX(ID) AS KARTNO FROM %1")
+                                   .arg(t),
+                               -1)
+                  .toInt(),
+              2);
+    // The region control: the work table emptied, refilled and updated, then listed.
+    const std::unique_ptr<TkvQuery> q = f.dm->CreateQ();
+    f.dm->openQ(QStringLiteral("DELETE FROM %1 WHERE ID = 1; "
+                               "INSERT INTO %1 (ID, ADI) SELECT ID + 10, ADI FROM %1; "
+                               "UPDATE %1 SET TUTAR = 12.5 WHERE ID = 12; "
+                               "SELECT ID, ADI, TUTAR FROM %1 ORDER BY ID")
+                    .arg(t),
+                q.get());
+    ASSERT_EQ(q->RecordCount(), 2);
+    EXPECT_EQ(q->Result.value(0, QStringLiteral("ID")).toInt(), 2);
+    EXPECT_EQ(q->Result.value(1, QStringLiteral("ADI")).toString(), QStringLiteral("Şeker"));
+    EXPECT_DOUBLE_EQ(q->Result.value(1, QStringLiteral("TUTAR")).toDouble(), 12.5);
+    f.dm->closeQ(q.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, BatchOnServer, ::testing::ValuesIn(batchServers()), testServerName);

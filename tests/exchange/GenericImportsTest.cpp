@@ -229,6 +229,33 @@ TEST(GenericImports, StreamsTooShortDoNothing)
     EXPECT_TRUE(db->statements.isEmpty());
 }
 
+// The engine's own imports run through ExecQuery, never through the
+// handler the transport sets for the connectors' documents.
+TEST(GenericImports, RunHereWhateverHandlerTheTransportSet)
+{
+    Engine e;
+    RecordingSession *db = e.record();
+    int handed = 0;
+    e.dm->setOnExecuteSQL([&](TkvUniversalDataMod *, QStringList &) { ++handed; });
+    TStream v = streamOf(visit(QStringLiteral("not")));
+    e.dm->ReadZiyaret(v);
+    TStream g = streamOf(gps());
+    e.dm->ReadGPSData(g);
+    TStream l = streamOf(logEntry());
+    e.dm->ReadLOG(l);
+    TStream k = streamOf(komisyon());
+    e.dm->ReadOdemeKomisyon(k);
+    TStream t = talep(1);
+    e.dm->ReadTalep(t);
+    TStream a = arac(1);
+    e.dm->ReadAracYukleme(a);
+    EXPECT_EQ(handed, 0);
+    for (const char *table : {"INSERT INTO TBLKVZIYARET(", "INSERT INTO TBLGPSDATA(", "INSERT INTO TBLLOG(",
+                              "INSERT INTO TBLFATURAODEMEKOMISYON(", "INSERT INTO TBLTALEPBASLIK(",
+                              "INSERT INTO TBLARACYUKLEMEBASLIK("})
+        EXPECT_EQ(db->statements.filter(QLatin1String(table)).size(), 1) << table;
+}
+
 TEST(GenericImports, SqlServerScriptsAsWritten)
 {
     Engine e;

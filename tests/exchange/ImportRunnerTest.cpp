@@ -21,7 +21,7 @@ TDateTime docTime()
 // A document import as a connector writes one: one row into a document table
 // of the test, checked against the duplicate log and logged with it.
 ImportOutcome importDocument(Connector &dm, double amount, TDateTime time, const QString &note,
-                             bool failing = false)
+                             bool failing = false, const std::function<void(ImportPolicy &)> &adjust = {})
 {
     ImportPolicy p;
     p.salesman = QStringLiteral("7");
@@ -29,6 +29,9 @@ ImportOutcome importDocument(Connector &dm, double amount, TDateTime time, const
     p.duplicateKind = QStringLiteral("FATURA");
     p.logRow = true;
     p.key = {12, 7, 1001, time, amount, QStringLiteral("A-1"), 1};
+    p.toExecuteHandler = true;
+    if (adjust)
+        adjust(p);
     return ImportRunner(dm).run(p, [&](QStringList &lines) {
         ImportScript s(dm.dialect());
         s.dateFormat();
@@ -125,6 +128,39 @@ TEST_P(Runner, OnExecuteSqlTakesTheScriptAndTheRowFollowsOnlySuccess)
     EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 0);
 }
 
+TEST_P(Runner, ADocumentThatRunsHereIgnoresTheHandler)
+{
+    int handed = 0;
+    e.dm->setOnExecuteSQL([&](TkvUniversalDataMod *, QStringList &) { ++handed; });
+    const auto here = [](ImportPolicy &p) { p.toExecuteHandler = false; };
+    EXPECT_EQ(importDocument(*e.dm, 10, docTime(), QStringLiteral("burada"), false, here), ImportOutcome::Imported);
+    EXPECT_EQ(handed, 0);
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 1) << "ExecQuery ran the script";
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 1);
+    EXPECT_TRUE(bool(e.dm->OnExecuteSQL())) << "the transport's handler stays set";
+}
+
+// The office's own road (a staff request marked sent once the import
+// returns): only a booked document returns.
+TEST_P(Runner, OnARoadWhoseCallerMarksItDoneOnlyABookedDocumentReturns)
+{
+    const auto marked = [](ImportPolicy &p) {
+        p.callerMarksDone = true;
+        p.onFailure = ImportPolicy::OnFailure::FileAndReturn;
+    };
+    EXPECT_EQ(importDocument(*e.dm, 10, docTime(), QStringLiteral("bir"), false, marked), ImportOutcome::Imported);
+    // A duplicate: its copy is kept, and the caller hears of it.
+    EXPECT_THROW(importDocument(*e.dm, 10, docTime(), QStringLiteral("iki"), false, marked), KvError);
+    EXPECT_TRUE(e.files().contains(QStringLiteral("SQL/RUN/20261217/7_140509_MUKERRER_FATURA.SQL")))
+        << e.files().join(u' ');
+    EXPECT_EQ(e.files().filter(QStringLiteral("/HATA/")).size(), 0) << "a duplicate is no failure";
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 1);
+    // A failure: filed, then raised although the policy files and returns.
+    EXPECT_THROW(importDocument(*e.dm, 11, docTime(), QStringLiteral("üç"), true, marked), KvDatabaseError);
+    EXPECT_TRUE(e.files().contains(QStringLiteral("SQL/HATA/20261217/7_140509.SQL"))) << e.files().join(u' ');
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 1);
+}
+
 TEST_P(Runner, ErpLookupAnswersWhenAsked)
 {
     std::vector<int> asked;
@@ -141,6 +177,17 @@ TEST_P(Runner, ErpLookupAnswersWhenAsked)
               ImportOutcome::Duplicate);
     EXPECT_EQ(asked, std::vector<int>{9});
     EXPECT_TRUE(e.files().contains(QStringLiteral("SQL/RUN/20261217/3_140509_MUKERRER_TAHSILAT.SQL")));
+
+    // With CHECKBELGE off nothing is asked, of the ERP or of the log.
+    e.dm->FCheckBelge = false;
+    EXPECT_EQ(ImportRunner(*e.dm).run(p,
+                                      [&](QStringList &l) {
+                                          l << QStringLiteral("INSERT INTO ") + t("TBLKVSIPARISBASLIK")
+                                                   + QStringLiteral("(PLASIYER, CARIID, ACIKLAMA) VALUES(3, 5, 'x')");
+                                      }),
+              ImportOutcome::Imported);
+    EXPECT_EQ(asked, std::vector<int>{9});
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, Runner, ::testing::ValuesIn(kServers), serverName);

@@ -127,11 +127,13 @@ TEST(Toolkit, PresetsKeyEachDocumentKindAlikeInEveryConnector)
         int modul, cari;
         double tutar;
         const char *kind;
+        bool handedOver;
     } cases[] = {
-        {ImportPresets::invoice(23, f), 23, 77, 10, "FATURA"},
-        {ImportPresets::collection(c), KVModul::CariIslem, 78, 20, "TAHSILAT"},
-        {ImportPresets::transfer(t), KVModul::DepoHareket, 2, 30, "DEPOHAREKET"}, // the receiving warehouse
-        {ImportPresets::bankTransfer(h), KVModul::GelenHavale, 79, 40, "HAVALE"},
+        {ImportPresets::invoice(23, f), 23, 77, 10, "FATURA", true},
+        {ImportPresets::collection(c), KVModul::CariIslem, 78, 20, "TAHSILAT", true},
+        // No customer: the receiving warehouse is none.
+        {ImportPresets::transfer(t), KVModul::DepoHareket, 0, 30, "DEPOHAREKET", false},
+        {ImportPresets::bankTransfer(h), KVModul::GelenHavale, 79, 40, "HAVALE", true},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.kind);
@@ -141,9 +143,16 @@ TEST(Toolkit, PresetsKeyEachDocumentKindAlikeInEveryConnector)
         EXPECT_EQ(k.policy.key.tutar, k.tutar);
         EXPECT_EQ(k.policy.duplicateKind, QLatin1String(k.kind));
         EXPECT_EQ(k.policy.salesman, QStringLiteral("5"));
-        EXPECT_EQ(k.policy.duplicateCheck, ImportPolicy::DuplicateCheck::KVDataAlways);
+        EXPECT_EQ(k.policy.duplicateCheck, ImportPolicy::DuplicateCheck::KVData);
         EXPECT_TRUE(k.policy.logRow);
+        EXPECT_EQ(k.policy.toExecuteHandler, k.handedOver);
+        EXPECT_FALSE(k.policy.callerMarksDone);
     }
+    // A staff request: no duplicate test, and only a booked transfer returns.
+    ImportPolicy request = ImportPresets::transfer(t);
+    ImportPresets::staffRequest(request);
+    EXPECT_EQ(request.duplicateCheck, ImportPolicy::DuplicateCheck::None);
+    EXPECT_TRUE(request.callerMarksDone);
     EXPECT_EQ(cases[0].policy.key.belgeNo, QStringLiteral("F-1"));
     EXPECT_EQ(cases[0].policy.key.istiyor, 1);
     EXPECT_EQ(cases[0].policy.minimumBytes, qint64(sizeof(TFaturaBaslikRec) + sizeof(TFaturaSatirRec)));
@@ -177,7 +186,6 @@ protected:
 
 TEST_P(StatementByStatement, EachStatementArchivedTheDuplicateFirstAFailureFiledAlone)
 {
-    e.dm->FCheckBelge = false; // the presets ask the log whatever CHECKBELGE says
     int built = 0;
     const auto build = [&](QStringList &statements) {
         ++built;
@@ -186,7 +194,7 @@ TEST_P(StatementByStatement, EachStatementArchivedTheDuplicateFirstAFailureFiled
     EXPECT_EQ(ImportRunner(*e.dm).run(policy(40), build), ImportOutcome::Imported);
     EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ") + t("TBLKVONLINEDATA")
-                    + QStringLiteral(" WHERE MODUL = 18 AND CARIID = 2")),
+                    + QStringLiteral(" WHERE MODUL = 18 AND PERSONEL = 7 AND CARIID = 0 AND TUTAR = 40")),
               1);
     EXPECT_EQ(e.files(), (QStringList{"SQL/RUN/20261217/7_140509.SQL", "SQL/RUN/20261217/7_140509_1.SQL"}));
     EXPECT_EQ(e.text(QStringLiteral("SQL/RUN/20261217/7_140509_1.SQL")), insert(2) + QStringLiteral("\r\n"));
@@ -195,6 +203,12 @@ TEST_P(StatementByStatement, EachStatementArchivedTheDuplicateFirstAFailureFiled
     EXPECT_EQ(ImportRunner(*e.dm).run(policy(40), build), ImportOutcome::Duplicate);
     EXPECT_EQ(built, 1);
     EXPECT_EQ(e.files().size(), 2);
+    // On the office's own road the duplicate is raised: its caller must not
+    // mark it done.
+    ImportPolicy marked = policy(40);
+    marked.callerMarksDone = true;
+    EXPECT_THROW(ImportRunner(*e.dm).run(marked, build), KvError);
+    EXPECT_EQ(built, 1);
 
     // A failing statement: nothing of the document stays, the statement that
     // failed is filed, the caller carries on.
@@ -211,6 +225,16 @@ TEST_P(StatementByStatement, EachStatementArchivedTheDuplicateFirstAFailureFiled
         if (e.text(f).startsWith(QStringLiteral("-- Tarih: 17.12.2026 14:05\r\n")))
             copy = e.text(f).contains(QLatin1String("TBLYOKTUR")) && !e.text(f).contains(QLatin1String("VALUES(3"));
     EXPECT_TRUE(copy) << "the copy holds the statement that failed";
+    // On the office's own road the failure is raised once it is filed.
+    ImportPolicy markedFailing = policy(42);
+    markedFailing.callerMarksDone = true;
+    EXPECT_THROW(ImportRunner(*e.dm).run(markedFailing, failing), KvDatabaseError);
+    EXPECT_EQ(e.files().filter(QStringLiteral("/HATA/")).size(), 4) << e.files().join(u' ');
+
+    // With CHECKBELGE off nothing is asked: the same document is booked again.
+    e.dm->FCheckBelge = false;
+    EXPECT_EQ(ImportRunner(*e.dm).run(policy(40), build), ImportOutcome::Imported);
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, StatementByStatement, ::testing::ValuesIn(kServers), serverName);

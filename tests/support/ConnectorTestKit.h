@@ -151,6 +151,18 @@ struct ConnectorUnderTest {
                 hits << f;
         return hits.size() == 1 ? hits.first() : QString();
     }
+    // Every count the connector asks (the duplicate log's and the ERP's
+    // duplicate lookups) answers 1: every document looks imported already.
+    void everyCountFindsOne() const
+    {
+        db->answerWhen = [](const QString &sql) -> std::optional<DbResult> {
+            if (!sql.contains(QLatin1String("COUNT(*)"), Qt::CaseInsensitive))
+                return std::nullopt;
+            DbResult one(QStringList{QStringLiteral("N")});
+            one.appendRow({1});
+            return one;
+        };
+    }
     // The structural check of everything sent.
     void expectSound(const TsqlSchema &schema) const
     {

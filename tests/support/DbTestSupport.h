@@ -120,6 +120,10 @@ struct TestServer {
     // Firebird meets parallel schema changes on its system tables: its tests
     // take turns (holdFirebirdTestLock) and retry refused DDL (executeDdl).
     bool takesTurns() const { return type == ssFirebird; }
+    // SQLite (through ODBC too: "only one SQL statement allowed") and
+    // Firebird run one statement per call; the others take a whole batch and
+    // answer a result for each of its statements.
+    bool runsBatches() const { return type != ssSQLite && type != ssFirebird; }
     // Names come back in capitals from Firebird, in lower case from PostgreSQL.
     QString foldedName(const QString &name) const
     {

@@ -12,6 +12,7 @@
 #include <QHash>
 
 #include <functional>
+#include <optional>
 
 class RecordingSession : public DbSession {
 public:
@@ -43,6 +44,9 @@ public:
     {
         record(sql);
         failIfTold(sql);
+        if (answerWhen)
+            if (const std::optional<DbResult> r = answerWhen(sql))
+                return *r;
         return answers.value(sql);
     }
     void execute(const QString &sql) override
@@ -67,6 +71,9 @@ public:
 
     QStringList statements;
     QHash<QString, DbResult> answers;
+    // Rows for every query it answers (a kind of query rather than one text);
+    // the exact answers above stand for the others.
+    std::function<std::optional<DbResult>(const QString &sql)> answerWhen;
     // Statements for which this returns a message fail with it.
     std::function<QString(const QString &sql)> failWhen;
     // After a failure the session reports the connection lost.

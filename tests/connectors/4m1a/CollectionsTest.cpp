@@ -248,8 +248,19 @@ TEST_F(Collections, ATransferOfThreeLinesWritesSixRowsOnce)
     EXPECT_EQ(moved.value(0, QStringLiteral("BIRIM2CARPAN")).toDouble(), 1);
     EXPECT_EQ(moved.value(0, QStringLiteral("TAKIPALISFIYATI")).toDouble(), 60);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 18")), 1);
-    // Keyed, as in every connector, on the receiving warehouse.
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 18 AND CARIID = 2")), 1);
+    // The salesman, the record time and the total; no customer (a warehouse
+    // is none, and the region control counts every row's customer as visited).
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 18 AND PERSONEL = 5 AND CARIID = 0 "
+                                   "AND TUTAR = 0 AND TARIH = '2026-12-16 16:00:00' AND ISTIYOR = 0")),
+              1);
+
+    // Without CHECKBELGE nothing is asked and nothing logged: delivered again,
+    // the transfer moves the stock again.
+    dm->FCheckBelge = false;
+    s.SetPosition(0);
+    dm->ReadDepoHareket(dhtDepoHareket, s);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE DEPOTRANSFER = 1")), 12);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 18")), 1);
 }
 
 TEST_F(Collections, TheErpLookupFindsAnAccountRowByKindAndTime)

@@ -146,6 +146,13 @@ TEST_F(Imports, ADocumentSentTwiceIsImportedOnce)
     EXPECT_EQ(rows("STOKHAREKET"), 3 + 2);
     EXPECT_EQ(newAccountRows().rowCount(), 1);
     EXPECT_EQ(files(), before); // nothing archived or filed for the copy
+
+    // An office that switched CHECKBELGE off gets every document booked and logged.
+    dm->FCheckBelge = false;
+    TStream third = invoice(invoiceHeader(), {invoiceLine(), invoiceLine()});
+    dm->ReadFatura(ftSatis, third);
+    EXPECT_EQ(rows("ALISSATIS"), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 12 AND PERSONEL = 5")), 2);
 }
 
 TEST_F(Imports, AFailingStatementLeavesNothingOfItsDocument)

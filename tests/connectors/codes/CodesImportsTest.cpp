@@ -5,6 +5,7 @@
 #include "KvError.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace codestest;
 
@@ -161,15 +162,22 @@ TEST_F(CodesImports, InvoiceNeedsAHeaderAndOneWholeLine)
 TEST_F(CodesImports, DuplicateInvoiceIsSetAsideAndNotRun)
 {
     Codes &k = make();
-    const TFaturaBaslikRec h = faturaBaslik();
-    k.db->answer(k.dm->checkKVDataSQL(23, 12, 501, h.KAYITTARIHI, 118.5, true, kLogFormat), {QStringLiteral("N")},
-                 {{1}});
+    k.db->answer(QStringLiteral("SET DATEFORMAT DMY  Declare @T DateTime  Set @T = '16.12.2026 09:30' Select Count(*) "
+                                "from TBLKVONLINEDATA WHERE  MODUL = 23 AND  PERSONEL = 12 AND  CARIID = 501 AND  "
+                                "CONVERT(VARCHAR, TARIH, 100) = CONVERT(VARCHAR, @T, 100) AND  TUTAR = 118.5000"),
+                 {QStringLiteral("N")}, {{1}});
     MemoryStream S = fatura({faturaSatir(30, 31, 1, 100)});
-    k.dm->FCheckBelge = false; // the Codes imports test duplicates whatever the setting says
     k.dm->ReadFatura(ftSatis, S);
     EXPECT_EQ(k.sent().size(), 1);
     EXPECT_FALSE(k.file(QStringLiteral("12_140509_MUKERRER_FATURA.SQL")).isEmpty()) << k.files().join(u' ');
-    EXPECT_FALSE(k.dm->FCheckBelge);
+
+    // An office that switched CHECKBELGE off gets every document booked.
+    k.dm->FCheckBelge = false;
+    S.SetPosition(0);
+    k.dm->ReadFatura(ftSatis, S);
+    ASSERT_EQ(k.sent().size(), 2);
+    EXPECT_TRUE(k.sent()[1].startsWith(QLatin1String("Set DateFormat DMY"))) << k.sent()[1];
+    EXPECT_TRUE(k.sent()[1].contains(QLatin1String("INSERT INTO TBLKVONLINEDATA"))) << "the log row is still written";
 }
 
 TEST_F(CodesImports, KindsWithoutACodesDocumentAreRefusedAndFiled)
@@ -245,17 +253,48 @@ MemoryStream transfer(std::initializer_list<TDepoHareketSatirRec> lines)
     return S;
 }
 
+// A transfer's duplicate test and log row (kept so that a transport retry
+// does not move the stock twice): module 18, the salesman, no customer (the
+// receiving warehouse is none), the record time and the total.
+const QString kTransferCheck = QStringLiteral(
+    "SET DATEFORMAT DMY  Declare @T DateTime  Set @T = '15.12.2026 08:00' Select Count(*) from TBLKVONLINEDATA WHERE "
+    " MODUL = 18 AND  PERSONEL = 12 AND  CARIID = 0 AND  CONVERT(VARCHAR, TARIH, 100) = CONVERT(VARCHAR, @T, 100) AND "
+    " TUTAR = 40.0000");
+const QString kTransferRow = QStringLiteral("SET DATEFORMAT DMY  INSERT INTO TBLKVONLINEDATA(MODUL, PERSONEL, CARIID, "
+                                            "TARIH, TUTAR, ISTIYOR)  VALUES(18,12,0,'15.12.2026 08:00:00:000',40.0000,0)");
+
 TEST_F(CodesImports, StandardTransferIsTheExactScriptWithItsLogRow)
 {
     Codes &k = make("[CODES]\r\nMARKET=0\r\nUSER=7\r\n");
     MemoryStream S = transfer({depoSatir(30, 31, 4)});
     k.dm->ReadDepoHareket(dhtDepoHareket, S);
-    const TDepoHareketBaslikRec h = depoBaslik();
-    const QString row = k.dm->saveKVDataSQL(18, 12, 4, h.KAYITTARIHI, 40, 0, true, kLogFormat);
     ASSERT_EQ(k.sent().size(), 2);
-    EXPECT_EQ(k.sent()[0], k.dm->checkKVDataSQL(18, 12, 4, h.KAYITTARIHI, 40, true, kLogFormat));
-    EXPECT_EQ(k.sent()[1], ScriptText(kStandardTransfer) + row + QStringLiteral("\r\n"));
+    EXPECT_EQ(k.sent()[0], kTransferCheck);
+    EXPECT_EQ(k.sent()[1], ScriptText(kStandardTransfer) + kTransferRow + QStringLiteral("\r\n"));
     EXPECT_TRUE(k.files().isEmpty()) << k.files().join(u' ').toStdString(); // no archive of its own
+}
+
+TEST_F(CodesImports, TransferWithCheckBelgeOffIsNeitherTestedNorLogged)
+{
+    Codes &k = make("[CODES]\r\nMARKET=0\r\nUSER=7\r\n");
+    k.dm->FCheckBelge = false;
+    k.everyCountFindsOne();
+    MemoryStream S = transfer({depoSatir(30, 31, 4)});
+    k.dm->ReadDepoHareket(dhtDepoHareket, S);
+    EXPECT_EQ(k.sent(), QStringList{ScriptText(kStandardTransfer)});
+}
+
+TEST_F(CodesImports, TransferRunsHereWhateverHandlerTheTransportSet)
+{
+    Codes &k = make();
+    int handed = 0;
+    k.dm->setOnExecuteSQL([&](TkvUniversalDataMod *, QStringList &) { ++handed; });
+    MemoryStream S = transfer({depoSatir(30, 31, 4)});
+    k.dm->ReadDepoHareket(dhtDepoHareket, S);
+    MemoryStream F = fatura({faturaSatir(30, 31, 1, 100)});
+    k.dm->ReadFatura(ftSatis, F);
+    EXPECT_EQ(handed, 0);
+    EXPECT_EQ(k.sent().filter(QRegularExpression(QStringLiteral("^Set DateFormat DMY"))).size(), 2);
 }
 
 TEST_F(CodesImports, MarketTransferLinesListSixColumnsOfTheirOwn)
@@ -281,8 +320,7 @@ TEST_F(CodesImports, TransferNeedsAHeaderAndOneWholeLine)
 TEST_F(CodesImports, DuplicateTransferIsSetAsideAndNotRun)
 {
     Codes &k = make();
-    const TDepoHareketBaslikRec h = depoBaslik();
-    k.db->answer(k.dm->checkKVDataSQL(18, 12, 4, h.KAYITTARIHI, 40, true, kLogFormat), {QStringLiteral("N")}, {{1}});
+    k.db->answer(kTransferCheck, {QStringLiteral("N")}, {{1}});
     MemoryStream S = transfer({depoSatir(30, 31, 4)});
     k.dm->ReadDepoHareket(dhtDepoHareket, S);
     EXPECT_EQ(k.sent().size(), 1);
@@ -317,14 +355,41 @@ TEST_F(CodesImports, RequestBecomesATransferFromTheRequestWarehouse)
                  {{9, QDateTime(QDate(2026, 12, 15), QTime(11, 0)), 12, 4, 40.0}});
     k.db->answer(kTalepDetay, {"ID", "BASLIKID", "STOKID", "BIRIMID", "MIKTAR", "STOKID2"}, {{1, 9, 30, 31, 4.0, 30}});
     k.dm->talepToDepoHareket(9);
-    ASSERT_EQ(k.sent().size(), 4);
+    // No duplicate test: the request's own "sent" flag guards it.
+    ASSERT_EQ(k.sent().size(), 3);
     EXPECT_EQ(k.sent()[0], kTalepBaslik);
     EXPECT_EQ(k.sent()[1], kTalepDetay);
-    const QString row =
-        k.dm->saveKVDataSQL(18, 12, 4, DateTimeConv::fromDateTime(kNow), 40, 0, true, kLogFormat);
     QStringList expected = kStandardTransfer;
     expected.replaceInStrings(QStringLiteral("N'DH-7'"), QStringLiteral("N''"));
-    EXPECT_EQ(k.sent()[3], ScriptText(expected) + row + QStringLiteral("\r\n"));
+    EXPECT_EQ(k.sent()[2], ScriptText(expected)
+                               + QStringLiteral("SET DATEFORMAT DMY  INSERT INTO TBLKVONLINEDATA(MODUL, PERSONEL, "
+                                                "CARIID, TARIH, TUTAR, ISTIYOR)  VALUES(18,12,0,'17.12.2026 "
+                                                "14:05:09:000',40.0000,0)\r\n"));
+}
+
+// Two requests of one salesman converted within a minute with the same
+// total (often 0: products without a price) are two transfers, even when
+// the duplicate log already holds one like them.
+TEST_F(CodesImports, RequestsAreNeverTakenForDuplicatesOfOneAnother)
+{
+    Codes &k = make();
+    k.everyCountFindsOne();
+    for (int id : {9, 10}) {
+        const QString head = QString(kTalepBaslik).replace(QStringLiteral("B.ID = 9"), QStringLiteral("B.ID = %1").arg(id));
+        k.db->answer(head, {"ID", "TARIH", "PLASIYER", "DEPO", "TUTAR"},
+                     {{id, QDateTime(QDate(2026, 12, 15), QTime(11, 0)), 12, 4, 0.0}});
+        k.db->answer(QString(kTalepDetay).replace(QStringLiteral("= 9"), QStringLiteral("= %1").arg(id)),
+                     {"ID", "BASLIKID", "STOKID", "BIRIMID", "MIKTAR", "STOKID2"}, {{1, id, 30, 31, 4.0, 30}});
+        ASSERT_NO_THROW(k.dm->talepToDepoHareket(id));
+    }
+    EXPECT_EQ(k.sent().filter(QRegularExpression(QStringLiteral("^Set DateFormat DMY"))).size(), 2) << "both booked";
+    EXPECT_TRUE(k.sent().filter(QStringLiteral("Count(*)")).isEmpty()) << k.sent().join(u'\n');
+    EXPECT_TRUE(k.file(QStringLiteral("_MUKERRER_DEPOHAREKET.SQL")).isEmpty()) << k.files().join(u' ');
+
+    // A transfer from the handheld still meets the duplicate test.
+    MemoryStream S = transfer({depoSatir(30, 31, 4)});
+    k.dm->ReadDepoHareket(dhtDepoHareket, S);
+    EXPECT_FALSE(k.file(QStringLiteral("12_140509_MUKERRER_DEPOHAREKET.SQL")).isEmpty()) << k.files().join(u' ');
 }
 
 TEST_F(CodesImports, RequestWithoutLinesDoesNothing)

@@ -321,8 +321,10 @@ TEST_F(KorvaneImports, TransferNumbersItselfInTheScriptAndReservesNothing)
     k.dm->setOnExecuteSQL([&](TkvUniversalDataMod *, QStringList &) { ++executed; });
     MemoryStream S = depo({depoSatir(30, 31, 4), depoSatir(50, 51, 1.5)});
     k.dm->ReadDepoHareket(dhtDepoHareket, S);
-    const TDepoHareketBaslikRec h = depoBaslik();
-    const QString row = k.dm->saveKVDataSQL(18, 12, 0, h.KAYITTARIHI, 0, 0, true, kLogFormat);
+    // The log row: module 18, the salesman, customer 0, the registration
+    // time, amount 0, wish flag 0.
+    const QString row = QStringLiteral("SET DATEFORMAT DMY  INSERT INTO TBLKVONLINEDATA(MODUL, PERSONEL, CARIID, TARIH, "
+                                       "TUTAR, ISTIYOR)  VALUES(18,12,0,'15.12.2026 08:00:07:000',0.0000,0)");
     EXPECT_EQ(k.sent(), (QStringList{belgeExistSql("TBLDEPOHAREKETBASLIK", 0, "15.12.2026 08:00:07"),
                                      ScriptText(kTransfer) + row + QStringLiteral("\r\n")}));
     EXPECT_EQ(k.files(), QStringList{"SQL/RUN/20261217/12_140509_DEPOHAREKET.SQL"});
@@ -381,16 +383,30 @@ TEST_F(KorvaneImports, TransferDuplicateAndFailure)
     EXPECT_TRUE(k.scripts().isEmpty());
     EXPECT_EQ(k.files(), QStringList{"SQL/RUN/20261217/12_140509_MUKERRER_DEPOHAREKET.SQL"});
 
-    // A failure is filed and raised, so that a request is not marked sent.
+    // A failure of the handheld's transfer is filed and goes no further.
     Korvane &f = make();
     f.db->failWhen = [](const QString &sql) {
         return sql.startsWith(QLatin1String("Set DateFormat")) ? QStringLiteral("deadlock") : QString();
     };
     MemoryStream F = depo({depoSatir(30, 31, 4)});
-    EXPECT_THROW(f.dm->ReadDepoHareket(dhtDepoHareket, F), KvError);
+    EXPECT_NO_THROW(f.dm->ReadDepoHareket(dhtDepoHareket, F));
     const QString filed = QStringLiteral("SQL/HATA/20261217/12_140509_DEPOHAREKET.SQL");
     ASSERT_TRUE(f.files().contains(filed)) << f.files().join(u' ').toStdString();
     EXPECT_TRUE(f.text(filed).startsWith(QLatin1String("-- Tarih: 17.12.2026 14:05\r\n-- deadlock\r\n")));
+}
+
+// Without CHECKBELGE nothing is looked up; the log row is still written.
+TEST_F(KorvaneImports, TransferWithCheckBelgeOffIsNotLookedUpButLogged)
+{
+    Korvane &k = make(kDirect + "CHECKBELGE=0\r\n");
+    ASSERT_FALSE(k.dm->FCheckBelge);
+    k.everyCountFindsOne();
+    MemoryStream S = depo({depoSatir(30, 31, 4), depoSatir(50, 51, 1.5)});
+    k.dm->ReadDepoHareket(dhtDepoHareket, S);
+    EXPECT_EQ(k.sent(), QStringList{ScriptText(kTransfer)
+                                    + QStringLiteral("SET DATEFORMAT DMY  INSERT INTO TBLKVONLINEDATA(MODUL, PERSONEL, "
+                                                     "CARIID, TARIH, TUTAR, ISTIYOR)  VALUES(18,12,0,'15.12.2026 "
+                                                     "08:00:07:000',0.0000,0)\r\n")});
 }
 
 // --- staff requests
@@ -420,10 +436,52 @@ TEST_F(KorvaneImports, RequestBecomesATransferToTheSalesmansWarehouse)
     for (const char *sira : {", 0, N'', 0, 0, 0, 0\r\n", ", 1, N'', 0, 0, 0, 0\r\n", ", 2, N'', 0, 0, 0, 0\r\n"})
         EXPECT_TRUE(script.contains(QLatin1String(sira))) << sira;
 
+    // No duplicate lookup: the request's own "sent" flag guards it.
+    EXPECT_TRUE(k.sent().filter(QStringLiteral("COUNT(*)")).isEmpty()) << k.sent().join(u'\n').toStdString();
+    EXPECT_TRUE(script.endsWith(QStringLiteral("SET DATEFORMAT DMY  INSERT INTO TBLKVONLINEDATA(MODUL, PERSONEL, CARIID, "
+                                               "TARIH, TUTAR, ISTIYOR)  VALUES(18,12,0,'17.12.2026 14:05:09:000',0.0000,"
+                                               "0)\r\n")))
+        << script.toStdString();
+
     // No such request: nothing to transfer, and the form must not mark it sent.
     Korvane &none = make();
     EXPECT_THROW(none.dm->talepToDepoHareket(5), KvError);
     EXPECT_TRUE(none.scripts().isEmpty());
+}
+
+// Two requests of one salesman converted within a second with the same
+// total are two transfers, even when the ERP holds a transfer like them.
+TEST_F(KorvaneImports, RequestsAreNeverTakenForDuplicatesOfOneAnother)
+{
+    Korvane &k = make();
+    k.everyCountFindsOne();
+    for (int id : {5, 6}) {
+        k.db->answer(QString(kTalep).replace(QStringLiteral("B.ID = 5"), QStringLiteral("B.ID = %1").arg(id)),
+                     {"ID", "TARIH", "PLASIYER", "DEPO", "TUTAR"},
+                     {{id, QDateTime(QDate(2026, 12, 10), QTime(11, 0)), 12, 7, 0.0}});
+        k.db->answer(QString(kTalepDetay).replace(QStringLiteral("= 5"), QStringLiteral("= %1").arg(id)),
+                     {"ID", "BASLIKID", "STOKID", "BIRIMID", "MIKTAR"}, {{1, id, 30, 31, 2}});
+        ASSERT_NO_THROW(k.dm->talepToDepoHareket(id));
+    }
+    EXPECT_EQ(k.scripts().size(), 2) << "both booked";
+    EXPECT_TRUE(k.files().filter(QStringLiteral("_MUKERRER_")).isEmpty()) << k.files().join(u' ').toStdString();
+}
+
+// A staff request's transfer that fails is filed and raised: the form
+// leaves the request unsent.
+TEST_F(KorvaneImports, AFailedRequestTransferIsFiledAndRaised)
+{
+    Korvane &k = make();
+    k.db->answer(kTalep, {"ID", "TARIH", "PLASIYER", "DEPO", "TUTAR"},
+                 {{5, QDateTime(QDate(2026, 12, 10), QTime(11, 0)), 12, 7, 99.5}});
+    k.db->answer(kTalepDetay, {"ID", "BASLIKID", "STOKID", "BIRIMID", "MIKTAR"}, {{1, 5, 30, 31, 2}});
+    k.db->failWhen = [](const QString &sql) {
+        return sql.startsWith(QLatin1String("Set DateFormat")) ? QStringLiteral("deadlock") : QString();
+    };
+    EXPECT_THROW(k.dm->talepToDepoHareket(5), KvError);
+    const QString filed = QStringLiteral("SQL/HATA/20261217/12_140509_DEPOHAREKET.SQL");
+    ASSERT_TRUE(k.files().contains(filed)) << k.files().join(u' ').toStdString();
+    EXPECT_TRUE(k.text(filed).startsWith(QLatin1String("-- Tarih: 17.12.2026 14:05\r\n-- deadlock\r\n")));
 }
 
 TEST_F(KorvaneImports, RequestListsAndSoldQuantities)

@@ -199,6 +199,22 @@ TEST_F(LogoCollection, ArchiveHoldingCardNumbersIsTheOwnersOnly)
 }
 } // namespace
 
+// Without CHECKBELGE a collection is neither tested nor logged.
+TEST_F(LogoCollection, WithCheckBelgeOffNeitherTestedNorLogged)
+{
+    Logo &k = make();
+    k.dm->FCheckBelge = false;
+    k.everyCountFindsOne();
+    MemoryStream S = collection({{{CollectionLineKind::Cash, 100}}});
+    k.dm->ReadCariIslem(0, S);
+    ASSERT_FALSE(k.sent().isEmpty());
+    EXPECT_TRUE(k.sent().last().contains(QLatin1String("INSERT INTO LG_001_03_KSLINES")));
+    for (const QString &sql : k.sent())
+        EXPECT_FALSE(sql.contains(QLatin1String("TBLKVONLINEDATA"))) << sql.toStdString();
+    EXPECT_EQ(k.sent().filter(QStringLiteral("CLFLINE")).size(), 1) << "the script alone: no lookup of the account lines";
+    EXPECT_TRUE(k.files().filter(QStringLiteral("_MUKERRER_")).isEmpty());
+}
+
 TEST_F(LogoCollection, DuplicateFoundInLogoIsArchivedAndNotRun)
 {
     QString lookup;

@@ -20,9 +20,9 @@ const TsqlSchema &efaturaSchema()
 }
 
 // A stand-in for the invoice import under the e-invoice import: like the
-// real one it runs one script through the import runner, its failures filed
-// and not raised, its keys in @FaturaRef and @FisRef; kinds without LOGO
-// codes are refused.
+// real one it runs one script through the import runner, handed to the
+// program's handler when one is set, its failures filed and not raised, its
+// keys in @FaturaRef and @FisRef; kinds without LOGO codes are refused.
 class WithImport : public TkvLOGODataMod {
 public:
     explicit WithImport(QObject *owner = nullptr) : TkvLOGODataMod(owner) {}
@@ -30,6 +30,7 @@ public:
     {
         ImportPolicy policy;
         policy.onFailure = ImportPolicy::OnFailure::FileAndReturn;
+        policy.toExecuteHandler = true;
         ImportRunner(*this).run(S, policy, [&](QStringList &lines) {
             if (tip > ftSatisIrsaliye)
                 throw KvConfigError(QStringLiteral("LOGO'da bu belge türünün karşılığı yok"));

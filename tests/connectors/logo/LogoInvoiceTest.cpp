@@ -314,6 +314,26 @@ TEST_F(LogoInvoice, DuplicateIsArchivedAndNotRun)
     EXPECT_FALSE(k.file(QStringLiteral("_MUKERRER_FATURA.SQL")).isEmpty()) << k.files().join(u' ').toStdString();
 }
 
+// Without CHECKBELGE an invoice or an order is neither tested nor logged:
+// every one is booked.
+TEST_F(LogoInvoice, WithCheckBelgeOffInvoicesAndOrdersAreNeitherTestedNorLogged)
+{
+    for (TFaturaTip tip : {ftSatis, ftAlinanSiparis}) {
+        Logo &k = make();
+        k.dm->FCheckBelge = false;
+        k.everyCountFindsOne();
+        MemoryStream S = fatura({faturaSatir(30, 31, 1, 100)});
+        k.dm->ReadFatura(tip, S);
+        ASSERT_FALSE(k.sent().isEmpty()) << int(tip);
+        EXPECT_TRUE(k.sent().last().startsWith(QLatin1String("Set DateFormat DMY"))) << int(tip);
+        for (const QString &sql : k.sent()) {
+            EXPECT_FALSE(sql.contains(QLatin1String("TBLKVONLINEDATA"))) << int(tip) << ": " << sql.toStdString();
+            EXPECT_FALSE(sql.contains(QLatin1String("COUNT(*)"), Qt::CaseInsensitive)) << int(tip);
+        }
+        EXPECT_TRUE(k.files().filter(QStringLiteral("_MUKERRER_")).isEmpty()) << int(tip);
+    }
+}
+
 TEST_F(LogoInvoice, LookupKnowsEachModule)
 {
     Logo &k = make();

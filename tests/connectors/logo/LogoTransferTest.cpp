@@ -8,7 +8,6 @@ using namespace logotest;
 using namespace testkit::documents;
 
 namespace {
-const QString kLogFormat = QStringLiteral("dd.mm.yyyy hh:nn:ss:zzz");
 
 MemoryStream transfer(std::initializer_list<TDepoHareketSatirRec> lines, TDepoHareketBaslikRec h = depoBaslik())
 {
@@ -42,6 +41,17 @@ const QString kTalepBaslik = QStringLiteral(
     "LEFT OUTER JOIN LG_001_03_TBLPERSONELHELPER P ON P.PERSONEL = B.PLASIYER  WHERE B.ID = 9");
 const QString kTalepDetay = QStringLiteral("Select T.*  from LG_001_03_TBLTALEPDETAY T  WHERE BASLIKID = 9");
 
+// A transfer's duplicate test and log row (kept so that a transport retry
+// does not move the stock twice): module 18, the salesman, no customer (the
+// receiving warehouse is none), the record time and the total.
+const QString kTransferCheck = QStringLiteral(
+    "SET DATEFORMAT DMY  Declare @T DateTime  Set @T = '15.12.2026 08:00' Select Count(*) from LG_001_TBLKVONLINEDATA "
+    "WHERE  MODUL = 18 AND  PERSONEL = 12 AND  CARIID = 0 AND  CONVERT(VARCHAR, TARIH, 100) = CONVERT(VARCHAR, @T, 100) "
+    "AND  TUTAR = 40.0000");
+const QString kTransferRow = QStringLiteral(
+    "SET DATEFORMAT DMY  INSERT INTO LG_001_TBLKVONLINEDATA(MODUL, PERSONEL, CARIID, TARIH, TUTAR, ISTIYOR)  "
+    "VALUES(18,12,0,'15.12.2026 08:00:00:000',40.0000,0)");
+
 class LogoTransfer : public LogoTest {};
 
 TEST_F(LogoTransfer, TwoProductsMakeOneFicheWithFourLinesLinkedByItsOwnKey)
@@ -53,10 +63,9 @@ TEST_F(LogoTransfer, TwoProductsMakeOneFicheWithFourLinesLinkedByItsOwnKey)
     MemoryStream S = transfer({a, depoSatir(40, 41, 1.5)});
     k.dm->ReadDepoHareket(dhtDepoHareket, S);
 
-    const TDepoHareketBaslikRec h = depoBaslik();
     ASSERT_EQ(k.sent().size(), 2);
     // A transport retry is found in the duplicate log before anything is written.
-    EXPECT_EQ(k.sent()[0], k.dm->checkKVDataSQL(18, 12, 4, h.KAYITTARIHI, 40, true, kLogFormat));
+    EXPECT_EQ(k.sent()[0], kTransferCheck);
     const QStringList lines = k.sent()[1].split(QStringLiteral("\r\n"));
     EXPECT_TRUE(lines.contains(QStringLiteral(
         "Set @BelgeNo = 'KV' + REPLICATE('0', 14 - DataLength (Convert(VarChar(14), @LogicalRef) )) + "
@@ -81,8 +90,26 @@ TEST_F(LogoTransfer, TwoProductsMakeOneFicheWithFourLinesLinkedByItsOwnKey)
     EXPECT_TRUE(stlines[1][1].contains(QLatin1String(", 3, @FisRef, @SiraNo,")));
     EXPECT_EQ(lines.filter(QStringLiteral("Set @SiraNo")),
               (QStringList{"Set @SiraNo = 1", "Set @SiraNo = @SiraNo + 1", "Set @SiraNo = @SiraNo + 1"}));
-    EXPECT_TRUE(k.sent()[1].contains(QLatin1String("INSERT INTO LG_001_TBLKVONLINEDATA")));
+    EXPECT_TRUE(k.sent()[1].endsWith(QStringLiteral("\r\n") + kTransferRow + QStringLiteral("\r\n")));
     EXPECT_FALSE(k.file(QStringLiteral("_DEPOHAREKET.SQL")).isEmpty()) << k.files().join(u' ').toStdString();
+}
+
+// The transfer runs directly, never through the transport's handler; with
+// CHECKBELGE off it is neither tested nor logged.
+TEST_F(LogoTransfer, RunsHereAndWithCheckBelgeOffIsNeitherTestedNorLogged)
+{
+    Logo &k = make();
+    int handed = 0;
+    k.dm->setOnExecuteSQL([&](TkvUniversalDataMod *, QStringList &) { ++handed; });
+    k.dm->FCheckBelge = false;
+    k.everyCountFindsOne();
+    MemoryStream S = transfer({depoSatir(30, 31, 4)});
+    k.dm->ReadDepoHareket(dhtDepoHareket, S);
+    EXPECT_EQ(handed, 0);
+    ASSERT_EQ(k.sent().size(), 1);
+    EXPECT_TRUE(k.sent()[0].startsWith(QLatin1String("Set DateFormat DMY\r\n"))) << k.sent()[0];
+    EXPECT_FALSE(k.sent()[0].contains(QLatin1String("TBLKVONLINEDATA")));
+    EXPECT_TRUE(bool(k.dm->OnExecuteSQL())) << "the transport's handler stays set";
 }
 
 TEST_F(LogoTransfer, OlderLayoutDrawsItsKeysUnderLock)
@@ -106,8 +133,7 @@ TEST_F(LogoTransfer, OlderLayoutDrawsItsKeysUnderLock)
 TEST_F(LogoTransfer, RetryIsNotBookedTwiceAndAFailureReachesTheCaller)
 {
     Logo &k = make();
-    const TDepoHareketBaslikRec h = depoBaslik();
-    k.db->answer(k.dm->checkKVDataSQL(18, 12, 4, h.KAYITTARIHI, 40, true, kLogFormat), {"SAYAC"}, {{1}});
+    k.db->answer(kTransferCheck, {"SAYAC"}, {{1}});
     MemoryStream S = transfer({depoSatir(30, 31, 4)});
     k.dm->ReadDepoHareket(dhtDepoHareket, S);
     EXPECT_EQ(k.sent().size(), 1);
@@ -129,16 +155,39 @@ TEST_F(LogoTransfer, RequestBecomesATransferIntoTheSalesmansWarehouse)
     k.db->answer(kTalepDetay, {"ID", "BASLIKID", "STOKID", "BIRIMID", "MIKTAR"},
                  {{1, 9, 30, 31, 4.0}, {2, 9, 40, 41, 2.0}});
     k.dm->talepToDepoHareket(9);
-    ASSERT_EQ(k.sent().size(), 4);
+    // No duplicate test: the request's own "sent" flag guards it.
+    ASSERT_EQ(k.sent().size(), 3);
     EXPECT_EQ(k.sent()[0], kTalepBaslik);
     EXPECT_EQ(k.sent()[1], kTalepDetay);
-    EXPECT_EQ(k.sent()[2],
-              k.dm->checkKVDataSQL(18, 12, 4, DateTimeConv::fromDateTime(kNow), 40, true, kLogFormat));
-    const QStringList lines = k.sent()[3].split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(k.sent()[2].endsWith(
+        QStringLiteral("\r\nSET DATEFORMAT DMY  INSERT INTO LG_001_TBLKVONLINEDATA(MODUL, PERSONEL, CARIID, TARIH, TUTAR, "
+                       "ISTIYOR)  VALUES(18,12,0,'17.12.2026 14:05:09:000',40.0000,0)\r\n")))
+        << k.sent()[2];
+    const QStringList lines = k.sent()[2].split(QStringLiteral("\r\n"));
     EXPECT_TRUE(lines.contains(QStringLiteral("Set @CikisDepo = 0")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Set @GirisDepo = 4")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Set @NetTutar = 40.000")));
     EXPECT_EQ(insertsOf(lines, QStringLiteral("INSERT INTO LG_001_03_STLINE(")).size(), 4);
+}
+
+// Two requests of one salesman converted within a minute with the same
+// total (often 0: products without a price) are two transfers, even when
+// the duplicate log already holds one like them.
+TEST_F(LogoTransfer, RequestsAreNeverTakenForDuplicatesOfOneAnother)
+{
+    Logo &k = make();
+    k.everyCountFindsOne();
+    for (int id : {9, 10}) {
+        k.db->answer(QString(kTalepBaslik).replace(QStringLiteral("B.ID = 9"), QStringLiteral("B.ID = %1").arg(id)),
+                     {"ID", "TARIH", "PLASIYER", "DEPO", "TUTAR"},
+                     {{id, QDateTime(QDate(2026, 12, 15), QTime(11, 0)), 12, 4, 0.0}});
+        k.db->answer(QString(kTalepDetay).replace(QStringLiteral("= 9"), QStringLiteral("= %1").arg(id)),
+                     {"ID", "BASLIKID", "STOKID", "BIRIMID", "MIKTAR"}, {{1, id, 30, 31, 4.0}});
+        ASSERT_NO_THROW(k.dm->talepToDepoHareket(id));
+    }
+    EXPECT_EQ(k.sent().filter(QStringLiteral("INSERT INTO LG_001_03_STFICHE(")).size(), 2) << "both booked";
+    EXPECT_TRUE(k.sent().filter(QStringLiteral("Count(*)")).isEmpty());
+    EXPECT_TRUE(k.files().filter(QStringLiteral("_MUKERRER_")).isEmpty()) << k.files().join(u' ').toStdString();
 }
 
 TEST_F(LogoTransfer, RequestThatCannotBeBookedRaises)

@@ -449,6 +449,11 @@ TEST_F(MikroImports, TransferWritesMovementsAndTheWaybillRow)
                     QFileInfo(k.file(QStringLiteral("_DEPOHAREKET.SQL"))).fileName().startsWith(QStringLiteral("2_")))
             << k.file(QStringLiteral("_DEPOHAREKET.SQL")).toStdString();
         EXPECT_TRUE(sent.join(u'\n').contains(QStringLiteral("MODUL = 18")));
+        // The log row: module 18, the salesman, no customer (a warehouse is
+        // none), the record time and the total.
+        EXPECT_TRUE(sent.join(u'\n').contains(
+            QStringLiteral("\r\nSET DATEFORMAT DMY  INSERT INTO TBLKVONLINEDATA(MODUL, PERSONEL, CARIID, TARIH, TUTAR, "
+                           "ISTIYOR)  VALUES(18,12,0,'15.12.2026 08:00:00:000',40.0000,0)\r\n")));
         m->expectSound();
         m.reset();
     }
@@ -612,5 +617,46 @@ TEST_F(MikroImports, CollectionDuplicateIsFoundInTheErp)
     k.dm->ReadCariIslem(0, S);
     EXPECT_TRUE(insertsInto(k.sent(), QStringLiteral("CARI_HESAP_HAREKETLERI")).isEmpty());
     EXPECT_FALSE(k.file(QStringLiteral("_MUKERRER_TAHSILAT.SQL")).isEmpty());
+}
+
+// Without CHECKBELGE nothing is tested, of the log or of the ERP; invoices,
+// transfers and collections leave no log row, orders still do.
+TEST_F(MikroImports, WithCheckBelgeOffNothingIsTestedAndOnlyOrdersAreLogged)
+{
+    const auto run = [&](const std::function<void(Mikro &)> &import) {
+        Mikro &k = make();
+        k.dm->FCheckBelge = false;
+        k.everyCountFindsOne();
+        import(k);
+        const QString sent = k.sent().join(u'\n');
+        EXPECT_FALSE(sent.contains(QLatin1String("COUNT(*)"), Qt::CaseInsensitive)) << sent.toStdString();
+        EXPECT_TRUE(k.files().filter(QStringLiteral("_MUKERRER_")).isEmpty());
+        return sent;
+    };
+    QString sent = run([](Mikro &k) {
+        MemoryStream S = faturaStream(doc::faturaBaslik(), {satir(1, 11, u"ADET")});
+        k.dm->ReadFatura(ftSatis, S);
+    });
+    EXPECT_TRUE(sent.contains(QLatin1String("INSERT INTO CARI_HESAP_HAREKETLERI")));
+    EXPECT_FALSE(sent.contains(QLatin1String("TBLKVONLINEDATA")));
+    sent = run([](Mikro &k) {
+        MemoryStream S = depoStream(1);
+        k.dm->ReadDepoHareket(dhtDepoHareket, S);
+    });
+    EXPECT_TRUE(sent.contains(QLatin1String("INSERT INTO STOK_HAREKETLERI")));
+    EXPECT_FALSE(sent.contains(QLatin1String("TBLKVONLINEDATA")));
+    sent = run([](Mikro &k) {
+        MemoryStream S = tahsilatStream({CollectionLineKind::Cash});
+        k.dm->ReadCariIslem(0, S);
+    });
+    EXPECT_TRUE(sent.contains(QLatin1String("INSERT INTO CARI_HESAP_HAREKETLERI")));
+    EXPECT_FALSE(sent.contains(QLatin1String("TBLKVONLINEDATA")));
+    sent = run([](Mikro &k) {
+        MemoryStream S = faturaStream(doc::faturaBaslik(), {satir(1, 11, u"ADET")});
+        k.dm->ReadFatura(ftAlinanSiparis, S);
+    });
+    EXPECT_TRUE(sent.contains(QLatin1String("INSERT INTO SIPARISLER")));
+    EXPECT_TRUE(sent.contains(QLatin1String("INSERT INTO TBLKVONLINEDATA(MODUL, PERSONEL, CARIID, TARIH, TUTAR, ISTIYOR)  "
+                                            "VALUES(43,12,501,'16.12.2026 09:30:15:000',118.5000,0)")));
 }
 } // namespace

@@ -10,7 +10,6 @@
 using namespace vegatest;
 
 namespace {
-const QString kLogFormat = QStringLiteral("dd.mm.yyyy hh:nn:ss:zzz");
 
 class VegaImports : public VegaTest {
 protected:
@@ -20,6 +19,16 @@ protected:
 
 // --- transfers
 
+// The duplicate log knows a transfer by module 18, its salesman and its
+// registration minute, with customer 0 and amount 0.
+const QString kTransferCheck = QStringLiteral(
+    "SET DATEFORMAT DMY  Declare @T DateTime  Set @T = '15.12.2026 08:00' Select Count(*) from F0001TBLKVONLINEDATA "
+    "WHERE  MODUL = 18 AND  PERSONEL = 12 AND  CARIID = 0 AND  CONVERT(VARCHAR, TARIH, 100) = CONVERT(VARCHAR, @T, 100) "
+    "AND  TUTAR = 0.0000");
+const QString kTransferRow = QStringLiteral(
+    "SET DATEFORMAT DMY  INSERT INTO F0001TBLKVONLINEDATA(MODUL, PERSONEL, CARIID, TARIH, TUTAR, ISTIYOR)  "
+    "VALUES(18,12,0,'15.12.2026 08:00:00:000',0.0000,0)");
+
 TEST_F(VegaImports, TransferMovesStockFromTheSourceToTheTarget)
 {
     Vega &k = make();
@@ -27,7 +36,12 @@ TEST_F(VegaImports, TransferMovesStockFromTheSourceToTheTarget)
     k.dm->ReadDepoHareket(dhtDepoHareket, S);
     const TDepoHareketBaslikRec h = depoBaslik();
     ASSERT_EQ(k.sent().size(), 2);
-    EXPECT_EQ(k.sent()[0], k.dm->checkKVDataSQL(18, 12, 5, h.KAYITTARIHI, 40, true, kLogFormat));
+    EXPECT_EQ(k.sent()[0], kTransferCheck);
+    // The log row, after the document in its batch: no customer (a warehouse
+    // id is none; the region control would count that customer as visited),
+    // no amount.
+    EXPECT_TRUE(k.sent()[1].endsWith(QStringLiteral("\r\n") + kTransferRow + QStringLiteral("\r\n")))
+        << k.sent()[1].right(300).toStdString();
     const QStringList l = lines();
     const QStringList head = l.mid(0, 13);
     EXPECT_EQ(head, (QStringList{
@@ -89,19 +103,30 @@ TEST_F(VegaImports, AcceptanceSwapsTheWarehousesButTheTargetStillGains)
     EXPECT_TRUE(text.contains("  37, 30, @CDepo, @BaslikID, @HareketID, @Tarih, '15.12.2026', -1 * -1 * @Carpan"));
 }
 
-TEST_F(VegaImports, DuplicateTransferIsSetAsideWhateverTheCheckSetting)
+TEST_F(VegaImports, DuplicateTransferIsSetAsideWhileTheCheckIsOn)
 {
-    Vega &k = make("[DATABASE]\r\nCHECKBELGE=0\r\n");
-    const TDepoHareketBaslikRec h = depoBaslik();
-    k.db->answer(k.dm->checkKVDataSQL(18, 12, 5, h.KAYITTARIHI, 40, true, kLogFormat), {"N"}, {{1}});
+    Vega &k = make();
+    k.db->answer(kTransferCheck, {"N"}, {{1}});
     MemoryStream S = transfer({depoSatir(30, 31, 1)});
     k.dm->ReadDepoHareket(dhtDepoHareket, S);
     EXPECT_EQ(k.sent().size(), 1);
     EXPECT_FALSE(k.file(QStringLiteral("12_140509_MUKERRER_DEPOHAREKET.SQL")).isEmpty())
         << k.files().join(u' ').toStdString();
+
+    // An office that switched CHECKBELGE off gets every transfer booked; the
+    // log row is still written.
+    Vega &off = make("[DATABASE]\r\nCHECKBELGE=0\r\n");
+    ASSERT_FALSE(off.dm->FCheckBelge);
+    off.everyCountFindsOne();
+    MemoryStream T = transfer({depoSatir(30, 31, 1)});
+    off.dm->ReadDepoHareket(dhtDepoHareket, T);
+    ASSERT_EQ(off.sent().size(), 1);
+    EXPECT_TRUE(off.sent()[0].startsWith(QLatin1String("Set DateFormat DMY\r\n")));
+    EXPECT_TRUE(off.sent()[0].endsWith(QStringLiteral("\r\n") + kTransferRow + QStringLiteral("\r\n")));
+    EXPECT_TRUE(off.files().filter(QStringLiteral("_MUKERRER_")).isEmpty());
 }
 
-TEST_F(VegaImports, FailedTransferIsFiledAndReachesTheCallerAndIgnoresTheExecutor)
+TEST_F(VegaImports, FailedTransferIsFiledAndIgnoresTheExecutor)
 {
     Vega &k = make();
     bool handed = false;
@@ -110,9 +135,10 @@ TEST_F(VegaImports, FailedTransferIsFiledAndReachesTheCallerAndIgnoresTheExecuto
         return sql.startsWith(QLatin1String("Set DateFormat")) ? QStringLiteral("Invalid object name") : QString();
     };
     MemoryStream S = transfer({depoSatir(30, 31, 1)});
-    EXPECT_THROW(k.dm->ReadDepoHareket(dhtDepoHareket, S), KvDatabaseError);
+    // The handheld's transfer: filed, and the transport goes on.
+    EXPECT_NO_THROW(k.dm->ReadDepoHareket(dhtDepoHareket, S));
     EXPECT_FALSE(handed);
-    EXPECT_TRUE(k.dm->OnExecuteSQL() != nullptr); // given back
+    EXPECT_TRUE(k.dm->OnExecuteSQL() != nullptr); // kept
     EXPECT_TRUE(k.text(QStringLiteral("SQL/HATA/20261217/12_140509.SQL")).startsWith("-- Tarih: 17.12.2026 14:05\r\n"));
 }
 
@@ -143,10 +169,15 @@ TEST_F(VegaImports, RequestBecomesATransferFromTheFirstWarehouseToTheSalesmans)
                  {{9, QDateTime(QDate(2026, 12, 10), QTime(11, 0)), 12, 6, 35}});
     k.db->answer(detail, {"ID", "BASLIKID", "BIRIMID", "MIKTAR", "STOKID"}, {{1, 9, 31, 2, 30}, {2, 9, 41, 3, 40}});
     k.dm->talepToDepoHareket(9);
-    ASSERT_GE(k.sent().size(), 4);
+    // No duplicate test: the request's own "sent" flag guards it.
+    ASSERT_EQ(k.sent().size(), 3);
     EXPECT_EQ(k.sent()[0], head);
     EXPECT_EQ(k.sent()[1], detail);
     const QString text = lastScript();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\nSET DATEFORMAT DMY  INSERT INTO F0001TBLKVONLINEDATA(MODUL, PERSONEL, "
+                                             "CARIID, TARIH, TUTAR, ISTIYOR)  VALUES(18,12,0,'17.12.2026 14:05:09:000',"
+                                             "0.0000,0)\r\n")))
+        << text.right(300).toStdString();
     EXPECT_TRUE(text.contains("Set @GDepo = 6\r\nSet @CDepo = 1\r\nSet @Tarih = '10.12.2026'\r\nSet @Personel = 12\r\n"));
     EXPECT_TRUE(text.contains(", 35.00, 35.00, "));
     EXPECT_EQ(text.count("INSERT INTO F0001D0001TBLDEPOHARHAREKET("), 2);
@@ -158,13 +189,30 @@ TEST_F(VegaImports, RequestBecomesATransferFromTheFirstWarehouseToTheSalesmans)
     k.dm->talepToDepoHareket(10); // no such request
     EXPECT_EQ(k.sent().size(), 1);
 
-    // A transfer the ERP refuses reaches the requests form, which then
-    // leaves the request unsent.
+    // A transfer the ERP refuses is filed and reaches the requests form,
+    // which then leaves the request unsent.
     k.dm->setClock([] { return kNow.addSecs(60); });
     k.db->failWhen = [](const QString &sql) {
         return sql.startsWith(QLatin1String("Set DateFormat")) ? QStringLiteral("Invalid object name") : QString();
     };
     EXPECT_THROW(k.dm->talepToDepoHareket(9), KvDatabaseError);
+    EXPECT_TRUE(k.text(QStringLiteral("SQL/HATA/20261217/12_140609.SQL")).startsWith("-- Tarih: 17.12.2026 14:06\r\n"))
+        << k.files().join(u' ').toStdString();
+
+    // Two requests of one salesman converted within a minute with the same
+    // total are two transfers, even when the log holds a transfer like them.
+    k.db->failWhen = nullptr;
+    k.everyCountFindsOne();
+    k.db->statements.clear();
+    const QString head10 = QString(head).replace(QStringLiteral("ID = 9"), QStringLiteral("ID = 10"));
+    k.db->answer(head10, {"ID", "TARIH", "PLASIYER", "DEPO", "TUTAR"},
+                 {{10, QDateTime(QDate(2026, 12, 10), QTime(11, 5)), 12, 6, 35}});
+    k.db->answer(QString(detail).replace(QStringLiteral("= 9"), QStringLiteral("= 10")),
+                 {"ID", "BASLIKID", "BIRIMID", "MIKTAR", "STOKID"}, {{3, 10, 31, 2, 30}, {4, 10, 41, 3, 40}});
+    ASSERT_NO_THROW(k.dm->talepToDepoHareket(9));
+    ASSERT_NO_THROW(k.dm->talepToDepoHareket(10));
+    EXPECT_EQ(k.sent().filter(QStringLiteral("INSERT INTO F0001D0001TBLDEPOHARBASLIK")).size(), 2) << "both booked";
+    EXPECT_TRUE(k.files().filter(QStringLiteral("_MUKERRER_")).isEmpty()) << k.files().join(u' ').toStdString();
 }
 
 TEST_F(VegaImports, DaysSalesAsARequestAndItsErrorsReachTheCaller)
@@ -296,6 +344,17 @@ TEST_F(VegaImports, DuplicateCollectionIsTheErpsAndTheCustomerIsAtLeastOne)
     const QString copy = k.file(QStringLiteral("12_140509_MUKERRER_TAHSILAT.SQL"));
     ASSERT_FALSE(copy.isEmpty()) << k.files().join(u' ').toStdString();
     EXPECT_TRUE(k.text(copy).contains("Set @FirmaNo = 1\r\n"));
+
+    // Without CHECKBELGE the collection is neither looked up nor logged.
+    Vega &off = make("[DATABASE]\r\nCHECKBELGE=0\r\n");
+    off.everyCountFindsOne();
+    MemoryStream T;
+    put(T, h);
+    put(T, tahsilatSatir(CollectionLineKind::Cash, 100));
+    off.dm->ReadCariIslem(0, T);
+    ASSERT_EQ(off.sent().size(), 1);
+    EXPECT_TRUE(off.sent()[0].startsWith(QLatin1String("Set DateFormat DMY\r\n")));
+    EXPECT_FALSE(off.sent()[0].contains(QLatin1String("TBLKVONLINEDATA")));
 }
 
 TEST_F(VegaImports, FailedCollectionLeavesBothCopiesAndReturns)

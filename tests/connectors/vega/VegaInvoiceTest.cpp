@@ -366,6 +366,7 @@ TEST_F(VegaInvoice, DuplicateIsDecidedByTheErpAlone)
     off.dm->ReadFatura(ftSatis, S);
     EXPECT_EQ(off.sent().size(), 2); // the e-invoice look and the script: never a duplicate
     EXPECT_TRUE(off.sent().last().startsWith("Set DateFormat DMY"));
+    EXPECT_FALSE(off.sent().last().contains(QLatin1String("TBLKVONLINEDATA"))) << "and never logged";
 }
 
 TEST_F(VegaInvoice, FailureIsFiledWithMessageAndTimeAndNotRaised)
