@@ -37,10 +37,18 @@ struct PreparedItem {
     const ReportFont *Font = nullptr; // Text: one of the fonts kept for the whole process
     ReportFace *Face = nullptr;       // Text: the font's face, when known (faces live as long)
     QVarLengthArray<PreparedLine, 1> Lines;
-    QString FullText; // Text: the memo's whole text for the text-like exports
+    // Text: the memo's whole text, where it is not its one line (most texts
+    // are, and the page then holds them once). Read it with fullText().
+    QString FullText;
     QVariant Value;   // Text: the number or date a memo of one expression shows (spreadsheets keep it)
     bool Clip = false; // Text: some line is wider than the box
     std::shared_ptr<const QImage> Picture;
+
+    // Text: the memo's whole text, for the text-like exports.
+    const QString &fullText() const
+    {
+        return FullText.isNull() && Lines.size() == 1 ? Lines.front().Text : FullText;
+    }
 };
 
 // Counts the pages alive, so that a run can show that an export keeps at most

@@ -418,7 +418,6 @@ void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, ReportFa
         item.Box = box;
         item.Font = font;
         item.Face = &face;
-        item.FullText = text;
         if (value.isNumeric())
             item.Value = scriptValueToVariant(value);
         const double lineHeight = face.lineHeightMm(m.Font.Size), ascent = face.ascentMm(m.Font.Size);
@@ -447,6 +446,7 @@ void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, ReportFa
         if (oneWidth >= 0) {
             place(std::move(text), oneWidth, 0);
         } else {
+            item.FullText = text;
             item.Lines.reserve(count);
             for (qsizetype i = 0; i < count; ++i)
                 place(std::move(lines[i].Text), lines[i].Width, i);

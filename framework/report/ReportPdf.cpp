@@ -285,10 +285,17 @@ QByteArray subsetTrueType(ReportFace &face, std::vector<char> used)
                 break;
         }
     }
-    // Written through pointers: a face has thousands of glyphs.
-    QByteArray newGlyf, newLoca(qsizetype(numGlyphs + 1) * 4, Qt::Uninitialized);
+    // The glyphs after the last one used are left out altogether: the text
+    // never names them, and a face has thousands. Written through pointers.
+    int kept = 1;
+    for (int g = numGlyphs - 1; g > 0; --g)
+        if (used[size_t(g)]) {
+            kept = g + 1;
+            break;
+        }
+    QByteArray newGlyf, newLoca(qsizetype(kept + 1) * 4, Qt::Uninitialized);
     char *locaOut = newLoca.data();
-    for (int g = 0; g < numGlyphs; ++g) {
+    for (int g = 0; g < kept; ++g) {
         qToBigEndian<quint32>(quint32(newGlyf.size()), locaOut + qsizetype(g) * 4);
         if (used[size_t(g)]) {
             const quint32 start = offset(g), end = offset(g + 1);
@@ -298,23 +305,32 @@ QByteArray subsetTrueType(ReportFace &face, std::vector<char> used)
                 newGlyf += '\0';
         }
     }
-    qToBigEndian<quint32>(quint32(newGlyf.size()), locaOut + qsizetype(numGlyphs) * 4);
+    qToBigEndian<quint32>(quint32(newGlyf.size()), locaOut + qsizetype(kept) * 4);
     QByteArray newHead = head;
     if (newHead.size() >= 54) {
         qToBigEndian<quint32>(0, newHead.data() + 8);   // checksum adjustment: not checked in PDF
         qToBigEndian<qint16>(1, newHead.data() + 50);   // long offsets
     }
+    QByteArray newMaxp = maxp;
+    if (newMaxp.size() >= 6)
+        qToBigEndian<quint16>(quint16(kept), newMaxp.data() + 4);
 
     // The metrics of the glyphs left out are zeros: nothing draws them, and
-    // the font compresses to a fraction in a fraction of the time. The last
-    // full entry stays: the glyphs after it take its advance.
-    QByteArray newHmtx = face.table("hmtx");
-    const int longMetrics = u16(face.table("hhea"), 34);
-    for (int g = 0; g < numGlyphs; ++g) {
-        if (used[size_t(g)] || g == longMetrics - 1)
+    // the font compresses to a fraction in a fraction of the time. Glyphs
+    // after the last full entry take its advance: when glyphs are left out
+    // behind it, the last glyph kept has the last full entry.
+    const QByteArray &hmtx = face.table("hmtx");
+    QByteArray newHhea = face.table("hhea");
+    const int longMetrics = u16(newHhea, 34);
+    const int keptLong = qMin(longMetrics, kept);
+    QByteArray newHmtx = hmtx.left(qsizetype(keptLong) * 4 + qsizetype(kept - keptLong) * 2);
+    if (keptLong != longMetrics && newHhea.size() >= 36)
+        qToBigEndian<quint16>(quint16(keptLong), newHhea.data() + 34);
+    for (int g = 0; g < kept; ++g) {
+        if (used[size_t(g)] || g == keptLong - 1)
             continue;
-        const qsizetype at = g < longMetrics ? qsizetype(g) * 4 : qsizetype(longMetrics) * 4 + qsizetype(g - longMetrics) * 2;
-        const qsizetype size = g < longMetrics ? 4 : 2;
+        const qsizetype at = g < keptLong ? qsizetype(g) * 4 : qsizetype(keptLong) * 4 + qsizetype(g - keptLong) * 2;
+        const qsizetype size = g < keptLong ? 4 : 2;
         if (at + size <= newHmtx.size())
             std::memset(newHmtx.data() + at, 0, size_t(size));
     }
@@ -324,7 +340,11 @@ QByteArray subsetTrueType(ReportFace &face, std::vector<char> used)
            << qMakePair(QByteArray("loca"), newLoca);
     if (!newHmtx.isEmpty())
         tables << qMakePair(QByteArray("hmtx"), newHmtx);
-    for (const char *tag : {"cvt ", "fpgm", "hhea", "maxp", "prep"}) {
+    if (!newHhea.isEmpty())
+        tables << qMakePair(QByteArray("hhea"), newHhea);
+    if (!newMaxp.isEmpty())
+        tables << qMakePair(QByteArray("maxp"), newMaxp);
+    for (const char *tag : {"cvt ", "fpgm", "prep"}) {
         const QByteArray &t = face.table(tag);
         if (!t.isEmpty())
             tables << qMakePair(QByteArray(tag), t);
@@ -381,7 +401,8 @@ QByteArray postScriptName(const ReportFace &face)
 
 ReportPdfExport::ReportPdfExport(const QString &fileName) : FFile(fileName)
 {
-    if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written in pieces of its own size (see write()).
+    if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw KvIOError(QStringLiteral("%1 yazılamıyor: %2").arg(fileName, FFile.errorString()));
     FOffsets << 0 << -1 << -1; // object 0 is the free list head; 1 catalog, 2 page tree
 }
@@ -395,15 +416,14 @@ int ReportPdfExport::reserve()
 void ReportPdfExport::startObject(int number)
 {
     FOffsets[number] = FPos;
-    const QByteArray h = QByteArray::number(number) + " 0 obj\n";
-    FPos += FFile.write(h);
+    write(QByteArray::number(number) + " 0 obj\n");
 }
 
 void ReportPdfExport::writeObject(int number, const QByteArray &body)
 {
     startObject(number);
-    FPos += FFile.write(body);
-    FPos += FFile.write("\nendobj\n");
+    write(body);
+    write("\nendobj\n");
 }
 
 void ReportPdfExport::writeStream(int number, const QByteArray &dict, const QByteArray &data, qint64 length1)
@@ -413,9 +433,25 @@ void ReportPdfExport::writeStream(int number, const QByteArray &dict, const QByt
     if (length1 >= 0)
         h += " /Length1 " + QByteArray::number(length1);
     h += dict + " >>\nstream\n";
-    FPos += FFile.write(h);
-    FPos += FFile.write(data);
-    FPos += FFile.write("\nendstream\nendobj\n");
+    write(h);
+    write(data);
+    write("\nendstream\nendobj\n");
+}
+
+void ReportPdfExport::write(const char *data, qsizetype size)
+{
+    FPending.append(data, size);
+    FPos += size;
+    if (FPending.size() >= kWriteAt)
+        flush();
+}
+
+void ReportPdfExport::flush()
+{
+    if (FPending.isEmpty())
+        return;
+    FFile.write(FPending);
+    FPending.resize(0); // keeps its room
 }
 
 void ReportPdfExport::check()
@@ -427,7 +463,7 @@ void ReportPdfExport::check()
 void ReportPdfExport::begin(const QString &title)
 {
     FTitle = title;
-    FPos += FFile.write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 }
 
 int ReportPdfExport::imageObject(const QImage &image)
@@ -895,8 +931,8 @@ void ReportPdfExport::end(const QList<ReportOutlineEntry> &outline)
         x += QByteArray::number(FOffsets[i]).rightJustified(10, '0') + " 00000 n \n";
     x += "trailer\n<< /Size " + QByteArray::number(FOffsets.size()) + " /Root 1 0 R /Info " + QByteArray::number(info)
          + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    FPos += FFile.write(x);
-    FFile.flush();
+    write(x);
+    flush();
     check();
     FFile.close();
     check();

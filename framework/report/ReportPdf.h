@@ -56,10 +56,23 @@ private:
     void writeCompressed(bool all);
     void writeFont(FontUse &use);
     int writeOutline(const QList<ReportOutlineEntry> &outline, const QList<double> &pageHeights);
+    // The file is written a few pages at a time: a page is some ten pieces,
+    // each of which would otherwise be a write of its own.
+    void write(const char *data, qsizetype size);
+    void write(const QByteArray &data) { write(data.constData(), data.size()); }
+    template <size_t N>
+    void write(const char (&s)[N])
+    {
+        write(s, qsizetype(N - 1));
+    }
+    void flush();
+    // Throws KvIOError when what was written so far could not be.
     void check();
 
+    static constexpr qsizetype kWriteAt = 1 << 16;
     QFile FFile;
-    qint64 FPos = 0;
+    QByteArray FPending; // written to the file from kWriteAt bytes on
+    qint64 FPos = 0;     // where the next byte goes in the file
     QList<qint64> FOffsets; // by object number; -1 while reserved
     QList<int> FPageObjects;
     QList<double> FPageHeights;
