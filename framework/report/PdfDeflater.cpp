@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 struct PdfCompressor::Stream {
     z_stream Z{};
     bool Ready = false;
@@ -61,18 +63,33 @@ void PdfDeflater::submit(int object, QByteArray data)
         FWork.notify_one();
 }
 
-std::vector<PdfDeflater::Done> PdfDeflater::take(bool all)
+std::vector<PdfDeflater::Done> PdfDeflater::take(PdfCompressor *helper)
 {
     std::unique_lock lock(FMutex);
-    if (all && (!FInput.empty() || FBusy)) {
-        FHurry = true;
-        if (FIdle)
+    if (helper && (!FInput.empty() || FBusy)) {
+        // The writer compresses the last ones itself, from the back, while
+        // the thread takes them from the front: waiting for the thread alone
+        // would also wait for it to be woken and given a processor.
+        if (FIdle && FInput.size() > 1) {
+            FHurry = true;
             FWork.notify_one();
+        }
+        while (!FInput.empty()) {
+            Job job = std::move(FInput.back());
+            FInput.pop_back();
+            lock.unlock();
+            QByteArray out = helper->compress(job.Data);
+            lock.lock();
+            FOutput.push_back({job.Object, std::move(out)});
+        }
         FDone.wait(lock, [this] { return FInput.empty() && !FBusy; });
         FHurry = false;
     }
     std::vector<Done> done;
     done.swap(FOutput);
+    lock.unlock();
+    // In the order they were handed over, whoever compressed them.
+    std::sort(done.begin(), done.end(), [](const Done &a, const Done &b) { return a.Object < b.Object; });
     return done;
 }
 

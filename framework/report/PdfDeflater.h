@@ -47,8 +47,9 @@ public:
     // Hands a page's drawing over; waits while too many are not compressed yet.
     void submit(int object, QByteArray data);
     // The drawings compressed by now, in the order they were handed over;
-    // with `all` every one handed over, waiting for them.
-    std::vector<Done> take(bool all);
+    // with a `helper`, every one handed over: those the thread has not begun
+    // are compressed by the caller with the helper.
+    std::vector<Done> take(PdfCompressor *helper = nullptr);
     // A buffer a drawing was compressed from, to write the next one into
     // (empty when there is none).
     QByteArray spare();
@@ -61,7 +62,8 @@ private:
     void loop();
 
     // Pages handed over before the thread is woken, and at most in its hands.
-    static constexpr size_t kBatch = 4, kMost = 8;
+    // Each wake is a system call on the writer's side.
+    static constexpr size_t kBatch = 8, kMost = 16;
 
     PdfCompressor FCompressor; // used by the thread only
     std::mutex FMutex;

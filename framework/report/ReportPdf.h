@@ -38,8 +38,12 @@ private:
     struct FontUse {
         ReportFace *Face = nullptr;
         int Object = 0;
-        std::vector<char32_t> Glyphs; // by glyph: the character it was used for, 0 when unused
-        std::vector<Code> Low;        // by character below kLowCodes, made on first use
+        std::vector<char32_t> Glyphs; // by the face's glyph: the character it was used for, 0 when unused
+        // The embedded font holds only the glyphs used, numbered in the order
+        // the text first draws them: the text writes these numbers.
+        std::vector<quint16> Number; // by the face's glyph, 0 when not numbered yet (glyph 0 is 0)
+        std::vector<quint32> Order;  // by number: the face's glyph
+        std::vector<Code> Low;       // by character below kLowCodes, made on first use
     };
     static constexpr char32_t kLowCodes = 0x800;
     static Code code(FontUse &use, char32_t c);
@@ -51,6 +55,7 @@ private:
     int imageObject(const QImage &image);
     void text(PdfContent &out, const PreparedItem &item, double pageHeight, QSet<int> &fonts);
     void endText(PdfContent &out);
+    PdfCompressor &compressor();
     QByteArray compressed(const QByteArray &data);
     // Writes the drawings compressed by now; with `all`, every one.
     void writeCompressed(bool all);

@@ -607,17 +607,21 @@ const QVariant *ReportRun::fieldVariant(int k)
     return &d.Rows->value(d.Row, f.Column);
 }
 
+const QVariant *ReportRun::exprField(const Expr &e)
+{
+    try {
+        return fieldVariant(e.Index);
+    } catch (const EScriptError &err) {
+        failExpr(e, err);
+    }
+}
+
 bool ReportRun::fieldNumber(int e, double &x)
 {
     const Expr &expr = FExpr[e];
     if (expr.kind != Expr::Field)
         return false;
-    const QVariant *v = nullptr;
-    try {
-        v = fieldVariant(expr.Index);
-    } catch (const EScriptError &err) {
-        failExpr(expr, err);
-    }
+    const QVariant *v = exprField(expr);
     if (!v || v->isNull())
         return false;
     switch (v->typeId()) {
@@ -724,15 +728,26 @@ QString ReportRun::text(ObjectRun &o)
         if (p.Expr < 0)
             return p.Literal;
         const Expr &e = FExpr[p.Expr];
-        if (e.kind == Expr::Field && (obj.Format.isEmpty() || obj.FormatKind != ReportFormatKind::Numeric)) {
+        if (e.kind == Expr::Field && o.Number) {
+            // A number field with the memo's pattern: its number straight
+            // from the row into the pattern, without a script value between.
+            const QVariant *v = exprField(e);
+            const int type = v ? v->typeId() : QMetaType::UnknownType;
+            if (type == QMetaType::Double) {
+                const double x = *static_cast<const double *>(v->constData());
+                o.Last = TScriptValue(x);
+                return (*o.Number)(x);
+            }
+            if (type == QMetaType::LongLong || type == QMetaType::Int) {
+                const qint64 i = type == QMetaType::Int ? *static_cast<const int *>(v->constData())
+                                                        : *static_cast<const qlonglong *>(v->constData());
+                o.Last = TScriptValue(i);
+                return (*o.Number)(double(i));
+            }
+        } else if (e.kind == Expr::Field && (obj.Format.isEmpty() || obj.FormatKind != ReportFormatKind::Numeric)) {
             // A text field printed as it is: its text straight from the row,
             // without a script value. It is no number, so the memo keeps none.
-            const QVariant *v = nullptr;
-            try {
-                v = fieldVariant(e.Index);
-            } catch (const EScriptError &err) {
-                failExpr(e, err);
-            }
+            const QVariant *v = exprField(e);
             if (!v || v->isNull())
                 return QString();
             const int type = v->typeId();

@@ -137,6 +137,9 @@ private:
 
     // evaluation
     TScriptValue eval(int e);
+    // The value in its row of the field expression `e` (fieldVariant, its
+    // error reported as the expression's).
+    const QVariant *exprField(const Expr &e);
     [[noreturn]] void failExpr(const Expr &e, const EScriptError &err);
     QString text(ObjectRun &o);
     QString display(const TScriptValue &v, const ObjectRun &o, const Expr &e);
