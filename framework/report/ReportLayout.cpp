@@ -226,22 +226,22 @@ void ReportRun::newPage(PagePlan &p)
     startPage(p, false);
 }
 
-ReportFace &ReportRun::memoFace(ObjectRun &o)
+const ReportFaceSize &ReportRun::memoSize(ObjectRun &o)
 {
     // Both at once: a growing memo is measured before it is laid out.
-    if (!o.Face) {
-        o.Face = &ReportFace::get(o.Object->Font);
+    if (!o.Size.Face) {
+        o.Size = ReportFaceSize(ReportFace::get(o.Object->Font), o.Object->Font.Size);
         o.Font = reportSharedFont(o.Object->Font);
     }
-    return *o.Face;
+    return o.Size;
 }
 
 double ReportRun::memoHeight(ObjectRun &o, const QString &text)
 {
     const ReportObject &m = *o.Object;
-    ReportFace &face = memoFace(o);
-    const auto lines = reportBreakLines(text, face, m.Font.Size, m.Width - 2 * m.GapX, m.WordWrap);
-    return qMax(m.Height, lines.size() * face.lineHeightMm(m.Font.Size) + 2 * m.GapY);
+    const ReportFaceSize &size = memoSize(o);
+    const auto lines = reportBreakLines(text, *size.Face, m.Font.Size, m.Width - 2 * m.GapX, m.WordWrap);
+    return qMax(m.Height, lines.size() * size.LineHeightMm + 2 * m.GapY);
 }
 
 void ReportRun::accumulate(BandRun &b)
@@ -344,8 +344,8 @@ void ReportRun::emitObject(BandRun &b, ObjectRun &o, double x, double y, double 
             box.setHeight(memoHeight(o, t));
         else if (obj.Stretch == ReportStretch::BandHeight)
             box.setHeight(qMax(obj.Height, bandHeight - obj.Top));
-        ReportFace &face = memoFace(o);
-        emitMemo(obj, o.Font, face, std::move(t), box, o.Last);
+        const ReportFaceSize &size = memoSize(o);
+        emitMemo(obj, o.Font, size, std::move(t), box, o.Last);
         break;
     }
     case ReportObjectKind::Line: {
@@ -400,7 +400,7 @@ void ReportRun::emitObject(BandRun &b, ObjectRun &o, double x, double y, double 
     }
 }
 
-void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, ReportFace &face, QString text,
+void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, const ReportFaceSize &size, QString text,
                          const QRectF &box, const TScriptValue &value)
 {
     if (m.Fill.isValid()) {
@@ -417,15 +417,15 @@ void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, ReportFa
         item.kind = PreparedItem::Text;
         item.Box = box;
         item.Font = font;
-        item.Face = &face;
+        item.Face = size.Face;
         if (value.isNumeric())
             item.Value = scriptValueToVariant(value);
-        const double lineHeight = face.lineHeightMm(m.Font.Size), ascent = face.ascentMm(m.Font.Size);
+        const double lineHeight = size.LineHeightMm, ascent = size.AscentMm;
         // Most memos are one line that fits: it is the text itself, measured once.
-        const double oneWidth = reportOneLineWidth(text, face, m.Font.Size, inner, m.WordWrap);
+        const double oneWidth = size.oneLineWidth(text, size.limit(inner), m.WordWrap);
         ReportTextLines lines;
         if (oneWidth < 0)
-            lines = reportBreakLines(text, face, m.Font.Size, inner, m.WordWrap);
+            lines = reportBreakLines(text, *size.Face, m.Font.Size, inner, m.WordWrap);
         const qsizetype count = oneWidth < 0 ? lines.size() : 1;
         const double avail = box.height() - 2 * m.GapY, total = count * lineHeight;
         double top = box.top() + m.GapY;
@@ -485,7 +485,8 @@ void ReportRun::emitBarcode(ObjectRun &o, const QRectF &box)
         notice.Font.Size = qMin(obj.Font.Size, 8.0);
         notice.Frame = ReportFrame();
         notice.Fill = QColor();
-        emitMemo(notice, reportSharedFont(notice.Font), ReportFace::get(notice.Font), e.message(), box);
+        emitMemo(notice, reportSharedFont(notice.Font), ReportFaceSize(ReportFace::get(notice.Font), notice.Font.Size),
+                 e.message(), box);
         return;
     }
     const bool ean8 = obj.BarType == ReportBarcodeType::EAN8;

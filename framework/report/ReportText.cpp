@@ -141,14 +141,32 @@ bool ReportFace::lineWidth(QStringView text, double &width)
     return true;
 }
 
-double reportOneLineWidth(const QString &text, ReportFace &face, double sizePt, double width, bool wrap)
+namespace {
+double oneLineWidth(const QString &text, ReportFace &face, double toMm, double limit, bool wrap)
 {
-    const double toMm = sizePt / 1000.0 * 25.4 / 72.0;
-    const double limit = width / toMm; // thousandths of an em
     double w = 0;
     if (!face.lineWidth(text, w) || (wrap && w > limit))
         return -1;
     return w * toMm;
+}
+} // namespace
+
+double reportOneLineWidth(const QString &text, ReportFace &face, double sizePt, double width, bool wrap)
+{
+    const double toMm = sizePt / 1000.0 * 25.4 / 72.0;
+    const double limit = width / toMm; // thousandths of an em
+    return oneLineWidth(text, face, toMm, limit, wrap);
+}
+
+ReportFaceSize::ReportFaceSize(ReportFace &face, double sizePt)
+    : Face(&face), SizePt(sizePt), ToMm(sizePt / 1000.0 * 25.4 / 72.0), LineHeightMm(face.lineHeightMm(sizePt)),
+      AscentMm(face.ascentMm(sizePt))
+{
+}
+
+double ReportFaceSize::oneLineWidth(const QString &text, double limit, bool wrap) const
+{
+    return ::oneLineWidth(text, *Face, ToMm, limit, wrap);
 }
 
 ReportTextLines reportBreakLines(const QString &text, ReportFace &face, double sizePt, double width, bool wrap)
