@@ -39,6 +39,56 @@ QByteArray PdfCompressor::compress(const QByteArray &data)
     return qCompress(data, FLevel).mid(4);
 }
 
+namespace {
+PdfKeptOne<PdfCompressor> &keptCompressor()
+{
+    static PdfKeptOne<PdfCompressor> kept;
+    return kept;
+}
+
+PdfKeptOne<PdfDeflater> &keptDeflater()
+{
+    static PdfKeptOne<PdfDeflater> kept;
+    return kept;
+}
+} // namespace
+
+std::unique_ptr<PdfCompressor> PdfCompressor::acquire()
+{
+    return keptCompressor().take([] { return std::make_unique<PdfCompressor>(1); });
+}
+
+void PdfCompressor::release(std::unique_ptr<PdfCompressor> compressor)
+{
+    if (compressor && compressor->FLevel == 1)
+        keptCompressor().put(std::move(compressor));
+}
+
+std::unique_ptr<PdfDeflater> PdfDeflater::acquire()
+{
+    return keptDeflater().take([] { return std::make_unique<PdfDeflater>(); });
+}
+
+void PdfDeflater::release(std::unique_ptr<PdfDeflater> deflater)
+{
+    if (!deflater)
+        return;
+    {
+        std::unique_lock lock(deflater->FMutex);
+        if (!deflater->FInput.empty() || deflater->FBusy) {
+            deflater->FHurry = true;
+            deflater->FWork.notify_one();
+            deflater->FDone.wait(lock, [&d = *deflater] { return d.FInput.empty() && !d.FBusy; });
+            deflater->FHurry = false;
+        }
+        deflater->FOutput.clear();
+        // A few buffers stay for the next export's first pages.
+        if (deflater->FSpare.size() > kBatch)
+            deflater->FSpare.resize(kBatch);
+    }
+    keptDeflater().put(std::move(deflater));
+}
+
 // The fastest level already shrinks a page's drawing about fourfold.
 PdfDeflater::PdfDeflater() : FCompressor(1), FThread([this] { loop(); }) {}
 

@@ -656,14 +656,18 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
     }
 }
 
-ReportPdfExport::~ReportPdfExport() = default;
+ReportPdfExport::~ReportPdfExport()
+{
+    PdfDeflater::release(std::move(FDeflater));
+    PdfCompressor::release(std::move(FCompressor));
+}
 
 PdfCompressor &ReportPdfExport::compressor()
 {
     // The fastest level: the zeros and repeated offsets of a subset font
     // shrink as well, and the more thorough levels go over them byte by byte.
     if (!FCompressor)
-        FCompressor = std::make_unique<PdfCompressor>(1);
+        FCompressor = PdfCompressor::acquire();
     return *FCompressor;
 }
 
@@ -684,7 +688,7 @@ void ReportPdfExport::page(const PreparedPage &page)
 {
     const double w = page.Size.width() * kPtPerMm, h = page.Size.height() * kPtPerMm;
     if (!FDeflater)
-        FDeflater = std::make_unique<PdfDeflater>();
+        FDeflater = PdfDeflater::acquire();
     PdfContent out(FDeflater->spare(), 1 << 14);
     FTextColor = QColor();
     FColorFont = nullptr;
