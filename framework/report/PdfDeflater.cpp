@@ -3,6 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
 
 struct PdfCompressor::Stream {
     z_stream Z{};
@@ -102,9 +104,20 @@ PdfDeflater::~PdfDeflater()
     FThread.join();
 }
 
-void PdfDeflater::submit(int object, QByteArray data)
+void PdfDeflater::submit(int object, QByteArray data, PdfCompressor *helper)
 {
     std::unique_lock lock(FMutex);
+    if (FInput.size() >= kMost && helper) {
+        // The thread is behind, waiting for a processor on a busy machine:
+        // the writer compresses this one itself rather than wait for it.
+        lock.unlock();
+        QByteArray out = helper->compress(data);
+        lock.lock();
+        FOutput.push_back({object, std::move(out)});
+        if (FSpare.size() < kMost)
+            FSpare.push_back(std::move(data));
+        return;
+    }
     FDone.wait(lock, [this] { return FInput.size() < kMost; });
     FInput.push_back({object, std::move(data)});
     const bool wake = FIdle && FInput.size() >= kBatch;
@@ -135,11 +148,17 @@ std::vector<PdfDeflater::Done> PdfDeflater::take(PdfCompressor *helper)
         FDone.wait(lock, [this] { return FInput.empty() && !FBusy; });
         FHurry = false;
     }
-    std::vector<Done> done;
-    done.swap(FOutput);
-    lock.unlock();
-    // In the order they were handed over, whoever compressed them.
-    std::sort(done.begin(), done.end(), [](const Done &a, const Done &b) { return a.Object < b.Object; });
+    // In the order they were handed over, whoever compressed them: only
+    // those handed over before the first one not compressed yet.
+    int first = std::numeric_limits<int>::max();
+    for (const Job &job : FInput)
+        first = std::min(first, job.Object);
+    if (FBusy)
+        first = std::min(first, FBusyObject);
+    std::sort(FOutput.begin(), FOutput.end(), [](const Done &a, const Done &b) { return a.Object < b.Object; });
+    const auto end = std::find_if(FOutput.begin(), FOutput.end(), [first](const Done &d) { return d.Object >= first; });
+    std::vector<Done> done(std::make_move_iterator(FOutput.begin()), std::make_move_iterator(end));
+    FOutput.erase(FOutput.begin(), end);
     return done;
 }
 
@@ -164,6 +183,7 @@ void PdfDeflater::loop()
             Job job = std::move(FInput.front());
             FInput.pop_front();
             FBusy = true;
+            FBusyObject = job.Object;
             lock.unlock();
             QByteArray out = FCompressor.compress(job.Data);
             lock.lock();

@@ -82,8 +82,9 @@ public:
     PdfDeflater(const PdfDeflater &) = delete;
     PdfDeflater &operator=(const PdfDeflater &) = delete;
 
-    // Hands a page's drawing over; waits while too many are not compressed yet.
-    void submit(int object, QByteArray data);
+    // Hands a page's drawing over. While too many are not compressed yet, it
+    // is compressed at once with the `helper`, or without one waits.
+    void submit(int object, QByteArray data, PdfCompressor *helper = nullptr);
     // The drawings compressed by now, in the order they were handed over;
     // with a `helper`, every one handed over: those the thread has not begun
     // are compressed by the caller with the helper.
@@ -115,6 +116,7 @@ private:
     std::vector<Done> FOutput;
     std::vector<QByteArray> FSpare;
     bool FBusy = false;    // the thread is compressing one
+    int FBusyObject = 0;   // which
     bool FHurry = false;   // the writer waits: compress what there is
     bool FIdle = false;    // the thread waits for work
     bool FStop = false;

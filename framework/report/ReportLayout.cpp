@@ -12,6 +12,7 @@
 
 namespace {
 constexpr double kEpsilon = 1e-6;
+constexpr size_t kMostSpareTexts = 4096;
 
 bool sameValue(const TScriptValue &a, const TScriptValue &b)
 {
@@ -176,10 +177,18 @@ void ReportRun::closeGroups(PagePlan &p, Unit &u, int from)
 
 void ReportRun::startPage(PagePlan &p, bool first)
 {
-    // One page is filled again and again: its list keeps its room.
-    if (FPage)
+    // One page is filled again and again: its list keeps its room, and so
+    // do its own texts (unless an output keeps the page).
+    if (FPage) {
+        if (FPage->Items.isDetached()) {
+            PreparedItem *items = FPage->Items.data();
+            for (qsizetype i = 0, n = FPage->Items.size(); i < n && FSpareTexts.size() < kMostSpareTexts; ++i)
+                if (items[i].kind == PreparedItem::Text && items[i].Lines.size() == 1
+                    && items[i].Lines[0].Text.isDetached())
+                    FSpareTexts.push_back(std::move(items[i].Lines[0].Text));
+        }
         FPage->Items.clear();
-    else
+    } else
         FPage = std::make_unique<PreparedPage>();
     FPage->Size = QSizeF(p.Page->PaperWidth, p.Page->PaperHeight);
     FPage->Items.reserve(FItemsHint);

@@ -767,7 +767,7 @@ void ReportPdfExport::page(const PreparedPage &page)
     endText(out);
     // The page's drawing is compressed while the next pages are laid out.
     const int content = reserve();
-    FDeflater->submit(content, out.take());
+    FDeflater->submit(content, out.take(), &compressor());
     writeCompressed(false);
     QByteArray resources = "<< /ProcSet [/PDF /Text /ImageC]";
     if (!fonts.isEmpty()) {

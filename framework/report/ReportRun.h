@@ -143,6 +143,8 @@ private:
     [[noreturn]] void failExpr(const Expr &e, const EScriptError &err);
     QString text(ObjectRun &o);
     QString display(const TScriptValue &v, const ObjectRun &o, const Expr &e);
+    // A string whose room a number's text can take (see FSpareTexts).
+    QString spareText();
     void open(DataSet &d);
     [[noreturn]] void fail(const QString &owner, const QString &message);
 
@@ -194,6 +196,9 @@ private:
     int FPageNo = 0;
     int FLine = 0;
     std::unique_ptr<PreparedPage> FPage;
+    // The texts of the page before that no one else holds: the numbers of
+    // the next page are written into them instead of into new strings.
+    std::vector<QString> FSpareTexts;
     int FItemsHint = 16;
     double FY = 0;
     bool FFlowStarted = false;
