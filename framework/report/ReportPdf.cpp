@@ -613,10 +613,13 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
         for (qsizetype i = 0; i < n; ++i) {
             char32_t c = chars[i].unicode();
             // Most characters were written before: their bytes are ready.
-            if (c < kLowCodes && low[c].Length) {
-                std::memcpy(o, low[c].Bytes, 4);
-                o += low[c].Length;
-                continue;
+            if (c < kLowCodes) {
+                const Code k = low[c];
+                if (k.Length) {
+                    std::memcpy(o, k.Bytes, 4);
+                    o += k.Length;
+                    continue;
+                }
             }
             if (QChar::isHighSurrogate(c) && i + 1 < n && chars[i + 1].isLowSurrogate()) {
                 c = QChar::surrogateToUcs4(chars[i].unicode(), chars[i + 1].unicode());

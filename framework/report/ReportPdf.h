@@ -31,7 +31,8 @@ public:
 
 private:
     // A character as the bytes of a text string: its glyph number, escaped.
-    struct Code {
+    // Eight bytes, so that a character's code is one aligned read.
+    struct alignas(8) Code {
         char Bytes[4] = {};
         quint8 Length = 0; // 0: not written yet in this file
     };

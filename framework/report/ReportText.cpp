@@ -36,9 +36,12 @@ ReportFace::ReportFace(const QString &family, bool bold, bool italic, int id)
 {
     FRaw = rawFont(family, bold, italic);
     // The PDF embeds TrueType outlines; a face drawn otherwise is replaced
-    // everywhere, so every output measures the same face.
-    if (!FRaw.isValid() || FRaw.fontTable("glyf").isEmpty())
+    // everywhere, so every output measures the same face. (The outlines are
+    // read once, for the check and for the PDFs.)
+    if (!FRaw.isValid() || table("glyf").isEmpty()) {
+        FTables.clear();
         FRaw = rawFont(QStringLiteral("DejaVu Sans"), bold, italic);
+    }
     FAscent = FRaw.ascent();
     FDescent = FRaw.descent();
     FLeading = FRaw.leading();
