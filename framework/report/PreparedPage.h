@@ -23,6 +23,15 @@ struct PreparedLine {
     double Width = 0;    // mm
 };
 
+// The number or date a memo of one expression shows, as plain data: a page
+// holds thousands of them.
+struct PreparedNumber {
+    enum Kind : quint8 { None, Integer, Float, Date };
+    Kind kind = None;
+    qint64 Int = 0;  // Integer
+    double Real = 0; // Float; Date as a TDateTime
+};
+
 struct PreparedItem {
     // Provided, so that a new item in a page's list is not first cleared to zeros.
     PreparedItem() noexcept {}
@@ -40,7 +49,7 @@ struct PreparedItem {
     // Text: the memo's whole text, where it is not its one line (most texts
     // are, and the page then holds them once). Read it with fullText().
     QString FullText;
-    QVariant Value;   // Text: the number or date a memo of one expression shows (spreadsheets keep it)
+    PreparedNumber Number; // Text: the number or date a memo of one expression shows (spreadsheets keep it)
     bool Clip = false; // Text: some line is wider than the box
     std::shared_ptr<const QImage> Picture;
 
@@ -49,6 +58,8 @@ struct PreparedItem {
     {
         return FullText.isNull() && Lines.size() == 1 ? Lines.front().Text : FullText;
     }
+    // Text: Number as a script value turns into a variant; invalid when none.
+    QVariant value() const;
 };
 
 // Counts the pages alive, so that a run can show that an export keeps at most

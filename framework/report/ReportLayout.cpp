@@ -427,8 +427,14 @@ void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, const Re
         item.Box = box;
         item.Font = font;
         item.Face = size.Face;
-        if (value.isNumeric())
-            item.Value = scriptValueToVariant(value);
+        switch (value.type()) {
+        case TScriptType::Integer: item.Number = {PreparedNumber::Integer, value.rawInt(), 0}; break;
+        case TScriptType::Float: item.Number = {PreparedNumber::Float, 0, value.rawFloat()}; break;
+        // A spreadsheet keeps a Currency as a float.
+        case TScriptType::Currency: item.Number = {PreparedNumber::Float, 0, value.toFloat()}; break;
+        case TScriptType::Date: item.Number = {PreparedNumber::Date, 0, value.rawFloat()}; break;
+        default: break;
+        }
         const double lineHeight = size.LineHeightMm, ascent = size.AscentMm;
         // Most memos are one line that fits: it is the text itself, measured once.
         const double oneWidth = size.oneLineWidth(text, size.limit(inner), m.WordWrap);
