@@ -173,6 +173,29 @@ struct ConnectorUnderTest {
     }
 };
 
+// A test of a connector C (its ConnectorUnderTest): make() connects a fresh
+// one, with C's own default settings or the ones given, and whatever the
+// last one sent passes the structural check against its ERP's schema when
+// the test ends.
+template <class C>
+class ConnectorTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (c)
+            c->expectSound();
+    }
+    template <class... Settings>
+    C &make(const Settings &...settings)
+    {
+        c.reset(); // its program folder is given up before the next one is taken
+        c = std::make_unique<C>(settings...);
+        c->connect();
+        return *c;
+    }
+    std::unique_ptr<C> c;
+};
+
 // A script a connector generated, named for the live layer.
 struct GeneratedScript {
     QString name;

@@ -47,22 +47,7 @@ inline bool ownerOnly(const QString &path)
 }
 
 // A test of the connector: its statements pass the structural check.
-class CodesTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        if (c)
-            c->expectSound();
-    }
-    Codes &make(const QByteArray &settings = "[CODES]\r\nUSER=7\r\n")
-    {
-        c.reset(); // its program folder is given up before the next one is taken
-        c = std::make_unique<Codes>(settings);
-        c->connect();
-        return *c;
-    }
-    std::unique_ptr<Codes> c;
-};
+using CodesTest = testkit::ConnectorTest<Codes>;
 
 // --- records of the handhelds
 using namespace testkit::documents;

@@ -43,22 +43,7 @@ struct Korvane : testkit::ConnectorUnderTest<TkvKorvaneDataMod> {
     }
 };
 
-class KorvaneTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        if (c)
-            c->expectSound();
-    }
-    Korvane &make(const QByteArray &settings = kDirect)
-    {
-        c.reset();
-        c = std::make_unique<Korvane>(settings);
-        c->connect();
-        return *c;
-    }
-    std::unique_ptr<Korvane> c;
-};
+using KorvaneTest = testkit::ConnectorTest<Korvane>;
 
 inline bool ownerOnly(const QString &path)
 {

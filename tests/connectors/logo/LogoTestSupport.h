@@ -58,22 +58,7 @@ struct Logo : testkit::ConnectorUnderTest<TkvLOGODataMod> {
 };
 
 // A test of the connector: its statements pass the structural check.
-class LogoTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        if (c)
-            c->expectSound();
-    }
-    Logo &make(const QByteArray &settings = QByteArray())
-    {
-        c.reset(); // its program folder is given up before the next one is taken
-        c = std::make_unique<Logo>(settings);
-        c->connect();
-        return *c;
-    }
-    std::unique_ptr<Logo> c;
-};
+using LogoTest = testkit::ConnectorTest<Logo>;
 
 template <class R>
 R recordAt(const MemoryStream &S, qint64 index)

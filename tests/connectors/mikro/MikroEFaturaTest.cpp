@@ -292,8 +292,8 @@ TEST_F(MikroEFaturaTest, AReturnIsFoundAsImportedAndOnlyTheFirmsOwnAreListed)
                 takenBy << kind;
         }
         EXPECT_EQ(takenBy.join(u','), QLatin1String(c.listed)) << list.toStdString();
-        m->expectSound();
-        m.reset();
+        this->c->expectSound();
+        this->c.reset();
     }
 }
 

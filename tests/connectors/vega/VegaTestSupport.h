@@ -68,22 +68,7 @@ struct Vega : testkit::ConnectorUnderTest<TkvVEGADataMod> {
 };
 
 // A test of the connector: its statements pass the structural check.
-class VegaTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        if (c)
-            c->expectSound();
-    }
-    Vega &make(const QByteArray &settings = QByteArray())
-    {
-        c.reset(); // its program folder is given up before the next one is taken
-        c = std::make_unique<Vega>(settings);
-        c->connect();
-        return *c;
-    }
-    std::unique_ptr<Vega> c;
-};
+using VegaTest = testkit::ConnectorTest<Vega>;
 
 // --- records
 using namespace testkit::documents;
