@@ -77,6 +77,16 @@ inline QStringList programFiles(const TempProgramFolder &home)
     return found;
 }
 
+// A file that exists, readable and writable by its owner and by nobody else
+// (the archive of a document holding card numbers, the failure copies).
+inline bool ownerOnly(const QString &path)
+{
+    const QFileDevice::Permissions p = QFileInfo(path).permissions();
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return QFileInfo::exists(path) && (p & QFileDevice::ReadOwner) && !(p & others);
+}
+
 // A connector in a temporary program folder.
 template <class Connector>
 struct ConnectorUnderTest {

@@ -37,14 +37,7 @@ struct Codes : testkit::ConnectorUnderTest<TkvCodesDataMod> {
     void expectSound() const { ConnectorUnderTest::expectSound(schema()); }
 };
 
-// Readable and writable by the file's owner, by nobody else.
-inline bool ownerOnly(const QString &path)
-{
-    const QFileDevice::Permissions p = QFileInfo(path).permissions();
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    return QFileInfo::exists(path) && (p & QFileDevice::ReadOwner) && !(p & others);
-}
+using testkit::ownerOnly;
 
 // A test of the connector: its statements pass the structural check.
 using CodesTest = testkit::ConnectorTest<Codes>;

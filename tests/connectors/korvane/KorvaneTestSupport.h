@@ -45,13 +45,7 @@ struct Korvane : testkit::ConnectorUnderTest<TkvKorvaneDataMod> {
 
 using KorvaneTest = testkit::ConnectorTest<Korvane>;
 
-inline bool ownerOnly(const QString &path)
-{
-    const QFileDevice::Permissions p = QFileInfo(path).permissions();
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    return QFileInfo::exists(path) && (p & QFileDevice::ReadOwner) && !(p & others);
-}
+using testkit::ownerOnly;
 
 // --- the key reservation every keyed import makes
 
@@ -153,11 +147,7 @@ inline TFaturaSatirRec faturaSatir(int stok, int birim, double miktar, double fi
 
 inline MemoryStream fatura(std::initializer_list<TFaturaSatirRec> lines, const TFaturaBaslikRec &h = faturaBaslik())
 {
-    MemoryStream S;
-    put(S, h);
-    for (const TFaturaSatirRec &l : lines)
-        put(S, l);
-    return S;
+    return testkit::documents::document(h, lines);
 }
 
 // A stock movement of kind 5 with month, year and due date; registered at a
@@ -175,11 +165,7 @@ inline TDepoHareketBaslikRec depoBaslik()
 
 inline MemoryStream depo(std::initializer_list<TDepoHareketSatirRec> lines, const TDepoHareketBaslikRec &h = depoBaslik())
 {
-    MemoryStream S;
-    put(S, h);
-    for (const TDepoHareketSatirRec &l : lines)
-        put(S, l);
-    return S;
+    return testkit::documents::document(h, lines);
 }
 
 // With its description and first special code, registered at a time with seconds.

@@ -83,21 +83,13 @@ R recordAt(const MemoryStream &S, qint64 offset)
 
 inline MemoryStream fatura(std::initializer_list<TFaturaSatirRec> lines, TFaturaBaslikRec h = faturaBaslik())
 {
-    MemoryStream S;
-    put(S, h);
-    for (const TFaturaSatirRec &l : lines)
-        put(S, l);
-    return S;
+    return document(h, lines);
 }
 
 // A transfer from warehouse 3 to warehouse 5.
 inline MemoryStream transfer(std::initializer_list<TDepoHareketSatirRec> lines, TDepoHareketBaslikRec h = depoBaslik(3, 5))
 {
-    MemoryStream S;
-    put(S, h);
-    for (const TDepoHareketSatirRec &l : lines)
-        put(S, l);
-    return S;
+    return document(h, lines);
 }
 
 // A collection header with its special codes.
