@@ -29,6 +29,15 @@ MemoryStream document(const H &header, std::initializer_list<L> lines)
     return S;
 }
 
+// Records one after another in a stream, as the handheld writes them.
+template <class... R>
+MemoryStream stream(const R &...records)
+{
+    MemoryStream S;
+    (put(S, records), ...);
+    return S;
+}
+
 inline TDateTime at(int y, int m, int d, int h = 0, int n = 0, int s = 0)
 {
     return DateTimeConv::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, n, s)));

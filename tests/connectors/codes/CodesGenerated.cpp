@@ -9,30 +9,19 @@ std::vector<Generated> generatedScripts()
     table
         .row(QStringLiteral("invoice"),
              [](Codes &k) {
-                 MemoryStream fatura;
-                 put(fatura, faturaBaslik());
-                 put(fatura, faturaSatir(30, 31, 1, 100));
-                 put(fatura, faturaSatir(40, 41, 2, 3.5));
+                 MemoryStream fatura = stream(faturaBaslik(), faturaSatir(30, 31, 1, 100), faturaSatir(40, 41, 2, 3.5));
                  k.dm->ReadFatura(ftSatis, fatura);
              })
         .row(QStringLiteral("transfer"),
              [](Codes &k) {
-                 MemoryStream depo;
-                 put(depo, depoBaslik());
-                 put(depo, depoSatir(30, 31, 4));
+                 MemoryStream depo = stream(depoBaslik(), depoSatir(30, 31, 4));
                  k.dm->ReadDepoHareket(dhtDepoHareket, depo);
              })
         .collection([] {
-            MemoryStream tahsilat;
-            put(tahsilat, tahsilatBaslik(4, 400));
-            put(tahsilat, tahsilatSatir(CollectionLineKind::Cash, 10));
-            put(tahsilat, tahsilatSatir(CollectionLineKind::Cheque, 250));
-            put(tahsilat, tahsilatSatir(CollectionLineKind::Note, 60));
-            put(tahsilat, tahsilatSatir(CollectionLineKind::Card, 80));
-            put(tahsilat, cek(u"Garanti", 250));
-            put(tahsilat, senet(60));
-            put(tahsilat, visa(80));
-            return tahsilat;
+            using K = CollectionLineKind;
+            return stream(tahsilatBaslik(4, 400), tahsilatSatir(K::Cash, 10), tahsilatSatir(K::Cheque, 250),
+                          tahsilatSatir(K::Note, 60), tahsilatSatir(K::Card, 80), cek(u"Garanti", 250), senet(60),
+                          visa(80));
         })
         .exports([](Codes &k, TStream &S) {
             testkit::masterDataExports(*k.dm, S);

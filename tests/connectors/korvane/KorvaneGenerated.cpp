@@ -16,17 +16,11 @@ std::vector<testkit::GeneratedScript> generatedScripts()
         .transfers({dhtDepoHareket, dhtDepoKabul, dhtStokHareket},
                    [] { return depo({depoSatir(30, 31, 4), depoSatir(50, 51, 1.5)}); })
         .collection([] {
-            MemoryStream tahsilat;
-            put(tahsilat, tahsilatBaslik(5, 550));
-            put(tahsilat, tahsilatSatir(CollectionLineKind::Cash, 10));
-            put(tahsilat, tahsilatSatir(CollectionLineKind::Cheque, 250));
-            put(tahsilat, tahsilatSatir(CollectionLineKind::Note, 60));
-            put(tahsilat, tahsilatSatir(CollectionLineKind::Card, 80));
-            put(tahsilat, tahsilatSatir(CollectionLineKind::Other, 150));
-            put(tahsilat, cek(250));
-            put(tahsilat, senet(60));
-            put(tahsilat, visa(80));
-            return tahsilat;
+            using K = CollectionLineKind;
+            return testkit::documents::stream(tahsilatBaslik(5, 550), tahsilatSatir(K::Cash, 10),
+                                              tahsilatSatir(K::Cheque, 250), tahsilatSatir(K::Note, 60),
+                                              tahsilatSatir(K::Card, 80), tahsilatSatir(K::Other, 150), cek(250),
+                                              senet(60), visa(80));
         })
         .row(QStringLiteral("bank transfer"),
              [](Korvane &k) {

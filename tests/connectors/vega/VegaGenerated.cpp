@@ -15,17 +15,10 @@ std::vector<Generated> generatedScripts()
                   [] { return fatura({faturaSatir(30, 31, 1, 100), faturaSatir(40, 41, 0, 3.5)}); })
         .transfers({dhtDepoHareket, dhtDepoKabul}, [] { return transfer({depoSatir(30, 31, 4), depoSatir(40, 41, 1)}); })
         .collection([] {
-            MemoryStream tahsilat;
-            put(tahsilat, tahsilatBaslikKodlu(5, 540));
-            put(tahsilat, tahsilatSatir(CollectionLineKind::Cash, 100));
-            put(tahsilat, tahsilatSatir(CollectionLineKind::Cheque, 250));
-            put(tahsilat, tahsilatSatir(CollectionLineKind::Note, 60));
-            put(tahsilat, tahsilatSatir(CollectionLineKind::Card, 80));
-            put(tahsilat, tahsilatSatir(CollectionLineKind::Other, 50));
-            put(tahsilat, cek(u"GAR", 250));
-            put(tahsilat, senet(60));
-            put(tahsilat, visa(80));
-            return tahsilat;
+            using K = CollectionLineKind;
+            return stream(tahsilatBaslikKodlu(5, 540), tahsilatSatir(K::Cash, 100), tahsilatSatir(K::Cheque, 250),
+                          tahsilatSatir(K::Note, 60), tahsilatSatir(K::Card, 80), tahsilatSatir(K::Other, 50),
+                          cek(u"GAR", 250), senet(60), visa(80));
         })
         .row(QStringLiteral("cash desk and cards"),
              [](Vega &k) {
