@@ -45,22 +45,12 @@ public:
     // An invoice of each kind, read from a fresh `document()`: "invoice <kind>".
     GeneratedTable &invoices(std::initializer_list<TFaturaTip> kinds, const Document &document)
     {
-        for (const TFaturaTip tip : kinds)
-            row(QStringLiteral("invoice %1").arg(int(tip)), [tip, document](K &k) {
-                MemoryStream S = document();
-                k.dm->ReadFatura(tip, S);
-            });
-        return *this;
+        return eachKind("invoice %1", kinds, document, &TkvUniversalDataMod::ReadFatura);
     }
     // A transfer of each kind, read from a fresh `document()`: "transfer <kind>".
     GeneratedTable &transfers(std::initializer_list<TDepoHareketTip> kinds, const Document &document)
     {
-        for (const TDepoHareketTip tip : kinds)
-            row(QStringLiteral("transfer %1").arg(int(tip)), [tip, document](K &k) {
-                MemoryStream S = document();
-                k.dm->ReadDepoHareket(tip, S);
-            });
-        return *this;
+        return eachKind("transfer %1", kinds, document, &TkvUniversalDataMod::ReadDepoHareket);
     }
     // One collection: "collection".
     GeneratedTable &collection(const Document &document)
@@ -104,6 +94,18 @@ public:
     }
 
 private:
+    template <class Kind>
+    GeneratedTable &eachKind(const char *name, std::initializer_list<Kind> kinds, const Document &document,
+                             void (TkvUniversalDataMod::*read)(Kind, TStream &))
+    {
+        for (const Kind tip : kinds)
+            row(QString::fromLatin1(name).arg(int(tip)), [tip, document, read](K &k) {
+                MemoryStream S = document();
+                (static_cast<TkvUniversalDataMod &>(*k.dm).*read)(tip, S);
+            });
+        return *this;
+    }
+
     struct Row {
         QString name;
         Drive drive;
