@@ -151,8 +151,8 @@ void TkvKorvaneDataMod::talepToDepoHareket(int ID)
                        "T.BASLIKID = B.ID) AS TUTAR  from TBLTALEPBASLIK B  LEFT OUTER JOIN TBLPERSONEL P ON P.KARTNO "
                        "= B.PLASIYER  WHERE B.ID = ")
         + id;
-    road.linesSql = QStringLiteral("Select T.*, T.STOKID AS STOKID  from TBLTALEPDETAY T  LEFT OUTER JOIN TBLBIRIMLEREX B "
-                                   "ON B.KARTNO = T.BIRIMID  WHERE BASLIKID = ")
+    road.linesSql = QStringLiteral("Select T.*, T.STOKID AS STOKID  from TBLTALEPDETAY T  LEFT OUTER JOIN "
+                                   "TBLBIRIMLEREX B ON B.KARTNO = T.BIRIMID  WHERE BASLIKID = ")
                     + id;
     // From the central warehouse to the salesman's.
     road.fromDepo = 1;

@@ -46,9 +46,11 @@ void TkvLOGODataMod::talepToDepoHareket(int ID)
     const QString id = integer(ID);
     StaffRequest::Road road;
     road.requestSql =
-        QStringLiteral("Select    B.ID, TARIH, B.PLASIYER, P.DEPO AS DEPO,    (Select SUM(T.MIKTAR * Fiat1.PRICE) from ")
+        QStringLiteral("Select    B.ID, TARIH, B.PLASIYER, P.DEPO AS DEPO,    (Select SUM(T.MIKTAR * Fiat1.PRICE) "
+                       "from ")
         + n.extra(QStringLiteral("TBLTALEPDETAY")) + QStringLiteral(" T  \t   Left Outer Join  ")
-        + n.firm(QStringLiteral("ITEMS")) + QStringLiteral(" STOK ON (Stok.LOGICALREF = T.STOKID)      Left Outer Join  ")
+        + n.firm(QStringLiteral("ITEMS"))
+        + QStringLiteral(" STOK ON (Stok.LOGICALREF = T.STOKID)      Left Outer Join  ")
         + n.firm(QStringLiteral("UNITSETL"))
         + QStringLiteral(" BX ON (Stok.UNITSETREF = BX.UNITSETREF AND MAINUNIT = 1)  \t   Left Outer Join ")
         + n.firm(QStringLiteral("PRCLIST"))

@@ -85,9 +85,10 @@ std::vector<testkit::GeneratedScript> generatedScripts()
                  k.dm->createEIrsaliyeSQLS(QStringLiteral("IADE"), 5, &q[0], &q[1], &q[2], &q[3], &q[4], &q[5]);
                  k.dm->reNumberFatura(from, to, QStringLiteral("EFA2026"), QStringLiteral("ARS"));
                  k.dm->updateCariVergiDairesi(5, QStringLiteral("Kızılay"), QStringLiteral("123"));
-                 k.dm->updateEFatura(true, QStringLiteral("EFBASLIK"), QStringLiteral("EFDETAY"), QStringLiteral("C1"),
-                                     QStringLiteral("S0"), QStringLiteral("S1"), QStringLiteral("S8"), QStringLiteral("S10"),
-                                     QStringLiteral("S18"), QStringLiteral("S20"), {}, {}, {}, {}, {}, {});
+                 k.dm->updateEFatura(true, QStringLiteral("EFBASLIK"), QStringLiteral("EFDETAY"),
+                                     QStringLiteral("C1"), QStringLiteral("S0"), QStringLiteral("S1"),
+                                     QStringLiteral("S8"), QStringLiteral("S10"), QStringLiteral("S18"),
+                                     QStringLiteral("S20"), {}, {}, {}, {}, {}, {});
                  k.dm->appendCari(QStringLiteral("123"));
                  k.dm->saveStok(QStringLiteral("EFDETAY"));
                  k.dm->EFaturaExists(13, 5, QStringLiteral("GIB2026"));

@@ -56,8 +56,8 @@ std::vector<Generated> generatedStatements()
         Mikro k(settingsFor(version));
         k.dm->ConnectToDB();
         k.db->statements.clear();
-        imports.run(k, out,
-                    (version == "15" ? QStringLiteral("code %1 ") : QStringLiteral("guid %1 ")) + QString::fromLatin1(version));
+        const QString mode = version == "15" ? QStringLiteral("code %1 ") : QStringLiteral("guid %1 ");
+        imports.run(k, out, mode + QString::fromLatin1(version));
     }
     return out;
 }

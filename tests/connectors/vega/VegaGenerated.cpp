@@ -13,7 +13,8 @@ std::vector<Generated> generatedScripts()
         .invoices({ftAlis, ftSatis, ftAlisIade, ftSatisIade, ftAlisIrsaliye, ftSatisIrsaliye, ftAlinanSiparis,
                    ftVerilenSiparis, ftStokCikis},
                   [] { return fatura({faturaSatir(30, 31, 1, 100), faturaSatir(40, 41, 0, 3.5)}); })
-        .transfers({dhtDepoHareket, dhtDepoKabul}, [] { return transfer({depoSatir(30, 31, 4), depoSatir(40, 41, 1)}); })
+        .transfers({dhtDepoHareket, dhtDepoKabul},
+                   [] { return transfer({depoSatir(30, 31, 4), depoSatir(40, 41, 1)}); })
         .collection([] {
             using K = CollectionLineKind;
             return stream(tahsilatBaslikKodlu(5, 540), tahsilatSatir(K::Cash, 100), tahsilatSatir(K::Cheque, 250),
