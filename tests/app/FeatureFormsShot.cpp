@@ -12,6 +12,7 @@
 #include "ProgramFolder.h"
 #include "RecordingSession.h"
 #include "SampleForms.h"
+#include "ShotSupport.h"
 #include "activityLists.h"
 #include "bolgeKontrol.h"
 #include "cxStrs.h"
@@ -35,19 +36,6 @@
 
 #include <cstdio>
 
-namespace {
-void grab(QWidget *w, const QString &file)
-{
-    w->show();
-    w->raise();
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    // The widget draws itself: the picture does not wait for a window
-    // manager to map its frame.
-    if (!w->grab().save(file))
-        std::fprintf(stderr, "could not save %s\n", qPrintable(file));
-}
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -79,7 +67,7 @@ int main(int argc, char *argv[])
         TtaleplerFrm f(&main);
         f.show();
         f.baslikQ->SetRecNo(1);
-        grab(&f, folder + QStringLiteral("/requests-form.png"));
+        grabShot(&f, folder + QStringLiteral("/requests-form.png"));
     }
     {
         TprimListForm f(&main);
@@ -87,12 +75,12 @@ int main(int argc, char *argv[])
         f.ayCombo->setCurrentIndex(11);
         f.yilEdit->setValue(2026);
         f.cxButton1->click();
-        grab(&f, folder + QStringLiteral("/bonus-list.png"));
+        grabShot(&f, folder + QStringLiteral("/bonus-list.png"));
         TprimOdemeForm p(&main);
         p.FPlasiyer = 5;
         p.FPlasiyerAd = QStringLiteral("Mehmet Öztürk");
         p.FAlacak = 396.41;
-        grab(&p, folder + QStringLiteral("/bonus-payment.png"));
+        grabShot(&p, folder + QStringLiteral("/bonus-payment.png"));
     }
     for (const auto &[cls, file] : {std::pair{&TgenelAyarlarFrm::staticMetaObject, "general-settings"},
                                     std::pair{&TkrediKartForm::staticMetaObject, "credit-card-settings"},
@@ -105,7 +93,7 @@ int main(int argc, char *argv[])
                                     std::pair{&TurunKisitlamaForm::staticMetaObject, "product-restrictions"}}) {
         std::unique_ptr<QObject> o(cls->newInstance(Q_ARG(QWidget *, &main)));
         auto *w = qobject_cast<QWidget *>(o.get());
-        grab(w, folder + u'/' + QString::fromLatin1(file) + QStringLiteral(".png"));
+        grabShot(w, folder + u'/' + QString::fromLatin1(file) + QStringLiteral(".png"));
     }
 
     // The region control on SQL Server: the Codes connector over answers.
@@ -124,7 +112,7 @@ int main(int argc, char *argv[])
                     {"C003", "Deniz Market", "", QVariant(), QVariant(), QVariant(), "EVET", "ZİYARET EDİLMEDİ"},
                     {"C002", "Bakkal Ekspres", "", 4320.5, QVariant(), QVariant(), "HAYIR", "ZİYARET EDİLDİ"}});
         f.cxButton1->click();
-        grab(&f, folder + QStringLiteral("/region-control.png"));
+        grabShot(&f, folder + QStringLiteral("/region-control.png"));
     }
     kvUniversalDataMod = nullptr;
     MessageSink::install(nullptr);
