@@ -78,15 +78,14 @@ void PdfDeflater::release(std::unique_ptr<PdfDeflater> deflater)
     {
         std::unique_lock lock(deflater->FMutex);
         if (!deflater->FInput.empty() || deflater->FBusy) {
-            deflater->FHurry = true;
             deflater->FWork.notify_one();
             deflater->FDone.wait(lock, [&d = *deflater] { return d.FInput.empty() && !d.FBusy; });
-            deflater->FHurry = false;
         }
         deflater->FOutput.clear();
+        deflater->FInUse = false;
         // A few buffers stay for the next export's first pages.
-        if (deflater->FSpare.size() > kBatch)
-            deflater->FSpare.resize(kBatch);
+        if (deflater->FSpare.size() > kKeptSpares)
+            deflater->FSpare.resize(kKeptSpares);
     }
     keptDeflater().put(std::move(deflater));
 }
@@ -120,7 +119,9 @@ void PdfDeflater::submit(int object, QByteArray data, PdfCompressor *helper)
     }
     FDone.wait(lock, [this] { return FInput.size() < kMost; });
     FInput.push_back({object, std::move(data)});
-    const bool wake = FIdle && FInput.size() >= kBatch;
+    // Woken for the first page only: from then on it looks for pages itself.
+    const bool wake = !FInUse;
+    FInUse = true;
     lock.unlock();
     if (wake)
         FWork.notify_one();
@@ -133,10 +134,8 @@ std::vector<PdfDeflater::Done> PdfDeflater::take(PdfCompressor *helper)
         // The writer compresses the last ones itself, from the back, while
         // the thread takes them from the front: waiting for the thread alone
         // would also wait for it to be woken and given a processor.
-        if (FIdle && FInput.size() > 1) {
-            FHurry = true;
+        if (FIdle && FInput.size() > 1)
             FWork.notify_one();
-        }
         while (!FInput.empty()) {
             Job job = std::move(FInput.back());
             FInput.pop_back();
@@ -146,7 +145,6 @@ std::vector<PdfDeflater::Done> PdfDeflater::take(PdfCompressor *helper)
             FOutput.push_back({job.Object, std::move(out)});
         }
         FDone.wait(lock, [this] { return FInput.empty() && !FBusy; });
-        FHurry = false;
     }
     // In the order they were handed over, whoever compressed them: only
     // those handed over before the first one not compressed yet.
@@ -177,7 +175,13 @@ void PdfDeflater::loop()
     std::unique_lock lock(FMutex);
     for (;;) {
         FIdle = true;
-        FWork.wait(lock, [this] { return FStop || FInput.size() >= kBatch || (FHurry && !FInput.empty()); });
+        // While an export hands pages over, the thread looks for them every
+        // little while instead of being woken for them: on a virtual machine
+        // a wake costs the writer more than laying out a page's rows.
+        if (FInUse)
+            FWork.wait_for(lock, kLookEvery, [this] { return FStop || !FInput.empty(); });
+        else
+            FWork.wait(lock, [this] { return FStop || FInUse || !FInput.empty(); });
         FIdle = false;
         while (!FStop && !FInput.empty()) {
             Job job = std::move(FInput.front());

@@ -4,16 +4,17 @@
 //
 // One compressor serves every page: made anew for each, its tables would be
 // taken from the system and handed back every time, which costs more than
-// the compressing itself; the stream is the same either way. Pages are
-// handed over a few at a time, so that the two threads do not wake each
-// other for every page, and the writer waits only when several are still
-// being compressed.
+// the compressing itself; the stream is the same either way. The thread
+// looks for pages now and then rather than being woken for each, and when it
+// falls behind, or at the end, the writer compresses pages itself instead of
+// waiting for it.
 //
 // Both are kept for the next export when one is done with them: made anew for
 // every export, the thread and zlib's tables (some 270 KB, paged in afresh)
 // cost more than compressing a small report.
 #include <QByteArray>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -105,9 +106,10 @@ private:
     };
     void loop();
 
-    // Pages handed over before the thread is woken, and at most in its hands.
-    // Each wake is a system call on the writer's side.
-    static constexpr size_t kBatch = 8, kMost = 16;
+    // Pages at most in the thread's hands; buffers kept between exports; how
+    // often the thread looks for pages during an export.
+    static constexpr size_t kMost = 16, kKeptSpares = 8;
+    static constexpr std::chrono::microseconds kLookEvery{300};
 
     PdfCompressor FCompressor; // used by the thread only
     std::mutex FMutex;
@@ -117,8 +119,8 @@ private:
     std::vector<QByteArray> FSpare;
     bool FBusy = false;    // the thread is compressing one
     int FBusyObject = 0;   // which
-    bool FHurry = false;   // the writer waits: compress what there is
     bool FIdle = false;    // the thread waits for work
+    bool FInUse = false;   // an export hands pages over: the thread looks for them
     bool FStop = false;
     std::thread FThread;
 };
