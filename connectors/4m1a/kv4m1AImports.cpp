@@ -1,9 +1,9 @@
 // The 4M1A document imports: invoices, collections, incoming bank transfers
 // and warehouse transfers. Keys are drawn from the ERP's generators before the
-// statements are built; the statements of one document then run in one
-// transaction together with the document's duplicate-log row, so a document
-// either goes in whole or leaves nothing behind and is taken again when the
-// handheld sends it once more.
+// statements are built. A document is one transaction from its duplicate test
+// through its look-ups and key draws to its statements and duplicate-log row,
+// so it either goes in whole or leaves nothing behind and is taken again when
+// the handheld sends it once more.
 #include "kv4m1ACari.h"
 #include "kv4m1ADM.h"
 #include "kv4m1ASql.h"
@@ -117,16 +117,19 @@ void Tkv4m1ADM::ReadFatura(TFaturaTip tip, TStream &S)
     S.SetPosition(0);
     const TFaturaBaslikRec h = S.ReadRecord<TFaturaBaslikRec>();
     const FaturaKind k = faturaKind(tip);
-    const PrimColumn prim = primColumn(tip == ftSatis && (FPrimType == 0 || FPrimType == 2), h.PERSONELID, h.CARIID);
-
-    const QString belgeNo = wide(h.BELGENO);
     const ImportPolicy policy = statementByStatement(ImportPresets::invoice(k.modul, h));
+    // The exemption is asked for every kind, before the duplicate test.
+    PrimColumn prim;
+    const auto readPrim = [&] {
+        prim = primColumn(tip == ftSatis && (FPrimType == 0 || FPrimType == 2), h.PERSONELID, h.CARIID);
+    };
     // Orders are only logged.
     if (tip == ftAlinanSiparis || tip == ftVerilenSiparis) {
-        ImportRunner(*this).run(policy, [](QStringList &) {});
+        ImportRunner(*this).run(policy, readPrim, [](QStringList &) {});
         return;
     }
-    ImportRunner(*this).run(policy, [&](QStringList &statements) { buildFatura(tip, h, prim, S, statements); });
+    ImportRunner(*this).run(policy, readPrim,
+                            [&](QStringList &statements) { buildFatura(tip, h, prim, S, statements); });
 }
 
 void Tkv4m1ADM::buildFatura(TFaturaTip tip, const TFaturaBaslikRec &h, const PrimColumn &prim, TStream &S,
@@ -410,8 +413,12 @@ void Tkv4m1ADM::ReadGelenHavale(TStream &S)
         return;
     S.SetPosition(0);
     const TGelenHavaleRec t = S.ReadRecord<TGelenHavaleRec>();
-    const PrimColumn prim = (FPrimType == 0 || FPrimType == 2) ? primColumn(true, t.PERSONELID, t.CARIID) : PrimColumn();
-    ImportRunner(*this).run(statementByStatement(ImportPresets::bankTransfer(t)), [&](QStringList &statements) {
+    PrimColumn prim;
+    const auto readPrim = [&] {
+        if (FPrimType == 0 || FPrimType == 2)
+            prim = primColumn(true, t.PERSONELID, t.CARIID);
+    };
+    ImportRunner(*this).run(statementByStatement(ImportPresets::bankTransfer(t)), readPrim, [&](QStringList &statements) {
     const QString bankCode =
         GetDBValue(QStringLiteral("SELECT BANKAKODU FROM BANKA WHERE IDBANKA = ") + i(t.BANKA), QString()).toString();
     const qint64 number =

@@ -263,6 +263,72 @@ TEST_F(Collections, ATransferOfThreeLinesWritesSixRowsOnce)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 18")), 1);
 }
 
+TEST_F(Collections, EachDocumentIsOneTransactionWithItsLookUps)
+{
+    // Bonus on collections and transfers, so that the exemption is asked too.
+    dm->FPrimType = 2;
+    dm->FPrimDisiCariField = QStringLiteral("OZELKOD3");
+    dm->FPrimDisiCariValue = QStringLiteral("MARKET");
+    // Cash, a cheque and a card: the salesman's name, the cheque's three
+    // keys, the card's bank, operation and key.
+    TStream collection;
+    collection.WriteRecord(collectionHeader(3, 350));
+    collection.WriteRecord(payment(0, 50));
+    collection.WriteRecord(payment(1, 100));
+    collection.WriteRecord(payment(3, 200));
+    collection.WriteRecord(cheque(u"CK1", 100));
+    collection.WriteRecord(card(u"Ziraat Bankası", 200));
+    // An incoming bank transfer: the bank's code, the next number, the
+    // salesman's name and the movement's key.
+    TGelenHavaleRec t{};
+    t.CARIID = 1;
+    t.PERSONELID = 5;
+    t.BANKA = 1;
+    t.TARIH = dt(QDateTime(kDay, QTime(11, 20, 0)));
+    t.TUTAR = 500;
+    TStream bankTransfer = streamOf(t);
+    // A warehouse transfer of one line: its transfer number.
+    TDepoHareketBaslikRec h{};
+    h.TARIH = dt(QDateTime(kDay, QTime(0, 0)));
+    h.DEPOID = 1;
+    h.GIRDEPOID = 2;
+    h.PERSONELID = 5;
+    h.KAYITTARIHI = dt(QDateTime(kDay, QTime(16, 0, 0)));
+    TDepoHareketSatirRec l{};
+    l.STOKID = 1;
+    l.BIRIMID = 1;
+    l.MIKTAR = 1;
+    StrToShortWideArray(u"ADET", l.BIRIM);
+    TStream transfer;
+    transfer.WriteRecord(h);
+    transfer.WriteRecord(l);
+
+    struct Case {
+        const char *name;
+        std::function<void()> import;
+        const char *written; // the rows the document adds
+        qint64 rows;
+    };
+    const Case cases[] = {
+        {"collection", [&] { collection.SetPosition(0), dm->ReadCariIslem(0, collection); },
+         "SELECT COUNT(*) FROM CARIHAREKETLER WHERE OZELKOD5 = 'KORVANE TAHSİLAT'", 3},
+        {"bank transfer", [&] { bankTransfer.SetPosition(0), dm->ReadGelenHavale(bankTransfer); },
+         "SELECT COUNT(*) FROM BANKAHAREKETLERI", 1},
+        {"warehouse transfer", [&] { transfer.SetPosition(0), dm->ReadDepoHareket(dhtDepoHareket, transfer); },
+         "SELECT COUNT(*) FROM STOKHAREKET WHERE DEPOTRANSFER = 1", 2},
+    };
+    // Sent twice: the second time the duplicate test alone.
+    for (int round = 0; round < 2; ++round)
+        for (const Case &c : cases) {
+            EXPECT_EQ(transactionsDuring(c.import), 1) << c.name << " " << round;
+            EXPECT_EQ(count(QString::fromUtf8(c.written)), c.rows) << c.name << " " << round;
+            EXPECT_FALSE(db().inTransaction()) << c.name;
+        }
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 3);
+    EXPECT_EQ(rows("CEKSENET"), 1);
+    EXPECT_EQ(rows("KREDIKARTIHAREKET"), 1);
+}
+
 TEST_F(Collections, TheErpLookupFindsAnAccountRowByKindAndTime)
 {
     const TDateTime at = dt(QDateTime(QDate(2026, 12, 1), QTime(10, 0, 0)));

@@ -178,6 +178,50 @@ TEST_F(Imports, AFailingStatementLeavesNothingOfItsDocument)
     EXPECT_EQ(rows("TBLKVONLINEDATA"), 1);
 }
 
+TEST_F(Imports, ADocumentIsOneTransactionFromItsFirstLookUpToItsCommit)
+{
+    EXPECT_EQ(transactionsDuring([] {}), 0) << "the count itself";
+    // Every look-up there is: the exemption (asked for every kind), the
+    // duplicate test, the unit prices and the keys.
+    dm->FPrimType = 0;
+    dm->FPrimDisiCariField = QStringLiteral("OZELKOD3");
+    dm->FPrimDisiCariValue = QStringLiteral("MARKET");
+    struct Case {
+        const char *name;
+        TFaturaTip kind;
+        int minute;
+        const char16_t *secondUnit;
+        qint64 documents, logRows; // after the case
+    };
+    const Case cases[] = {
+        {"sales invoice", ftSatis, 10, u"ADET", 1, 1},
+        {"purchase invoice", ftAlis, 11, u"ADET", 2, 2},
+        {"sales return, no prices", ftSatisIade, 12, u"ADET", 3, 3},
+        {"order, only logged", ftAlinanSiparis, 13, u"ADET", 3, 4},
+        {"the sales invoice again: the duplicate test alone", ftSatis, 10, u"ADET", 3, 4},
+        {"a statement fails after every look-up: rolled back whole", ftSatis, 14, u"ÇOK UZUN BİR BİRİM ADI 12345", 3,
+         4},
+        {"sent again in order", ftSatis, 14, u"ADET", 4, 5},
+    };
+    for (const Case &c : cases) {
+        TStream s = invoice(invoiceHeader(c.minute), {invoiceLine(), invoiceLine(c.secondUnit)});
+        EXPECT_EQ(transactionsDuring([&] { dm->ReadFatura(c.kind, s); }), 1) << c.name;
+        EXPECT_EQ(rows("ALISSATIS"), c.documents) << c.name;
+        EXPECT_EQ(rows("TBLKVONLINEDATA"), c.logRows) << c.name;
+        EXPECT_FALSE(db().inTransaction()) << c.name;
+    }
+    // A look-up that fails ends its document, rolled back, and raises; the
+    // next document is not caught in a transaction left open.
+    dm->FPrimDisiCariField = QStringLiteral("YOKKOLON");
+    TStream failing = invoice(invoiceHeader(20), {invoiceLine()});
+    EXPECT_EQ(transactionsDuring([&] { EXPECT_THROW(dm->ReadFatura(ftSatis, failing), KvError); }), 1);
+    dm->FPrimDisiCariField.clear();
+    TStream next = invoice(invoiceHeader(20), {invoiceLine()});
+    EXPECT_EQ(transactionsDuring([&] { dm->ReadFatura(ftSatis, next); }), 1);
+    EXPECT_EQ(rows("ALISSATIS"), 5);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 6);
+}
+
 TEST_F(Imports, TheBonusColumnFollowsTheSettingAndTheExemption)
 {
     struct Case {
