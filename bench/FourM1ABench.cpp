@@ -275,7 +275,7 @@ int main(int argc, char **argv)
         // Chunks of documents imported, then the same statements sent bare,
         // in turn, so that a change in the machine's load weighs on both sides
         // alike.
-        const int chunk = 50;
+        const int chunk = 10;
         double importMs = 0, bareImportMs = 0;
         qint64 importCommits = 0, bareCommits = 0, importPageWrites = 0, barePageWrites = 0;
         int sent = 0;

@@ -8,6 +8,8 @@
 #include "ResultRow.h"
 #include "kvUniDM.h"
 
+#include <functional>
+
 class Tkv4m1ADM : public TkvUniversalDataMod {
     Q_OBJECT
 public:
@@ -75,7 +77,11 @@ public:
         QString generator;
         int count;
     };
-    std::vector<qint64> nextKeys(const std::vector<KeyDraw> &draws);
+    // `alsoRead` are single-value sub-selects answered by the same statement,
+    // what the document reads anyway: one round trip instead of one each.
+    // `readAlso` gets the row and the column of the first of them.
+    std::vector<qint64> nextKeys(const std::vector<KeyDraw> &draws, const QStringList &alsoRead = {},
+                                 const std::function<void(const ResultRow &, int)> &readAlso = {});
 
     // The statement of one page of the customer export, and the record of one
     // of its rows.

@@ -222,6 +222,39 @@ TEST_F(Imports, ADocumentIsOneTransactionFromItsFirstLookUpToItsCommit)
     EXPECT_EQ(rows("TBLKVONLINEDATA"), 6);
 }
 
+TEST_F(Imports, EveryLineGetsThePriceOfItsUnitHoweverManyUnitsTheDocumentNames)
+{
+    // 260 units the ERP does not know, then units 2, 1 and 2 again: more
+    // than one statement may ask for (Firebird takes 256 contexts a statement).
+    std::vector<TFaturaSatirRec> lines;
+    for (int n = 0; n < 260; ++n) {
+        TFaturaSatirRec l = invoiceLine();
+        l.BIRIMID = 1001 + n;
+        lines.push_back(l);
+    }
+    for (const int unit : {2, 1, 2}) {
+        TFaturaSatirRec l = invoiceLine();
+        l.BIRIMID = unit;
+        lines.push_back(l);
+    }
+    for (std::size_t n = 0; n < lines.size(); ++n)
+        lines[n].SIRANO = int(n) + 1;
+    TStream s = invoice(invoiceHeader(), lines);
+    dm->ReadFatura(ftSatis, s);
+    const DbResult r = select(QStringLiteral("SELECT SIRANO, SATISFIYATI FROM STOKHAREKET WHERE IDALISSATIS > 0 "
+                                             "ORDER BY SIRANO"));
+    ASSERT_EQ(r.rowCount(), 263);
+    for (int n = 0; n < 260; ++n)
+        EXPECT_EQ(r.value(n, 1).toDouble(), 0) << "line " << n + 1;
+    // A sales invoice carries the unit's purchase price (ALISFIYATI: 700 and 60).
+    EXPECT_EQ(r.value(260, 1).toDouble(), 700);
+    EXPECT_EQ(r.value(261, 1).toDouble(), 60);
+    EXPECT_EQ(r.value(262, 1).toDouble(), 700);
+    // Keys one after another, drawn once for the whole document.
+    EXPECT_EQ(count(QStringLiteral("SELECT MAX(IDSTOKHAREKET) - MIN(IDSTOKHAREKET) FROM STOKHAREKET WHERE IDALISSATIS > 0")),
+              262);
+}
+
 TEST_F(Imports, TheBonusColumnFollowsTheSettingAndTheExemption)
 {
     struct Case {
