@@ -4,7 +4,7 @@
 //   pages fetched bare by the session: at most 1.15 times;
 // - invoices of ten lines imported through the import runner against the
 //   same statements sent bare, one statement a round trip on the same
-//   connection, a transaction a document, in turns of 50 documents: at most
+//   connection, a transaction a document, in turns of 10 documents: at most
 //   1.3 times. The bare side is
 //   the document's own rows written and nothing else; the import adds the
 //   duplicate test, the price and key look-ups, the archive copies, the log
