@@ -161,6 +161,19 @@ TEST(Toolkit, PresetsKeyEachDocumentKindAlikeInEveryConnector)
     EXPECT_EQ(visit.onFailure, ImportPolicy::OnFailure::FileAndReturn);
 }
 
+// An incoming e-document is logged under its invoice kind's module in every
+// connector that logs one (LOGO, Mikro).
+TEST(Toolkit, IncomingEDocumentsAreLoggedUnderTheirKindsModule)
+{
+    const std::pair<TFaturaTip, int> incoming[] = {
+        {ftAlis, 13},          {ftSatis, 12},          {ftAlisIade, 15}, {ftSatisIade, 14},
+        {ftAlisIrsaliye, 73},  {ftSatisIrsaliye, 72},  {ftGelir, 998},   {ftGider, 999},
+        {ftAlinanSiparis, 0},  {ftStokCikis, 0},
+    };
+    for (const auto &[tip, modul] : incoming)
+        EXPECT_EQ(IncomingEDocumentModul(tip), modul) << tip;
+}
+
 namespace {
 class StatementByStatement : public OnServer {
 protected:

@@ -111,14 +111,22 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
     connect(action("actSave", QStringLiteral("Kaydet"), QKeySequence::Save), &QAction::triggered, this, &ReportDesigner::save);
     connect(action("actSaveAs", QStringLiteral("Farklı Kaydet")), &QAction::triggered, this, &ReportDesigner::saveAs);
     bar->addSeparator();
-    QAction *undo = FUndo.createUndoAction(this, QStringLiteral("Geri Al"));
-    undo->setObjectName(QStringLiteral("actUndo"));
-    undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = FUndo.createRedoAction(this, QStringLiteral("Yinele"));
-    redo->setObjectName(QStringLiteral("actRedo"));
-    redo->setShortcut(QKeySequence::Redo);
-    bar->addAction(undo);
-    bar->addAction(redo);
+    // Captions that stay as they are: the step to undo or redo is the hint, so
+    // the buttons keep their width and the bar does not move under the user.
+    auto step = [&](const char *name, const QString &caption, QKeySequence::StandardKey key, void (QUndoStack::*run)(),
+                    void (QUndoStack::*can)(bool), void (QUndoStack::*text)(const QString &)) {
+        QAction *a = action(name, caption, key);
+        a->setEnabled(false);
+        connect(a, &QAction::triggered, &FUndo, run);
+        connect(&FUndo, can, a, &QAction::setEnabled);
+        connect(&FUndo, text, a, [a](const QString &what) {
+            a->setToolTip(what.isEmpty() ? a->text() : a->text() + QStringLiteral(": ") + what);
+        });
+    };
+    step("actUndo", QStringLiteral("Geri Al"), QKeySequence::Undo, &QUndoStack::undo, &QUndoStack::canUndoChanged,
+         &QUndoStack::undoTextChanged);
+    step("actRedo", QStringLiteral("Yinele"), QKeySequence::Redo, &QUndoStack::redo, &QUndoStack::canRedoChanged,
+         &QUndoStack::redoTextChanged);
     connect(action("actDelete", QStringLiteral("Sil"), QKeySequence::Delete), &QAction::triggered, this,
             &ReportDesigner::deleteSelection);
     bar->addSeparator();
@@ -172,8 +180,9 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
             rebuildNow();
         }
     });
-    bar->addSeparator();
-    connect(action("actClose", QStringLiteral("Kapat")), &QAction::triggered, this, &QDialog::accept);
+    auto *close = new QAction(QStringLiteral("Kapat"), this);
+    close->setObjectName(QStringLiteral("actClose"));
+    connect(close, &QAction::triggered, this, &QDialog::accept);
 
     FScene = new ReportDesignScene(this);
     FView = new ReportDesignView(FScene, this);
@@ -231,7 +240,7 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(bar);
+    layout->addLayout(ReportUi::ToolBarRow(bar, close));
     layout->addWidget(FTabs);
 
     FScene->OnMoved = [this](const QList<DesignObjectItem *> &moved) {
@@ -725,11 +734,10 @@ bool ReportDesigner::saveAs()
 {
     if (!leaveSourceTabs())
         return false;
-    QString file = ReportUi::AskSaveFileName(this, QStringLiteral("Farklı Kaydet"), QStringLiteral("Rapor Dosyası (*.fr3)"));
+    const QString file = ReportUi::AskSaveFileName(this, QStringLiteral("Farklı Kaydet"),
+                                                   QStringLiteral("Rapor Dosyası (*.fr3)"), QStringLiteral("fr3"));
     if (file.isEmpty())
         return false;
-    if (QFileInfo(file).suffix().isEmpty())
-        file += QStringLiteral(".fr3");
     const QString previous = FReport.FileName;
     FReport.FileName = file;
     if (!save()) {

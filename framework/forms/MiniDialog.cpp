@@ -4,6 +4,7 @@
 #include "kvComp.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -110,6 +111,25 @@ void TminiDialog::placeClient()
 {
     FClient->setGeometry(0, kHeaderHeight, myPanel->width(),
                          qMax(0, myPanel->height() - kHeaderHeight - myPanel->ButtonPanelHeight()));
+}
+
+void TminiDialog::showEvent(QShowEvent *event)
+{
+    TminiForm::showEvent(event);
+    fitClient();
+}
+
+void TminiDialog::fitClient()
+{
+    QLayout *layout = FClient->layout();
+    if (!layout)
+        return;
+    layout->activate();
+    const QSize need = layout->sizeHint();
+    const int w = qMax(width(), need.width());
+    const int h = qMax(height(), kHeaderHeight + need.height() + myPanel->ButtonPanelHeight());
+    if (w != width() || h != height())
+        resize(w, h);
 }
 
 void TminiDialog::resizeEvent(QResizeEvent *event)

@@ -7,6 +7,9 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QToolBar>
 #include <QPainter>
 #include <QPrinter>
 
@@ -56,11 +59,13 @@ void SetOpenFileAsker(FileAsker asker)
     openAsker() = std::move(asker);
 }
 
-QString AskSaveFileName(QWidget *parent, const QString &caption, const QString &filter)
+QString AskSaveFileName(QWidget *parent, const QString &caption, const QString &filter, const QString &extension)
 {
-    if (saveAsker())
-        return saveAsker()(parent, caption, filter);
-    return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+    const QString file = saveAsker() ? saveAsker()(parent, caption, filter)
+                                     : QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+    if (file.isEmpty() || !QFileInfo(file).suffix().isEmpty())
+        return file;
+    return file + u'.' + extension;
 }
 
 QString AskOpenFileName(QWidget *parent, const QString &caption, const QString &filter)
@@ -68,6 +73,20 @@ QString AskOpenFileName(QWidget *parent, const QString &caption, const QString &
     if (openAsker())
         return openAsker()(parent, caption, filter);
     return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
+QHBoxLayout *ToolBarRow(QToolBar *bar, QAction *close)
+{
+    auto *closeBar = new QToolBar(bar->parentWidget());
+    closeBar->setObjectName(QStringLiteral("closeToolBar"));
+    closeBar->setToolButtonStyle(bar->toolButtonStyle());
+    closeBar->addAction(close);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(bar, 1);
+    row->addWidget(closeBar);
+    return row;
 }
 
 void SetPrinterPage(QPrinter &printer, const PreparedPage &page)

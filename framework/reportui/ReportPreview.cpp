@@ -24,13 +24,14 @@ struct ExportKind {
     ReportExportFormat Format;
     const char *Caption;
     const char *Filter;
+    const char *Extension;
 };
 const ExportKind kExports[] = {
-    {ReportExportFormat::Pdf, "PDF Dosyası", "PDF Dosyası (*.pdf)"},
-    {ReportExportFormat::Csv, "CSV Dosyası", "CSV Dosyası (*.csv)"},
-    {ReportExportFormat::Html, "HTML Dosyası", "HTML Dosyası (*.html *.htm)"},
-    {ReportExportFormat::Text, "Metin Dosyası", "Metin Dosyası (*.txt)"},
-    {ReportExportFormat::Xlsx, "Excel Dosyası", "Excel Dosyası (*.xlsx)"},
+    {ReportExportFormat::Pdf, "PDF Dosyası", "PDF Dosyası (*.pdf)", "pdf"},
+    {ReportExportFormat::Csv, "CSV Dosyası", "CSV Dosyası (*.csv)", "csv"},
+    {ReportExportFormat::Html, "HTML Dosyası", "HTML Dosyası (*.html *.htm)", "html"},
+    {ReportExportFormat::Text, "Metin Dosyası", "Metin Dosyası (*.txt)", "txt"},
+    {ReportExportFormat::Xlsx, "Excel Dosyası", "Excel Dosyası (*.xlsx)", "xlsx"},
 };
 } // namespace
 
@@ -97,8 +98,9 @@ ReportPreviewDialog::ReportPreviewDialog(Report &report, PreparedReport pages, c
     QAction *outline = action("actOutline", QStringLiteral("Ana Hat"));
     outline->setCheckable(true);
     connect(outline, &QAction::toggled, this, &ReportPreviewDialog::setOutlineVisible);
-    bar->addSeparator();
-    connect(action("actClose", QStringLiteral("Kapat")), &QAction::triggered, this, &QDialog::accept);
+    auto *close = new QAction(QStringLiteral("Kapat"), this);
+    close->setObjectName(QStringLiteral("actClose"));
+    connect(close, &QAction::triggered, this, &QDialog::accept);
 
     FOutline = new QTreeWidget(this);
     FOutline->setObjectName(QStringLiteral("outlineTree"));
@@ -135,7 +137,7 @@ ReportPreviewDialog::ReportPreviewDialog(Report &report, PreparedReport pages, c
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(bar);
+    layout->addLayout(ReportUi::ToolBarRow(bar, close));
     layout->addWidget(FSplitter);
 
     outline->setChecked(FReport.OutlineVisible);
@@ -219,7 +221,8 @@ void ReportPreviewDialog::exportTo(const QString &fileName, ReportExportFormat f
 void ReportPreviewDialog::exportAs(int format)
 {
     const ExportKind &kind = kExports[format];
-    const QString file = ReportUi::AskSaveFileName(this, QString::fromUtf8(kind.Caption), QString::fromUtf8(kind.Filter));
+    const QString file = ReportUi::AskSaveFileName(this, QString::fromUtf8(kind.Caption), QString::fromUtf8(kind.Filter),
+                                                   QString::fromLatin1(kind.Extension));
     if (file.isEmpty())
         return;
     try {

@@ -107,8 +107,12 @@ public:
     void FilterList(const QString &text);
     int VisibleCount() const;
     QSortFilterProxyModel *FilterModel() const { return FFilter; }
+    // The list drops down at least as wide as the lookup asks and as its
+    // columns need: every column shows its whole texts.
+    void showPopup() override;
 
 private:
     QStandardItemModel *FItems;
     QSortFilterProxyModel *FFilter;
+    int FDropDownWidth = 0;
 };

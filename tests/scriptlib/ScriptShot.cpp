@@ -6,6 +6,7 @@
 #include "GridPivot.h"
 #include "KVFRXLibrary.h"
 #include "QtDbSession.h"
+#include "ShotSupport.h"
 #include "ScriptDlg.h"
 #include "cxStrs.h"
 
@@ -178,14 +179,6 @@ void write(const QString &file, const char *text)
         f.write(text);
 }
 
-void grab(QWidget *w, const QString &file)
-{
-    w->show();
-    w->raise();
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    w->screen()->grabWindow(w->winId()).save(file);
-}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -200,11 +193,7 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     ShotMainWindow main;
     ScriptLibrary().MainWindow = [&main] { return &main; };
-    auto session = std::make_unique<QtDbSession>();
-    DbConnectionSettings s;
-    s.serverType = ssSQLite;
-    s.database = dir.filePath(QStringLiteral("shot.sqlite"));
-    session->open(s);
+    auto session = shotDatabase(dir);
     session->execute(QStringLiteral("CREATE TABLE SATIS (BOLGE VARCHAR(20), TEMSILCI VARCHAR(20), AY INTEGER, TUTAR DOUBLE)"));
     const char *regions[][3] = {{"Ege", "Ayşe", "Mehmet"}, {"Marmara", "Can", "Deniz"}, {"İç Anadolu", "Elif", "Murat"}};
     int n = 0;
@@ -226,7 +215,7 @@ int main(int argc, char *argv[])
     write(dir.filePath(QStringLiteral("siparis.PAS")), kScript);
     ScriptLibrary().RunScriptForm(dir.filePath(QStringLiteral("siparis.DFM")), QVariant(), QVariant(), nullptr);
     TScriptForm *form = ScriptLibrary().ScriptForm();
-    grab(form, folder + QStringLiteral("/script-form.png"));
+    grabShot(form, folder + QStringLiteral("/script-form.png"));
     form->hide();
 
     write(dir.filePath(QStringLiteral("pivot.pas")), kPivotScript);
@@ -234,6 +223,6 @@ int main(int argc, char *argv[])
     dialog.SetScriptName(dir.filePath(QStringLiteral("pivot.pas")));
     dialog.resize(474, 560);
     dialog.show();
-    grab(&dialog, folder + QStringLiteral("/pivot-grid.png"));
+    grabShot(&dialog, folder + QStringLiteral("/pivot-grid.png"));
     return 0;
 }

@@ -37,6 +37,8 @@ protected:
     // "Tamam": the modal result OK. Derived dialogs validate or save first.
     virtual void OnOK();
     void FormShow() override;
+    // After the dialog's own show: large enough for what its client lays out.
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void ApplyHeaderGlyph(int imageIndex);
     void ApplyButtonImage(QPushButton *button, int imageIndex);
@@ -49,5 +51,8 @@ protected:
 
 private:
     void placeClient();
+    // Grows the dialog until its client area holds the sizes its controls ask
+    // for (whole captions, whole drop-down texts, under the skin in force).
+    void fitClient();
     QWidget *FClient = nullptr;
 };

@@ -3,6 +3,7 @@
 //   ReportShot <folder>   (under a display, e.g. Xvfb)
 #include "FormatSettings.h"
 #include "QtDbSession.h"
+#include "ShotSupport.h"
 #include "Report.h"
 #include "ReportDesigner.h"
 #include "ReportPreview.h"
@@ -54,14 +55,6 @@ const QByteArray kTemplate = R"(<Report>
   </Page>
 </Report>)";
 
-void grab(QWidget *w, const QString &file)
-{
-    w->show();
-    w->raise();
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    w->screen()->grabWindow(w->winId()).save(file);
-}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -76,11 +69,8 @@ int main(int argc, char *argv[])
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir dir;
-    DbConnectionSettings s;
-    s.serverType = ssSQLite;
-    s.database = dir.filePath(QStringLiteral("shot.sqlite"));
-    QtDbSession session;
-    session.open(s);
+    const std::unique_ptr<QtDbSession> database = shotDatabase(dir);
+    QtDbSession &session = *database;
     session.execute(QStringLiteral("CREATE TABLE SATIS (ID INTEGER, MUSTERI VARCHAR(40), URUN VARCHAR(40), MIKTAR INTEGER, TUTAR REAL)"));
     const char *customers[] = {"Akın Market", "Bakkal Ömer", "Çınar Gıda", "Deniz Şarküteri"};
     const char *products[] = {"Çay 1 kg", "Toz Şeker 5 kg", "Un 10 kg", "Beyaz Peynir", "Siyah Zeytin", "Ayçiçek Yağı 5 l"};
@@ -104,7 +94,7 @@ int main(int argc, char *argv[])
     preview.outlineTree()->expandAll();
     preview.show();
     preview.previewWidget()->fitToWidth();
-    grab(&preview, folder + QStringLiteral("/report-preview.png"));
+    grabShot(&preview, folder + QStringLiteral("/report-preview.png"));
     preview.hide();
 
     ReportDesigner designer(report);
@@ -114,7 +104,7 @@ int main(int argc, char *argv[])
     designer.dataTree()->topLevelItem(0)->child(0)->setExpanded(true);
     for (DesignObjectItem *i : designer.scene()->objectItems())
         i->setSelected(i->model().Name == QLatin1String("mTutar"));
-    grab(&designer, folder + QStringLiteral("/report-designer.png"));
+    grabShot(&designer, folder + QStringLiteral("/report-designer.png"));
     designer.hide();
     return 0;
 }

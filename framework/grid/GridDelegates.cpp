@@ -268,9 +268,23 @@ void TLookupComboBox::SetLookup(const TGridLookup &lookup)
             FItems->appendRow(row);
         }
     }
+    FDropDownWidth = lookup.DropDownWidth;
     if (lookup.DropDownWidth > 0)
         view()->setMinimumWidth(lookup.DropDownWidth);
     setCurrentIndex(-1);
+}
+
+void TLookupComboBox::showPopup()
+{
+    auto *list = static_cast<QTableView *>(view());
+    list->resizeColumnsToContents();
+    int columns = 2 * list->frameWidth();
+    for (int c = 0; c < list->model()->columnCount(); ++c)
+        columns += list->columnWidth(c);
+    if (FFilter->rowCount() > maxVisibleItems())
+        columns += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    list->setMinimumWidth(qMax(FDropDownWidth, columns));
+    QComboBox::showPopup();
 }
 
 void TLookupComboBox::FilterList(const QString &text)

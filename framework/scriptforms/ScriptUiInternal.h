@@ -53,6 +53,9 @@ QObject *componentOf(TScriptObject *instance);
 // The widget (or timer, or placeholder) a component of that kind is made as.
 QObject *createComponent(Kind kind, QObject *owner);
 
+// The script form a component sits on, if any.
+QWidget *formOf(QObject *obj);
+
 // Connects the component's signals to its script events; done once, when its
 // handle is made.
 void wireEvents(QObject *object);

@@ -18,6 +18,8 @@
 #include <QPrinter>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolBar>
+#include <QFileInfo>
 
 namespace {
 const QByteArray kList = R"(<Report>
@@ -271,4 +273,86 @@ TEST_F(ReportUiTest, TheSourceTabsEditTheTemplateAndThePreviewTabPrintsIt)
     EXPECT_EQ(pageTexts(preview->pages().Pages[0]).first(), QStringLiteral("Betikten"));
     EXPECT_EQ(FReport.Template.Script, QString()); // the report keeps its own until saved
     designer.undoStack()->setClean();
+}
+
+namespace {
+// The tool button of `close` in the window's bars, as the user sees it: shown
+// and wholly inside the window (not behind a bar's overflow).
+bool inSight(QWidget *window, QAction *action)
+{
+    for (QToolBar *bar : window->findChildren<QToolBar *>()) {
+        QWidget *button = bar->widgetForAction(action);
+        if (!button)
+            continue;
+        const QRect place(button->mapTo(window, QPoint(0, 0)), button->size());
+        return button->isVisible() && window->rect().contains(place);
+    }
+    return false;
+}
+} // namespace
+
+TEST_F(ReportUiTest, ThePreviewKeepsKapatInSightAndExportsUnderTheFormatsExtension)
+{
+    ReportUi::SetModalRunner([&](QDialog &dialog) {
+        auto &preview = dynamic_cast<ReportPreviewDialog &>(dialog);
+        preview.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(inSight(&preview, preview.findChild<QAction *>(QStringLiteral("actClose"))))
+            << "at the default size";
+        preview.resize(520, 400);
+        QApplication::processEvents();
+        EXPECT_TRUE(inSight(&preview, preview.findChild<QAction *>(QStringLiteral("actClose")))) << "narrow";
+
+        // A name typed without an extension gets the chosen format's; one
+        // typed with an extension keeps it.
+        QString typed;
+        ReportUi::SetSaveFileAsker([&](QWidget *, const QString &, const QString &) { return typed; });
+        const struct {
+            int format;
+            const char *typed, *written;
+        } cases[] = {{0, "rapor", "rapor.pdf"},    {1, "rapor", "rapor.csv"}, {2, "rapor", "rapor.html"},
+                     {3, "rapor", "rapor.txt"},    {4, "rapor", "rapor.xlsx"}, {1, "liste.dat", "liste.dat"}};
+        for (const auto &c : cases) {
+            typed = FDb.path(QString::fromLatin1(c.typed));
+            preview.exportAs(c.format);
+            EXPECT_TRUE(QFileInfo::exists(FDb.path(QString::fromLatin1(c.written)))) << c.format << " " << c.written;
+        }
+        EXPECT_FALSE(QFileInfo::exists(FDb.path(QStringLiteral("rapor")))) << "no file without an extension";
+        EXPECT_TRUE(FSink.messages.isEmpty());
+        return int(QDialog::Accepted);
+    });
+    ReportUi::ShowPreview(FReport, QString());
+    EXPECT_EQ(pdfPages(FDb.path(QStringLiteral("rapor.pdf"))), 2);
+}
+
+TEST_F(ReportUiTest, TheDesignersBarStaysPutAndKeepsKapatInSight)
+{
+    ReportDesigner designer(FReport);
+    designer.show();
+    QApplication::processEvents();
+    auto *undo = designer.findChild<QAction *>(QStringLiteral("actUndo"));
+    auto *close = designer.findChild<QAction *>(QStringLiteral("actClose"));
+    EXPECT_TRUE(inSight(&designer, close)) << "at the default size";
+    auto *bar = designer.findChild<QToolBar *>(QStringLiteral("designerToolBar"));
+    ASSERT_NE(bar, nullptr);
+    QWidget *undoButton = bar->widgetForAction(undo);
+    ASSERT_NE(undoButton, nullptr);
+    const QRect before = undoButton->geometry();
+    QList<QRect> places;
+    for (QAction *a : bar->actions())
+        if (QWidget *w = bar->widgetForAction(a))
+            places << w->geometry();
+
+    designer.findChild<QAction *>(QStringLiteral("actBand_ReportSummary"))->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("Geri Al"));
+    EXPECT_TRUE(undo->toolTip().startsWith(QStringLiteral("Geri Al: "))) << undo->toolTip().toStdString();
+    EXPECT_EQ(undoButton->geometry(), before) << "the undo button keeps its width";
+    QList<QRect> after;
+    for (QAction *a : bar->actions())
+        if (QWidget *w = bar->widgetForAction(a))
+            after << w->geometry();
+    EXPECT_EQ(after, places) << "no command moves";
+    EXPECT_TRUE(inSight(&designer, close));
 }

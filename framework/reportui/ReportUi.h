@@ -7,8 +7,11 @@
 
 #include <functional>
 
+class QAction;
 class QDialog;
+class QHBoxLayout;
 class QPrinter;
+class QToolBar;
 class QWidget;
 
 namespace ReportUi {
@@ -28,8 +31,15 @@ int Exec(QDialog &dialog);
 using FileAsker = std::function<QString(QWidget *parent, const QString &caption, const QString &filter)>;
 void SetSaveFileAsker(FileAsker asker);
 void SetOpenFileAsker(FileAsker asker);
-QString AskSaveFileName(QWidget *parent, const QString &caption, const QString &filter);
+// A name typed without an extension gets `extension` (without its dot), the
+// one of the format chosen, as the save dialog of a grid does.
+QString AskSaveFileName(QWidget *parent, const QString &caption, const QString &filter, const QString &extension);
 QString AskOpenFileName(QWidget *parent, const QString &caption, const QString &filter);
+
+// The tool bar row of the preview and the designer: `bar` with the window's
+// close command at its right end in a bar of its own, so that "Kapat" stays
+// in sight when the other commands go into the bar's overflow.
+QHBoxLayout *ToolBarRow(QToolBar *bar, QAction *close);
 
 // The paper of a prepared page as the printer takes it.
 void SetPrinterPage(QPrinter &printer, const PreparedPage &page);

@@ -9,6 +9,7 @@
 #include "FileResolver.h"
 #include "FindFrm.h"
 #include "QtDbSession.h"
+#include "ShotSupport.h"
 #include "cxStrs.h"
 #include "kvComp.h"
 
@@ -63,13 +64,6 @@ public:
     }
 };
 
-void grab(QWidget *w, const QString &file)
-{
-    w->show();
-    w->raise();
-    QApplication::processEvents();
-    w->screen()->grabWindow(w->winId()).save(file);
-}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -84,11 +78,7 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     ShotMainWindow main;
     main.Options().setServerType(ssSQLite);
-    auto session = std::make_unique<QtDbSession>();
-    DbConnectionSettings s;
-    s.serverType = ssSQLite;
-    s.database = dir.filePath(QStringLiteral("shot.sqlite"));
-    session->open(s);
+    auto session = shotDatabase(dir);
     session->execute(QStringLiteral("CREATE TABLE CARI (KARTNO INTEGER, CARIKODU VARCHAR(20), FIRMAADI VARCHAR(60), "
                                     "IL VARCHAR(20), BAKIYE DOUBLE, AKTIF BOOLEAN)"));
     const char *rows[][4] = {{"C001", "Anadolu Gıda Ltd.", "İzmir", "12500.75"},   {"C002", "Ankara Büfe", "Ankara", "830"},
@@ -127,7 +117,7 @@ int main(int argc, char *argv[])
     list.show();
     view->BestFit();
     view->setColumnWidth(2, 220);
-    grab(&list, folder + QStringLiteral("/list-form.png"));
+    grabShot(&list, folder + QStringLiteral("/list-form.png"));
     list.hide();
 
     CariDialog dialog(&main);
@@ -135,7 +125,7 @@ int main(int argc, char *argv[])
     dialog.mainQ->SQL = QStringLiteral("Select * From CARI Where KARTNO = 4");
     dialog.SetEditType(edEdit);
     dialog.SetIndexValue(4);
-    grab(&dialog, folder + QStringLiteral("/record-dialog.png"));
+    grabShot(&dialog, folder + QStringLiteral("/record-dialog.png"));
     dialog.hide();
 
     TFindForm find(&main);
@@ -147,7 +137,7 @@ int main(int argc, char *argv[])
     find.show();
     find.SetFilterValue(QStringLiteral("FIRMAADI"), TFindOperator::BeginsWith, QStringLiteral("A"));
     find.SetFilterValue(QStringLiteral("BAKIYE"), TFindOperator::Greater, QStringLiteral("500"));
-    grab(&find, folder + QStringLiteral("/find-form.png"));
+    grabShot(&find, folder + QStringLiteral("/find-form.png"));
     find.hide();
     return 0;
 }
