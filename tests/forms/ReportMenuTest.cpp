@@ -52,7 +52,7 @@ protected:
             if (auto *p = dynamic_cast<ReportPreviewDialog *>(&d)) {
                 captions << p->windowTitle();
                 for (const PreparedItem &i : p->pages().Pages.value(0).Items)
-                    texts << i.FullText;
+                    texts << i.fullText();
             }
             return 1;
         });

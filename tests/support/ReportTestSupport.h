@@ -96,7 +96,7 @@ inline QStringList pageTexts(const PreparedPage &page)
     QStringList out;
     for (const PreparedItem &item : page.Items)
         if (item.kind == PreparedItem::Text)
-            out << item.FullText;
+            out << item.fullText();
     return out;
 }
 
