@@ -1,9 +1,10 @@
 // The paged export driver against a bare fetch of the same pages, on SQLite:
 // 100,000 customers exported page by page into customer records (the engine's
 // query, the row adapter, the 4M1A connector's customer filler and the
-// stream) and the same page statements fetched by the session alone. Prints both times and their ratio;
-// the driver should cost at most 1.15 times the bare fetch. The Firebird
-// figure is fourm1a_bench's, on the 4M1A connector's own export.
+// stream) and the same page statements run on a forward-only QSqlQuery that
+// reads every value of every row and keeps none. Prints both times and their
+// ratio; the driver should cost at most 1.1 times the bare fetch. The
+// Firebird figure is fourm1a_bench's, on the 4M1A connector's own export.
 //
 //   build/bench/export_bench [customers] [page size]
 // Figures mean something only from an optimised build (Release).
@@ -16,6 +17,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -99,15 +103,27 @@ int main(int argc, char **argv)
             }
             driverMs = std::min(driverMs, t.nsecsElapsed() / 1e6);
         };
+        QSqlDatabase connection = db.database();
+        qint64 read = 0; // what the bare side read, so that no value goes unread
         const auto bare = [&] {
             t.start();
             fetched = 0;
             for (qint64 last = 0;;) {
-                const DbResult r = db.select(pageSql(pageSize, QString::number(last)));
-                if (r.rowCount() == 0)
+                QSqlQuery q(connection);
+                q.setForwardOnly(true);
+                if (!q.exec(pageSql(pageSize, QString::number(last))))
+                    throw KvDatabaseError(q.lastError().text());
+                const int columns = q.record().count();
+                int rows = 0;
+                while (q.next()) {
+                    last = q.value(0).toLongLong();
+                    for (int i = 1; i < columns; ++i)
+                        read += q.value(i).isNull() ? 0 : 1;
+                    ++rows;
+                }
+                if (rows == 0)
                     break;
-                fetched += r.rowCount();
-                last = r.value(r.rowCount() - 1, 0).toLongLong();
+                fetched += rows;
             }
             bareMs = std::min(bareMs, t.nsecsElapsed() / 1e6);
         };
@@ -121,11 +137,12 @@ int main(int argc, char **argv)
             }
         }
         std::printf("SQLite customers: %lld exported in pages of %d through the export driver: %.1f ms; the same pages "
-                    "fetched bare (%lld rows): %.1f ms; ratio %.2f (goal <= 1.15)\n",
+                    "read bare on a forward-only query (%lld rows): %.1f ms; ratio %.2f (goal <= 1.1)\n",
                     exported, pageSize, driverMs, fetched, bareMs, driverMs / bareMs);
+        connection = QSqlDatabase();
         dm.reset();
         ProgramFolder::setOverride(QString());
-        return exported == fetched && exported == customers ? 0 : 1;
+        return exported == fetched && exported == customers && read > 0 ? 0 : 1;
     } catch (const KvError &e) {
         std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
         return 1;

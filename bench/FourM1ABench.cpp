@@ -1,7 +1,8 @@
 // The toolkit on Firebird, on a database this program creates from the 4M1A
 // connector's fixture and fills itself (then drops):
 // - the customer export through the paged export driver against the same
-//   pages fetched bare by the session: at most 1.15 times;
+//   page statements on a forward-only QSqlQuery that reads every value and
+//   keeps none: at most 1.1 times;
 // - invoices of ten lines imported through the import runner against the
 //   same statements sent bare, one statement a round trip on the same
 //   connection, a transaction a document: at most 2 times. The bare side is
@@ -27,6 +28,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -132,6 +134,8 @@ int main(int argc, char **argv)
         // The fastest of three rounds each, alternating, so that neither side
         // profits from a cache the other warmed.
         QElapsedTimer t;
+        const QSqlDatabase connection = static_cast<QtDbSession &>(db).database();
+        qint64 read = 0; // what the bare side read, so that no value goes unread
         qint64 exported = 0;
         int bareRows = 0;
         double exportMs = 1e300, bareMs = 1e300, pagedMs = 1e300;
@@ -151,13 +155,25 @@ int main(int argc, char **argv)
             }
             exportMs = std::min(exportMs, t.nsecsElapsed() / 1e6);
             t.restart();
-            // The same page statements fetched bare by the session, without
-            // records: what the paging itself costs.
+            // The same page statements on a forward-only query that reads
+            // every value and keeps none: what the paging itself costs.
             for (qint64 last = 0;;) {
-                const DbResult r = db.select(Tkv4m1ADM::cariPageSql(dm->MAXSENDRECCOUNT, QString::number(last)));
-                if (r.rowCount() == 0)
+                QSqlQuery q(connection);
+                q.setForwardOnly(true);
+                if (!q.exec(Tkv4m1ADM::cariPageSql(dm->MAXSENDRECCOUNT, QString::number(last)))) {
+                    std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+                    return 1;
+                }
+                const int columns = q.record().count();
+                int rows = 0;
+                while (q.next()) {
+                    last = q.value(0).toLongLong();
+                    for (int i = 1; i < columns; ++i)
+                        read += q.value(i).isNull() ? 0 : 1;
+                    ++rows;
+                }
+                if (rows == 0)
                     break;
-                last = r.value(r.rowCount() - 1, 0).toLongLong();
             }
             pagedMs = std::min(pagedMs, t.nsecsElapsed() / 1e6);
             t.restart();
@@ -165,10 +181,10 @@ int main(int argc, char **argv)
             bareMs = std::min(bareMs, t.nsecsElapsed() / 1e6);
         }
         std::printf("Firebird customers: %lld exported in pages of %d through the export driver: %.1f ms; the same "
-                    "pages fetched bare: %.1f ms; ratio %.2f (goal <= 1.15)\n",
+                    "pages read bare on a forward-only query: %.1f ms; ratio %.2f (goal <= 1.1)\n",
                     exported, dm->MAXSENDRECCOUNT, exportMs, pagedMs, exportMs / pagedMs);
         std::printf("  for reference, all %d rows fetched bare in one query: %.1f ms\n", bareRows, bareMs);
-        if (exported != bareRows)
+        if (exported != bareRows || read == 0)
             rc = 1;
 
         TFaturaBaslikRec h{};
