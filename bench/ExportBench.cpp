@@ -8,6 +8,7 @@
 //
 //   build/bench/export_bench [customers] [page size]
 // Figures mean something only from an optimised build (Release).
+#include "BarePages.h"
 #include "ExportDriver.h"
 #include "FixedText.h"
 #include "ProgramFolder.h"
@@ -17,9 +18,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -104,27 +102,16 @@ int main(int argc, char **argv)
             driverMs = std::min(driverMs, t.nsecsElapsed() / 1e6);
         };
         QSqlDatabase connection = db.database();
-        qint64 read = 0; // what the bare side read, so that no value goes unread
+        qint64 read = 0;
         const auto bare = [&] {
             t.start();
-            fetched = 0;
-            for (qint64 last = 0;;) {
-                QSqlQuery q(connection);
-                q.setForwardOnly(true);
-                if (!q.exec(pageSql(pageSize, QString::number(last))))
-                    throw KvDatabaseError(q.lastError().text());
-                const int columns = q.record().count();
-                int rows = 0;
-                while (q.next()) {
-                    last = q.value(0).toLongLong();
-                    for (int i = 1; i < columns; ++i)
-                        read += q.value(i).isNull() ? 0 : 1;
-                    ++rows;
-                }
-                if (rows == 0)
-                    break;
-                fetched += rows;
-            }
+            const BarePages pages = readBarePages(connection, [&](qint64 last) {
+                return pageSql(pageSize, QString::number(last));
+            });
+            if (!pages.error.isEmpty())
+                throw KvDatabaseError(pages.error);
+            fetched = pages.rows;
+            read = pages.values;
             bareMs = std::min(bareMs, t.nsecsElapsed() / 1e6);
         };
         for (int round = 0; round < 9; ++round) {

@@ -12,6 +12,7 @@
 //
 //   source /tmp/ci-db/env.sh; build/bench/fourm1a_bench [customers] [invoices] [page size]
 // Figures mean something only from an optimised build (Release).
+#include "BarePages.h"
 #include "IncomingRecords.h"
 #include "FixedText.h"
 #include "ProgramFolder.h"
@@ -28,7 +29,6 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -135,7 +135,7 @@ int main(int argc, char **argv)
         // profits from a cache the other warmed.
         QElapsedTimer t;
         const QSqlDatabase connection = static_cast<QtDbSession &>(db).database();
-        qint64 read = 0; // what the bare side read, so that no value goes unread
+        qint64 read = 0;
         qint64 exported = 0;
         int bareRows = 0;
         double exportMs = 1e300, bareMs = 1e300, pagedMs = 1e300;
@@ -157,24 +157,15 @@ int main(int argc, char **argv)
             t.restart();
             // The same page statements on a forward-only query that reads
             // every value and keeps none: what the paging itself costs.
-            for (qint64 last = 0;;) {
-                QSqlQuery q(connection);
-                q.setForwardOnly(true);
-                if (!q.exec(Tkv4m1ADM::cariPageSql(dm->MAXSENDRECCOUNT, QString::number(last)))) {
-                    std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
-                    return 1;
-                }
-                const int columns = q.record().count();
-                int rows = 0;
-                while (q.next()) {
-                    last = q.value(0).toLongLong();
-                    for (int i = 1; i < columns; ++i)
-                        read += q.value(i).isNull() ? 0 : 1;
-                    ++rows;
-                }
-                if (rows == 0)
-                    break;
+            const BarePages pages = readBarePages(connection, [&](qint64 last) {
+                return Tkv4m1ADM::cariPageSql(dm->MAXSENDRECCOUNT, QString::number(last));
+            });
+            if (!pages.error.isEmpty()) {
+                std::fprintf(stderr, "%s\n", qPrintable(pages.error));
+                rc = 1;
+                break;
             }
+            read = pages.values;
             pagedMs = std::min(pagedMs, t.nsecsElapsed() / 1e6);
             t.restart();
             bareRows = db.select(QLatin1String(kBareSql)).rowCount();

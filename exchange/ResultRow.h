@@ -57,21 +57,10 @@ public:
     TDateTime dateTime(const char *name) const { return dateTime(column(name)); }
     bool isNull(const char *name) const { return cell(column(name)).isNull(); }
     // A text straight into a record's text field (as StrToWideArray stores it).
-    void textInto(const char *name, TWideArray &field) const
-    {
-        const QVariant &v = cell(column(name));
-        if (RecordValue::typeId(v) == QMetaType::QString)
-            StrToWideArray(*static_cast<const QString *>(v.constData()), field);
-        else
-            StrToWideArray(otherText(v), field);
-    }
+    void textInto(const char *name, TWideArray &field) const { storeText(column(name), field, &StrToWideArray); }
     void textInto(const char *name, TShortWideArray &field) const
     {
-        const QVariant &v = cell(column(name));
-        if (RecordValue::typeId(v) == QMetaType::QString)
-            StrToShortWideArray(*static_cast<const QString *>(v.constData()), field);
-        else
-            StrToShortWideArray(otherText(v), field);
+        storeText(column(name), field, &StrToShortWideArray);
     }
 
     // The same by column index.
@@ -86,6 +75,16 @@ private:
     int lookUp(const char *name) const;
     // The text of a value that holds no text: empty for a null.
     static QString otherText(const QVariant &v);
+    // A text the value holds is stored as it is, without a copy.
+    template <class Field>
+    void storeText(int column, Field &field, void (*store)(QStringView, Field &)) const
+    {
+        const QVariant &v = cell(column);
+        if (RecordValue::typeId(v) == QMetaType::QString)
+            store(*static_cast<const QString *>(v.constData()), field);
+        else
+            store(otherText(v), field);
+    }
 
     const DbResult *FResult = nullptr;
     const DbRow *FCurrent = nullptr;
