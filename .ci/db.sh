@@ -13,7 +13,7 @@ MY_PORT=${MY_PORT:-33306}
 FB_PORT=${FB_PORT:-3051}          # not 3050: never clashes with the packaged Firebird
 DB_USER=ci DB_PASS=cipw DB_NAME=citest FB_PASS=masterkey
 PGBIN=/usr/lib/postgresql/15/bin
-FBLIB=/usr/lib/x86_64-linux-gnu/firebird/3.0
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
 PACKAGES=(
   cmake g++ make pkg-config fonts-dejavu-core locales
@@ -24,6 +24,8 @@ PACKAGES=(
   xvfb xauth libgtest-dev libgmock-dev libsodium-dev qt6-translations-l10n
   libxlsxwriter-dev libzip-dev zlib1g-dev libqscintilla2-qt6-dev adwaita-icon-theme
   poppler-utils zbar-tools unzip
+  # the run command's check: its window manager, and xwininfo to see the frames
+  blackbox x11-utils
 )
 
 wait_tcp() {  # port seconds
@@ -67,11 +69,7 @@ do_install() {
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${PACKAGES[@]}" >/dev/null
   # The suite also runs under a Turkish locale, where "," is the decimal separator.
-  if ! locale -a 2>/dev/null | grep -qi '^tr_TR.utf8$'; then
-    sed -i 's/^# *tr_TR.UTF-8 UTF-8/tr_TR.UTF-8 UTF-8/' /etc/locale.gen
-    grep -q '^tr_TR.UTF-8 UTF-8' /etc/locale.gen || echo 'tr_TR.UTF-8 UTF-8' >>/etc/locale.gen
-    locale-gen >/dev/null
-  fi
+  bash "$ROOT/scripts/turkish-locale.sh"
 }
 
 start_pg() {
@@ -105,25 +103,11 @@ SQL
 }
 
 start_fb() {  # private Firebird root: own firebird.conf, security db, lock dir and port; runs as root
-  local R=$STATE/fb x
-  mkdir -p "$R/lock" "$R/data"
-  # A real copy of the engine's folder (14 MB): through symlinks the character
-  # set module loads but reports WIN1254 and the other code pages as missing.
-  cp -aL "$FBLIB/." "$R/"
-  printf 'RemoteServicePort = %s\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %s/security3.fdb\nUdfAccess = None\n' \
-    "$FB_PORT" "$R" >"$R/firebird.conf"
-  printf 'security.db = %s/security3.fdb\n{\n  RemoteAccess = false\n}\n' "$R" >"$R/databases.conf"
-  (
-    export FIREBIRD=$R FIREBIRD_LOCK=$R/lock
-    echo "CREATE DATABASE '$R/security3.fdb';" | isql-fb -q          # embedded, no server yet
-    isql-fb -q -user SYSDBA -i /usr/share/firebird/3.0/security.sql "$R/security3.fdb"
-    echo "CREATE USER SYSDBA PASSWORD '$FB_PASS'; COMMIT;" | isql-fb -q -user SYSDBA "$R/security3.fdb"
-    setsid /usr/sbin/firebird </dev/null >"$R/server.out" 2>&1 &
-    echo $! >"$R/firebird.pid"
-  )
-  wait_tcp "$FB_PORT" 30
+  local R=$STATE/fb
+  # It starts in C.UTF-8 whatever the locale: under a Turkish one it would exit at once.
+  bash "$ROOT/scripts/firebird-instance.sh" start "$R" "$FB_PORT" "$FB_PASS"
   echo "CREATE DATABASE '127.0.0.1/$FB_PORT:$R/data/$DB_NAME.fdb' DEFAULT CHARACTER SET UTF8;" |
-    isql-fb -q -user SYSDBA -password "$FB_PASS"
+    LC_ALL=C.UTF-8 isql-fb -q -user SYSDBA -password "$FB_PASS"
 }
 
 start_xvfb() {
@@ -140,7 +124,8 @@ do_stop() {
     runuser -u postgres -- "$PGBIN/pg_ctl" -D "$STATE/pg/data" -m fast -w -s stop ||
       stop_pids "$pgpid:postgres"
   fi
-  stop_pids "$STATE/my/mysqld.pid:mariadbd" "$STATE/fb/firebird.pid:firebird" "$STATE/xvfb.pid:Xvfb"
+  bash "$ROOT/scripts/firebird-instance.sh" stop "$STATE/fb"
+  stop_pids "$STATE/my/mysqld.pid:mariadbd" "$STATE/xvfb.pid:Xvfb"
 }
 
 do_start() {

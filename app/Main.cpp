@@ -152,7 +152,8 @@ QString TmainForm::GetRegistryRoot()
 void TmainForm::FormCreate()
 {
     TBaseMainForm::FormCreate();
-    FAskImageIndex = 0;
+    // Picture 0 is the calculator of "Ödeme Komisyonları": a question keeps
+    // the base window's question picture.
     FErrorImageIndex = 1;
     FWebImageIndex = 0;
     UpdateMessageSettings();
@@ -278,7 +279,7 @@ bool TmainForm::BolgeKontrolEnabled()
 
 void TmainForm::cmdBolgeKontrolExecute()
 {
-    if (!BolgeKontrolEnabled())
+    if (!BolgeKontrolEnabled() || !TbolgeKontrolFrm::CheckServer(this))
         return;
     OpenForm(&TbolgeKontrolFrm::staticMetaObject);
 }

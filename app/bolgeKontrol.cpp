@@ -107,11 +107,11 @@ TbolgeKontrolFrm::~TbolgeKontrolFrm()
     }
 }
 
-bool TbolgeKontrolFrm::CheckServer()
+bool TbolgeKontrolFrm::CheckServer(QWidget *owner)
 {
-    if (kvUniversalDataMod && kvUniversalDataMod->conn() && kvUniversalDataMod->isMSSQL())
+    if (!kvUniversalDataMod || !kvUniversalDataMod->conn() || kvUniversalDataMod->isMSSQL())
         return true;
-    ShowError(this, QStringLiteral("Bölge Kontrol yalnız SQL Server veritabanında çalışır; bu bağlantı SQL Server "
+    ShowError(owner, QStringLiteral("Bölge Kontrol yalnız SQL Server veritabanında çalışır; bu bağlantı SQL Server "
                                    "değil."));
     return false;
 }
@@ -120,7 +120,7 @@ void TbolgeKontrolFrm::FormShow()
 {
     TminiDialog::FormShow();
     tarih->setDate(QDate::currentDate());
-    if (!CheckServer()) {
+    if (!CheckServer(this)) {
         cxButton1->setEnabled(false);
         return;
     }
@@ -244,7 +244,7 @@ QString TbolgeKontrolFrm::ListScript(qint64 personelNo, const QDate &day)
 
 void TbolgeKontrolFrm::cxButton1Click()
 {
-    if (!CheckServer())
+    if (!CheckServer(this))
         return;
     const QVariant key = personel->Key();
     bool ok = false;

@@ -33,11 +33,15 @@ public:
     QPushButton *cxButton1 = nullptr;
     TGrid *cxGrid1 = nullptr;
 
+    // Its statements are SQL Server's: false, after one message over `owner`,
+    // when the connector is connected to another kind of server. The main
+    // window asks before it opens the form, so that nothing opens then; an
+    // unconnected connector reports its own failure on the first statement.
+    static bool CheckServer(QWidget *owner);
+
 protected:
     void FormShow() override;
 
 private:
-    // False (after one message) when the connection is not SQL Server.
-    bool CheckServer();
     bool FTempTables = false;
 };

@@ -4,6 +4,7 @@
 #include "LogFile.h"
 #include "ReportUi.h"
 #include "ScriptLibraryHooks.h"
+#include "SkinStyle.h"
 #include "TerminationSignals.h"
 #include "cxStrs.h"
 
@@ -16,6 +17,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("KORVANE"));
+    // Under every skin: check marks and arrows in the colour of their text.
+    QApplication::setStyle(new TSkinStyle);
     DialogMessageSink::makeDefault();
     ReportUi::InstallWindows();
     LogFile::setDiagnosticSink([](const QString &text) {

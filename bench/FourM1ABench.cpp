@@ -5,15 +5,19 @@
 //   keeps none: at most 1.1 times;
 // - invoices of ten lines imported through the import runner against the
 //   same statements sent bare, one statement a round trip on the same
-//   connection, a transaction a document: at most 2 times. The bare side is
+//   connection, a transaction a document, in turns of 10 documents: at most
+//   1.3 times. The bare side is
 //   the document's own rows written and nothing else; the import adds the
 //   duplicate test, the price and key look-ups, the archive copies, the log
-//   row and the engine's error handling.
+//   row and the engine's error handling. Printed beside it, for a document
+//   of each side: the commits (from the server's transaction numbers), the
+//   round trips (counted by a relay on the loopback) and the pages written.
 //
 //   source /tmp/ci-db/env.sh; build/bench/fourm1a_bench [customers] [invoices] [page size]
 // Figures mean something only from an optimised build (Release).
 #include "BarePages.h"
 #include "IncomingRecords.h"
+#include "RoundTripProxy.h"
 #include "FixedText.h"
 #include "ProgramFolder.h"
 #include "QtDbSession.h"
@@ -190,52 +194,57 @@ int main(int argc, char **argv)
         l.KDV = 18;
         l.FIYATI = 100;
         StrToShortWideArray(u"ADET", l.BIRIM);
-        const qint64 firstDoc = db.select(QStringLiteral("SELECT GEN_ID(ALISSATIS_GEN, 0) FROM RDB$DATABASE")).value(0, 0).toLongLong();
-        t.restart();
-        for (int n = 0; n < invoices; ++n) {
-            // A minute apart, so the duplicate log takes none for a copy.
-            h.KAYITTARIHI = DateTimeConv::fromDateTime(QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addSecs(60LL * n));
-            h.TUTARI = 2000 + n;
-            TStream s;
-            s.WriteRecord(h);
-            for (int k = 1; k <= 10; ++k) {
-                l.SIRANO = k;
-                s.WriteRecord(l);
+        const auto importInvoices = [&](int from, int to) {
+            for (int n = from; n < to; ++n) {
+                // A minute apart, so the duplicate log takes none for a copy.
+                h.KAYITTARIHI = DateTimeConv::fromDateTime(QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addSecs(60LL * n));
+                h.TUTARI = 2000 + n;
+                TStream s;
+                s.WriteRecord(h);
+                for (int k = 1; k <= 10; ++k) {
+                    l.SIRANO = k;
+                    s.WriteRecord(l);
+                }
+                dm->ReadFatura(ftSatis, s);
             }
-            dm->ReadFatura(ftSatis, s);
-        }
-        const double importMs = t.nsecsElapsed() / 1e6;
-        const qint64 docs = db.select(QStringLiteral("SELECT COUNT(*) FROM ALISSATIS")).value(0, 0).toLongLong();
-        if (docs != invoices)
-            rc = 1;
-
-        // The same statements again, bare: the archive holds each one as it
-        // ran, in order within every second. The documents' rows are taken
-        // out first, so the statements find their keys free.
-        QStringList archived;
-        QDirIterator it(home.path() + QStringLiteral("/SQL/RUN"), {QStringLiteral("*.SQL")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            archived << it.next();
-        static const QRegularExpression numbered(QStringLiteral("_(\\d{6})(?:_(\\d+))?\\.SQL$"));
-        const auto order = [](const QString &name) {
-            const QRegularExpressionMatch m = numbered.match(name);
-            return std::pair<int, int>(m.captured(1).toInt(), m.captured(2).isEmpty() ? 0 : m.captured(2).toInt());
         };
-        std::sort(archived.begin(), archived.end(), [&](const QString &a, const QString &b) { return order(a) < order(b); });
-        const QString key = QString::number(firstDoc);
-        db.startTransaction();
-        db.execute(QStringLiteral("DELETE FROM STOKHAREKET WHERE IDALISSATIS > ") + key);
-        db.execute(QStringLiteral("DELETE FROM CARIHAREKETLER WHERE IDALISSATIS > ") + key);
-        db.execute(QStringLiteral("DELETE FROM ALISSATIS WHERE IDALISSATIS > ") + key);
-        db.commit();
-        int sent = 0;
-        t.restart();
-        {
+        const auto lastDocKey = [&] {
+            return dm->conn()->select(QStringLiteral("SELECT GEN_ID(ALISSATIS_GEN, 0) FROM RDB$DATABASE")).value(0, 0).toLongLong();
+        };
+        // The documents' rows are taken out before their statements are sent
+        // again bare, so that the statements find their keys free.
+        const auto removeDocumentsAfter = [&](qint64 key) {
+            DbSession &db = *dm->conn();
+            db.startTransaction();
+            for (const char *table : {"STOKHAREKET", "CARIHAREKETLER", "ALISSATIS"})
+                db.execute(QStringLiteral("DELETE FROM %1 WHERE IDALISSATIS > %2").arg(QLatin1String(table)).arg(key));
+            db.commit();
+        };
+        // The archive holds each statement as it ran, in order within every
+        // second.
+        const auto archivedStatements = [&] {
+            QStringList archived;
+            QDirIterator it(home.path() + QStringLiteral("/SQL/RUN"), {QStringLiteral("*.SQL")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                archived << it.next();
+            static const QRegularExpression numbered(QStringLiteral("_(\\d{6})(?:_(\\d+))?\\.SQL$"));
+            const auto order = [](const QString &name) {
+                const QRegularExpressionMatch m = numbered.match(name);
+                return std::pair<int, int>(m.captured(1).toInt(), m.captured(2).isEmpty() ? 0 : m.captured(2).toInt());
+            };
+            std::sort(archived.begin(), archived.end(),
+                      [&](const QString &a, const QString &b) { return order(a) < order(b); });
+            return archived;
+        };
+        // The same statements sent bare on the connector's connection, one a
+        // round trip, a transaction a document: the number sent, or -1.
+        const auto sendBare = [&](const QStringList &files) {
+            int sent = 0;
             // The connection itself, released again before the session closes.
-            QSqlDatabase bare = static_cast<QtDbSession &>(db).database();
+            QSqlDatabase bare = static_cast<QtDbSession &>(*dm->conn()).database();
             bool inDocument = false;
-            for (const QString &file : std::as_const(archived)) {
+            for (const QString &file : files) {
                 QFile f(file);
                 f.open(QIODevice::ReadOnly);
                 const QString sql = QString::fromUtf8(f.readAll()).trimmed();
@@ -249,22 +258,97 @@ int main(int argc, char **argv)
                 QSqlQuery q(bare);
                 if (!q.exec(sql)) {
                     std::fprintf(stderr, "bare statement failed: %s\n", qPrintable(q.lastError().text()));
-                    rc = 1;
-                    break;
+                    return -1;
                 }
                 ++sent;
             }
             if (inDocument)
                 bare.commit();
+            return sent;
+        };
+        // What the server counts on the connection: its transaction numbers
+        // (each read is a transaction of its own) and the pages it wrote.
+        struct ServerCounts {
+            qint64 transaction, pageWrites;
+        };
+        const auto serverCounts = [&] {
+            const DbResult r = dm->conn()->select(QStringLiteral(
+                "SELECT CURRENT_TRANSACTION, (SELECT io.MON$PAGE_WRITES FROM MON$ATTACHMENTS a JOIN MON$IO_STATS io "
+                "ON io.MON$STAT_ID = a.MON$STAT_ID WHERE a.MON$ATTACHMENT_ID = CURRENT_CONNECTION) FROM RDB$DATABASE"));
+            return ServerCounts{r.value(0, 0).toLongLong(), r.value(0, 1).toLongLong()};
+        };
+        const auto commitsBetween = [](const ServerCounts &a, const ServerCounts &b) { return b.transaction - a.transaction - 1; };
+
+        // Chunks of documents imported, then the same statements sent bare,
+        // in turn, so that a change in the machine's load weighs on both sides
+        // alike.
+        const int chunk = 10;
+        double importMs = 0, bareImportMs = 0;
+        qint64 importCommits = 0, bareCommits = 0, importPageWrites = 0, barePageWrites = 0;
+        int sent = 0;
+        qsizetype archivedCount = 0;
+        for (int from = 0; from < invoices; from += chunk) {
+            const qint64 firstDoc = lastDocKey();
+            const ServerCounts beforeImport = serverCounts();
+            t.restart();
+            importInvoices(from, std::min(invoices, from + chunk));
+            importMs += t.nsecsElapsed() / 1e6;
+            const ServerCounts afterImport = serverCounts();
+            importCommits += commitsBetween(beforeImport, afterImport);
+            importPageWrites += afterImport.pageWrites - beforeImport.pageWrites;
+            const QStringList archived = archivedStatements();
+            removeDocumentsAfter(firstDoc);
+            const ServerCounts beforeBare = serverCounts();
+            t.restart();
+            const int chunkSent = sendBare(archived.mid(archivedCount));
+            bareImportMs += t.nsecsElapsed() / 1e6;
+            const ServerCounts afterBare = serverCounts();
+            bareCommits += commitsBetween(beforeBare, afterBare);
+            barePageWrites += afterBare.pageWrites - beforeBare.pageWrites;
+            archivedCount = archived.size();
+            if (chunkSent < 0) {
+                rc = 1;
+                break;
+            }
+            sent += chunkSent;
         }
-        const double bareImportMs = t.nsecsElapsed() / 1e6;
+        const qint64 docs = dm->conn()->select(QStringLiteral("SELECT COUNT(*) FROM ALISSATIS")).value(0, 0).toLongLong();
+        if (docs != invoices || sent != invoices * 12)
+            rc = 1;
+
+        // Round trips, counted by a relay on another run of documents: the
+        // relay's own hop would weigh on the times above.
+        const int counted = std::min(invoices, 50);
+        qint64 importTrips = 0, bareTrips = 0;
+        {
+            RoundTripProxy relay(host.toStdString(), port.toInt());
+            dm->FPort = QString::number(relay.port());
+            dm->ConnectToDB();
+            const qint64 countedFirstDoc = lastDocKey();
+            qint64 trips = relay.roundTrips();
+            importInvoices(invoices, invoices + counted);
+            importTrips = relay.roundTrips() - trips;
+            const QStringList all = archivedStatements();
+            removeDocumentsAfter(countedFirstDoc);
+            trips = relay.roundTrips();
+            if (sendBare(all.mid(archivedCount)) != counted * 12)
+                rc = 1;
+            bareTrips = relay.roundTrips() - trips;
+            dm->FPort = port;
+            dm->ConnectToDB();
+        }
+        const bool forcedWrites =
+            dm->conn()->select(QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).value(0, 0).toInt() == 1;
         std::printf("Firebird invoices: %d of 10 lines imported through the import runner in %.1f ms (%.2f ms each); "
                     "the same %d statements sent bare, one a round trip: %.1f ms (%.2f ms a document); ratio %.2f "
-                    "(goal <= 2)\n",
+                    "(goal <= 1.3)\n",
                     invoices, importMs, importMs / invoices, sent, bareImportMs, bareImportMs / invoices,
                     importMs / bareImportMs);
-        if (sent != invoices * 12)
-            rc = 1;
+        std::printf("  a document imported: %.2f commits, %.1f round trips, %.1f page writes; sent bare: %.2f commits, "
+                    "%.1f round trips, %.1f page writes (forced writes %s; round trips of %d more documents)\n",
+                    double(importCommits) / invoices, double(importTrips) / counted, double(importPageWrites) / invoices,
+                    double(bareCommits) / invoices, double(bareTrips) / counted, double(barePageWrites) / invoices,
+                    forcedWrites ? "on" : "off", counted);
         dm.reset();
         ProgramFolder::setOverride(QString());
     }

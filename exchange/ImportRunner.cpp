@@ -25,8 +25,20 @@ ImportOutcome ImportRunner::run(const TStream &S, const ImportPolicy &policy,
 
 ImportOutcome ImportRunner::run(const ImportPolicy &policy, const std::function<void(QStringList &)> &build)
 {
-    const ImportOutcome outcome =
-        policy.form == ImportPolicy::Form::Statements ? runStatements(policy, build) : runScript(policy, build);
+    return run(policy, nullptr, build);
+}
+
+ImportOutcome ImportRunner::run(const ImportPolicy &policy, const std::function<void()> &readFirst,
+                                const std::function<void(QStringList &)> &build)
+{
+    ImportOutcome outcome;
+    if (policy.form == ImportPolicy::Form::Statements) {
+        outcome = runStatements(policy, readFirst, build);
+    } else {
+        if (readFirst)
+            readFirst();
+        outcome = runScript(policy, build);
+    }
     if (outcome == ImportOutcome::Duplicate && policy.callerMarksDone)
         throw KvError(QStringLiteral("Belge daha önce aktarılmış: mükerrer olarak ayrıldı, aktarılmadı."));
     return outcome;
@@ -74,12 +86,35 @@ bool ImportRunner::isDuplicate(const ImportPolicy &policy)
                                 policy.duplicateCheck == Check::KVData);
 }
 
-ImportOutcome ImportRunner::runStatements(const ImportPolicy &policy, const std::function<void(QStringList &)> &build)
+ImportOutcome ImportRunner::runStatements(const ImportPolicy &policy, const std::function<void()> &readFirst,
+                                          const std::function<void(QStringList &)> &build)
 {
+    // One transaction from the first look-up to the commit, so that a
+    // document costs one commit and its duplicate test is answered by the
+    // transaction that writes it, not by one committed before it. A document
+    // that ends before its statements run is rolled back (a key drawn stays
+    // drawn: generators and sequences are outside transactions); running its
+    // statements ends it either way.
+    FDm.openDocumentTransaction();
+    struct Unfinished {
+        TkvUniversalDataMod &dm;
+        ~Unfinished()
+        {
+            try {
+                dm.rollbackDocumentTransaction();
+            } catch (const KvError &) {
+                // The error that ended the document is the one to report.
+            }
+        }
+    } unfinished{FDm};
     // The duplicate test and the building raise to the caller: nothing has
     // run yet, and a lookup that fails is no failed document.
-    if (isDuplicate(policy))
+    if (readFirst)
+        readFirst();
+    if (isDuplicate(policy)) {
+        FDm.rollbackDocumentTransaction();
         return ImportOutcome::Duplicate;
+    }
     QStringList statements;
     build(statements);
     // Every statement keeps its own archive copy; names taken within the

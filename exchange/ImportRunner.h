@@ -82,8 +82,9 @@ struct ImportPolicy {
         // Statement by statement (4M1A): the duplicate test before anything is
         // built (building draws the ERP's keys), each statement archived in a
         // file of its own, a duplicate leaving no file, a failure filed with
-        // the statement that failed. The statements and the log row still run
-        // in one transaction.
+        // the statement that failed. The document is still one transaction,
+        // from its first look-up (the duplicate test included) through its
+        // statements and log row to its commit.
         Statements,
     };
     Form form = Form::Script;
@@ -129,6 +130,12 @@ public:
     // Builds the script (build appends its lines; an error while building is a
     // failure like any other) and runs it as the policy says.
     ImportOutcome run(const ImportPolicy &policy, const std::function<void(QStringList &)> &build);
+    // The same, with `readFirst` run before the duplicate test: what the
+    // connector reads for every document, a duplicate included (in the
+    // Statements form inside the document's transaction). Its errors reach
+    // the caller.
+    ImportOutcome run(const ImportPolicy &policy, const std::function<void()> &readFirst,
+                      const std::function<void(QStringList &)> &build);
     // The same for a stream: nothing happens when it is shorter than the
     // policy's minimum.
     ImportOutcome run(const TStream &S, const ImportPolicy &policy, const std::function<void(QStringList &)> &build);
@@ -157,7 +164,8 @@ private:
     bool isDuplicate(const ImportPolicy &policy);
     static bool raises(const ImportPolicy &policy);
     ImportOutcome runScript(const ImportPolicy &policy, const std::function<void(QStringList &)> &build);
-    ImportOutcome runStatements(const ImportPolicy &policy, const std::function<void(QStringList &)> &build);
+    ImportOutcome runStatements(const ImportPolicy &policy, const std::function<void()> &readFirst,
+                                const std::function<void(QStringList &)> &build);
     void execute(const ImportPolicy &policy, QStringList &script);
 
     TkvUniversalDataMod &FDm;

@@ -2,6 +2,21 @@
 
 #include "SqlLiteral.h"
 
+int IncomingEDocumentModul(TFaturaTip tip)
+{
+    switch (tip) {
+    case ftAlis: return KVModul::AlisFatura;
+    case ftSatis: return KVModul::SatisFatura;
+    case ftAlisIade: return KVModul::AlisIade;
+    case ftSatisIade: return KVModul::SatisIade;
+    case ftAlisIrsaliye: return KVModul::AlisIrsaliye;
+    case ftSatisIrsaliye: return KVModul::SatisIrsaliye;
+    case ftGelir: return 998;
+    case ftGider: return 999;
+    default: return 0;
+    }
+}
+
 QString HandheldModulAdi(int modul)
 {
     switch (modul) {

@@ -1,6 +1,7 @@
 #pragma once
 // The module numbers that identify document kinds in the duplicate log, and
 // the names of the handhelds' own module numbers in the activity log.
+#include "ContractTypes.h"
 #include "ServerDialect.h"
 
 #include <QString>
@@ -22,6 +23,11 @@ inline constexpr int LOG = 9997;            // activity log entry
 inline constexpr int GPS = 9998;            // GPS point
 inline constexpr int Ziyaret = 9999;        // customer visit
 } // namespace KVModul
+
+// The module under which an incoming e-document of a kind is logged in the
+// e-document log: an invoice's, return's or waybill's module above, 998 an
+// income and 999 an expense document; 0 for any other kind.
+int IncomingEDocumentModul(TFaturaTip tip);
 
 // The name of a handheld module number (TLOGRec.MODUL) as the log lists show
 // it: 1 "SATIŞ" … 14 "MÜŞTERİ ZİYARETİ", 998 and 999 the day's kilometres,

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <utility>
 
 TkvUniversalDataMod *kvUniversalDataMod = nullptr;
 
@@ -450,7 +451,30 @@ QDateTime TkvUniversalDataMod::now() const
 
 void TkvUniversalDataMod::waitOpenTransaction()
 {
+    if (FDocumentTransaction)
+        return;
     OpenTransactionWait::run(connection(), FSleep);
+}
+
+void TkvUniversalDataMod::openDocumentTransaction()
+{
+    if (FDocumentTransaction)
+        throw KvError(QStringLiteral("Bir belgenin işlemi açıkken yeni belge başlatılamaz"));
+    DbSession &session = connection();
+    if (isMSSQL())
+        return;
+    waitOpenTransaction();
+    session.startTransaction();
+    FDocumentTransaction = true;
+}
+
+void TkvUniversalDataMod::rollbackDocumentTransaction()
+{
+    if (!std::exchange(FDocumentTransaction, false))
+        return;
+    DbSession &session = connection();
+    if (session.inTransaction())
+        session.rollback();
 }
 
 void TkvUniversalDataMod::ExecQuery(const QString &SQLStr, bool openExecute, TkvQuery *AQuery)
@@ -472,13 +496,17 @@ void TkvUniversalDataMod::ExecQuery(const QString &SQLStr, bool openExecute, Tkv
             throw;
         }
     } else {
-        const bool mssql = DriverName().compare(QLatin1String("MSSQL"), Qt::CaseInsensitive) == 0;
+        const bool mssql = isMSSQL();
+        // A document's statements run in the transaction its look-ups began,
+        // and end it.
+        const bool inDocument = std::exchange(FDocumentTransaction, false) && session.inTransaction();
         try {
             try {
                 if (mssql) {
                     session.executeScript(SQLStr); // the wrapper holds the transaction
                 } else {
-                    session.startTransaction();
+                    if (!inDocument)
+                        session.startTransaction();
                     session.executeScript(SQLStr);
                     session.commit();
                 }
@@ -500,6 +528,8 @@ void TkvUniversalDataMod::ExecQuery(const QString &SQLStr, bool openExecute, Tkv
 
 void TkvUniversalDataMod::openFailed(const KvError &e, const QString &SQLStr)
 {
+    // A document whose look-up failed is rolled back whole.
+    FDocumentTransaction = false;
     DbSession &session = connection();
     if (session.inTransaction())
         session.rollback();

@@ -96,6 +96,18 @@ public:
     // open-transaction wait; the real ones unless a test sets them.
     void setClock(std::function<QDateTime()> clock) { FClock = std::move(clock); }
     void setSleep(std::function<void(int)> sleep) { FSleep = std::move(sleep); }
+    // One document, one transaction (the statement-by-statement imports):
+    // openDocumentTransaction begins it before the document's first look-up.
+    // Its look-ups and key draws run in it, the open-transaction wait leaves
+    // it alone (it is no leftover), and the next ExecQuery in execute mode runs
+    // the document's statements in it and commits it, or rolls it back on a
+    // failure; either way that ends it, as does a failed look-up. A document
+    // that ends before its statements run is rolled back with
+    // rollbackDocumentTransaction, which does nothing once it has ended. On
+    // SQL Server the script's own wrapper holds the transaction: nothing opens.
+    void openDocumentTransaction();
+    void rollbackDocumentTransaction();
+    bool documentTransactionOpen() const { return FDocumentTransaction; }
 
     // --- queries
     std::unique_ptr<TkvQuery> CreateQ();
@@ -457,6 +469,7 @@ private:
     bool FConnected = false;
     std::function<QDateTime()> FClock;
     std::function<void(int)> FSleep;
+    bool FDocumentTransaction = false;
     QStringList FExtraTableFailures;
     void readFilter(TIniFile &ini, const QString &section, int &field, QString &filter, QString *value);
 };

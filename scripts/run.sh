@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
 # Installs what the program needs, builds it, lays out a program folder of its
-# own, sets up a private Firebird server (loopback only) holding a demo 4M1A
+# own, starts a private Firebird server (loopback only) holding a demo 4M1A
 # ERP database made from the test fixture, and starts the program with "-U":
 # it connects to the demo ERP, creates its own tables there and opens its main
 # window. Run as root on Debian 12. Without a display the program runs on a
-# private virtual screen (Xvfb). A rerun installs nothing that is there
-# already, builds only what changed and reuses the server, the database and
-# the settings file it finds.
+# private virtual screen (Xvfb) with a small window manager. A rerun installs
+# nothing that is there already, builds only what changed and reuses the
+# database and the settings file it finds.
+# The run command owns the demo server: it starts it before the program and
+# stops it when the program has ended, also after Ctrl+C or SIGTERM.
+# KORVANE_PROGRAM_DIR may name a folder holding a program already built
+# (korvane, korvane-password, Korvane.rcc): nothing is built then.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/signals.sh
 export DEBIAN_FRONTEND=noninteractive
 DEMO_FB_PORT=${KORVANE_DEMO_FB_PORT:-3052}  # neither the packaged server's 3050 nor the tests' 3051
 DEMO_FB_PASS=${KORVANE_DEMO_FB_PASS:-masterkey}
 PACKAGES=(cmake g++ make pkg-config fonts-dejavu-core
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql
   libqt6sql6-mysql libqt6sql6-ibase tdsodbc libsodium-dev qt6-translations-l10n xvfb xauth
-  libxlsxwriter-dev libzip-dev libqscintilla2-qt6-dev adwaita-icon-theme
+  libxlsxwriter-dev libzip-dev libqscintilla2-qt6-dev adwaita-icon-theme locales blackbox
   firebird3.0-server firebird3.0-utils)
 installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${PACKAGES[@]}" 2>/dev/null |
   awk '$2 == "installed" { print $1 }')
@@ -31,50 +36,41 @@ if ((${#missing[@]} > 0)); then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
-# Configured once; a rerun builds what changed since.
-if [[ ! -f build-run/CMakeCache.txt ]]; then
-  cmake -S . -B build-run -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_TESTS=OFF >/dev/null
+bash scripts/turkish-locale.sh
+if [[ -n ${KORVANE_PROGRAM_DIR:-} ]]; then
+  BUILT=$KORVANE_PROGRAM_DIR
+else
+  # Configured once; a rerun builds what changed since.
+  if [[ ! -f build-run/CMakeCache.txt ]]; then
+    cmake -S . -B build-run -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_TESTS=OFF >/dev/null
+  fi
+  cmake --build build-run -j"$(nproc)" --target korvane korvane-password
+  BUILT=build-run/app
 fi
-cmake --build build-run -j"$(nproc)" --target korvane korvane-password
 HOME_DIR=${KORVANE_HOME:-/opt/korvane}
 mkdir -p "$HOME_DIR"
-install -m 755 build-run/app/korvane build-run/app/korvane-password "$HOME_DIR/"
+install -m 755 "$BUILT/korvane" "$BUILT/korvane-password" "$HOME_DIR/"
 # The icons and skins, read in place of the resource library "Korvane.DLL".
-install -m 644 build-run/app/Korvane.rcc "$HOME_DIR/Korvane.rcc"
+install -m 644 "$BUILT/Korvane.rcc" "$HOME_DIR/Korvane.rcc"
 
 # --- the demo ERP: a private Firebird 3 server on loopback with its own root,
-# security database and lock folder, running as root like the packaged one.
-# Its tools read their configuration with the locale's case rules, which a
-# Turkish locale breaks ("i" is not the lower case of "I"): they run in C.UTF-8.
+# security database and lock folder (scripts/firebird-instance.sh). This run
+# stops it when it ends, however it ends; the next run starts it again.
 FB_ROOT=$HOME_DIR/demo-firebird
 FB_DB=$FB_ROOT/data/demo4m1a.fdb
-fb_running() {
-  [[ -s $FB_ROOT/firebird.pid ]] && kill -0 "$(<"$FB_ROOT/firebird.pid")" 2>/dev/null &&
-    (exec 3<>"/dev/tcp/127.0.0.1/$DEMO_FB_PORT") 2>/dev/null
+stop_server() {
+  if [[ -s $FB_ROOT/firebird.pid ]]; then
+    bash scripts/firebird-instance.sh stop "$FB_ROOT"
+    echo "The demo Firebird server has stopped."
+  fi
 }
-if ! fb_running; then
-  mkdir -p "$FB_ROOT/lock" "$FB_ROOT/data"
-  # A real copy of the engine's folder: through symlinks the character-set
-  # module loads but reports the code pages as missing.
-  cp -aL /usr/lib/x86_64-linux-gnu/firebird/3.0/. "$FB_ROOT/"
-  printf 'RemoteServicePort = %s\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %s/security3.fdb\nUdfAccess = None\n' \
-    "$DEMO_FB_PORT" "$FB_ROOT" >"$FB_ROOT/firebird.conf"
-  printf 'security.db = %s/security3.fdb\n{\n  RemoteAccess = false\n}\n' "$FB_ROOT" >"$FB_ROOT/databases.conf"
-  (
-    export FIREBIRD=$FB_ROOT FIREBIRD_LOCK=$FB_ROOT/lock LC_ALL=C.UTF-8
-    if [[ ! -e $FB_ROOT/security3.fdb ]]; then
-      echo "CREATE DATABASE '$FB_ROOT/security3.fdb';" | isql-fb -q # embedded, before the server runs
-      isql-fb -q -user SYSDBA -i /usr/share/firebird/3.0/security.sql "$FB_ROOT/security3.fdb"
-      echo "CREATE USER SYSDBA PASSWORD '$DEMO_FB_PASS'; COMMIT;" | isql-fb -q -user SYSDBA "$FB_ROOT/security3.fdb"
-    fi
-    setsid /usr/sbin/firebird </dev/null >"$FB_ROOT/server.out" 2>&1 &
-    echo $! >"$FB_ROOT/firebird.pid"
-  )
-  for ((i = 0; i < 300; i++)); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$DEMO_FB_PORT") 2>/dev/null && break
-    sleep 0.1
-  done
-  fb_running || { echo "the demo Firebird server did not start (see $FB_ROOT/server.out)" >&2; exit 1; }
+trap stop_server EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+if ! bash scripts/firebird-instance.sh running "$FB_ROOT" "$DEMO_FB_PORT"; then
+  echo "Starting the demo Firebird server (127.0.0.1:$DEMO_FB_PORT, folder $FB_ROOT)."
+  bash scripts/firebird-instance.sh start "$FB_ROOT" "$DEMO_FB_PORT" "$DEMO_FB_PASS"
 fi
 if [[ ! -e $FB_DB ]]; then
   # The demo ERP: the tables, generators, procedures and sample cards of the
@@ -97,7 +93,15 @@ if ! grep -qi '^\[DATABASE\]' "$SETTINGS"; then
     "$DEMO_FB_PORT" "$FB_DB" >>"$SETTINGS"
   printf '%s\n' "$DEMO_FB_PASS" | "$HOME_DIR/korvane-password" "$SETTINGS" DATABASE PASSWORD
 fi
+# The program speaks Turkish whatever the terminal's locale; its file dialogs
+# show dates in the process locale's format.
+program=(env LC_ALL=tr_TR.UTF-8 LANG=tr_TR.UTF-8 "$HOME_DIR/korvane" -U "$@")
+status=0
 if [[ -z ${DISPLAY:-} ]]; then
-  exec bash scripts/virtual-screen.sh "$HOME_DIR/korvane" -U "$@"
+  run_forwarding bash scripts/virtual-screen.sh "${program[@]}" || status=$?
+else
+  echo "The program is running on the display $DISPLAY."
+  echo "To stop it, close its window, press Ctrl+C here or run: kill $$"
+  run_forwarding "${program[@]}" || status=$?
 fi
-exec "$HOME_DIR/korvane" -U "$@"
+exit "$status"

@@ -39,7 +39,6 @@ void Tkv4m1ADM::ReadZiyaret(TStream &S)
     S.SetPosition(0);
     const TZiyaretRec r = S.ReadRecord<TZiyaretRec>();
     const QString table = SqlLiteral::identifierPart(GetTablePrefix(true, false)) + QStringLiteral("TBLKVZIYARET");
-    const qint64 id = GetDBValue(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM ") + table, 0).toLongLong() + 1;
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     QStringList lines = WideArrayToStr(r.ACIKLAMA).split(lineBreak);
     if (lines.size() > 1 && lines.last().isEmpty())
@@ -49,12 +48,16 @@ void Tkv4m1ADM::ReadZiyaret(TStream &S)
         quoted << q(line);
     // An empty note is one empty text, never a missing value.
     const QString note = quoted.join(QStringLiteral(" || ascii_char(13) || "));
-    SqlInsert visit(table);
-    visit("ID", i(id))("TARIH", clockText(r.TARIH, "yyyy-MM-dd HH:mm:ss", "TARIH"))("PERSONEL", i(r.PERSONEL))(
-        "CARIID", i(r.CARIID))("ACIKLAMA", note);
+    const QString tarih = clockText(r.TARIH, "yyyy-MM-dd HH:mm:ss", "TARIH");
     ImportRunner(*this).run(
         statementByStatement(ImportPresets::activity(KVModul::Ziyaret, r.PERSONEL, r.CARIID, r.TARIH, sizeof(r))),
-        [&](QStringList &statements) { statements << visit.values(); });
+        [&](QStringList &statements) {
+            // The next number is asked in the transaction that writes it.
+            const qint64 id = GetDBValue(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM ") + table, 0).toLongLong() + 1;
+            SqlInsert visit(table);
+            visit("ID", i(id))("TARIH", tarih)("PERSONEL", i(r.PERSONEL))("CARIID", i(r.CARIID))("ACIKLAMA", note);
+            statements << visit.values();
+        });
 }
 
 void Tkv4m1ADM::ReadGPSData(TStream &S)

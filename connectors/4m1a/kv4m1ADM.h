@@ -1,12 +1,14 @@
 #pragma once
 // The 4M1A ERP connector. Its data lives in a Firebird database without firm
 // or period prefixes; new keys come from the ERP's generators, and each
-// imported document goes in as single-row statements that run in one
-// transaction together with its duplicate-log row.
+// imported document goes in as single-row statements that run, with its
+// duplicate test, look-ups and duplicate-log row, in one transaction.
 #include "ImportRunner.h"
 #include "OutgoingRecords.h"
 #include "ResultRow.h"
 #include "kvUniDM.h"
+
+#include <functional>
 
 class Tkv4m1ADM : public TkvUniversalDataMod {
     Q_OBJECT
@@ -63,8 +65,9 @@ public:
     // The client-library path of the settings ([GENEL] VENDORLIB).
     QString VendorLib() const { return FVendorLib; }
 
-    // The next value of a generator, drawn outside any document transaction
-    // as the ERP's own screens draw it.
+    // The next value of a generator. Generators stand outside transactions:
+    // a value drawn for a document that is rolled back stays drawn, as with
+    // the ERP's own screens.
     qint64 nextKey(const QString &generator);
     // Keys of several generators drawn with one statement: `count`
     // consecutive values of each (the generator steps by `count` in one call,
@@ -74,7 +77,11 @@ public:
         QString generator;
         int count;
     };
-    std::vector<qint64> nextKeys(const std::vector<KeyDraw> &draws);
+    // `alsoRead` are single-value sub-selects answered by the same statement,
+    // what the document reads anyway: one round trip instead of one each.
+    // `readAlso` gets the row and the column of the first of them.
+    std::vector<qint64> nextKeys(const std::vector<KeyDraw> &draws, const QStringList &alsoRead = {},
+                                 const std::function<void(const ResultRow &, int)> &readAlso = {});
 
     // The statement of one page of the customer export, and the record of one
     // of its rows.

@@ -1,9 +1,9 @@
 // The 4M1A document imports: invoices, collections, incoming bank transfers
 // and warehouse transfers. Keys are drawn from the ERP's generators before the
-// statements are built; the statements of one document then run in one
-// transaction together with the document's duplicate-log row, so a document
-// either goes in whole or leaves nothing behind and is taken again when the
-// handheld sends it once more.
+// statements are built. A document is one transaction from its duplicate test
+// through its look-ups and key draws to its statements and duplicate-log row,
+// so it either goes in whole or leaves nothing behind and is taken again when
+// the handheld sends it once more.
 #include "kv4m1ACari.h"
 #include "kv4m1ADM.h"
 #include "kv4m1ASql.h"
@@ -87,13 +87,15 @@ QString Tkv4m1ADM::salesmanName(int personel)
         .toString();
 }
 
-std::vector<qint64> Tkv4m1ADM::nextKeys(const std::vector<KeyDraw> &draws)
+std::vector<qint64> Tkv4m1ADM::nextKeys(const std::vector<KeyDraw> &draws, const QStringList &alsoRead,
+                                        const std::function<void(const ResultRow &, int)> &readAlso)
 {
     QStringList columns;
     for (const KeyDraw &d : draws)
         columns << (d.count > 0 ? QStringLiteral("GEN_ID(") + SqlLiteral::identifier(d.generator) + QStringLiteral(", ")
                                       + i(d.count) + u')'
                                 : QStringLiteral("0"));
+    columns << alsoRead;
     std::vector<qint64> first;
     ExportDriver(*this).forEachRow(QStringLiteral("Select  ") + columns.join(QStringLiteral(", "))
                                        + QStringLiteral(" From rdb$database"),
@@ -102,6 +104,8 @@ std::vector<qint64> Tkv4m1ADM::nextKeys(const std::vector<KeyDraw> &draws)
                                            const qint64 last = row.value(int(n)).toLongLong();
                                            first.push_back(draws[n].count > 0 ? last - draws[n].count + 1 : 0);
                                        }
+                                       if (readAlso && !alsoRead.isEmpty())
+                                           readAlso(row, int(draws.size()));
                                    });
     if (first.size() != draws.size())
         throw KvDatabaseError(QStringLiteral("Anahtarlar alınamadı"));
@@ -117,16 +121,19 @@ void Tkv4m1ADM::ReadFatura(TFaturaTip tip, TStream &S)
     S.SetPosition(0);
     const TFaturaBaslikRec h = S.ReadRecord<TFaturaBaslikRec>();
     const FaturaKind k = faturaKind(tip);
-    const PrimColumn prim = primColumn(tip == ftSatis && (FPrimType == 0 || FPrimType == 2), h.PERSONELID, h.CARIID);
-
-    const QString belgeNo = wide(h.BELGENO);
     const ImportPolicy policy = statementByStatement(ImportPresets::invoice(k.modul, h));
+    // The exemption is asked for every kind, before the duplicate test.
+    PrimColumn prim;
+    const auto readPrim = [&] {
+        prim = primColumn(tip == ftSatis && (FPrimType == 0 || FPrimType == 2), h.PERSONELID, h.CARIID);
+    };
     // Orders are only logged.
     if (tip == ftAlinanSiparis || tip == ftVerilenSiparis) {
-        ImportRunner(*this).run(policy, [](QStringList &) {});
+        ImportRunner(*this).run(policy, readPrim, [](QStringList &) {});
         return;
     }
-    ImportRunner(*this).run(policy, [&](QStringList &statements) { buildFatura(tip, h, prim, S, statements); });
+    ImportRunner(*this).run(policy, readPrim,
+                            [&](QStringList &statements) { buildFatura(tip, h, prim, S, statements); });
 }
 
 void Tkv4m1ADM::buildFatura(TFaturaTip tip, const TFaturaBaslikRec &h, const PrimColumn &prim, TStream &S,
@@ -142,20 +149,35 @@ void Tkv4m1ADM::buildFatura(TFaturaTip tip, const TFaturaBaslikRec &h, const Pri
     std::vector<TFaturaSatirRec> lines;
     while (S.Remaining() >= qint64(sizeof(TFaturaSatirRec)))
         lines.push_back(S.ReadRecord<TFaturaSatirRec>());
-    QHash<int, double> prices;
-    if (k.priceColumn && !lines.empty()) {
-        QStringList units;
+    // The unit prices are asked beside the keys, one sub-select a unit, so
+    // that both take one round trip. A statement names at most 100 of them
+    // (Firebird takes 256 contexts a statement); a document of more units asks
+    // for the rest in statements of their own.
+    constexpr int kPricesAStatement = 100;
+    QList<int> units;
+    if (k.priceColumn)
         for (const TFaturaSatirRec &l : lines)
-            units << i(l.BIRIMID);
-        ExportDriver(*this).forEachRow(QStringLiteral("SELECT IDSTOKBIRIMLERI, ") + QLatin1String(k.priceColumn)
-                                           + QStringLiteral(" FROM STOKBIRIMLERI WHERE IDSTOKBIRIMLERI IN (")
-                                           + units.join(QStringLiteral(", ")) + u')',
-                                       [&](const ResultRow &row) {
-                                           prices.insert(row.integer(0), row.number(1));
-                                       });
-    }
+            if (!units.contains(l.BIRIMID))
+                units << l.BIRIMID;
+    QHash<int, double> prices;
+    const auto askPrices = [&](qsizetype from) {
+        QStringList asked;
+        for (qsizetype n = from; n < units.size() && n < from + kPricesAStatement; ++n)
+            asked << QStringLiteral("(SELECT ") + QLatin1String(k.priceColumn)
+                         + QStringLiteral(" FROM STOKBIRIMLERI WHERE IDSTOKBIRIMLERI = ") + i(units[n]) + u')';
+        return asked;
+    };
+    const auto readPrices = [&](qsizetype from) {
+        return [&, from](const ResultRow &row, int column) {
+            for (qsizetype n = from; n < units.size() && n < from + kPricesAStatement; ++n)
+                prices.insert(units[n], row.number(column + int(n - from)));
+        };
+    };
     const std::vector<qint64> keys =
-        nextKeys({{QStringLiteral("ALISSATIS_GEN"), 1}, {QStringLiteral("STOKHAREKET_GEN"), int(lines.size())}});
+        nextKeys({{QStringLiteral("ALISSATIS_GEN"), 1}, {QStringLiteral("STOKHAREKET_GEN"), int(lines.size())}},
+                 askPrices(0), readPrices(0));
+    for (qsizetype from = kPricesAStatement; from < units.size(); from += kPricesAStatement)
+        nextKeys({}, askPrices(from), readPrices(from));
     const qint64 doc = keys[0], firstLine = keys[1];
 
     SqlInsert a(QStringLiteral("ALISSATIS"));
@@ -410,8 +432,12 @@ void Tkv4m1ADM::ReadGelenHavale(TStream &S)
         return;
     S.SetPosition(0);
     const TGelenHavaleRec t = S.ReadRecord<TGelenHavaleRec>();
-    const PrimColumn prim = (FPrimType == 0 || FPrimType == 2) ? primColumn(true, t.PERSONELID, t.CARIID) : PrimColumn();
-    ImportRunner(*this).run(statementByStatement(ImportPresets::bankTransfer(t)), [&](QStringList &statements) {
+    PrimColumn prim;
+    const auto readPrim = [&] {
+        if (FPrimType == 0 || FPrimType == 2)
+            prim = primColumn(true, t.PERSONELID, t.CARIID);
+    };
+    ImportRunner(*this).run(statementByStatement(ImportPresets::bankTransfer(t)), readPrim, [&](QStringList &statements) {
     const QString bankCode =
         GetDBValue(QStringLiteral("SELECT BANKAKODU FROM BANKA WHERE IDBANKA = ") + i(t.BANKA), QString()).toString();
     const qint64 number =

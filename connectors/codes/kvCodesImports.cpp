@@ -12,6 +12,7 @@
 #include "KvError.h"
 #include "SqlInsert.h"
 #include "SqlLiteral.h"
+#include "StaffRequest.h"
 
 namespace {
 constexpr qint64 kFaturaMinimum = sizeof(TFaturaBaslikRec) + sizeof(TFaturaSatirRec);
@@ -467,45 +468,17 @@ void TkvCodesDataMod::ReadCariIslem(int, TStream &S)
 void TkvCodesDataMod::talepToDepoHareket(int ID)
 {
     const QString id = integer(ID);
-    const std::unique_ptr<TkvQuery> q = CreateQ();
-    openQ(QStringLiteral("Select  B.ID, TARIH, B.PLASIYER, P.SubeId AS DEPO,  (Select SUM(T.MIKTAR * BX.Fiyat1) from "
-                         "TBLTALEPDETAY T     LEFT OUTER JOIN Birimler BX ON BX.Id = T.BIRIMID WHERE T.BASLIKID = "
-                         "B.ID) AS TUTAR  from TBLTALEPBASLIK B  LEFT OUTER JOIN Personel P ON P.Id = B.PLASIYER  "
-                         "WHERE B.ID = ")
-              + id,
-          q.get());
-    if (q->RecordCount() == 0) {
-        closeQ(q.get());
-        return;
-    }
-    const QDateTime now = currentTime();
-    TDepoHareketBaslikRec h{};
-    h.DEPOID = FTalepDepo;
-    h.GIRDEPOID = q->Result.value(0, QStringLiteral("DEPO")).toInt();
-    h.TARIH = DateTimeConv::fromDateTime(q->Result.value(0, QStringLiteral("TARIH")).toDateTime());
-    h.TUTARI = q->Result.value(0, QStringLiteral("TUTAR")).toDouble();
-    h.PERSONELID = q->Result.value(0, QStringLiteral("PLASIYER")).toInt();
-    h.AY = now.date().month();
-    h.YIL = now.date().year();
-    h.KAYITTARIHI = DateTimeConv::fromDateTime(now);
-    h.VADE = DateTimeConv::fromDate(now.date());
-    MemoryStream M;
-    M.WriteRecord(h);
-    closeQ(q.get());
-
+    StaffRequest::Road road;
+    road.requestSql =
+        QStringLiteral("Select  B.ID, TARIH, B.PLASIYER, P.SubeId AS DEPO,  (Select SUM(T.MIKTAR * BX.Fiyat1) from "
+                       "TBLTALEPDETAY T     LEFT OUTER JOIN Birimler BX ON BX.Id = T.BIRIMID WHERE T.BASLIKID = "
+                       "B.ID) AS TUTAR  from TBLTALEPBASLIK B  LEFT OUTER JOIN Personel P ON P.Id = B.PLASIYER  "
+                       "WHERE B.ID = ")
+        + id;
     // StokId is a column of both tables: the unit's product is meant.
-    openQ(QStringLiteral("Select T.*, B.StokId AS STOKID2  from TBLTALEPDETAY T  LEFT OUTER JOIN Birimler B ON B.ID = "
-                         "T.BIRIMID  WHERE BASLIKID = ")
-              + id,
-          q.get());
-    for (int row = 0; row < q->RecordCount(); ++row) {
-        TDepoHareketSatirRec l{};
-        l.STOKID = q->Result.value(row, QStringLiteral("STOKID")).toInt();
-        l.BIRIMID = q->Result.value(row, QStringLiteral("BIRIMID")).toInt();
-        l.MIKTAR = q->Result.value(row, QStringLiteral("MIKTAR")).toDouble();
-        M.WriteRecord(l);
-    }
-    closeQ(q.get());
-    M.SetPosition(0);
-    importDepoHareket(dhtDepoHareket, M, true);
+    road.linesSql = QStringLiteral("Select T.*, B.StokId AS STOKID2  from TBLTALEPDETAY T  LEFT OUTER JOIN Birimler B "
+                                   "ON B.ID = T.BIRIMID  WHERE BASLIKID = ")
+                    + id;
+    road.fromDepo = FTalepDepo;
+    StaffRequest::toTransfer(*this, ID, road, [this](TStream &S) { importDepoHareket(dhtDepoHareket, S, true); });
 }

@@ -12,11 +12,6 @@ QString integer(qint64 v)
 {
     return SqlLiteral::integer(v);
 }
-
-QString text(const QString &value)
-{
-    return SqlLiteral::text(SqlDialect::MSSQL, value);
-}
 } // namespace
 
 QString TkvKorvaneDataMod::SelectCariSQL(const QString &EID, bool isNot)

@@ -9,6 +9,7 @@
 #include "KorvaneModules.h"
 #include "KorvaneScript.h"
 #include "KvError.h"
+#include "StaffRequest.h"
 
 using namespace KorvaneSql;
 
@@ -143,51 +144,21 @@ void TkvKorvaneDataMod::importDepoHareket(TDepoHareketTip tip, TStream &S, bool 
 void TkvKorvaneDataMod::talepToDepoHareket(int ID)
 {
     const QString id = integer(ID);
-    const std::unique_ptr<TkvQuery> q = CreateQ();
-    openQ(QStringLiteral("Select  B.ID, TARIH, B.PLASIYER, P.DEPO AS DEPO,  (Select SUM(T.MIKTAR * BX.SATISFIYATI1) "
-                         "from TBLTALEPDETAY T     LEFT OUTER JOIN TBLBIRIMLEREX BX ON BX.KARTNO = T.BIRIMID WHERE "
-                         "T.BASLIKID = B.ID) AS TUTAR  from TBLTALEPBASLIK B  LEFT OUTER JOIN TBLPERSONEL P ON P.KARTNO "
-                         "= B.PLASIYER  WHERE B.ID = ")
-              + id,
-          q.get());
-    if (q->RecordCount() == 0) {
-        closeQ(q.get());
-        // Nothing would be transferred, and the form would mark it sent.
-        throw KvError(QStringLiteral("Talep bulunamadı: %1").arg(ID));
-    }
-    const QDateTime now = currentTime();
-    ResultRow row(q->Result);
-    TDepoHareketBaslikRec h{};
-    h.TUTARI = row.number("TUTAR");
-    h.TARIH = row.dateTime("TARIH");
+    StaffRequest::Road road;
+    road.requestSql =
+        QStringLiteral("Select  B.ID, TARIH, B.PLASIYER, P.DEPO AS DEPO,  (Select SUM(T.MIKTAR * BX.SATISFIYATI1) "
+                       "from TBLTALEPDETAY T     LEFT OUTER JOIN TBLBIRIMLEREX BX ON BX.KARTNO = T.BIRIMID WHERE "
+                       "T.BASLIKID = B.ID) AS TUTAR  from TBLTALEPBASLIK B  LEFT OUTER JOIN TBLPERSONEL P ON P.KARTNO "
+                       "= B.PLASIYER  WHERE B.ID = ")
+        + id;
+    road.linesSql = QStringLiteral("Select T.*, T.STOKID AS STOKID  from TBLTALEPDETAY T  LEFT OUTER JOIN "
+                                   "TBLBIRIMLEREX B ON B.KARTNO = T.BIRIMID  WHERE BASLIKID = ")
+                    + id;
     // From the central warehouse to the salesman's.
-    h.DEPOID = 1;
-    h.GIRDEPOID = row.integer("DEPO");
-    h.PERSONELID = row.integer("PLASIYER");
-    h.AY = now.date().month();
-    h.YIL = now.date().year();
-    h.KAYITTARIHI = DateTimeConv::fromDateTime(now);
-    h.VADE = DateTimeConv::fromDate(now.date());
-    closeQ(q.get());
-    MemoryStream M;
-    M.WriteRecord(h);
-
-    openQ(QStringLiteral("Select T.*, T.STOKID AS STOKID  from TBLTALEPDETAY T  LEFT OUTER JOIN TBLBIRIMLEREX B ON "
-                         "B.KARTNO = T.BIRIMID  WHERE BASLIKID = ")
-              + id,
-          q.get());
-    ResultRow line(q->Result);
-    for (int i = 0; i < q->RecordCount(); ++i) {
-        line.at(i);
-        TDepoHareketSatirRec l{};
-        l.STOKID = line.integer("STOKID");
-        l.BIRIMID = line.integer("BIRIMID");
-        l.MIKTAR = line.number("MIKTAR");
-        M.WriteRecord(l);
-    }
-    closeQ(q.get());
-    M.SetPosition(0);
-    importDepoHareket(dhtDepoHareket, M, true);
+    road.fromDepo = 1;
+    // Nothing would be transferred, and the form would mark it sent.
+    road.notFound = QStringLiteral("Talep bulunamadı: %1");
+    StaffRequest::toTransfer(*this, ID, road, [this](TStream &S) { importDepoHareket(dhtDepoHareket, S, true); });
 }
 
 void TkvKorvaneDataMod::createTalepFatura(int DepoID, int PersonelID, TStream &S)

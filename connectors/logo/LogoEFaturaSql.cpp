@@ -64,21 +64,6 @@ int LogoEFaturaSql::oidModule(TFaturaTip FT, const QString &Tip)
     return 0;
 }
 
-int LogoEFaturaSql::readModule(TFaturaTip tip)
-{
-    switch (tip) {
-    case ftAlis: return 13;
-    case ftSatis: return 12;
-    case ftAlisIade: return 15;
-    case ftSatisIade: return 14;
-    case ftAlisIrsaliye: return 73;
-    case ftSatisIrsaliye: return 72;
-    case ftGelir: return 998;
-    case ftGider: return 999;
-    default: return 0;
-    }
-}
-
 LogoEFaturaSql::Document LogoEFaturaSql::documentOf(int modul)
 {
     switch (modul) {

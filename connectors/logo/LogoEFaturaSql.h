@@ -23,8 +23,6 @@ public:
     // logged: 12 or 15 for an invoice (Tip "SATIS" or not), 72 or 111 for a
     // waybill, else 0.
     static int oidModule(TFaturaTip FT, const QString &Tip);
-    // The module under which an incoming e-invoice is logged once imported.
-    static int readModule(TFaturaTip tip);
     // The LOGO table, TRCODE and GRPCODE of a document of a log module;
     // INVOICE, 0, 0 for a module that names none.
     struct Document {

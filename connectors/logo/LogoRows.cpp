@@ -9,8 +9,7 @@ SqlInsert wideRow(const LogoNames &n, const QString &table, const Values &values
                   QStringList order, const QStringList &leaveOut, const QString &keyVar)
 {
     if (order.isEmpty()) {
-        order = LogoTables::table(table).columns(Editions(0));
-        order.removeAll(QStringLiteral("LOGICALREF"));
+        order = allColumns(table);
         for (const QString &c : leaveOut)
             order.removeAll(c);
     }
@@ -27,6 +26,13 @@ SqlInsert wideRow(const LogoNames &n, const QString &table, const Values &values
     return r;
 }
 
+QStringList allColumns(const QString &table)
+{
+    QStringList columns = LogoTables::table(table).columns(Editions(0));
+    columns.removeAll(QStringLiteral("LOGICALREF"));
+    return columns;
+}
+
 void set(Values &v, const char *columns, const QString &value)
 {
     for (const QString &c : columnNames(columns))
@@ -36,6 +42,26 @@ void set(Values &v, const char *columns, const QString &value)
 QStringList columnNames(const char *columns)
 {
     return QString::fromLatin1(columns).split(u' ', Qt::SkipEmptyParts);
+}
+
+QStringList documentScriptHead()
+{
+    return {QStringLiteral("Set DateFormat DMY"),
+            QStringLiteral("Declare"),
+            QStringLiteral("  @BelgeNo nVarChar(32), @FaturaNo nVarChar(32), @FaturaTarihi DateTime, @Saat Int, "
+                           "@Dakika Int, @Saniye Int, "),
+            QStringLiteral("  @Time Int, @Depo Int, @KayitTarihi DateTime, @SatirIndirim Decimal(18, 8), "
+                           "@ToplamIndirim Decimal(18, 8),"),
+            QStringLiteral("  @FaturaTutari Decimal(18, 8), @NetTutar Decimal(18, 8), @FaturaKDV Decimal(18, 8), "
+                           "@FaturaOzelKod VarChar(11),"),
+            QStringLiteral("  @CariID Int, @Aciklama VarChar(40), @DepoID Int, @CostGrp Int, @PersonelID Int, "
+                           "@FaturaRef Int, @ExtType Int,"),
+            QStringLiteral("  @FisRef Int, @FisSatirNo Int, @SatirNo Int, @StokRef Int, @BirimRef Int, "
+                           "@BirimSetRef Int, @SatirKDVDahil Int,"),
+            QStringLiteral("  @SatirKDV Int, @SatirKDVTutari Decimal(18, 8), @SatirKDVMatrah Decimal(18, 8), "
+                           "@FaturaSatirNetTutar Decimal(18, 8),"),
+            QStringLiteral("  @Carpan1 Decimal(18, 8), @Carpan2 Decimal(18, 8), @MuhasebeKodu Int, @DovizID Int, "
+                           "@Kur Decimal(18, 8), @LogicalRef Int,")};
 }
 
 void insertKeyed(QStringList &lines, const LogoNames &n, const QString &table, const SqlInsert &row,

@@ -1,5 +1,6 @@
 #pragma once
-// The wide rows of the LOGO document imports. A LOGO insert names nearly
+// The wide rows of the LOGO document imports, and the declarations their
+// scripts share. A LOGO insert names nearly
 // every column of its table: the value a document gives, '' for the text
 // columns LOGO wants empty and 0 for the rest. The rows are built from
 // (column, value) pairs on the catalogue (LogoTables), so no value can
@@ -25,9 +26,17 @@ SqlInsert wideRow(const LogoNames &n, const QString &table, const Values &values
                   QStringList order = {}, const QStringList &leaveOut = {},
                   const QString &keyVar = QStringLiteral("@LR"));
 
+// Every column of a table but LOGICALREF, in the catalogue's order: as the
+// `empty` of a row, the columns given no value are all ''.
+QStringList allColumns(const QString &table);
+
 // Several columns (space-separated) with one value.
 void set(Values &v, const char *columns, const QString &value);
 QStringList columnNames(const char *columns);
+
+// The first lines of an invoice's and an order's script: the date format and
+// the variables both declare; each script goes on with its own.
+QStringList documentScriptHead();
 
 // The statements that insert a row into a period table and, with a
 // `refVar`, keep the row's key in it: the key LOGO drew (SCOPE_IDENTITY())

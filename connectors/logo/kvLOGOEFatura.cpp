@@ -7,6 +7,7 @@
 #include "ImportScript.h"
 #include "KvError.h"
 #include "LogoEFaturaSql.h"
+#include "ModuleNumbers.h"
 
 namespace {
 qint64 key(const QVariant &value, const QString &what)
@@ -62,7 +63,7 @@ bool TkvLOGODataMod::EFaturaExists(int modul, int, const QString &BNo)
 void TkvLOGODataMod::ReadEFatura(TFaturaTip tip, TStream &S, const QString &ETTN)
 {
     const LogoEFaturaSql sql(names());
-    const int modul = LogoEFaturaSql::readModule(tip);
+    const int modul = IncomingEDocumentModul(tip);
     // The variable of the import script that holds the key of the document
     // it wrote: the invoice's, or a waybill's own stock fiche.
     QString imported;

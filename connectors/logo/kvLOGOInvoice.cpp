@@ -227,21 +227,7 @@ void TkvLOGODataMod::faturaScript(TFaturaTip tip, const TFaturaDocument &doc, QS
     const QString kayit =
         SqlLiteral::dateTime(ImportSql::checkedDateTime(h.KAYITTARIHI, QStringLiteral("KAYITTARIHI")));
 
-    lines << QStringLiteral("Set DateFormat DMY") << QStringLiteral("Declare")
-          << QStringLiteral("  @BelgeNo nVarChar(32), @FaturaNo nVarChar(32), @FaturaTarihi DateTime, @Saat Int, "
-                            "@Dakika Int, @Saniye Int, ")
-          << QStringLiteral("  @Time Int, @Depo Int, @KayitTarihi DateTime, @SatirIndirim Decimal(18, 8), "
-                            "@ToplamIndirim Decimal(18, 8),")
-          << QStringLiteral("  @FaturaTutari Decimal(18, 8), @NetTutar Decimal(18, 8), @FaturaKDV Decimal(18, 8), "
-                            "@FaturaOzelKod VarChar(11),")
-          << QStringLiteral("  @CariID Int, @Aciklama VarChar(40), @DepoID Int, @CostGrp Int, @PersonelID Int, "
-                            "@FaturaRef Int, @ExtType Int,")
-          << QStringLiteral("  @FisRef Int, @FisSatirNo Int, @SatirNo Int, @StokRef Int, @BirimRef Int, "
-                            "@BirimSetRef Int, @SatirKDVDahil Int,")
-          << QStringLiteral("  @SatirKDV Int, @SatirKDVTutari Decimal(18, 8), @SatirKDVMatrah Decimal(18, 8), "
-                            "@FaturaSatirNetTutar Decimal(18, 8),")
-          << QStringLiteral("  @Carpan1 Decimal(18, 8), @Carpan2 Decimal(18, 8), @MuhasebeKodu Int, @DovizID Int, "
-                            "@Kur Decimal(18, 8), @LogicalRef Int,")
+    lines << documentScriptHead()
           << QStringLiteral("  @IslemTuru Int, @IOCode Int, @CariHesapTuru Int, @IslemTuru2 Int,@Billed Int, "
                             "@FicheInt Int, @VaryantID Int, @Kampanya VarChar(64), ")
           << QStringLiteral("  @SiraNo Int, @Miktar Decimal(18, 8), @Fiat Decimal(18, 8), @SatirKDVsi Int, @LR Int, "
@@ -386,12 +372,10 @@ void TkvLOGODataMod::faturaScript(TFaturaTip tip, const TFaturaDocument &doc, QS
 
     if (invoice) {
         if (eFatura && !n.olderLayout()) {
+            // Every column the document does not fill is ''.
+            const QString table = eFaturaFlag == 1 ? QStringLiteral("EINVOICEDET") : QStringLiteral("EARCHIVEDET");
             Values v;
             if (eFaturaFlag == 1) {
-                const QStringList cols = LogoTables::table(QStringLiteral("EINVOICEDET")).columns(Editions(0));
-                for (const QString &c : cols)
-                    v.insert(c, kEmpty);
-                v.remove(QStringLiteral("LOGICALREF"));
                 set(v, "INVOICEREF", QStringLiteral("@FaturaRef"));
                 set(v, "STFREF", QStringLiteral("@FisRef"));
                 set(v, "EINVOICETYP PROFILEID", QStringLiteral("'1'"));
@@ -401,12 +385,7 @@ void TkvLOGODataMod::faturaScript(TFaturaTip tip, const TFaturaDocument &doc, QS
                     QStringLiteral("'0'"));
                 set(v, "ESTARTDATE EENDDATE TUPASSPORTDATE EXITDATE", QStringLiteral("NULL"));
                 set(v, "CHAINDELIVERY SELLERCLIENTREF", QStringLiteral("0"));
-                lines << wideRow(n, QStringLiteral("EINVOICEDET"), v, {}).valuesLines();
             } else {
-                const QStringList cols = LogoTables::table(QStringLiteral("EARCHIVEDET")).columns(Editions(0));
-                for (const QString &c : cols)
-                    v.insert(c, kEmpty);
-                v.remove(QStringLiteral("LOGICALREF"));
                 set(v, "INVOICEREF", QStringLiteral("@FaturaRef"));
                 set(v, "SENDMOD", QStringLiteral("2"));
                 set(v, "INTPAYMENTTYPE", QStringLiteral("4"));
@@ -416,8 +395,8 @@ void TkvLOGODataMod::faturaScript(TFaturaTip tip, const TFaturaDocument &doc, QS
                     "EARCHIVESTATUS INTPAYMENTDATE OCKFICHEDATE ISCOMP ISPERCURR OLDEARCHIVESTATUS RESPONSECODE "
                     "RESPONSESTATUS ORDFCREF CHAINDELIVERY SELLERCLIENTREF",
                     QStringLiteral("0"));
-                lines << wideRow(n, QStringLiteral("EARCHIVEDET"), v, {}).valuesLines();
             }
+            lines << wideRow(n, table, v, allColumns(table)).valuesLines();
         }
         Values c;
         set(c, "CLIENTREF", QStringLiteral("@CariID"));

@@ -6,7 +6,6 @@
 #include "ImportRunner.h"
 #include "ImportScript.h"
 #include "LogoRows.h"
-#include "LogoTables.h"
 #include "ModuleNumbers.h"
 #include "SqlLiteral.h"
 
@@ -50,21 +49,7 @@ void TkvLOGODataMod::ReadSiparis(TFaturaTip tip, TStream &S)
         if (!doc)
             return;
         const TFaturaBaslikRec &h = doc->header;
-        lines << QStringLiteral("Set DateFormat DMY") << QStringLiteral("Declare")
-              << QStringLiteral("  @BelgeNo nVarChar(32), @FaturaNo nVarChar(32), @FaturaTarihi DateTime, @Saat Int, "
-                                "@Dakika Int, @Saniye Int, ")
-              << QStringLiteral("  @Time Int, @Depo Int, @KayitTarihi DateTime, @SatirIndirim Decimal(18, 8), "
-                                "@ToplamIndirim Decimal(18, 8),")
-              << QStringLiteral("  @FaturaTutari Decimal(18, 8), @NetTutar Decimal(18, 8), @FaturaKDV Decimal(18, 8), "
-                                "@FaturaOzelKod VarChar(11),")
-              << QStringLiteral("  @CariID Int, @Aciklama VarChar(40), @DepoID Int, @CostGrp Int, @PersonelID Int, "
-                                "@FaturaRef Int, @ExtType Int,")
-              << QStringLiteral("  @FisRef Int, @FisSatirNo Int, @SatirNo Int, @StokRef Int, @BirimRef Int, "
-                                "@BirimSetRef Int, @SatirKDVDahil Int,")
-              << QStringLiteral("  @SatirKDV Int, @SatirKDVTutari Decimal(18, 8), @SatirKDVMatrah Decimal(18, 8), "
-                                "@FaturaSatirNetTutar Decimal(18, 8),")
-              << QStringLiteral("  @Carpan1 Decimal(18, 8), @Carpan2 Decimal(18, 8), @MuhasebeKodu Int, @DovizID Int, "
-                                "@Kur Decimal(18, 8), @LogicalRef Int,")
+        lines << documentScriptHead()
               << QStringLiteral("  @IslemTuru Int, @IOCode Int, @CariHesapTuru Int, @IslemTuru2 Int,@Billed Int, "
                                 "@FicheInt Int, @VaryantID Int, @KDV Int,")
               << QStringLiteral("  @SiraNo Int, @Miktar Decimal(18, 8), @Fiat Decimal(18, 8), @SatirKDVsi Int, @LR "
@@ -115,8 +100,8 @@ void TkvLOGODataMod::ReadSiparis(TFaturaTip tip, TStream &S)
             // Every column not named gets '0', as the order scripts write it.
             Values all = values;
             const QStringList emptyColumns = columnNames(empty);
-            for (const QString &c : LogoTables::table(QString::fromLatin1(table)).columns(Editions(0)))
-                if (c != QLatin1String("LOGICALREF") && !all.contains(c) && !emptyColumns.contains(c))
+            for (const QString &c : allColumns(QString::fromLatin1(table)))
+                if (!all.contains(c) && !emptyColumns.contains(c))
                     all.insert(c, zero);
             return wideRow(n, QString::fromLatin1(table), all, emptyColumns, {}, {}, QString());
         };

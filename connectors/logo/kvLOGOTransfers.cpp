@@ -9,6 +9,7 @@
 #include "KvError.h"
 #include "LogoRows.h"
 #include "SqlLiteral.h"
+#include "StaffRequest.h"
 
 using namespace LogoRows;
 
@@ -43,56 +44,28 @@ void TkvLOGODataMod::talepToDepoHareket(int ID)
 {
     const LogoNames n = names();
     const QString id = integer(ID);
-    const std::unique_ptr<TkvQuery> q = CreateQ();
-    openQ(QStringLiteral("Select    B.ID, TARIH, B.PLASIYER, P.DEPO AS DEPO,    (Select SUM(T.MIKTAR * Fiat1.PRICE) "
-                         "from ")
-              + n.extra(QStringLiteral("TBLTALEPDETAY")) + QStringLiteral(" T  \t   Left Outer Join  ")
-              + n.firm(QStringLiteral("ITEMS"))
-              + QStringLiteral(" STOK ON (Stok.LOGICALREF = T.STOKID)      Left Outer Join  ")
-              + n.firm(QStringLiteral("UNITSETL"))
-              + QStringLiteral(" BX ON (Stok.UNITSETREF = BX.UNITSETREF AND MAINUNIT = 1)  \t   Left Outer Join ")
-              + n.firm(QStringLiteral("PRCLIST"))
-              + QStringLiteral(" Fiat1 ON (Stok.LOGICALREF = Fiat1.CARDREF and          Fiat1.UOMREF = BX.LOGICALREF "
-                               "and Fiat1.PTYPE = 2  And Fiat1.PRIORITY = 0)      WHERE T.BASLIKID = B.ID) AS TUTAR  "
-                               "from ")
-              + n.extra(QStringLiteral("TBLTALEPBASLIK")) + QStringLiteral(" B  LEFT OUTER JOIN ")
-              + n.extra(QStringLiteral("TBLPERSONELHELPER"))
-              + QStringLiteral(" P ON P.PERSONEL = B.PLASIYER  WHERE B.ID = ") + id,
-          q.get());
+    StaffRequest::Road road;
+    road.requestSql =
+        QStringLiteral("Select    B.ID, TARIH, B.PLASIYER, P.DEPO AS DEPO,    (Select SUM(T.MIKTAR * Fiat1.PRICE) "
+                       "from ")
+        + n.extra(QStringLiteral("TBLTALEPDETAY")) + QStringLiteral(" T  \t   Left Outer Join  ")
+        + n.firm(QStringLiteral("ITEMS"))
+        + QStringLiteral(" STOK ON (Stok.LOGICALREF = T.STOKID)      Left Outer Join  ")
+        + n.firm(QStringLiteral("UNITSETL"))
+        + QStringLiteral(" BX ON (Stok.UNITSETREF = BX.UNITSETREF AND MAINUNIT = 1)  \t   Left Outer Join ")
+        + n.firm(QStringLiteral("PRCLIST"))
+        + QStringLiteral(" Fiat1 ON (Stok.LOGICALREF = Fiat1.CARDREF and          Fiat1.UOMREF = BX.LOGICALREF "
+                         "and Fiat1.PTYPE = 2  And Fiat1.PRIORITY = 0)      WHERE T.BASLIKID = B.ID) AS TUTAR  from ")
+        + n.extra(QStringLiteral("TBLTALEPBASLIK")) + QStringLiteral(" B  LEFT OUTER JOIN ")
+        + n.extra(QStringLiteral("TBLPERSONELHELPER")) + QStringLiteral(" P ON P.PERSONEL = B.PLASIYER  WHERE B.ID = ")
+        + id;
+    road.linesSql = QStringLiteral("Select T.*  from ") + n.extra(QStringLiteral("TBLTALEPDETAY"))
+                    + QStringLiteral(" T  WHERE BASLIKID = ") + id;
+    road.fromDepo = 0;
     // Nothing booked is no success: the form must leave the request unsent.
-    if (q->RecordCount() == 0)
-        throw KvError(QStringLiteral("Talep bulunamadı (%1); depo hareketi yazılmadı").arg(ID));
-    const QDateTime now = currentTime();
-    TDepoHareketBaslikRec h{};
-    h.DEPOID = 0;
-    h.GIRDEPOID = q->Result.value(0, QStringLiteral("DEPO")).toInt();
-    h.TARIH = DateTimeConv::fromDateTime(q->Result.value(0, QStringLiteral("TARIH")).toDateTime());
-    h.TUTARI = q->Result.value(0, QStringLiteral("TUTAR")).toDouble();
-    h.PERSONELID = q->Result.value(0, QStringLiteral("PLASIYER")).toInt();
-    h.KAYITTARIHI = DateTimeConv::fromDateTime(now);
-    h.YIL = now.date().year();
-    h.AY = now.date().month();
-    h.VADE = DateTimeConv::fromDate(now.date());
-    MemoryStream M;
-    M.WriteRecord(h);
-    closeQ(q.get());
-
-    openQ(QStringLiteral("Select T.*  from ") + n.extra(QStringLiteral("TBLTALEPDETAY"))
-              + QStringLiteral(" T  WHERE BASLIKID = ") + id,
-          q.get());
-    const int lines = q->RecordCount();
-    for (int row = 0; row < lines; ++row) {
-        TDepoHareketSatirRec l{};
-        l.STOKID = q->Result.value(row, QStringLiteral("STOKID")).toInt();
-        l.BIRIMID = q->Result.value(row, QStringLiteral("BIRIMID")).toInt();
-        l.MIKTAR = q->Result.value(row, QStringLiteral("MIKTAR")).toDouble();
-        M.WriteRecord(l);
-    }
-    closeQ(q.get());
-    if (lines == 0)
-        throw KvError(QStringLiteral("Talebin satırı yok (%1); depo hareketi yazılmadı").arg(ID));
-    M.SetPosition(0);
-    importDepoHareket(M, true);
+    road.notFound = QStringLiteral("Talep bulunamadı (%1); depo hareketi yazılmadı");
+    road.withoutLines = QStringLiteral("Talebin satırı yok (%1); depo hareketi yazılmadı");
+    StaffRequest::toTransfer(*this, ID, road, [this](TStream &S) { importDepoHareket(S, true); });
 }
 
 void TkvLOGODataMod::ReadDepoHareket(TDepoHareketTip, TStream &S)

@@ -70,21 +70,6 @@ int outgoingModul(TFaturaTip FT, const QString &Tip)
     }
 }
 
-int incomingModul(TFaturaTip tip)
-{
-    switch (tip) {
-    case ftAlis: return 13;
-    case ftSatis: return 12;
-    case ftAlisIade: return 15;
-    case ftSatisIade: return 14;
-    case ftAlisIrsaliye: return 73;
-    case ftSatisIrsaliye: return 72;
-    case ftGelir: return 998;
-    case ftGider: return 999;
-    default: return 0;
-    }
-}
-
 QString listSql(const Keys &keys, const QDate &T1, const QDate &T2)
 {
     const QString between = QStringLiteral(" AND cha_tarihi  BETWEEN ")

@@ -19,8 +19,6 @@ namespace MikroEFatura {
 
 // The TBLEFATURALOG module of an outgoing document ("SATIS" or a return).
 int outgoingModul(TFaturaTip FT, const QString &Tip);
-// The TBLEFATURALOG module of an incoming document.
-int incomingModul(TFaturaTip tip);
 
 QString listSql(const MikroSql::Keys &keys, const QDate &T1, const QDate &T2);
 

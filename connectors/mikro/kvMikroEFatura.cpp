@@ -6,6 +6,7 @@
 #include "DateTime.h"
 #include "KvError.h"
 #include "MikroEFatura.h"
+#include "ModuleNumbers.h"
 
 using namespace MikroEFatura;
 
@@ -73,7 +74,7 @@ void TkvMikroDataMod::ReadEFatura(TFaturaTip tip, TStream &S, const QString &ETT
     // A failing import raises here and leaves no log row; a document the
     // import set aside as a duplicate is logged all the same.
     ReadFatura(tip, S);
-    ExecQuery(logIncomingSql(incomingModul(tip), ETTN), false);
+    ExecQuery(logIncomingSql(IncomingEDocumentModul(tip), ETTN), false);
 }
 
 void TkvMikroDataMod::updateEFatura(bool isSatis, const QString &TN, const QString &DN, const QString &FNC,

@@ -10,6 +10,7 @@
 #include "ImportRunner.h"
 #include "IncomingReaders.h"
 #include "KvError.h"
+#include "StaffRequest.h"
 #include "VegaImportSql.h"
 
 using namespace VegaSql;
@@ -222,49 +223,21 @@ void TkvVEGADataMod::talepToDepoHareket(int ID)
 {
     const QString id = integer(ID);
     const QString prefix = SqlLiteral::identifierPart(GetTablePrefix(true, false));
-    const std::unique_ptr<TkvQuery> q = CreateQ();
-    openQ(QStringLiteral("Select  B.ID, TARIH, B.PLASIYER, P.DEPOIND AS DEPO,  (Select SUM(T.MIKTAR * BX.SATISFIYATI1) "
-                         "from ")
-              + prefix + QStringLiteral("TBLTALEPDETAY T    LEFT OUTER JOIN ") + F("TBLBIRIMLEREX")
-              + QStringLiteral(" BX ON BX.IND = T.BIRIMID WHERE T.BASLIKID = B.ID) AS TUTAR  from ") + prefix
-              + QStringLiteral("TBLTALEPBASLIK B  LEFT OUTER JOIN ") + F("TBLPERSONEL")
-              // The product's check of its own tables may give the ERP's
-              // salesman table an ID too: the request's is meant.
-              + QStringLiteral(" P ON P.IND = B.PLASIYER  WHERE B.ID = ") + id,
-          q.get());
-    if (q->RecordCount() == 0) {
-        closeQ(q.get());
-        return;
-    }
-    const QDateTime now = currentTime();
-    TDepoHareketBaslikRec h{};
-    h.DEPOID = 1;
-    h.GIRDEPOID = q->Result.value(0, QStringLiteral("DEPO")).toInt();
-    h.TARIH = DateTimeConv::fromDateTime(q->Result.value(0, QStringLiteral("TARIH")).toDateTime());
-    h.TUTARI = q->Result.value(0, QStringLiteral("TUTAR")).toDouble();
-    h.PERSONELID = q->Result.value(0, QStringLiteral("PLASIYER")).toInt();
-    h.KAYITTARIHI = DateTimeConv::fromDateTime(now);
-    h.YIL = now.date().year();
-    h.AY = now.date().month();
-    h.VADE = DateTimeConv::fromDate(now.date());
-    MemoryStream M;
-    M.WriteRecord(h);
-    closeQ(q.get());
-
-    openQ(QStringLiteral("Select T.*, STOKNO AS STOKID  from ") + prefix + QStringLiteral("TBLTALEPDETAY T  LEFT OUTER "
-                                                                                          "JOIN ")
-              + F("TBLBIRIMLEREX") + QStringLiteral(" B ON B.IND = T.BIRIMID  WHERE BASLIKID = ") + id,
-          q.get());
-    for (int row = 0; row < q->RecordCount(); ++row) {
-        TDepoHareketSatirRec l{};
-        l.STOKID = q->Result.value(row, QStringLiteral("STOKID")).toInt();
-        l.BIRIMID = q->Result.value(row, QStringLiteral("BIRIMID")).toInt();
-        l.MIKTAR = q->Result.value(row, QStringLiteral("MIKTAR")).toDouble();
-        M.WriteRecord(l);
-    }
-    closeQ(q.get());
-    M.SetPosition(0);
-    importDepoHareket(dhtDepoHareket, M, true);
+    StaffRequest::Road road;
+    road.requestSql =
+        QStringLiteral("Select  B.ID, TARIH, B.PLASIYER, P.DEPOIND AS DEPO,  (Select SUM(T.MIKTAR * BX.SATISFIYATI1) "
+                       "from ")
+        + prefix + QStringLiteral("TBLTALEPDETAY T    LEFT OUTER JOIN ") + F("TBLBIRIMLEREX")
+        + QStringLiteral(" BX ON BX.IND = T.BIRIMID WHERE T.BASLIKID = B.ID) AS TUTAR  from ") + prefix
+        + QStringLiteral("TBLTALEPBASLIK B  LEFT OUTER JOIN ") + F("TBLPERSONEL")
+        // The product's check of its own tables may give the ERP's
+        // salesman table an ID too: the request's is meant.
+        + QStringLiteral(" P ON P.IND = B.PLASIYER  WHERE B.ID = ") + id;
+    road.linesSql = QStringLiteral("Select T.*, STOKNO AS STOKID  from ") + prefix
+                    + QStringLiteral("TBLTALEPDETAY T  LEFT OUTER JOIN ") + F("TBLBIRIMLEREX")
+                    + QStringLiteral(" B ON B.IND = T.BIRIMID  WHERE BASLIKID = ") + id;
+    road.fromDepo = 1;
+    StaffRequest::toTransfer(*this, ID, road, [this](TStream &S) { importDepoHareket(dhtDepoHareket, S, true); });
 }
 
 void TkvVEGADataMod::createTalepFatura(int DepoID, int PersonelID, TStream &S)

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
 
 namespace FloatFormat {
@@ -179,7 +180,7 @@ Pattern::Section::Section(const QString &fmt) : Text(fmt)
     Simple = Simple && dots <= 1 && (IntPh > 0 || dots == 1);
 }
 
-QString Pattern::Section::format(double value, const FormatSettings &separators, const Exact *exact) const
+void Pattern::Section::format(double value, const FormatSettings &separators, const Exact *exact, QString &out) const
 {
     const QString &fmt = Text;
     int exponent = 0;
@@ -210,9 +211,11 @@ QString Pattern::Section::format(double value, const FormatSettings &separators,
     const QChar sep = Grouping ? separators.ThousandSeparator : QChar();
     if (Simple) {
         const qsizetype L = ip.size(), groups = sep.isNull() || L == 0 ? 0 : (L - 1) / 3;
-        if (L == 0 && fp.isEmpty())
-            return QString();
-        QString out(L + groups + (fp.isEmpty() ? 0 : 1 + fp.size()), Qt::Uninitialized);
+        if (L == 0 && fp.isEmpty()) {
+            out = QString();
+            return;
+        }
+        out.resize(L + groups + (fp.isEmpty() ? 0 : 1 + fp.size()));
         QChar *o = out.data();
         for (qsizetype i = 0; i < L; ++i) {
             *o++ = ip[i];
@@ -225,20 +228,20 @@ QString Pattern::Section::format(double value, const FormatSettings &separators,
             for (const QChar d : fp)
                 *o++ = d;
         }
-        return out;
+        return;
     }
 
     // Built in place and made a string once.
-    QVarLengthArray<QChar, 64> out;
-    auto add = [&out](QStringView text) { out.append(text.data(), text.size()); };
+    QVarLengthArray<QChar, 64> text;
+    auto add = [&text](QStringView part) { text.append(part.data(), part.size()); };
     const qsizetype L = ip.size();
     int k = 0, j = 0;
     bool dotDone = false;
     auto emitInt = [&](qsizetype i) {
-        out.append(ip.at(i));
+        text.append(ip.at(i));
         const qsizetype rest = L - 1 - i;
         if (!sep.isNull() && rest > 0 && rest % 3 == 0)
-            out.append(sep);
+            text.append(sep);
     };
     bool sciDone = false;
     for (qsizetype i = 0; i < fmt.size(); ++i) {
@@ -250,11 +253,11 @@ QString Pattern::Section::format(double value, const FormatSettings &separators,
         } else if (Sci && !sciDone && (c == u'E' || c == u'e') && i + 1 < fmt.size()
                    && (fmt.at(i + 1) == u'+' || fmt.at(i + 1) == u'-')) {
             sciDone = true;
-            out.append(c);
+            text.append(c);
             if (exponent < 0)
-                out.append(u'-');
+                text.append(u'-');
             else if (ExpSign == u'+')
-                out.append(u'+');
+                text.append(u'+');
             add(QString::number(std::abs(exponent)).rightJustified(ExpDigits, u'0'));
             i += 2;
             while (i < fmt.size() && fmt.at(i) == u'0')
@@ -270,7 +273,7 @@ QString Pattern::Section::format(double value, const FormatSettings &separators,
             ++k;
         } else if ((c == u'0' || c == u'#') && dotDone) {
             if (j < fp.size())
-                out.append(fp.at(j));
+                text.append(fp.at(j));
             ++j;
         } else if (c == u'.' && !dotDone) {
             dotDone = true;
@@ -278,13 +281,18 @@ QString Pattern::Section::format(double value, const FormatSettings &separators,
                 for (qsizetype x = 0; x < L; ++x)
                     emitInt(x);
             if (!fp.isEmpty())
-                out.append(separators.DecimalSeparator);
+                text.append(separators.DecimalSeparator);
         } else if (c == u',') {
         } else {
-            out.append(c);
+            text.append(c);
         }
     }
-    return out.isEmpty() ? QString() : QString(out.constData(), out.size());
+    if (text.isEmpty()) {
+        out = QString();
+        return;
+    }
+    out.resize(text.size());
+    std::copy(text.constData(), text.constData() + text.size(), out.data());
 }
 
 Pattern::Pattern(const QString &format)
@@ -316,7 +324,19 @@ QString Pattern::format(qint64 scaled, int scale) const
     return format(static_cast<double>(scaled) / std::pow(10.0, scale), FormatSettings::global(), &exact);
 }
 
+void Pattern::format(double value, QString &out) const
+{
+    format(value, FormatSettings::global(), nullptr, out);
+}
+
 QString Pattern::format(double value, const FormatSettings &separators, const Exact *exact) const
+{
+    QString out;
+    format(value, separators, exact, out);
+    return out;
+}
+
+void Pattern::format(double value, const FormatSettings &separators, const Exact *exact, QString &out) const
 {
     const Section *sec = &FSections.front();
     bool minus = false;
@@ -328,7 +348,7 @@ QString Pattern::format(double value, const FormatSettings &separators, const Ex
     }
     if (value == 0 && FSplit && FSections.size() > 2 && !FSections[2].Text.isEmpty())
         sec = &FSections[2];
-    QString out = sec->format(value, separators, exact);
+    sec->format(value, separators, exact, out);
     if (minus) {
         // "-0" is not written when the value rounds to zero
         bool anyNonZero = false;
@@ -338,7 +358,6 @@ QString Pattern::format(double value, const FormatSettings &separators, const Ex
         if (anyNonZero)
             out.prepend(u'-');
     }
-    return out;
 }
 
 QString formatPattern(const QString &format, double value)

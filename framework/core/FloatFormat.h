@@ -27,12 +27,15 @@ public:
     QString format(double value, const FormatSettings &separators) const;
     // A value held exactly, written with its exact digits and the process-wide separators.
     QString format(qint64 scaled, int scale) const;
+    // format(value) into `out`, which keeps its room when it has enough.
+    void format(double value, QString &out) const;
 
 private:
     QString format(double value, const FormatSettings &separators, const Exact *exact) const;
+    void format(double value, const FormatSettings &separators, const Exact *exact, QString &out) const;
     struct Section {
         explicit Section(const QString &fmt);
-        QString format(double value, const FormatSettings &separators, const Exact *exact) const;
+        void format(double value, const FormatSettings &separators, const Exact *exact, QString &out) const;
         QString Text;
         int IntPh = 0, FirstZero = -1, FracPh = 0, LastFracZero = 0, ExpDigits = 0, ZerosAfterLastComma = 0;
         bool Grouping = false, Sci = false;

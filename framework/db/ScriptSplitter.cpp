@@ -48,7 +48,9 @@ public:
                 i = end < 0 ? n : end + 2;
                 continue;
             }
-            if (s.mid(i, terminator.size()) == terminator) {
+            // Compared in place: a copy for every character of a long script
+            // would cost more than the splitting itself.
+            if (QStringView(s).mid(i, terminator.size()) == terminator) {
                 finish(i);
                 i += terminator.size();
                 codeStart = -1;

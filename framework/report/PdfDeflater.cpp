@@ -2,6 +2,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
 struct PdfCompressor::Stream {
     z_stream Z{};
     bool Ready = false;
@@ -37,6 +41,56 @@ QByteArray PdfCompressor::compress(const QByteArray &data)
     return qCompress(data, FLevel).mid(4);
 }
 
+namespace {
+PdfKeptOne<PdfCompressor> &keptCompressor()
+{
+    static PdfKeptOne<PdfCompressor> kept;
+    return kept;
+}
+
+PdfKeptOne<PdfDeflater> &keptDeflater()
+{
+    static PdfKeptOne<PdfDeflater> kept;
+    return kept;
+}
+} // namespace
+
+std::unique_ptr<PdfCompressor> PdfCompressor::acquire()
+{
+    return keptCompressor().take([] { return std::make_unique<PdfCompressor>(1); });
+}
+
+void PdfCompressor::release(std::unique_ptr<PdfCompressor> compressor)
+{
+    if (compressor && compressor->FLevel == 1)
+        keptCompressor().put(std::move(compressor));
+}
+
+std::unique_ptr<PdfDeflater> PdfDeflater::acquire()
+{
+    return keptDeflater().take([] { return std::make_unique<PdfDeflater>(); });
+}
+
+void PdfDeflater::release(std::unique_ptr<PdfDeflater> deflater)
+{
+    if (!deflater)
+        return;
+    {
+        std::unique_lock lock(deflater->FMutex);
+        if (!deflater->FInput.empty() || deflater->FBusy) {
+            deflater->FHurry = true;
+            deflater->FWork.notify_one();
+            deflater->FDone.wait(lock, [&d = *deflater] { return d.FInput.empty() && !d.FBusy; });
+            deflater->FHurry = false;
+        }
+        deflater->FOutput.clear();
+        // A few buffers stay for the next export's first pages.
+        if (deflater->FSpare.size() > kBatch)
+            deflater->FSpare.resize(kBatch);
+    }
+    keptDeflater().put(std::move(deflater));
+}
+
 // The fastest level already shrinks a page's drawing about fourfold.
 PdfDeflater::PdfDeflater() : FCompressor(1), FThread([this] { loop(); }) {}
 
@@ -50,9 +104,20 @@ PdfDeflater::~PdfDeflater()
     FThread.join();
 }
 
-void PdfDeflater::submit(int object, QByteArray data)
+void PdfDeflater::submit(int object, QByteArray data, PdfCompressor *helper)
 {
     std::unique_lock lock(FMutex);
+    if (FInput.size() >= kMost && helper) {
+        // The thread is behind, waiting for a processor on a busy machine:
+        // the writer compresses this one itself rather than wait for it.
+        lock.unlock();
+        QByteArray out = helper->compress(data);
+        lock.lock();
+        FOutput.push_back({object, std::move(out)});
+        if (FSpare.size() < kMost)
+            FSpare.push_back(std::move(data));
+        return;
+    }
     FDone.wait(lock, [this] { return FInput.size() < kMost; });
     FInput.push_back({object, std::move(data)});
     const bool wake = FIdle && FInput.size() >= kBatch;
@@ -61,18 +126,39 @@ void PdfDeflater::submit(int object, QByteArray data)
         FWork.notify_one();
 }
 
-std::vector<PdfDeflater::Done> PdfDeflater::take(bool all)
+std::vector<PdfDeflater::Done> PdfDeflater::take(PdfCompressor *helper)
 {
     std::unique_lock lock(FMutex);
-    if (all && (!FInput.empty() || FBusy)) {
-        FHurry = true;
-        if (FIdle)
+    if (helper && (!FInput.empty() || FBusy)) {
+        // The writer compresses the last ones itself, from the back, while
+        // the thread takes them from the front: waiting for the thread alone
+        // would also wait for it to be woken and given a processor.
+        if (FIdle && FInput.size() > 1) {
+            FHurry = true;
             FWork.notify_one();
+        }
+        while (!FInput.empty()) {
+            Job job = std::move(FInput.back());
+            FInput.pop_back();
+            lock.unlock();
+            QByteArray out = helper->compress(job.Data);
+            lock.lock();
+            FOutput.push_back({job.Object, std::move(out)});
+        }
         FDone.wait(lock, [this] { return FInput.empty() && !FBusy; });
         FHurry = false;
     }
-    std::vector<Done> done;
-    done.swap(FOutput);
+    // In the order they were handed over, whoever compressed them: only
+    // those handed over before the first one not compressed yet.
+    int first = std::numeric_limits<int>::max();
+    for (const Job &job : FInput)
+        first = std::min(first, job.Object);
+    if (FBusy)
+        first = std::min(first, FBusyObject);
+    std::sort(FOutput.begin(), FOutput.end(), [](const Done &a, const Done &b) { return a.Object < b.Object; });
+    const auto end = std::find_if(FOutput.begin(), FOutput.end(), [first](const Done &d) { return d.Object >= first; });
+    std::vector<Done> done(std::make_move_iterator(FOutput.begin()), std::make_move_iterator(end));
+    FOutput.erase(FOutput.begin(), end);
     return done;
 }
 
@@ -97,6 +183,7 @@ void PdfDeflater::loop()
             Job job = std::move(FInput.front());
             FInput.pop_front();
             FBusy = true;
+            FBusyObject = job.Object;
             lock.unlock();
             QByteArray out = FCompressor.compress(job.Data);
             lock.lock();

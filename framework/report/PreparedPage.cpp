@@ -1,9 +1,21 @@
 #include "PreparedPage.h"
 
 #include "ReportText.h"
+#include "ScriptDb.h"
 
 #include <QPainter>
 #include <QPen>
+
+QVariant PreparedItem::value() const
+{
+    switch (Number.kind) {
+    case PreparedNumber::None: return QVariant();
+    case PreparedNumber::Integer: return scriptValueToVariant(TScriptValue(Number.Int));
+    case PreparedNumber::Float: return scriptValueToVariant(TScriptValue(Number.Real));
+    case PreparedNumber::Date: return scriptValueToVariant(TScriptValue::date(Number.Real));
+    }
+    return QVariant();
+}
 
 void reportPaintPage(QPainter &painter, const PreparedPage &page, double dpiX, double dpiY, QPointF origin)
 {

@@ -23,6 +23,15 @@ struct PreparedLine {
     double Width = 0;    // mm
 };
 
+// The number or date a memo of one expression shows, as plain data: a page
+// holds thousands of them.
+struct PreparedNumber {
+    enum Kind : quint8 { None, Integer, Float, Date };
+    Kind kind = None;
+    qint64 Int = 0;  // Integer
+    double Real = 0; // Float; Date as a TDateTime
+};
+
 struct PreparedItem {
     // Provided, so that a new item in a page's list is not first cleared to zeros.
     PreparedItem() noexcept {}
@@ -37,10 +46,20 @@ struct PreparedItem {
     const ReportFont *Font = nullptr; // Text: one of the fonts kept for the whole process
     ReportFace *Face = nullptr;       // Text: the font's face, when known (faces live as long)
     QVarLengthArray<PreparedLine, 1> Lines;
-    QString FullText; // Text: the memo's whole text for the text-like exports
-    QVariant Value;   // Text: the number or date a memo of one expression shows (spreadsheets keep it)
+    // Text: the memo's whole text, where it is not its one line (most texts
+    // are, and the page then holds them once). Read it with fullText().
+    QString FullText;
+    PreparedNumber Number; // Text: the number or date a memo of one expression shows (spreadsheets keep it)
     bool Clip = false; // Text: some line is wider than the box
     std::shared_ptr<const QImage> Picture;
+
+    // Text: the memo's whole text, for the text-like exports.
+    const QString &fullText() const
+    {
+        return FullText.isNull() && Lines.size() == 1 ? Lines.front().Text : FullText;
+    }
+    // Text: Number as a script value turns into a variant; invalid when none.
+    QVariant value() const;
 };
 
 // Counts the pages alive, so that a run can show that an export keeps at most

@@ -95,7 +95,7 @@ void ReportCsvExport::page(const PreparedPage &page)
     for (const QList<const PreparedItem *> &row : pageRows(page)) {
         QStringList cells;
         for (const PreparedItem *t : row)
-            cells << csvCell(t->FullText);
+            cells << csvCell(t->fullText());
         FOut << cells.join(u';') << '\n';
     }
 }
@@ -104,8 +104,10 @@ void ReportXlsxExport::page(const PreparedPage &page)
 {
     for (const QList<const PreparedItem *> &row : pageRows(page)) {
         QList<Cell> cells;
-        for (const PreparedItem *t : row)
-            cells.append({t->Box.left(), t->Value.isValid() ? t->Value : QVariant(t->FullText)});
+        for (const PreparedItem *t : row) {
+            const QVariant value = t->value();
+            cells.append({t->Box.left(), value.isValid() ? value : QVariant(t->fullText())});
+        }
         FRows << cells;
     }
 }

@@ -12,6 +12,7 @@
 
 namespace {
 constexpr double kEpsilon = 1e-6;
+constexpr size_t kMostSpareTexts = 4096;
 
 bool sameValue(const TScriptValue &a, const TScriptValue &b)
 {
@@ -176,10 +177,18 @@ void ReportRun::closeGroups(PagePlan &p, Unit &u, int from)
 
 void ReportRun::startPage(PagePlan &p, bool first)
 {
-    // One page is filled again and again: its list keeps its room.
-    if (FPage)
+    // One page is filled again and again: its list keeps its room, and so
+    // do its own texts (unless an output keeps the page).
+    if (FPage) {
+        if (FPage->Items.isDetached()) {
+            PreparedItem *items = FPage->Items.data();
+            for (qsizetype i = 0, n = FPage->Items.size(); i < n && FSpareTexts.size() < kMostSpareTexts; ++i)
+                if (items[i].kind == PreparedItem::Text && items[i].Lines.size() == 1
+                    && items[i].Lines[0].Text.isDetached())
+                    FSpareTexts.push_back(std::move(items[i].Lines[0].Text));
+        }
         FPage->Items.clear();
-    else
+    } else
         FPage = std::make_unique<PreparedPage>();
     FPage->Size = QSizeF(p.Page->PaperWidth, p.Page->PaperHeight);
     FPage->Items.reserve(FItemsHint);
@@ -226,22 +235,22 @@ void ReportRun::newPage(PagePlan &p)
     startPage(p, false);
 }
 
-ReportFace &ReportRun::memoFace(ObjectRun &o)
+const ReportFaceSize &ReportRun::memoSize(ObjectRun &o)
 {
     // Both at once: a growing memo is measured before it is laid out.
-    if (!o.Face) {
-        o.Face = &ReportFace::get(o.Object->Font);
+    if (!o.Size.Face) {
+        o.Size = ReportFaceSize(ReportFace::get(o.Object->Font), o.Object->Font.Size);
         o.Font = reportSharedFont(o.Object->Font);
     }
-    return *o.Face;
+    return o.Size;
 }
 
 double ReportRun::memoHeight(ObjectRun &o, const QString &text)
 {
     const ReportObject &m = *o.Object;
-    ReportFace &face = memoFace(o);
-    const auto lines = reportBreakLines(text, face, m.Font.Size, m.Width - 2 * m.GapX, m.WordWrap);
-    return qMax(m.Height, lines.size() * face.lineHeightMm(m.Font.Size) + 2 * m.GapY);
+    const ReportFaceSize &size = memoSize(o);
+    const auto lines = reportBreakLines(text, *size.Face, m.Font.Size, m.Width - 2 * m.GapX, m.WordWrap);
+    return qMax(m.Height, lines.size() * size.LineHeightMm + 2 * m.GapY);
 }
 
 void ReportRun::accumulate(BandRun &b)
@@ -344,8 +353,8 @@ void ReportRun::emitObject(BandRun &b, ObjectRun &o, double x, double y, double 
             box.setHeight(memoHeight(o, t));
         else if (obj.Stretch == ReportStretch::BandHeight)
             box.setHeight(qMax(obj.Height, bandHeight - obj.Top));
-        ReportFace &face = memoFace(o);
-        emitMemo(obj, o.Font, face, std::move(t), box, o.Last);
+        const ReportFaceSize &size = memoSize(o);
+        emitMemo(obj, o.Font, size, std::move(t), box, o.Last);
         break;
     }
     case ReportObjectKind::Line: {
@@ -400,7 +409,7 @@ void ReportRun::emitObject(BandRun &b, ObjectRun &o, double x, double y, double 
     }
 }
 
-void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, ReportFace &face, QString text,
+void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, const ReportFaceSize &size, QString text,
                          const QRectF &box, const TScriptValue &value)
 {
     if (m.Fill.isValid()) {
@@ -417,16 +426,21 @@ void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, ReportFa
         item.kind = PreparedItem::Text;
         item.Box = box;
         item.Font = font;
-        item.Face = &face;
-        item.FullText = text;
-        if (value.isNumeric())
-            item.Value = scriptValueToVariant(value);
-        const double lineHeight = face.lineHeightMm(m.Font.Size), ascent = face.ascentMm(m.Font.Size);
+        item.Face = size.Face;
+        switch (value.type()) {
+        case TScriptType::Integer: item.Number = {PreparedNumber::Integer, value.rawInt(), 0}; break;
+        case TScriptType::Float: item.Number = {PreparedNumber::Float, 0, value.rawFloat()}; break;
+        // A spreadsheet keeps a Currency as a float.
+        case TScriptType::Currency: item.Number = {PreparedNumber::Float, 0, value.toFloat()}; break;
+        case TScriptType::Date: item.Number = {PreparedNumber::Date, 0, value.rawFloat()}; break;
+        default: break;
+        }
+        const double lineHeight = size.LineHeightMm, ascent = size.AscentMm;
         // Most memos are one line that fits: it is the text itself, measured once.
-        const double oneWidth = reportOneLineWidth(text, face, m.Font.Size, inner, m.WordWrap);
+        const double oneWidth = size.oneLineWidth(text, size.limit(inner), m.WordWrap);
         ReportTextLines lines;
         if (oneWidth < 0)
-            lines = reportBreakLines(text, face, m.Font.Size, inner, m.WordWrap);
+            lines = reportBreakLines(text, *size.Face, m.Font.Size, inner, m.WordWrap);
         const qsizetype count = oneWidth < 0 ? lines.size() : 1;
         const double avail = box.height() - 2 * m.GapY, total = count * lineHeight;
         double top = box.top() + m.GapY;
@@ -447,6 +461,7 @@ void ReportRun::emitMemo(const ReportObject &m, const ReportFont *font, ReportFa
         if (oneWidth >= 0) {
             place(std::move(text), oneWidth, 0);
         } else {
+            item.FullText = text;
             item.Lines.reserve(count);
             for (qsizetype i = 0; i < count; ++i)
                 place(std::move(lines[i].Text), lines[i].Width, i);
@@ -485,7 +500,8 @@ void ReportRun::emitBarcode(ObjectRun &o, const QRectF &box)
         notice.Font.Size = qMin(obj.Font.Size, 8.0);
         notice.Frame = ReportFrame();
         notice.Fill = QColor();
-        emitMemo(notice, reportSharedFont(notice.Font), ReportFace::get(notice.Font), e.message(), box);
+        emitMemo(notice, reportSharedFont(notice.Font), ReportFaceSize(ReportFace::get(notice.Font), notice.Font.Size),
+                 e.message(), box);
         return;
     }
     const bool ean8 = obj.BarType == ReportBarcodeType::EAN8;

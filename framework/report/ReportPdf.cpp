@@ -238,85 +238,107 @@ quint32 tableChecksum(const QByteArray &t)
     return sum;
 }
 
-// The face's TrueType tables with the outlines of the glyphs used only; glyph
-// numbers stay as they are, so the text can name them directly. `used` holds
-// a flag by glyph number.
-QByteArray subsetTrueType(ReportFace &face, std::vector<char> used)
+// The places of the component glyph numbers in the composite glyph that
+// lies at [start, end) of `glyf`; none for a simple glyph.
+template <typename F>
+void forEachComponent(const QByteArray &glyf, quint32 start, quint32 end, F &&f)
+{
+    if (end <= start + 10 || end > quint32(glyf.size()) || s16(glyf, int(start)) >= 0)
+        return;
+    int at = int(start) + 10;
+    for (;;) {
+        const quint16 flags = u16(glyf, at);
+        f(at + 2);
+        at += 4 + ((flags & 0x0001) ? 4 : 2);
+        if (flags & 0x0008)
+            at += 2;
+        else if (flags & 0x0040)
+            at += 4;
+        else if (flags & 0x0080)
+            at += 8;
+        if (!(flags & 0x0020) || at + 4 > int(end))
+            break;
+    }
+}
+
+// The face's TrueType tables with the outlines of the glyphs used only,
+// numbered anew: `order` holds the face's glyph numbers in the order the text
+// names them (0 first), so that the text's glyph numbers are the positions
+// in it. The glyphs that composite glyphs draw come after them.
+QByteArray subsetTrueType(ReportFace &face, const std::vector<quint32> &order)
 {
     const QByteArray &head = face.table("head");
     const QByteArray &maxp = face.table("maxp");
     const QByteArray &loca = face.table("loca");
     const QByteArray &glyf = face.table("glyf");
-    const int numGlyphs = u16(maxp, 4);
+    const quint32 numGlyphs = u16(maxp, 4);
     const bool longLoca = s16(head, 50) == 1;
-    auto offset = [&](int g) -> quint32 {
-        return longLoca ? u32(loca, g * 4) : quint32(u16(loca, g * 2)) * 2;
+    auto offset = [&](quint32 g) -> quint32 {
+        return longLoca ? u32(loca, int(g) * 4) : quint32(u16(loca, int(g) * 2)) * 2;
     };
-    used.resize(size_t(qMax(numGlyphs, 1)), 0);
-    used[0] = 1;
-    // Composite glyphs draw other glyphs: keep those too.
-    QList<quint32> pending;
-    for (int g = 0; g < numGlyphs; ++g)
-        if (used[size_t(g)])
-            pending.append(quint32(g));
-    while (!pending.isEmpty()) {
-        const quint32 g = pending.takeLast();
-        if (int(g) >= numGlyphs)
-            continue;
-        const quint32 start = offset(int(g)), end = offset(int(g) + 1);
-        if (end <= start + 10 || s16(glyf, int(start)) >= 0)
-            continue;
-        int at = int(start) + 10;
-        for (;;) {
-            const quint16 flags = u16(glyf, at);
-            const quint16 component = u16(glyf, at + 2);
-            if (component < numGlyphs && !used[component]) {
-                used[component] = 1;
-                pending.append(component);
-            }
-            at += 4 + ((flags & 0x0001) ? 4 : 2);
-            if (flags & 0x0008)
-                at += 2;
-            else if (flags & 0x0040)
-                at += 4;
-            else if (flags & 0x0080)
-                at += 8;
-            if (!(flags & 0x0020) || at >= int(end))
-                break;
+    std::vector<int> number(qMax<quint32>(numGlyphs, 1), -1); // by the face's glyph: its number here
+    std::vector<quint32> glyphs;                                // by number here: the face's glyph
+    auto keep = [&](quint32 g) {
+        if (g < numGlyphs && number[g] < 0) {
+            number[g] = int(glyphs.size());
+            glyphs.push_back(g);
         }
-    }
-    // Written through pointers: a face has thousands of glyphs.
-    QByteArray newGlyf, newLoca(qsizetype(numGlyphs + 1) * 4, Qt::Uninitialized);
+    };
+    keep(0);
+    for (const quint32 g : order)
+        keep(g);
+    // Composite glyphs draw other glyphs: keep those too (the list grows as it is read).
+    for (size_t i = 0; i < glyphs.size(); ++i)
+        forEachComponent(glyf, offset(glyphs[i]), offset(glyphs[i] + 1),
+                         [&](int at) { keep(u16(glyf, at)); });
+    const int kept = int(glyphs.size());
+
+    // Written through pointers: a subset may still have thousands of glyphs.
+    QByteArray newGlyf, newLoca(qsizetype(kept + 1) * 4, Qt::Uninitialized);
     char *locaOut = newLoca.data();
-    for (int g = 0; g < numGlyphs; ++g) {
-        qToBigEndian<quint32>(quint32(newGlyf.size()), locaOut + qsizetype(g) * 4);
-        if (used[size_t(g)]) {
-            const quint32 start = offset(g), end = offset(g + 1);
-            if (end > start && end <= quint32(glyf.size()))
-                newGlyf.append(glyf.constData() + start, qsizetype(end - start));
-            while (newGlyf.size() % 4)
-                newGlyf += '\0';
+    for (int i = 0; i < kept; ++i) {
+        qToBigEndian<quint32>(quint32(newGlyf.size()), locaOut + qsizetype(i) * 4);
+        const quint32 start = offset(glyphs[i]), end = offset(glyphs[i] + 1);
+        if (end > start && end <= quint32(glyf.size())) {
+            const qsizetype at = newGlyf.size();
+            newGlyf.append(glyf.constData() + start, qsizetype(end - start));
+            // The components by their numbers here.
+            forEachComponent(glyf, start, end, [&](int place) {
+                const quint16 component = u16(glyf, place);
+                if (component < numGlyphs && number[component] >= 0)
+                    qToBigEndian<quint16>(quint16(number[component]), newGlyf.data() + at + (place - int(start)));
+            });
         }
+        while (newGlyf.size() % 4)
+            newGlyf += '\0';
     }
-    qToBigEndian<quint32>(quint32(newGlyf.size()), locaOut + qsizetype(numGlyphs) * 4);
+    qToBigEndian<quint32>(quint32(newGlyf.size()), locaOut + qsizetype(kept) * 4);
     QByteArray newHead = head;
     if (newHead.size() >= 54) {
         qToBigEndian<quint32>(0, newHead.data() + 8);   // checksum adjustment: not checked in PDF
         qToBigEndian<qint16>(1, newHead.data() + 50);   // long offsets
     }
+    QByteArray newMaxp = maxp;
+    if (newMaxp.size() >= 6)
+        qToBigEndian<quint16>(quint16(kept), newMaxp.data() + 4);
 
-    // The metrics of the glyphs left out are zeros: nothing draws them, and
-    // the font compresses to a fraction in a fraction of the time. The last
-    // full entry stays: the glyphs after it take its advance.
-    QByteArray newHmtx = face.table("hmtx");
-    const int longMetrics = u16(face.table("hhea"), 34);
-    for (int g = 0; g < numGlyphs; ++g) {
-        if (used[size_t(g)] || g == longMetrics - 1)
-            continue;
-        const qsizetype at = g < longMetrics ? qsizetype(g) * 4 : qsizetype(longMetrics) * 4 + qsizetype(g - longMetrics) * 2;
-        const qsizetype size = g < longMetrics ? 4 : 2;
-        if (at + size <= newHmtx.size())
-            std::memset(newHmtx.data() + at, 0, size_t(size));
+    // Every glyph kept with its own advance and left side bearing.
+    const QByteArray &hmtx = face.table("hmtx");
+    QByteArray newHhea = face.table("hhea");
+    const int longMetrics = u16(newHhea, 34);
+    QByteArray newHmtx;
+    if (longMetrics > 0 && !hmtx.isEmpty()) {
+        newHmtx.resize(qsizetype(kept) * 4);
+        char *out = newHmtx.data();
+        for (int i = 0; i < kept; ++i) {
+            const int g = int(glyphs[i]);
+            const quint16 advance = u16(hmtx, (qMin(g, longMetrics - 1)) * 4);
+            const quint16 bearing = g < longMetrics ? u16(hmtx, g * 4 + 2) : u16(hmtx, longMetrics * 4 + (g - longMetrics) * 2);
+            qToBigEndian<quint16>(advance, out + qsizetype(i) * 4);
+            qToBigEndian<quint16>(bearing, out + qsizetype(i) * 4 + 2);
+        }
+        if (newHhea.size() >= 36)
+            qToBigEndian<quint16>(quint16(kept), newHhea.data() + 34);
     }
 
     QList<QPair<QByteArray, QByteArray>> tables;
@@ -324,7 +346,11 @@ QByteArray subsetTrueType(ReportFace &face, std::vector<char> used)
            << qMakePair(QByteArray("loca"), newLoca);
     if (!newHmtx.isEmpty())
         tables << qMakePair(QByteArray("hmtx"), newHmtx);
-    for (const char *tag : {"cvt ", "fpgm", "hhea", "maxp", "prep"}) {
+    if (!newHhea.isEmpty())
+        tables << qMakePair(QByteArray("hhea"), newHhea);
+    if (!newMaxp.isEmpty())
+        tables << qMakePair(QByteArray("maxp"), newMaxp);
+    for (const char *tag : {"cvt ", "fpgm", "prep"}) {
         const QByteArray &t = face.table(tag);
         if (!t.isEmpty())
             tables << qMakePair(QByteArray(tag), t);
@@ -381,7 +407,8 @@ QByteArray postScriptName(const ReportFace &face)
 
 ReportPdfExport::ReportPdfExport(const QString &fileName) : FFile(fileName)
 {
-    if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written in pieces of its own size (see write()).
+    if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw KvIOError(QStringLiteral("%1 yazılamıyor: %2").arg(fileName, FFile.errorString()));
     FOffsets << 0 << -1 << -1; // object 0 is the free list head; 1 catalog, 2 page tree
 }
@@ -395,15 +422,14 @@ int ReportPdfExport::reserve()
 void ReportPdfExport::startObject(int number)
 {
     FOffsets[number] = FPos;
-    const QByteArray h = QByteArray::number(number) + " 0 obj\n";
-    FPos += FFile.write(h);
+    write(QByteArray::number(number) + " 0 obj\n");
 }
 
 void ReportPdfExport::writeObject(int number, const QByteArray &body)
 {
     startObject(number);
-    FPos += FFile.write(body);
-    FPos += FFile.write("\nendobj\n");
+    write(body);
+    write("\nendobj\n");
 }
 
 void ReportPdfExport::writeStream(int number, const QByteArray &dict, const QByteArray &data, qint64 length1)
@@ -413,9 +439,25 @@ void ReportPdfExport::writeStream(int number, const QByteArray &dict, const QByt
     if (length1 >= 0)
         h += " /Length1 " + QByteArray::number(length1);
     h += dict + " >>\nstream\n";
-    FPos += FFile.write(h);
-    FPos += FFile.write(data);
-    FPos += FFile.write("\nendstream\nendobj\n");
+    write(h);
+    write(data);
+    write("\nendstream\nendobj\n");
+}
+
+void ReportPdfExport::write(const char *data, qsizetype size)
+{
+    FPending.append(data, size);
+    FPos += size;
+    if (FPending.size() >= kWriteAt)
+        flush();
+}
+
+void ReportPdfExport::flush()
+{
+    if (FPending.isEmpty())
+        return;
+    FFile.write(FPending);
+    FPending.resize(0); // keeps its room
 }
 
 void ReportPdfExport::check()
@@ -427,7 +469,7 @@ void ReportPdfExport::check()
 void ReportPdfExport::begin(const QString &title)
 {
     FTitle = title;
-    FPos += FFile.write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 }
 
 int ReportPdfExport::imageObject(const QImage &image)
@@ -466,12 +508,19 @@ int ReportPdfExport::imageObject(const QImage &image)
 
 ReportPdfExport::Code ReportPdfExport::code(FontUse &use, char32_t c)
 {
+    quint32 g = use.Face->glyph(c).Index;
+    if (g >= use.Glyphs.size())
+        g = 0;
     // The first character drawn with a glyph is the one its text stands for.
-    const quint32 g = use.Face->glyph(c).Index;
-    if (g < use.Glyphs.size() && !use.Glyphs[g])
+    if (!use.Glyphs[g])
         use.Glyphs[g] = c;
+    // Glyphs are numbered in the order the text first draws them.
+    if (g && !use.Number[g]) {
+        use.Number[g] = quint16(use.Order.size());
+        use.Order.push_back(g);
+    }
     Code k;
-    k.Length = quint8(glyphCode(g, k.Bytes));
+    k.Length = quint8(glyphCode(use.Number[g], k.Bytes));
     if (c < kLowCodes)
         use.Low[c] = k;
     return k;
@@ -494,6 +543,8 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
             use.Face = &face;
             use.Object = reserve();
             use.Glyphs.assign(qMax(1, int(u16(face.table("maxp"), 4))), 0);
+            use.Number.assign(use.Glyphs.size(), 0);
+            use.Order.assign(1, 0);
             use.Low.assign(kLowCodes, Code());
         }
         fonts.insert(face.id());
@@ -562,10 +613,13 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
         for (qsizetype i = 0; i < n; ++i) {
             char32_t c = chars[i].unicode();
             // Most characters were written before: their bytes are ready.
-            if (c < kLowCodes && low[c].Length) {
-                std::memcpy(o, low[c].Bytes, 4);
-                o += low[c].Length;
-                continue;
+            if (c < kLowCodes) {
+                const Code k = low[c];
+                if (k.Length) {
+                    std::memcpy(o, k.Bytes, 4);
+                    o += k.Length;
+                    continue;
+                }
             }
             if (QChar::isHighSurrogate(c) && i + 1 < n && chars[i + 1].isLowSurrogate()) {
                 c = QChar::surrogateToUcs4(chars[i].unicode(), chars[i + 1].unicode());
@@ -605,22 +659,31 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
     }
 }
 
-ReportPdfExport::~ReportPdfExport() = default;
+ReportPdfExport::~ReportPdfExport()
+{
+    PdfDeflater::release(std::move(FDeflater));
+    PdfCompressor::release(std::move(FCompressor));
+}
 
-QByteArray ReportPdfExport::compressed(const QByteArray &data)
+PdfCompressor &ReportPdfExport::compressor()
 {
     // The fastest level: the zeros and repeated offsets of a subset font
     // shrink as well, and the more thorough levels go over them byte by byte.
     if (!FCompressor)
-        FCompressor = std::make_unique<PdfCompressor>(1);
-    return FCompressor->compress(data);
+        FCompressor = PdfCompressor::acquire();
+    return *FCompressor;
+}
+
+QByteArray ReportPdfExport::compressed(const QByteArray &data)
+{
+    return compressor().compress(data);
 }
 
 void ReportPdfExport::writeCompressed(bool all)
 {
     if (!FDeflater)
         return;
-    for (const PdfDeflater::Done &d : FDeflater->take(all))
+    for (const PdfDeflater::Done &d : FDeflater->take(all ? &compressor() : nullptr))
         writeStream(d.Object, QByteArray(), d.Data);
 }
 
@@ -628,8 +691,8 @@ void ReportPdfExport::page(const PreparedPage &page)
 {
     const double w = page.Size.width() * kPtPerMm, h = page.Size.height() * kPtPerMm;
     if (!FDeflater)
-        FDeflater = std::make_unique<PdfDeflater>();
-    PdfContent out(FDeflater->spare(), 1 << 16);
+        FDeflater = PdfDeflater::acquire();
+    PdfContent out(FDeflater->spare(), 1 << 14);
     FTextColor = QColor();
     FColorFont = nullptr;
     FTextFace = -1;
@@ -707,7 +770,7 @@ void ReportPdfExport::page(const PreparedPage &page)
     endText(out);
     // The page's drawing is compressed while the next pages are laid out.
     const int content = reserve();
-    FDeflater->submit(content, out.take());
+    FDeflater->submit(content, out.take(), &compressor());
     writeCompressed(false);
     QByteArray resources = "<< /ProcSet [/PDF /Text /ImageC]";
     if (!fonts.isEmpty()) {
@@ -741,10 +804,7 @@ void ReportPdfExport::writeFont(FontUse &use)
     const double unitsPerEm = qMax<quint16>(1, u16(head, 18));
     auto scaled = [unitsPerEm](int v) { return QByteArray::number(qRound(v * 1000.0 / unitsPerEm)); };
 
-    std::vector<char> used(use.Glyphs.size(), 0);
-    for (size_t g = 0; g < use.Glyphs.size(); ++g)
-        used[g] = use.Glyphs[g] != 0;
-    const QByteArray program = subsetTrueType(face, std::move(used));
+    const QByteArray program = subsetTrueType(face, use.Order);
     const int file = reserve();
     writeStream(file, QByteArray(), compressed(program), program.size());
 
@@ -757,20 +817,22 @@ void ReportPdfExport::writeFont(FontUse &use)
                                 + " /StemV " + QByteArray(face.bold() ? "120" : "80") + " /FontFile2 "
                                 + QByteArray::number(file) + " 0 R >>");
 
+    // By the numbers the text uses.
     QByteArray widths = "[";
     qint64 previous = -2;
-    for (quint32 g = 0; g < use.Glyphs.size(); ++g) {
-        if (!use.Glyphs[g])
+    for (quint32 n = 0; n < use.Order.size(); ++n) {
+        const char32_t c = use.Glyphs[use.Order[n]];
+        if (!c)
             continue;
-        if (qint64(g) != previous + 1) {
+        if (qint64(n) != previous + 1) {
             if (previous >= 0)
                 widths += "] ";
-            widths += QByteArray::number(g) + " [";
+            widths += QByteArray::number(n) + " [";
         } else {
             widths += ' ';
         }
-        widths += num(face.glyph(use.Glyphs[g]).Advance);
-        previous = g;
+        widths += num(face.glyph(c).Advance);
+        previous = n;
     }
     if (previous >= 0)
         widths += ']';
@@ -785,9 +847,9 @@ void ReportPdfExport::writeFont(FontUse &use)
                       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
                       "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
     QList<QPair<quint32, char32_t>> entries;
-    for (quint32 g = 1; g < use.Glyphs.size(); ++g)
-        if (use.Glyphs[g])
-            entries << qMakePair(g, use.Glyphs[g]);
+    for (quint32 n = 1; n < use.Order.size(); ++n)
+        if (const char32_t c = use.Glyphs[use.Order[n]])
+            entries << qMakePair(n, c);
     for (qsizetype i = 0; i < entries.size(); i += 100) {
         const qsizetype n = qMin<qsizetype>(100, entries.size() - i);
         cmap += QByteArray::number(n) + " beginbfchar\n";
@@ -895,8 +957,8 @@ void ReportPdfExport::end(const QList<ReportOutlineEntry> &outline)
         x += QByteArray::number(FOffsets[i]).rightJustified(10, '0') + " 00000 n \n";
     x += "trailer\n<< /Size " + QByteArray::number(FOffsets.size()) + " /Root 1 0 R /Info " + QByteArray::number(info)
          + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    FPos += FFile.write(x);
-    FFile.flush();
+    write(x);
+    flush();
     check();
     FFile.close();
     check();

@@ -31,15 +31,20 @@ public:
 
 private:
     // A character as the bytes of a text string: its glyph number, escaped.
-    struct Code {
+    // Eight bytes, so that a character's code is one aligned read.
+    struct alignas(8) Code {
         char Bytes[4] = {};
         quint8 Length = 0; // 0: not written yet in this file
     };
     struct FontUse {
         ReportFace *Face = nullptr;
         int Object = 0;
-        std::vector<char32_t> Glyphs; // by glyph: the character it was used for, 0 when unused
-        std::vector<Code> Low;        // by character below kLowCodes, made on first use
+        std::vector<char32_t> Glyphs; // by the face's glyph: the character it was used for, 0 when unused
+        // The embedded font holds only the glyphs used, numbered in the order
+        // the text first draws them: the text writes these numbers.
+        std::vector<quint16> Number; // by the face's glyph, 0 when not numbered yet (glyph 0 is 0)
+        std::vector<quint32> Order;  // by number: the face's glyph
+        std::vector<Code> Low;       // by character below kLowCodes, made on first use
     };
     static constexpr char32_t kLowCodes = 0x800;
     static Code code(FontUse &use, char32_t c);
@@ -51,15 +56,29 @@ private:
     int imageObject(const QImage &image);
     void text(PdfContent &out, const PreparedItem &item, double pageHeight, QSet<int> &fonts);
     void endText(PdfContent &out);
+    PdfCompressor &compressor();
     QByteArray compressed(const QByteArray &data);
     // Writes the drawings compressed by now; with `all`, every one.
     void writeCompressed(bool all);
     void writeFont(FontUse &use);
     int writeOutline(const QList<ReportOutlineEntry> &outline, const QList<double> &pageHeights);
+    // The file is written a few pages at a time: a page is some ten pieces,
+    // each of which would otherwise be a write of its own.
+    void write(const char *data, qsizetype size);
+    void write(const QByteArray &data) { write(data.constData(), data.size()); }
+    template <size_t N>
+    void write(const char (&s)[N])
+    {
+        write(s, qsizetype(N - 1));
+    }
+    void flush();
+    // Throws KvIOError when what was written so far could not be.
     void check();
 
+    static constexpr qsizetype kWriteAt = 1 << 16;
     QFile FFile;
-    qint64 FPos = 0;
+    QByteArray FPending; // written to the file from kWriteAt bytes on
+    qint64 FPos = 0;     // where the next byte goes in the file
     QList<qint64> FOffsets; // by object number; -1 while reserved
     QList<int> FPageObjects;
     QList<double> FPageHeights;

@@ -607,17 +607,21 @@ const QVariant *ReportRun::fieldVariant(int k)
     return &d.Rows->value(d.Row, f.Column);
 }
 
+const QVariant *ReportRun::exprField(const Expr &e)
+{
+    try {
+        return fieldVariant(e.Index);
+    } catch (const EScriptError &err) {
+        failExpr(e, err);
+    }
+}
+
 bool ReportRun::fieldNumber(int e, double &x)
 {
     const Expr &expr = FExpr[e];
     if (expr.kind != Expr::Field)
         return false;
-    const QVariant *v = nullptr;
-    try {
-        v = fieldVariant(expr.Index);
-    } catch (const EScriptError &err) {
-        failExpr(expr, err);
-    }
+    const QVariant *v = exprField(expr);
     if (!v || v->isNull())
         return false;
     switch (v->typeId()) {
@@ -724,15 +728,28 @@ QString ReportRun::text(ObjectRun &o)
         if (p.Expr < 0)
             return p.Literal;
         const Expr &e = FExpr[p.Expr];
-        if (e.kind == Expr::Field && (obj.Format.isEmpty() || obj.FormatKind != ReportFormatKind::Numeric)) {
+        if (e.kind == Expr::Field && o.Number) {
+            // A number field with the memo's pattern: its number straight
+            // from the row into the pattern, without a script value between.
+            const QVariant *v = exprField(e);
+            const int type = v ? v->typeId() : QMetaType::UnknownType;
+            if (type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int) {
+                const double x = type == QMetaType::Double ? *static_cast<const double *>(v->constData())
+                                 : type == QMetaType::Int  ? double(*static_cast<const int *>(v->constData()))
+                                                           : double(*static_cast<const qlonglong *>(v->constData()));
+                if (type == QMetaType::Double)
+                    o.Last = TScriptValue(x);
+                else
+                    o.Last = TScriptValue(qint64(type == QMetaType::Int ? *static_cast<const int *>(v->constData())
+                                                                         : *static_cast<const qlonglong *>(v->constData())));
+                QString t = spareText();
+                (*o.Number)(x, t);
+                return t;
+            }
+        } else if (e.kind == Expr::Field && (obj.Format.isEmpty() || obj.FormatKind != ReportFormatKind::Numeric)) {
             // A text field printed as it is: its text straight from the row,
             // without a script value. It is no number, so the memo keeps none.
-            const QVariant *v = nullptr;
-            try {
-                v = fieldVariant(e.Index);
-            } catch (const EScriptError &err) {
-                failExpr(e, err);
-            }
+            const QVariant *v = exprField(e);
             if (!v || v->isNull())
                 return QString();
             const int type = v->typeId();
@@ -741,9 +758,12 @@ QString ReportRun::text(ObjectRun &o)
             // A number without a format of the memo's or of its dataset's: its own text.
             if (obj.Format.isEmpty() && !FFields[e.Index].Set->Outside) {
                 if (type == QMetaType::LongLong || type == QMetaType::Int) {
-                    o.Last = TScriptValue(qint64(type == QMetaType::Int ? *static_cast<const int *>(v->constData())
-                                                                         : *static_cast<const qlonglong *>(v->constData())));
-                    return o.Last.toString();
+                    const qint64 i = type == QMetaType::Int ? *static_cast<const int *>(v->constData())
+                                                            : *static_cast<const qlonglong *>(v->constData());
+                    o.Last = TScriptValue(i);
+                    QString t = spareText();
+                    scriptIntToStr(i, t);
+                    return t;
                 }
                 if (type == QMetaType::Double) {
                     o.Last = TScriptValue(*static_cast<const double *>(v->constData()));
@@ -764,6 +784,15 @@ QString ReportRun::text(ObjectRun &o)
             out += display(eval(p.Expr), o, FExpr[p.Expr]);
     }
     return out;
+}
+
+QString ReportRun::spareText()
+{
+    if (FSpareTexts.empty())
+        return QString();
+    QString t = std::move(FSpareTexts.back());
+    FSpareTexts.pop_back();
+    return t;
 }
 
 QStringList ReportRun::fieldNames(const QString &dataSet)

@@ -4,6 +4,7 @@
 // cursors, the compiled expressions and aggregates, and the page being filled.
 #include "Report.h"
 #include "ReportExpr.h"
+#include "ReportText.h"
 #include "ScriptEngine.h"
 #include "ScriptFormat.h"
 
@@ -14,7 +15,6 @@
 #include <vector>
 
 struct TScriptItem;
-class ReportFace;
 
 class ReportRun {
 public:
@@ -85,7 +85,7 @@ private:
         int Value = -1; // barcode
         TScriptValue Last;                    // memo of one expression: the value it shows
         std::optional<TScriptFloatFormat> Number; // memo: its numeric format, read once
-        ReportFace *Face = nullptr;           // memo
+        ReportFaceSize Size;                  // memo: its face, once known
         const ReportFont *Font = nullptr;     // memo, shared
         std::shared_ptr<const QImage> Image;  // picture, once read
         qint64 Handle = 0;
@@ -137,9 +137,14 @@ private:
 
     // evaluation
     TScriptValue eval(int e);
+    // The value in its row of the field expression `e` (fieldVariant, its
+    // error reported as the expression's).
+    const QVariant *exprField(const Expr &e);
     [[noreturn]] void failExpr(const Expr &e, const EScriptError &err);
     QString text(ObjectRun &o);
     QString display(const TScriptValue &v, const ObjectRun &o, const Expr &e);
+    // A string whose room a number's text can take (see FSpareTexts).
+    QString spareText();
     void open(DataSet &d);
     [[noreturn]] void fail(const QString &owner, const QString &message);
 
@@ -155,10 +160,10 @@ private:
     void newPage(PagePlan &p);
     void accumulate(BandRun &b);
     void printBand(PagePlan &p, BandRun &b, Role role, double top = -1);
-    ReportFace &memoFace(ObjectRun &o);
+    const ReportFaceSize &memoSize(ObjectRun &o);
     double memoHeight(ObjectRun &o, const QString &text);
     void emitObject(BandRun &b, ObjectRun &o, double x, double y, double bandHeight, const QString *memoText);
-    void emitMemo(const ReportObject &m, const ReportFont *font, ReportFace &face, QString text, const QRectF &box,
+    void emitMemo(const ReportObject &m, const ReportFont *font, const ReportFaceSize &size, QString text, const QRectF &box,
                   const TScriptValue &value = TScriptValue());
     void emitBarcode(ObjectRun &o, const QRectF &box);
     double bottomLimit(PagePlan &p) const;
@@ -191,6 +196,9 @@ private:
     int FPageNo = 0;
     int FLine = 0;
     std::unique_ptr<PreparedPage> FPage;
+    // The texts of the page before that no one else holds: the numbers of
+    // the next page are written into them instead of into new strings.
+    std::vector<QString> FSpareTexts;
     int FItemsHint = 16;
     double FY = 0;
     bool FFlowStarted = false;

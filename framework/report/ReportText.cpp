@@ -36,9 +36,12 @@ ReportFace::ReportFace(const QString &family, bool bold, bool italic, int id)
 {
     FRaw = rawFont(family, bold, italic);
     // The PDF embeds TrueType outlines; a face drawn otherwise is replaced
-    // everywhere, so every output measures the same face.
-    if (!FRaw.isValid() || FRaw.fontTable("glyf").isEmpty())
+    // everywhere, so every output measures the same face. (The outlines are
+    // read once, for the check and for the PDFs.)
+    if (!FRaw.isValid() || table("glyf").isEmpty()) {
+        FTables.clear();
         FRaw = rawFont(QStringLiteral("DejaVu Sans"), bold, italic);
+    }
     FAscent = FRaw.ascent();
     FDescent = FRaw.descent();
     FLeading = FRaw.leading();
@@ -141,14 +144,32 @@ bool ReportFace::lineWidth(QStringView text, double &width)
     return true;
 }
 
-double reportOneLineWidth(const QString &text, ReportFace &face, double sizePt, double width, bool wrap)
+namespace {
+double oneLineWidth(const QString &text, ReportFace &face, double toMm, double limit, bool wrap)
 {
-    const double toMm = sizePt / 1000.0 * 25.4 / 72.0;
-    const double limit = width / toMm; // thousandths of an em
     double w = 0;
     if (!face.lineWidth(text, w) || (wrap && w > limit))
         return -1;
     return w * toMm;
+}
+} // namespace
+
+double reportOneLineWidth(const QString &text, ReportFace &face, double sizePt, double width, bool wrap)
+{
+    const double toMm = sizePt / 1000.0 * 25.4 / 72.0;
+    const double limit = width / toMm; // thousandths of an em
+    return oneLineWidth(text, face, toMm, limit, wrap);
+}
+
+ReportFaceSize::ReportFaceSize(ReportFace &face, double sizePt)
+    : Face(&face), SizePt(sizePt), ToMm(sizePt / 1000.0 * 25.4 / 72.0), LineHeightMm(face.lineHeightMm(sizePt)),
+      AscentMm(face.ascentMm(sizePt))
+{
+}
+
+double ReportFaceSize::oneLineWidth(const QString &text, double limit, bool wrap) const
+{
+    return ::oneLineWidth(text, *Face, ToMm, limit, wrap);
 }
 
 ReportTextLines reportBreakLines(const QString &text, ReportFace &face, double sizePt, double width, bool wrap)

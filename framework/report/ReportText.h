@@ -79,6 +79,22 @@ using ReportTextLines = QVarLengthArray<ReportTextLine, 1>;
 // break and, with `wrap`, fits `width` mm. Negative when it must be broken.
 double reportOneLineWidth(const QString &text, ReportFace &face, double sizePt, double width, bool wrap);
 
+// A face at a size with the measures of its texts worked out once, by the
+// same arithmetic as the functions here and so to the same results: a memo
+// lays out thousands of texts in one.
+struct ReportFaceSize {
+    ReportFaceSize() = default;
+    ReportFaceSize(ReportFace &face, double sizePt);
+    ReportFace *Face = nullptr;
+    double SizePt = 0;
+    double ToMm = 0; // mm per thousandth of an em
+    double LineHeightMm = 0, AscentMm = 0;
+    // The thousandths of an em in `width` mm.
+    double limit(double width) const { return width / ToMm; }
+    // reportOneLineWidth with the width as a limit().
+    double oneLineWidth(const QString &text, double limit, bool wrap) const;
+};
+
 // The text broken into lines that fit `width` mm: at line breaks always, and
 // with `wrap` also after words (a word wider than the line is cut between
 // characters). Without `wrap` a line keeps its length and may be wider.

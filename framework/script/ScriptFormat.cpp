@@ -36,6 +36,14 @@ QString TScriptFloatFormat::operator()(double value) const
     return FPattern.format(value);
 }
 
+void TScriptFloatFormat::operator()(double value, QString &out) const
+{
+    if (!std::isfinite(value) || FEmpty)
+        out = scriptFloatToStr(value);
+    else
+        FPattern.format(value, out);
+}
+
 QString scriptFormatFloat(const QString &format, double value)
 {
     return TScriptFloatFormat(format)(value);

@@ -14,6 +14,8 @@ class TScriptFloatFormat {
 public:
     explicit TScriptFloatFormat(const QString &format) : FPattern(format), FEmpty(format.isEmpty()) {}
     QString operator()(double value) const;
+    // The same into `out`, which keeps its room when it has enough.
+    void operator()(double value, QString &out) const;
 
 private:
     FloatFormat::Pattern FPattern;

@@ -9,13 +9,13 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace {
 // What QString::number writes, without its locale machinery: reports show
 // integers by the ten thousand.
-QString decimalText(qint64 v)
+void scriptIntToStr(qint64 v, QString &out)
 {
     char16_t buf[24];
     int pos = 24;
@@ -26,7 +26,16 @@ QString decimalText(qint64 v)
     } while (u);
     if (v < 0)
         buf[--pos] = u'-';
-    return QString(reinterpret_cast<const QChar *>(buf + pos), 24 - pos);
+    out.resize(24 - pos);
+    std::copy(buf + pos, buf + 24, reinterpret_cast<char16_t *>(out.data()));
+}
+
+namespace {
+QString decimalText(qint64 v)
+{
+    QString out;
+    scriptIntToStr(v, out);
+    return out;
 }
 
 [[noreturn]] void cannotConvert(TScriptType from, const QString &to)

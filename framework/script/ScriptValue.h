@@ -125,6 +125,9 @@ bool scriptEquals(const TScriptValue &a, const TScriptValue &b);
 // Text of floats and dates as FloatToStr / DateTimeToStr write them
 // (FloatToStrF's general format with fewer significant digits).
 QString scriptFloatToStr(double v, int precision = 15);
+// The text of an Integer, as toString writes it, into `out` (which keeps its
+// room when it has enough: a report writes thousands of these).
+void scriptIntToStr(qint64 v, QString &out);
 QString scriptDateTimeToStr(double v);
 // Text to number with the process-wide decimal separator ("." also accepted).
 bool scriptTryStrToFloat(const QString &text, double &out);

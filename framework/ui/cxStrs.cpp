@@ -1,5 +1,6 @@
 #include "cxStrs.h"
 
+#include "QtTurkish.h"
 #include "XMLIniFile.h"
 #include "cxStrsTable.h"
 
@@ -139,6 +140,13 @@ bool InstallQtTurkishTranslation(QCoreApplication *app)
     static QTranslator *installed = nullptr;
     if (installed)
         return true;
+    QtTurkish::UseTurkishLocale();
+    static QTranslator *missing = nullptr;
+    if (!missing) {
+        // Installed first, asked last: Qt's own catalogue answers what it can.
+        missing = QtTurkish::CreateMissingTextsTranslator(app);
+        app->installTranslator(missing);
+    }
     auto *translator = new QTranslator(app);
     if (!translator->load(QStringLiteral("qtbase_tr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;

@@ -59,7 +59,8 @@ void SetTurkishStrings();
 // language file with its current text as the default, and a non-empty answer
 // replaces it. Nothing happens without a file name.
 void LoadCXStrings(const TXMLConfig &language);
-// Qt's own Turkish translation for Qt's dialogs and buttons; false when the
-// translation is not installed.
+// Qt's widgets and dialogs in Turkish whatever the process locale: the
+// Turkish locale, Qt's own Turkish translation and the texts it lacks; false
+// when Qt's translation is not installed (the rest is in force even then).
 bool InstallQtTurkishTranslation(QCoreApplication *app);
 } // namespace cxStrs

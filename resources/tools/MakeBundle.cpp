@@ -12,6 +12,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 struct Skin {
@@ -87,8 +88,17 @@ QColor readableOn(const QColor &text, const QColor &background)
 {
     if (ColourContrast::ratio(text, background) >= 4.5)
         return text;
-    const QColor light("#f2f2f2"), dark("#111111");
-    return ColourContrast::ratio(light, background) >= ColourContrast::ratio(dark, background) ? light : dark;
+    // A mid grey reads body text only in pure black or white.
+    for (const auto &pair : {std::pair{QColor("#f2f2f2"), QColor("#111111")}, std::pair{QColor("#ffffff"), QColor("#000000")}}) {
+        const QColor better = ColourContrast::ratio(pair.first, background) >= ColourContrast::ratio(pair.second, background)
+                                  ? pair.first
+                                  : pair.second;
+        if (ColourContrast::ratio(better, background) >= 4.5)
+            return better;
+    }
+    return ColourContrast::ratio(QColor("#ffffff"), background) >= ColourContrast::ratio(QColor("#000000"), background)
+               ? QColor("#ffffff")
+               : QColor("#000000");
 }
 
 // Disabled text: half-way from the window text towards the window colour,
@@ -113,12 +123,17 @@ QString styleSheet(const Skin &s)
         // The platform's disabled grey is too pale to read on its own window;
         // the ribbon's actions are disabled until their forms exist.
         return css + QStringLiteral("/* The platform's own look. */\n"
-                                    "QToolButton:disabled, QLabel:disabled { color: #6b6b6b; }\n");
+                                    "QToolButton:disabled, QLabel:disabled, QCheckBox:disabled, QRadioButton:disabled "
+                                    "{ color: #6b6b6b; }\n");
     css += QStringLiteral(R"(QWidget { background-color: WIN; color: WINTEXT; }
 QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QAbstractSpinBox, QDateTimeEdit, QAbstractItemView {
   background-color: BASE; color: TEXT; border: 1px solid BORDER;
   selection-background-color: ACCENT; selection-color: ACCENTTEXT; }
 QLineEdit:focus, QComboBox:focus, QAbstractSpinBox:focus, QAbstractItemView:focus { border-color: ACCENT; }
+QComboBox { padding: 1px 18px 1px 3px; }
+QComboBox::drop-down { width: 16px; }
+QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { width: 16px; }
+QAbstractSpinBox::up-arrow, QAbstractSpinBox::down-arrow { width: 9px; height: 5px; }
 QPushButton, QToolButton { background-color: BTN; color: BTNTEXT; border: 1px solid BORDER; border-radius: 3px; padding: 4px 10px; }
 QPushButton:hover, QToolButton:hover { border-color: ACCENT; }
 QPushButton:pressed, QToolButton:pressed, QToolButton:checked { background-color: ACCENT; color: ACCENTTEXT; }

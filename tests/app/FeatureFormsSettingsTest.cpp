@@ -4,7 +4,9 @@
 #include "FeatureFormsSupport.h"
 #include "GridDelegates.h"
 #include "TestSupport.h"
+#include "Main.h"
 #include "bolgeKontrol.h"
+#include "UiTools.h"
 #include "activityLists.h"
 #include "helperGrids.h"
 #include "settingsForms.h"
@@ -227,6 +229,24 @@ TEST_F(SqliteForms, RegionControlSaysOnceThatItNeedsSqlServer)
     EXPECT_TRUE(messages.sink.errors[0].contains(QStringLiteral("SQL Server")));
     EXPECT_FALSE(form.cxButton1->isEnabled());
     form.close();
+}
+
+// "Bölge Kontrol" on a server that is not SQL Server: its error, and no form.
+TEST_F(SqliteForms, RegionControlOpensNothingOnAnotherServer)
+{
+    home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\nBOLGEKONTROL=1\n");
+    TmainForm main;
+    ProgramConnector connector(dm.get()); // the window made none: no ERP kind
+    QStringList opened;
+    Tools::ScopedModalAnswer answer([&](QDialog *d) {
+        opened << QString::fromLatin1(d->metaObject()->className());
+        d->reject();
+        return d->result();
+    });
+    main.cmdBolgeKontrol->trigger();
+    ASSERT_EQ(messages.sink.errors.size(), 1) << messages.sink.errors.join(u'\n');
+    EXPECT_TRUE(messages.sink.errors[0].contains(QStringLiteral("SQL Server")));
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(u' ');
 }
 
 TEST_F(SqliteForms, AConnectorWithoutATransferMarksTheRequestSent)

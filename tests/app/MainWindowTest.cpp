@@ -3,6 +3,7 @@
 // and the region control setting.
 #include "BaseDataMod.h"
 #include "ColourContrast.h"
+#include "DrawnTexts.h"
 #include "Main.h"
 #include "MessageSink.h"
 #include "Ribbon.h"
@@ -14,8 +15,15 @@
 #include <QFile>
 #include <QMenu>
 #include <QPainter>
-#include <QProxyStyle>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStyleFactory>
+#include <QStyleOption>
+#include <QTableWidget>
 
 
 namespace {
@@ -105,7 +113,7 @@ TEST(MainWindow, ValuesSetAtCreation)
         << form.RegistryFileName();
     EXPECT_EQ(form.GetIniFileName(), home.file(QStringLiteral("Korvane.Dat")));
     const MessageSettings &s = MessageSink::settings();
-    EXPECT_EQ(s.AskImageIndex, 0);
+    EXPECT_EQ(s.AskImageIndex, 145) << "the question picture, not the first action's";
     EXPECT_EQ(s.ErrorImageIndex, 1);
     EXPECT_EQ(s.WebImageIndex, 0);
     EXPECT_EQ(s.InfoImageIndex, 65);
@@ -201,47 +209,6 @@ TEST(MainWindow, RegionControlOnlyWithTheSetting)
     }
 }
 
-namespace {
-// Records every text the style draws, as drawn (an elided caption arrives
-// here elided), with its colour and its place in the painter's device.
-class TextRecorder : public QProxyStyle {
-public:
-    struct Drawn {
-        QString text;
-        QColor colour;
-        QRect rect;
-    };
-    explicit TextRecorder(QList<Drawn> *out) : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), FOut(out) {}
-    void drawItemText(QPainter *p, const QRect &rect, int flags, const QPalette &pal, bool enabled, const QString &text,
-                      QPalette::ColorRole role) const override
-    {
-        const QColor colour = role == QPalette::NoRole ? p->pen().color() : pal.brush(role).color();
-        FOut->append({QString(text).replace(QChar::LineSeparator, u'\n'), colour, p->deviceTransform().mapRect(QRectF(rect)).toRect()});
-        QProxyStyle::drawItemText(p, rect, flags, pal, enabled, text, role);
-    }
-
-private:
-    QList<Drawn> *FOut;
-};
-
-// The colour most pixels of `rect` in `image` have: what the text stands on.
-QColor background(const QImage &image, const QRect &rect)
-{
-    QHash<QRgb, int> counts;
-    const QRect r = rect.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    QRgb best = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            best = it.key();
-        }
-    return QColor::fromRgb(best);
-}
-} // namespace
 
 TEST(MainWindow, EveryGlyphTheMessageBoxesAskForExists)
 {
@@ -262,8 +229,176 @@ TEST(MainWindow, EveryGlyphTheMessageBoxesAskForExists)
     // information picture: the same icons as the base window's own indices.
     EXPECT_EQ(s.LargeImages->Image(s.ErrorImageIndex).toImage(), s.LargeImages->Image(144).toImage());
     EXPECT_EQ(s.LargeImages->Image(s.InfoImageIndex).toImage(), s.LargeImages->Image(2).toImage());
+    // A question (the quit question, the designer's save question) shows the
+    // question picture, never an action's picture such as the calculator of
+    // "Ödeme Komisyonları".
+    EXPECT_EQ(s.LargeImages->Image(s.AskImageIndex).toImage(), s.LargeImages->Image(145).toImage());
+    for (QAction *a : form.Actions())
+        EXPECT_NE(s.LargeImages->Image(s.AskImageIndex).toImage(),
+                  form.tbLarge.Image(a->property("ImageIndex").toInt()).toImage())
+            << a->objectName().toStdString();
 }
 
+namespace {
+// The controls the forms use, each with what a user must see of it. The
+// subclasses open the style options the controls draw with.
+struct CheckBox : QCheckBox {
+    using QCheckBox::QCheckBox;
+    using QCheckBox::initStyleOption;
+};
+struct RadioButton : QRadioButton {
+    using QRadioButton::QRadioButton;
+    using QRadioButton::initStyleOption;
+};
+struct SpinBox : QSpinBox {
+    using QSpinBox::initStyleOption;
+};
+struct DoubleSpinBox : QDoubleSpinBox {
+    using QDoubleSpinBox::initStyleOption;
+};
+struct ComboBox : QComboBox {
+    using QComboBox::initStyleOption;
+};
+
+struct ControlPanel : QWidget {
+    CheckBox *unchecked = new CheckBox(QStringLiteral("Kapalı kutu"), this);
+    CheckBox *checked = new CheckBox(QStringLiteral("Açık kutu"), this);
+    CheckBox *disabled = new CheckBox(QStringLiteral("Pasif kutu"), this);
+    RadioButton *free = new RadioButton(QStringLiteral("Seçilmemiş"), this);
+    RadioButton *chosen = new RadioButton(QStringLiteral("Seçili"), this);
+    SpinBox *spin = new SpinBox;
+    DoubleSpinBox *number = new DoubleSpinBox;
+    ComboBox *combo = new ComboBox;
+    QTableWidget *grid = new QTableWidget(2, 1, this);
+
+    ControlPanel()
+    {
+        auto *layout = new QGridLayout(this);
+        checked->setChecked(true);
+        disabled->setEnabled(false);
+        chosen->setChecked(true);
+        spin->setValue(7);
+        number->setValue(2.5);
+        combo->addItems({QStringLiteral("Kullanılmıyor"), QStringLiteral("Başlar")});
+        for (int r = 0; r < 2; ++r) {
+            auto *item = new QTableWidgetItem(QStringLiteral("Satır %1").arg(r + 1));
+            item->setCheckState(r == 0 ? Qt::Unchecked : Qt::Checked);
+            grid->setItem(r, 0, item);
+        }
+        layout->addWidget(unchecked, 0, 0);
+        layout->addWidget(checked, 0, 1);
+        layout->addWidget(disabled, 0, 2);
+        layout->addWidget(free, 1, 0);
+        layout->addWidget(chosen, 1, 1);
+        layout->addWidget(spin, 2, 0);
+        layout->addWidget(number, 2, 1);
+        layout->addWidget(combo, 2, 2);
+        layout->addWidget(grid, 3, 0, 1, 3);
+        resize(520, 260);
+    }
+    QRect in(const QWidget *w, const QRect &r) const { return QRect(w->mapTo(this, r.topLeft()), r.size()); }
+    QRect indicator(QAbstractButton *b, QStyle::SubElement e) const
+    {
+        QStyleOptionButton o;
+        if (auto *c = dynamic_cast<CheckBox *>(b))
+            c->initStyleOption(&o);
+        else
+            static_cast<RadioButton *>(b)->initStyleOption(&o);
+        return in(b, b->style()->subElementRect(e, &o, b));
+    }
+    template <class Spin>
+    QRect spinButton(Spin *s, QStyle::SubControl c) const
+    {
+        QStyleOptionSpinBox o;
+        s->initStyleOption(&o);
+        return in(s, s->style()->subControlRect(QStyle::CC_SpinBox, &o, c, s));
+    }
+    QRect comboArrow() const
+    {
+        QStyleOptionComboBox o;
+        combo->initStyleOption(&o);
+        return in(combo, combo->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxArrow, combo));
+    }
+    QRect gridCheck(int row) const
+    {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+        return in(grid->viewport(), QRect(cell.left(), cell.top(), cell.height(), cell.height()));
+    }
+};
+
+// How far the mark in `rect` stands out from what it stands on: the highest
+// contrast of one of its pixels with the colour around it.
+double markContrast(const QImage &image, const QRect &rect, const QColor &ground)
+{
+    double best = 1;
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            best = qMax(best, ColourContrast::ratio(QColor::fromRgb(image.pixel(x, y)), ground));
+    return best;
+}
+
+// The highest contrast between the same pixels of two pictures of a mark:
+// a check mark or a dot that is drawn shows here.
+double markDifference(const QImage &image, const QRect &a, const QRect &b)
+{
+    double best = 1;
+    for (int y = 0; y < qMin(a.height(), b.height()); ++y)
+        for (int x = 0; x < qMin(a.width(), b.width()); ++x)
+            best = qMax(best, ColourContrast::ratio(QColor::fromRgb(image.pixel(a.left() + x, a.top() + y)),
+                                                    QColor::fromRgb(image.pixel(b.left() + x, b.top() + y))));
+    return best;
+}
+
+// Every text of the panel whole and readable, every box, mark and arrow seen.
+void expectControlsSeen(ControlPanel &panel, const QList<TextRecorder::Drawn> &drawn, const QString &skin)
+{
+    const QImage image = panel.grab().toImage();
+    QStringList texts;
+    for (const TextRecorder::Drawn &d : drawn) {
+        if (d.text.trimmed().isEmpty())
+            continue;
+        texts << d.text;
+        EXPECT_FALSE(d.text.contains(QChar(0x2026))) << skin << ": " << d.text;
+        EXPECT_LE(d.width, d.rect.width() + 1) << skin << ": " << d.text << " is cut";
+        EXPECT_GE(ColourContrast::ratio(d.colour, dominantColour(image, d.rect)), d.enabled ? 4.5 : 3.0)
+            << skin << ": " << d.text << " in " << d.colour.name();
+    }
+    for (const char *t : {"Kapalı kutu", "Açık kutu", "Pasif kutu", "Seçilmemiş", "Seçili", "Kullanılmıyor"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << skin << ": " << t << " in " << texts.join(u'|');
+
+    const struct {
+        const char *what;
+        QRect mark;
+        QWidget *on;
+    } marks[] = {
+        {"unchecked box", panel.indicator(panel.unchecked, QStyle::SE_CheckBoxIndicator), panel.unchecked},
+        {"checked box", panel.indicator(panel.checked, QStyle::SE_CheckBoxIndicator), panel.checked},
+        {"disabled box", panel.indicator(panel.disabled, QStyle::SE_CheckBoxIndicator), panel.disabled},
+        {"free radio", panel.indicator(panel.free, QStyle::SE_RadioButtonIndicator), panel.free},
+        {"chosen radio", panel.indicator(panel.chosen, QStyle::SE_RadioButtonIndicator), panel.chosen},
+        {"spin up", panel.spinButton(panel.spin, QStyle::SC_SpinBoxUp), panel.spin},
+        {"spin down", panel.spinButton(panel.spin, QStyle::SC_SpinBoxDown), panel.spin},
+        {"number up", panel.spinButton(panel.number, QStyle::SC_SpinBoxUp), panel.number},
+        {"number down", panel.spinButton(panel.number, QStyle::SC_SpinBoxDown), panel.number},
+        {"drop-down arrow", panel.comboArrow(), panel.combo},
+        {"unchecked cell", panel.gridCheck(0), panel.grid->viewport()},
+        {"checked cell", panel.gridCheck(1), panel.grid->viewport()},
+    };
+    for (const auto &m : marks) {
+        const QColor ground = dominantColour(image, panel.in(m.on, m.on->rect()));
+        const double seen = markContrast(image, m.mark, ground);
+        EXPECT_GE(seen, m.on->isEnabled() ? 3.0 : 2.0) << skin << ": " << m.what << " " << seen;
+    }
+    // Checked and unchecked differ by a mark that reads.
+    EXPECT_GE(markDifference(image, marks[1].mark, marks[0].mark), 3.0) << skin << ": the check mark";
+    EXPECT_GE(markDifference(image, marks[4].mark, marks[3].mark), 3.0) << skin << ": the radio dot";
+    EXPECT_GE(markDifference(image, marks[11].mark, marks[10].mark), 3.0) << skin << ": the cell's check mark";
+}
+} // namespace
+
+// Under each of the 56 skins: the ribbon, the gallery and the controls the
+// forms use.
 TEST(MainWindow, EverySkinKeepsEveryCaptionWholeAndReadable)
 {
     TempProgramFolder home;
@@ -276,17 +411,25 @@ TEST(MainWindow, EverySkinKeepsEveryCaptionWholeAndReadable)
         TmainForm form;
         form.resize(1280, 800);
         form.show();
+        ControlPanel panel;
+        panel.show();
         QApplication::processEvents();
         for (int skin = 0; skin < Skins::Count; ++skin) {
             const QString name = Skins::Name(skin);
             form.cxSkin->ApplySkin(skin);
             QApplication::processEvents();
+            // The controls of the forms: check boxes, radio buttons, spin and
+            // combo boxes, a grid's check cells.
+            drawn.clear();
+            panel.repaint();
+            expectControlsSeen(panel, drawn, name);
+
             drawn.clear();
             const QImage ribbon = form.ribbon->grab().toImage();
             QStringList whole;
             for (const TextRecorder::Drawn &d : std::as_const(drawn)) {
                 EXPECT_FALSE(d.text.contains(QChar(0x2026))) << name << ": " << d.text;
-                const double c = ColourContrast::ratio(d.colour, background(ribbon, d.rect));
+                const double c = ColourContrast::ratio(d.colour, dominantColour(ribbon, d.rect));
                 EXPECT_GE(c, 3.0) << name << ": " << d.text << " in " << d.colour.name();
                 whole << d.text;
             }
@@ -306,7 +449,7 @@ TEST(MainWindow, EverySkinKeepsEveryCaptionWholeAndReadable)
                     if (d.text != QString::fromUtf8(heading))
                         continue;
                     found = true;
-                    EXPECT_GE(ColourContrast::ratio(d.colour, background(list, d.rect)), 3.0) << name << ": " << heading;
+                    EXPECT_GE(ColourContrast::ratio(d.colour, dominantColour(list, d.rect)), 3.0) << name << ": " << heading;
                 }
                 EXPECT_TRUE(found) << name << ": " << heading;
             }

@@ -1,12 +1,20 @@
-// The pieces of the run command that run for real: the protected password it
-// writes and the private virtual screen it starts the program on.
+// The run command for real: the protected password it writes, the private
+// virtual screen it starts the program on, and the whole command with its
+// demo server.
 #include "ProtectedPassword.h"
 #include "ProgramProcess.h"
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
 
+#include <arpa/inet.h>
 #include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 TEST(RunCommand, ThePasswordGoesIntoTheSettingsFileProtected)
@@ -57,4 +65,173 @@ TEST(RunCommand, CtrlCEndsTheProgramCleanlyOnItsVirtualScreen)
     EXPECT_EQ(p.exitCode(), 0) << err.constData();
     const QString settings = QString::fromUtf8(home.read(QStringLiteral("Korvane.Dat")));
     EXPECT_TRUE(settings.contains(QStringLiteral("PASSWORD=ENC1:"))) << "what a close keeps was kept: " << settings;
+}
+
+namespace {
+// Every process still running with this environment entry (a process's
+// children inherit it, through setsid and every script): what a run left.
+QStringList processesWith(const QByteArray &entry)
+{
+    QStringList left;
+    if (!entry.contains('='))
+        return left;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
+    for (const QString &pid : pids) {
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!environ.open(QIODevice::ReadOnly) || !environ.readAll().split('\0').contains(entry))
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        cmdline.open(QIODevice::ReadOnly);
+        left << pid + u' ' + QString::fromLocal8Bit(cmdline.readAll().replace('\0', ' '));
+    }
+    return left;
+}
+
+// Reads what the run command says (both channels) until it holds `text`, the
+// command ends or `seconds` pass.
+QByteArray readUntil(QProcess &p, QByteArray &said, const char *text, int seconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!said.contains(text) && timer.elapsed() < seconds * 1000 && p.state() == QProcess::Running) {
+        p.waitForReadyRead(100);
+        said += p.readAll();
+    }
+    return said;
+}
+
+// True once the window named `title` on `display` sits in a window manager's
+// frame (its parent is not the root window): it has a title bar.
+bool framedWindow(const QString &display, const QString &title)
+{
+    QProcess info;
+    info.start(QStringLiteral("xwininfo"), {QStringLiteral("-display"), display, QStringLiteral("-name"), title,
+                                            QStringLiteral("-tree")});
+    if (!info.waitForFinished(5000) || info.exitCode() != 0)
+        return false;
+    const QString out = QString::fromLocal8Bit(info.readAllStandardOutput());
+    const QRegularExpression root(QStringLiteral("Root window id: (0x[0-9a-f]+)"));
+    const QRegularExpression parent(QStringLiteral("Parent window id: (0x[0-9a-f]+)"));
+    const auto r = root.match(out), q = parent.match(out);
+    return r.hasMatch() && q.hasMatch() && r.captured(1) != q.captured(1);
+}
+
+// A loopback port nothing listens on now.
+int freePort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    int port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0
+        && ::getsockname(s, reinterpret_cast<sockaddr *>(&a), &size) == 0)
+        port = ntohs(a.sin_port);
+    ::close(s);
+    return port;
+}
+
+// One run of the command. A run that a failed check leaves behind is ended
+// as a terminal would end it, and whatever it left is stopped, so that no
+// server outlives the test.
+struct DemoRun {
+    QProcess p;
+    QByteArray said;
+    QString display;
+    QByteArray mark;
+    ~DemoRun()
+    {
+        if (p.state() == QProcess::Running) {
+            ::kill(-static_cast<pid_t>(p.processId()), SIGTERM);
+            p.waitForFinished(60000);
+        }
+        for (const QString &left : processesWith(mark))
+            ::kill(static_cast<pid_t>(left.section(u' ', 0, 0).toLongLong()), SIGKILL);
+    }
+};
+
+// Starts the real run command on the program this build made, in a terminal
+// session of its own, and waits until its main window is up in a frame.
+void startRunCommand(DemoRun &run, const TempProgramFolder &home, int port)
+{
+    run.mark = "KORVANE_HOME=" + home.path().toLocal8Bit();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("KORVANE_HOME"), home.path());
+    env.insert(QStringLiteral("KORVANE_DEMO_FB_PORT"), QString::number(port));
+    env.insert(QStringLiteral("KORVANE_PROGRAM_DIR"), QFileInfo(QStringLiteral(KORVANE_EXE)).absolutePath());
+    env.insert(QStringLiteral("KORVANE_MESSAGES"), QStringLiteral("stderr"));
+    // The terminal's locale: the Firebird server must start under it as well.
+    env.insert(QStringLiteral("LANG"), QStringLiteral("tr_TR.UTF-8"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("tr_TR.UTF-8"));
+    run.p.setProcessEnvironment(env);
+    run.p.setProcessChannelMode(QProcess::MergedChannels);
+    run.p.setChildProcessModifier([] { ::setsid(); });
+    run.p.start(QStringLiteral("bash"), {QStringLiteral(KV_RUN_COMMAND)});
+    ASSERT_TRUE(run.p.waitForStarted(10000));
+    readUntil(run.p, run.said, "To stop it", 120);
+    const QRegularExpressionMatch screen =
+        QRegularExpression(QStringLiteral("running on the virtual screen (:[0-9]+) \\(Xvfb [0-9x]+, window manager blackbox\\)"))
+            .match(QString::fromLocal8Bit(run.said));
+    ASSERT_TRUE(screen.hasMatch()) << run.said.constData();
+    run.display = screen.captured(1);
+    EXPECT_TRUE(run.said.contains("press Ctrl+C here or run: kill ")) << run.said.constData();
+    QElapsedTimer timer;
+    timer.start();
+    while (!framedWindow(run.display, QStringLiteral("KORVANE")) && timer.elapsed() < 90000
+           && run.p.state() == QProcess::Running)
+        QThread::msleep(200);
+    ASSERT_TRUE(framedWindow(run.display, QStringLiteral("KORVANE"))) << run.said.constData();
+}
+} // namespace
+
+// The run command as a user meets it, twice: it starts the demo server, says
+// where the program runs and how to stop it, the window has a title bar, and
+// SIGTERM and then Ctrl+C end the program, the window manager, the screen and
+// the server. Runs the program this build made: nothing is built here.
+TEST(RunCommand, OwnsTheDemoServerAndSaysWhereTheProgramRuns)
+{
+    TempProgramFolder home;
+    const int port = freePort();
+    const QByteArray mark = "KORVANE_HOME=" + home.path().toLocal8Bit();
+    const QString pidFile = home.file(QStringLiteral("demo-firebird/firebird.pid"));
+    for (const int stop : {SIGTERM, SIGINT}) {
+        DemoRun run;
+        startRunCommand(run, home, port);
+        if (HasFailure())
+            return;
+        EXPECT_TRUE(run.said.contains("Starting the demo Firebird server (127.0.0.1:" + QByteArray::number(port)))
+            << "each run starts the server it stopped last time: " << run.said.constData();
+        QFile pid(pidFile);
+        ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+        const qint64 server = pid.readAll().trimmed().toLongLong();
+        EXPECT_EQ(::kill(static_cast<pid_t>(server), 0), 0) << "the demo server runs";
+        EXPECT_FALSE(run.said.contains("Hata")) << run.said.constData();
+
+        if (stop == SIGTERM)
+            ::kill(static_cast<pid_t>(run.p.processId()), SIGTERM); // the script alone
+        else
+            ::kill(-static_cast<pid_t>(run.p.processId()), SIGINT); // Ctrl+C: the terminal's process group
+        ASSERT_TRUE(run.p.waitForFinished(60000)) << "signal " << stop << ": " << run.said.constData();
+        run.said += run.p.readAll();
+        EXPECT_EQ(run.p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.p.exitCode(), 0) << "signal " << stop << ": " << run.said.constData();
+        EXPECT_TRUE(run.said.contains("The demo Firebird server has stopped.")) << run.said.constData();
+        EXPECT_FALSE(QFile::exists(pidFile));
+        // The server, the window manager and the screen have gone (a process
+        // that ended but was not collected yet counts as gone).
+        QStringList left;
+        for (int i = 0; i < 50; ++i) {
+            left = processesWith(mark);
+            if (left.isEmpty())
+                break;
+            QThread::msleep(100);
+        }
+        EXPECT_TRUE(left.isEmpty()) << "signal " << stop << " left: " << left.join(u'\n').toStdString();
+        const QString settings = QString::fromUtf8(home.read(QStringLiteral("Korvane.Dat")));
+        EXPECT_TRUE(settings.contains(QStringLiteral("ERPTIPI=4M1A"))) << settings;
+        EXPECT_TRUE(settings.contains(QStringLiteral("PASSWORD=ENC1:"))) << settings;
+    }
 }

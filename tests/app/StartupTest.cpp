@@ -294,16 +294,18 @@ TEST(Startup, WithoutAWindowManagerTheWindowFillsTheScreenOrTakesItsSavedPlace)
         home.write(QStringLiteral("Korvane.Dat"), "[GENEL]\r\nERPTIPI=LOGO\r\n");
         QProcess p;
         ASSERT_TRUE(startProgram(p, home, {}, false, QStringLiteral("xcb")));
+        // A loaded machine may map the window before it takes its place: wait
+        // for the expected place, and compare whatever stands at the end.
         QRect shown;
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 20000 && p.state() == QProcess::Running) {
             shown = xWindow({QStringLiteral("-name"), QStringLiteral("KORVANE")});
-            if (shown.isValid() && shown.width() > 1)
+            if (shown == expected)
                 break;
             p.waitForFinished(100);
         }
-        p.waitForFinished(500); // settled
+        p.waitForFinished(300); // it stays there
         shown = xWindow({QStringLiteral("-name"), QStringLiteral("KORVANE")});
         p.terminate();
         ASSERT_TRUE(p.waitForFinished(10000));

@@ -47,7 +47,7 @@ QStringList texts(Report &report)
     for (const PreparedPage &p : out.Pages)
         for (const PreparedItem &i : p.Items)
             if (i.kind == PreparedItem::Text)
-                t << i.FullText;
+                t << i.fullText();
     return t;
 }
 

@@ -161,6 +161,19 @@ TEST(Toolkit, PresetsKeyEachDocumentKindAlikeInEveryConnector)
     EXPECT_EQ(visit.onFailure, ImportPolicy::OnFailure::FileAndReturn);
 }
 
+// An incoming e-document is logged under its invoice kind's module in every
+// connector that logs one (LOGO, Mikro).
+TEST(Toolkit, IncomingEDocumentsAreLoggedUnderTheirKindsModule)
+{
+    const std::pair<TFaturaTip, int> incoming[] = {
+        {ftAlis, 13},          {ftSatis, 12},          {ftAlisIade, 15}, {ftSatisIade, 14},
+        {ftAlisIrsaliye, 73},  {ftSatisIrsaliye, 72},  {ftGelir, 998},   {ftGider, 999},
+        {ftAlinanSiparis, 0},  {ftStokCikis, 0},
+    };
+    for (const auto &[tip, modul] : incoming)
+        EXPECT_EQ(IncomingEDocumentModul(tip), modul) << tip;
+}
+
 namespace {
 class StatementByStatement : public OnServer {
 protected:
@@ -235,6 +248,55 @@ TEST_P(StatementByStatement, EachStatementArchivedTheDuplicateFirstAFailureFiled
     e.dm->FCheckBelge = false;
     EXPECT_EQ(ImportRunner(*e.dm).run(policy(40), build), ImportOutcome::Imported);
     EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 4);
+}
+
+TEST_P(StatementByStatement, TheDocumentIsOneTransactionThatEndsWhateverItsOutcome)
+{
+    // The look-ups of reading and building run in the document's transaction:
+    // neither the open-transaction wait nor a transaction of their own ends it.
+    std::vector<bool> inDocument;
+    const auto lookUp = [&] {
+        inDocument.push_back(db().inTransaction());
+        e.dm->GetDBValue(QStringLiteral("SELECT COUNT(*) FROM ") + t("TBLKVSIPARISBASLIK"), 0);
+        inDocument.push_back(db().inTransaction());
+    };
+    const auto build = [&](QStringList &statements) {
+        lookUp();
+        statements << insert(1);
+    };
+    EXPECT_EQ(ImportRunner(*e.dm).run(policy(40), lookUp, build), ImportOutcome::Imported);
+    EXPECT_EQ(inDocument, std::vector<bool>(4, true));
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 1);
+
+    // A duplicate: read, tested and rolled back.
+    inDocument.clear();
+    EXPECT_EQ(ImportRunner(*e.dm).run(policy(40), lookUp, build), ImportOutcome::Duplicate);
+    EXPECT_EQ(inDocument, std::vector<bool>(2, true));
+    EXPECT_FALSE(db().inTransaction());
+
+    // A look-up that fails, and an error of the building's own: raised,
+    // nothing written, nothing left open.
+    const auto failingLookUp = [&](QStringList &statements) {
+        statements << insert(2);
+        e.dm->GetDBValue(QStringLiteral("SELECT COUNT(*) FROM ") + t("TBLYOKTUR"), 0);
+    };
+    EXPECT_THROW(ImportRunner(*e.dm).run(policy(41), failingLookUp), KvDatabaseError);
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_THROW(ImportRunner(*e.dm).run(policy(41), [](QStringList &) { throw KvError(QStringLiteral("kurulamadı")); }),
+                 KvError);
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_THROW(ImportRunner(*e.dm).run(policy(41), [] { throw KvError(QStringLiteral("okunamadı")); }, build), KvError);
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 1);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 1);
+
+    // The next document is not caught in anything left open: it goes in and
+    // stays after the session is closed.
+    EXPECT_EQ(ImportRunner(*e.dm).run(policy(41), build), ImportOutcome::Imported);
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 2);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, StatementByStatement, ::testing::ValuesIn(kServers), serverName);

@@ -177,7 +177,7 @@ TEST_F(ReportEngine, GrowingMemosWrapTheirWordsAndPushTheNextBandDown)
     for (const PreparedItem &i : out.Pages[0].Items) {
         if (i.kind != PreparedItem::Text)
             continue;
-        (i.FullText == longText ? wrapped : i.FullText == QLatin1String("yan") ? side : last) = &i;
+        (i.fullText() == longText ? wrapped : i.fullText() == QLatin1String("yan") ? side : last) = &i;
     }
     ASSERT_TRUE(wrapped && side && last);
     ASSERT_GT(wrapped->Lines.size(), 3);

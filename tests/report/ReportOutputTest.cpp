@@ -223,6 +223,48 @@ TEST_F(ReportOutput, ThePdfShowsTheSamePagesAsTheReference)
     }
 }
 
+TEST_F(ReportOutput, ThePdfShowsTheRowsAsWorkedOutByHand)
+{
+    // Apart from the reference: rows of the table above as the template
+    // writes them, each line of the layout holding its cells in this order.
+    const QString pdf = FDb.path(QStringLiteral("elle.pdf"));
+    FReport.Export(pdf, ReportExportFormat::Pdf);
+    const QStringList lines = pdfText(pdf, true).split(u'\n');
+    const QList<QStringList> expected = {
+        // 10.5 by "#,##0.00", "#,##0.0##" and FloatToStr; 2 * 2 + 0.125 by "0.0"; "12,5" read as a number.
+        {"1", "Akın Market", "Kısa", "10,50", "10,5", "4,1"},
+        {"No: 1 / ilk (2)", "12,50", "Akın Market", "Kısa", "2", "ilk"},
+        {"10,5"},
+        // The negative section in parentheses; 5 * 2 + 0.125.
+        {"3", "Çınar Gıda Toptan", "İki", "-1.234,50", "(1234,50)", "10,1"},
+        // The zero section's text; 0 * 2 + 0.125; an empty description.
+        {"4", "Ö", "0,00", "sıfır", "0,1"},
+        {"No: 4 / sıfır (0)", "0,00", "Ö", "0", "sıfır"},
+        // Thousands grouped; three decimals where the pattern allows them; 13 * 2 + 0.125.
+        {"6", "Ece (Parantez) \\", "(açık) \\ kapalı) ( \\\\", "1.234.567,89", "1.234.567,891", "26,1"},
+        {"No: 6 / ()\\ (13)", "1.000.000,00", "Ece (Parantez) \\ ters", "13", "()\\"},
+        {"1234567,891"},
+    };
+    qsizetype at = 0;
+    for (const QStringList &cells : expected) {
+        bool found = false;
+        for (; at < lines.size() && !found; ++at) {
+            qsizetype from = 0;
+            found = true;
+            for (const QString &cell : cells) {
+                from = lines[at].indexOf(cell, from);
+                if (from < 0) {
+                    found = false;
+                    break;
+                }
+                from += cell.size();
+            }
+        }
+        ASSERT_TRUE(found) << "no line with " << cells.join(u'|').toStdString() << " in order\n"
+                           << lines.join(u'\n').toStdString();
+    }
+}
+
 TEST_F(ReportOutput, TheOtherExportsWriteWhatTheReferenceHolds)
 {
     for (const auto &[name, format] : {std::pair{QStringLiteral("output.html"), ReportExportFormat::Html},

@@ -91,6 +91,16 @@ inline bool connectToTestServer(TkvUniversalDataMod &dm, const TempProgramFolder
     return true;
 }
 
+// A file that exists, readable and writable by its owner and by nobody else
+// (the archive of a document holding card numbers, the failure copies).
+inline bool ownerOnly(const QString &path)
+{
+    const QFileDevice::Permissions p = QFileInfo(path).permissions();
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return QFileInfo::exists(path) && (p & QFileDevice::ReadOwner) && !(p & others);
+}
+
 // A connector in a temporary program folder.
 template <class Connector>
 struct ConnectorUnderTest {
@@ -188,6 +198,29 @@ struct ConnectorUnderTest {
             EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString() << "\n---\n" << s.toStdString();
         }
     }
+};
+
+// A test of a connector C (its ConnectorUnderTest): make() connects a fresh
+// one, with C's own default settings or the ones given, and whatever the
+// last one sent passes the structural check against its ERP's schema when
+// the test ends.
+template <class C>
+class ConnectorTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (c)
+            c->expectSound();
+    }
+    template <class... Settings>
+    C &make(const Settings &...settings)
+    {
+        c.reset(); // its program folder is given up before the next one is taken
+        c = std::make_unique<C>(settings...);
+        c->connect();
+        return *c;
+    }
+    std::unique_ptr<C> c;
 };
 
 // A script a connector generated, named for the live layer.

@@ -8,12 +8,34 @@
 
 #include <QDateTime>
 
+#include <initializer_list>
+
 namespace testkit::documents {
 
 template <class R>
 void put(MemoryStream &S, const R &r)
 {
     S.WriteRecord(r);
+}
+
+// A document as the handheld streams it: its header, then its lines.
+template <class H, class L>
+MemoryStream document(const H &header, std::initializer_list<L> lines)
+{
+    MemoryStream S;
+    put(S, header);
+    for (const L &l : lines)
+        put(S, l);
+    return S;
+}
+
+// Records one after another in a stream, as the handheld writes them.
+template <class... R>
+MemoryStream stream(const R &...records)
+{
+    MemoryStream S;
+    (put(S, records), ...);
+    return S;
 }
 
 inline TDateTime at(int y, int m, int d, int h = 0, int n = 0, int s = 0)

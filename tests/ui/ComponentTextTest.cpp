@@ -2,10 +2,19 @@
 #include "XMLIniFile.h"
 #include "cxStrs.h"
 
+#include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLibraryInfo>
+#include <QPushButton>
 #include <QSet>
+#include <QTableView>
+#include <QToolButton>
 
 namespace {
 // Leaves the repository as the program starts it (Turkish) after each test.
@@ -178,4 +187,56 @@ TEST(ComponentTexts, QtsOwnTurkishTranslation)
     if (available) {
         EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     }
+}
+
+// Under a process locale of C (a terminal without LANG), Qt's date pop-up and
+// file dialog still speak Turkish once the program's language is installed.
+TEST(ComponentTexts, QtsDialogsSpeakTurkishWhateverTheProcessLocale)
+{
+    QLocale::setDefault(QLocale::c());
+    ASSERT_EQ(QCalendarWidget().locale().monthName(12), QStringLiteral("December")) << "the C locale to begin with";
+    cxStrs::InstallQtTurkishTranslation(QCoreApplication::instance());
+
+    // The date pop-up of a date field: month and day names.
+    QDateEdit edit(QDate(2024, 12, 3));
+    edit.setCalendarPopup(true);
+    QCalendarWidget *calendar = edit.calendarWidget();
+    QStringList shown;
+    for (QToolButton *b : calendar->findChildren<QToolButton *>())
+        shown << b->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Aralık"))) << shown.join(u'|').toStdString();
+    auto *days = calendar->findChild<QTableView *>();
+    ASSERT_NE(days, nullptr);
+    QStringList heads;
+    for (int c = 0; c < days->model()->columnCount(); ++c)
+        heads << days->model()->index(0, c).data().toString();
+    EXPECT_TRUE(heads.contains(QStringLiteral("Pzt")) && heads.contains(QStringLiteral("Sal")))
+        << heads.join(u'|').toStdString();
+
+    // The file dialog: its buttons and the kind of a folder.
+    TempProgramFolder home;
+    QDir().mkpath(home.file(QStringLiteral("Raporlar")));
+    QFileDialog dialog(nullptr, QStringLiteral("Kaydet"), home.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    ASSERT_NE(model, nullptr);
+    QElapsedTimer timer;
+    timer.start();
+    QModelIndex folder;
+    while (!folder.isValid() && timer.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        folder = model->index(home.file(QStringLiteral("Raporlar")));
+        if (folder.isValid() && model->data(folder.siblingAtColumn(2)).toString().isEmpty())
+            folder = QModelIndex();
+    }
+    ASSERT_TRUE(folder.isValid());
+    EXPECT_EQ(model->data(folder.siblingAtColumn(2)).toString(), QStringLiteral("Klasör"));
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Ad"));
+    QStringList buttons;
+    for (QPushButton *b : dialog.findChildren<QPushButton *>())
+        buttons << b->text();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("&Kaydet")) && buttons.contains(QStringLiteral("İptal")))
+        << buttons.join(u'|').toStdString();
+    QLocale::setDefault(QLocale::system());
 }

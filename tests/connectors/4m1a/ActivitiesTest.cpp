@@ -38,7 +38,8 @@ TEST_F(Activities, VisitNotesKeepTheirLinesAndMayBeEmpty)
     TStream three = streamOf(visit(QStringLiteral("Raf düzenlendi\r\nSipariş 'yarın'\r\nÖdeme sözü"), 4));
     dm->ReadZiyaret(three);
     TStream empty = streamOf(visit(QString(), 5));
-    dm->ReadZiyaret(empty);
+    // Its number is asked in the transaction that writes it.
+    EXPECT_EQ(transactionsDuring([&] { dm->ReadZiyaret(empty); }), 1);
     const DbResult r = select(QStringLiteral("SELECT * FROM TBLKVZIYARET ORDER BY ID"));
     ASSERT_EQ(r.rowCount(), 2);
     EXPECT_EQ(r.value(0, QStringLiteral("ID")).toInt(), 1);

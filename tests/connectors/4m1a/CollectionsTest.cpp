@@ -4,9 +4,11 @@
 
 #include "ConnectorRecords.h"
 #include "FixedText.h"
+#include "HandheldDocuments.h"
 #include "IncomingRecords.h"
 
 using namespace fourm1atest;
+using testkit::documents::stream;
 
 namespace {
 const QDate kDay(2026, 12, 16);
@@ -57,6 +59,30 @@ TVisaTahsilatRec card(const char16_t *bank, double amount)
     StrToWideArray(bank, v.BANKAKODU);
     v.TUTARI = amount;
     return v;
+}
+
+TGelenHavaleRec bankTransfer(int minute, double amount)
+{
+    TGelenHavaleRec t{};
+    t.CARIID = 1;
+    t.PERSONELID = 5;
+    t.BANKA = 1;
+    t.TARIH = dt(QDateTime(kDay, QTime(11, minute, 0)));
+    StrToWideArray(u"Fatura ödemesi", t.ACIKLAMA);
+    t.TUTAR = amount;
+    return t;
+}
+
+// From warehouse 1 to warehouse 2.
+TDepoHareketBaslikRec transferHeader()
+{
+    TDepoHareketBaslikRec h{};
+    h.TARIH = dt(QDateTime(kDay, QTime(0, 0)));
+    h.DEPOID = 1;
+    h.GIRDEPOID = 2;
+    h.PERSONELID = 5;
+    h.KAYITTARIHI = dt(QDateTime(kDay, QTime(16, 0, 0)));
+    return h;
 }
 
 class Collections : public Connected4m1A {
@@ -174,14 +200,7 @@ TEST_F(Collections, BankTransfersAreNumberedFromTheFirst)
 {
     dm->FPrimType = 1; // bonus from collections only: no column on a transfer
     for (int n = 0; n < 2; ++n) {
-        TGelenHavaleRec t{};
-        t.CARIID = 1;
-        t.PERSONELID = 5;
-        t.BANKA = 1;
-        t.TARIH = dt(QDateTime(kDay, QTime(11, 20 + n, 0)));
-        StrToWideArray(u"Fatura ödemesi", t.ACIKLAMA);
-        t.TUTAR = 500 + n;
-        TStream s = streamOf(t);
+        TStream s = streamOf(bankTransfer(20 + n, 500 + n));
         dm->ReadGelenHavale(s);
         if (n == 0) {
             s.SetPosition(0);
@@ -208,13 +227,7 @@ TEST_F(Collections, BankTransfersAreNumberedFromTheFirst)
 TEST_F(Collections, ATransferOfThreeLinesWritesSixRowsOnce)
 {
     TStream s;
-    TDepoHareketBaslikRec h{};
-    h.TARIH = dt(QDateTime(kDay, QTime(0, 0)));
-    h.DEPOID = 1;
-    h.GIRDEPOID = 2;
-    h.PERSONELID = 5;
-    h.KAYITTARIHI = dt(QDateTime(kDay, QTime(16, 0, 0)));
-    s.WriteRecord(h);
+    s.WriteRecord(transferHeader());
     for (int n = 0; n < 3; ++n) {
         TDepoHareketSatirRec l{};
         l.STOKID = n == 2 ? 2 : 1;
@@ -261,6 +274,53 @@ TEST_F(Collections, ATransferOfThreeLinesWritesSixRowsOnce)
     dm->ReadDepoHareket(dhtDepoHareket, s);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE DEPOTRANSFER = 1")), 12);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 18")), 1);
+}
+
+TEST_F(Collections, EachDocumentIsOneTransactionWithItsLookUps)
+{
+    // Bonus on collections and transfers, so that the exemption is asked too.
+    dm->FPrimType = 2;
+    dm->FPrimDisiCariField = QStringLiteral("OZELKOD3");
+    dm->FPrimDisiCariValue = QStringLiteral("MARKET");
+    // Cash, a cheque and a card: the salesman's name, the cheque's three
+    // keys, the card's bank, operation and key.
+    TStream collection = stream(collectionHeader(3, 350), payment(0, 50), payment(1, 100), payment(3, 200),
+                                cheque(u"CK1", 100), card(u"Ziraat Bankası", 200));
+    // An incoming bank transfer: the bank's code, the next number, the
+    // salesman's name and the movement's key.
+    TStream incoming = streamOf(bankTransfer(20, 500));
+    // A warehouse transfer of one line: its transfer number.
+    TDepoHareketSatirRec l{};
+    l.STOKID = 1;
+    l.BIRIMID = 1;
+    l.MIKTAR = 1;
+    StrToShortWideArray(u"ADET", l.BIRIM);
+    TStream transfer = stream(transferHeader(), l);
+
+    struct Case {
+        const char *name;
+        std::function<void()> import;
+        const char *written; // the rows the document adds
+        qint64 rows;
+    };
+    const Case cases[] = {
+        {"collection", [&] { collection.SetPosition(0), dm->ReadCariIslem(0, collection); },
+         "SELECT COUNT(*) FROM CARIHAREKETLER WHERE OZELKOD5 = 'KORVANE TAHSİLAT'", 3},
+        {"bank transfer", [&] { incoming.SetPosition(0), dm->ReadGelenHavale(incoming); },
+         "SELECT COUNT(*) FROM BANKAHAREKETLERI", 1},
+        {"warehouse transfer", [&] { transfer.SetPosition(0), dm->ReadDepoHareket(dhtDepoHareket, transfer); },
+         "SELECT COUNT(*) FROM STOKHAREKET WHERE DEPOTRANSFER = 1", 2},
+    };
+    // Sent twice: the second time the duplicate test alone.
+    for (int round = 0; round < 2; ++round)
+        for (const Case &c : cases) {
+            EXPECT_EQ(transactionsDuring(c.import), 1) << c.name << " " << round;
+            EXPECT_EQ(count(QString::fromUtf8(c.written)), c.rows) << c.name << " " << round;
+            EXPECT_FALSE(db().inTransaction()) << c.name;
+        }
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 3);
+    EXPECT_EQ(rows("CEKSENET"), 1);
+    EXPECT_EQ(rows("KREDIKARTIHAREKET"), 1);
 }
 
 TEST_F(Collections, TheErpLookupFindsAnAccountRowByKindAndTime)

@@ -7,6 +7,8 @@
 #include "StreamTestSupport.h"
 #include "kv4m1ADM.h"
 
+#include <functional>
+
 namespace fourm1atest {
 
 using testkit::kNow;
@@ -48,6 +50,15 @@ protected:
     DbSession &db() { return *dm->conn(); }
     DbResult select(const QString &sql) { return db().select(sql); }
     qint64 count(const QString &sql) { return select(sql).value(0, 0).toLongLong(); }
+    // The transactions the server began while `work` ran, told by the
+    // server's own transaction numbers (each read below is one of its own).
+    qint64 transactionsDuring(const std::function<void()> &work)
+    {
+        const QString current = QStringLiteral("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE");
+        const qint64 before = count(current);
+        work();
+        return count(current) - before - 1;
+    }
     QStringList files() const { return testkit::programFiles(home); }
 
     TempProgramFolder home;

@@ -178,6 +178,83 @@ TEST_F(Imports, AFailingStatementLeavesNothingOfItsDocument)
     EXPECT_EQ(rows("TBLKVONLINEDATA"), 1);
 }
 
+TEST_F(Imports, ADocumentIsOneTransactionFromItsFirstLookUpToItsCommit)
+{
+    EXPECT_EQ(transactionsDuring([] {}), 0) << "the count itself";
+    // Every look-up there is: the exemption (asked for every kind), the
+    // duplicate test, the unit prices and the keys.
+    dm->FPrimType = 0;
+    dm->FPrimDisiCariField = QStringLiteral("OZELKOD3");
+    dm->FPrimDisiCariValue = QStringLiteral("MARKET");
+    struct Case {
+        const char *name;
+        TFaturaTip kind;
+        int minute;
+        const char16_t *secondUnit;
+        qint64 documents, logRows; // after the case
+    };
+    const Case cases[] = {
+        {"sales invoice", ftSatis, 10, u"ADET", 1, 1},
+        {"purchase invoice", ftAlis, 11, u"ADET", 2, 2},
+        {"sales return, no prices", ftSatisIade, 12, u"ADET", 3, 3},
+        {"order, only logged", ftAlinanSiparis, 13, u"ADET", 3, 4},
+        {"the sales invoice again: the duplicate test alone", ftSatis, 10, u"ADET", 3, 4},
+        {"a statement fails after every look-up: rolled back whole", ftSatis, 14, u"ÇOK UZUN BİR BİRİM ADI 12345", 3,
+         4},
+        {"sent again in order", ftSatis, 14, u"ADET", 4, 5},
+    };
+    for (const Case &c : cases) {
+        TStream s = invoice(invoiceHeader(c.minute), {invoiceLine(), invoiceLine(c.secondUnit)});
+        EXPECT_EQ(transactionsDuring([&] { dm->ReadFatura(c.kind, s); }), 1) << c.name;
+        EXPECT_EQ(rows("ALISSATIS"), c.documents) << c.name;
+        EXPECT_EQ(rows("TBLKVONLINEDATA"), c.logRows) << c.name;
+        EXPECT_FALSE(db().inTransaction()) << c.name;
+    }
+    // A look-up that fails ends its document, rolled back, and raises; the
+    // next document is not caught in a transaction left open.
+    dm->FPrimDisiCariField = QStringLiteral("YOKKOLON");
+    TStream failing = invoice(invoiceHeader(20), {invoiceLine()});
+    EXPECT_EQ(transactionsDuring([&] { EXPECT_THROW(dm->ReadFatura(ftSatis, failing), KvError); }), 1);
+    dm->FPrimDisiCariField.clear();
+    TStream next = invoice(invoiceHeader(20), {invoiceLine()});
+    EXPECT_EQ(transactionsDuring([&] { dm->ReadFatura(ftSatis, next); }), 1);
+    EXPECT_EQ(rows("ALISSATIS"), 5);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 6);
+}
+
+TEST_F(Imports, EveryLineGetsThePriceOfItsUnitHoweverManyUnitsTheDocumentNames)
+{
+    // 260 units the ERP does not know, then units 2, 1 and 2 again: more
+    // than one statement may ask for (Firebird takes 256 contexts a statement).
+    std::vector<TFaturaSatirRec> lines;
+    for (int n = 0; n < 260; ++n) {
+        TFaturaSatirRec l = invoiceLine();
+        l.BIRIMID = 1001 + n;
+        lines.push_back(l);
+    }
+    for (const int unit : {2, 1, 2}) {
+        TFaturaSatirRec l = invoiceLine();
+        l.BIRIMID = unit;
+        lines.push_back(l);
+    }
+    for (std::size_t n = 0; n < lines.size(); ++n)
+        lines[n].SIRANO = int(n) + 1;
+    TStream s = invoice(invoiceHeader(), lines);
+    dm->ReadFatura(ftSatis, s);
+    const DbResult r = select(QStringLiteral("SELECT SIRANO, SATISFIYATI FROM STOKHAREKET WHERE IDALISSATIS > 0 "
+                                             "ORDER BY SIRANO"));
+    ASSERT_EQ(r.rowCount(), 263);
+    for (int n = 0; n < 260; ++n)
+        EXPECT_EQ(r.value(n, 1).toDouble(), 0) << "line " << n + 1;
+    // A sales invoice carries the unit's purchase price (ALISFIYATI: 700 and 60).
+    EXPECT_EQ(r.value(260, 1).toDouble(), 700);
+    EXPECT_EQ(r.value(261, 1).toDouble(), 60);
+    EXPECT_EQ(r.value(262, 1).toDouble(), 700);
+    // Keys one after another, drawn once for the whole document.
+    EXPECT_EQ(count(QStringLiteral("SELECT MAX(IDSTOKHAREKET) - MIN(IDSTOKHAREKET) FROM STOKHAREKET WHERE IDALISSATIS > 0")),
+              262);
+}
+
 TEST_F(Imports, TheBonusColumnFollowsTheSettingAndTheExemption)
 {
     struct Case {

@@ -14,11 +14,7 @@ const QString kLogFormat = QStringLiteral("dd.mm.yyyy hh:nn:ss:zzz");
 
 MemoryStream fatura(std::initializer_list<TFaturaSatirRec> lines, TFaturaBaslikRec h = faturaBaslik())
 {
-    MemoryStream S;
-    put(S, h);
-    for (const TFaturaSatirRec &l : lines)
-        put(S, l);
-    return S;
+    return document(h, lines);
 }
 
 // The statements of one run: the duplicate test, then the script with the
@@ -246,11 +242,7 @@ const QStringList kStandardTransfer = {
 
 MemoryStream transfer(std::initializer_list<TDepoHareketSatirRec> lines)
 {
-    MemoryStream S;
-    put(S, depoBaslik());
-    for (const TDepoHareketSatirRec &l : lines)
-        put(S, l);
-    return S;
+    return document(depoBaslik(), lines);
 }
 
 // A transfer's duplicate test and log row (kept so that a transport retry

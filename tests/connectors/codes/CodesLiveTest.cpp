@@ -2,6 +2,7 @@
 // KORVANE_TEST_MSSQL holds an ODBC connection string. Without one these
 // tests are reported as skipped, never as passed.
 #include "CodesTestSupport.h"
+#include "GeneratedStatements.h"
 #include "KvError.h"
 #include "QtDbSession.h"
 
@@ -23,15 +24,9 @@ namespace {
 TEST(CodesScripts, TheLiveSetCoversEveryKindAndIsSound)
 {
     const std::vector<codestest::Generated> scripts = codestest::generatedScripts();
-    QStringList names;
-    for (const codestest::Generated &g : scripts) {
-        names << g.name;
-        const QStringList problems = TsqlStructure::problems(g.sql, &codestest::schema());
-        EXPECT_TRUE(problems.isEmpty()) << g.name.toStdString() << ": " << problems.join(u'\n').toStdString();
-    }
-    for (const char *kind : {"market invoice", "standard invoice", "market transfer", "standard transfer",
-                             "market collection", "standard collection", "market export", "standard export"})
-        EXPECT_TRUE(names.contains(QLatin1String(kind))) << kind;
+    testkit::expectSoundCovering(scripts, codestest::schema(),
+                                 {"market invoice", "standard invoice", "market transfer", "standard transfer",
+                                  "market collection", "standard collection", "market export", "standard export"});
     // The collection holds a cheque, a note and a card block.
     for (const codestest::Generated &g : scripts) {
         if (g.name.endsWith(QLatin1String("collection")) && g.sql.startsWith(QLatin1String("Set DateFormat"))) {

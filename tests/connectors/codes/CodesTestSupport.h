@@ -37,32 +37,10 @@ struct Codes : testkit::ConnectorUnderTest<TkvCodesDataMod> {
     void expectSound() const { ConnectorUnderTest::expectSound(schema()); }
 };
 
-// Readable and writable by the file's owner, by nobody else.
-inline bool ownerOnly(const QString &path)
-{
-    const QFileDevice::Permissions p = QFileInfo(path).permissions();
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    return QFileInfo::exists(path) && (p & QFileDevice::ReadOwner) && !(p & others);
-}
+using testkit::ownerOnly;
 
 // A test of the connector: its statements pass the structural check.
-class CodesTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        if (c)
-            c->expectSound();
-    }
-    Codes &make(const QByteArray &settings = "[CODES]\r\nUSER=7\r\n")
-    {
-        c.reset(); // its program folder is given up before the next one is taken
-        c = std::make_unique<Codes>(settings);
-        c->connect();
-        return *c;
-    }
-    std::unique_ptr<Codes> c;
-};
+using CodesTest = testkit::ConnectorTest<Codes>;
 
 // --- records of the handhelds
 using namespace testkit::documents;

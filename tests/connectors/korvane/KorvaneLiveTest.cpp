@@ -1,6 +1,7 @@
 // The live layer: the generated scripts on a real SQL Server, only when
 // KORVANE_TEST_MSSQL holds an ODBC connection string. Without one these
 // tests are reported as skipped, never as passed.
+#include "GeneratedStatements.h"
 #include "KorvaneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +20,9 @@ TEST(KorvaneLive, ServerParsesEveryGeneratedScript)
 TEST(KorvaneScripts, TheLiveSetCoversEveryKindAndIsSound)
 {
     const std::vector<testkit::GeneratedScript> scripts = korvanetest::generatedScripts();
-    QSet<QString> names;
-    for (const testkit::GeneratedScript &g : scripts) {
-        names << g.name;
-        const QStringList problems = TsqlStructure::problems(g.sql, &korvanetest::schema());
-        EXPECT_TRUE(problems.isEmpty()) << g.name.toStdString() << ": " << problems.join(u'\n').toStdString();
-    }
-    for (const char *kind : {"invoice 0", "invoice 5", "invoice 8", "transfer 0", "transfer 1", "transfer 2",
-                             "collection", "bank transfer", "cards", "export"})
-        EXPECT_TRUE(names.contains(QLatin1String(kind))) << kind;
+    testkit::expectSoundCovering(scripts, korvanetest::schema(),
+                                 {"invoice 0", "invoice 5", "invoice 8", "transfer 0", "transfer 1", "transfer 2",
+                                  "collection", "bank transfer", "cards", "export"});
     for (const testkit::GeneratedScript &g : scripts) {
         if (g.name == QLatin1String("collection") && g.sql.startsWith(QLatin1String("Set DateFormat"))) {
             for (const char *table : {"INSERT INTO TBLCEKGIRIS", "INSERT INTO TBLSENETGIRIS", "INSERT INTO TBLVISAGIRIS"})

@@ -43,30 +43,9 @@ struct Korvane : testkit::ConnectorUnderTest<TkvKorvaneDataMod> {
     }
 };
 
-class KorvaneTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        if (c)
-            c->expectSound();
-    }
-    Korvane &make(const QByteArray &settings = kDirect)
-    {
-        c.reset();
-        c = std::make_unique<Korvane>(settings);
-        c->connect();
-        return *c;
-    }
-    std::unique_ptr<Korvane> c;
-};
+using KorvaneTest = testkit::ConnectorTest<Korvane>;
 
-inline bool ownerOnly(const QString &path)
-{
-    const QFileDevice::Permissions p = QFileInfo(path).permissions();
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    return QFileInfo::exists(path) && (p & QFileDevice::ReadOwner) && !(p & others);
-}
+using testkit::ownerOnly;
 
 // --- the key reservation every keyed import makes
 
@@ -168,11 +147,7 @@ inline TFaturaSatirRec faturaSatir(int stok, int birim, double miktar, double fi
 
 inline MemoryStream fatura(std::initializer_list<TFaturaSatirRec> lines, const TFaturaBaslikRec &h = faturaBaslik())
 {
-    MemoryStream S;
-    put(S, h);
-    for (const TFaturaSatirRec &l : lines)
-        put(S, l);
-    return S;
+    return testkit::documents::document(h, lines);
 }
 
 // A stock movement of kind 5 with month, year and due date; registered at a
@@ -190,11 +165,7 @@ inline TDepoHareketBaslikRec depoBaslik()
 
 inline MemoryStream depo(std::initializer_list<TDepoHareketSatirRec> lines, const TDepoHareketBaslikRec &h = depoBaslik())
 {
-    MemoryStream S;
-    put(S, h);
-    for (const TDepoHareketSatirRec &l : lines)
-        put(S, l);
-    return S;
+    return testkit::documents::document(h, lines);
 }
 
 // With its description and first special code, registered at a time with seconds.

@@ -222,9 +222,6 @@ TEST(LogoEFaturaImport, ADocumentNotImportedIsLoggedWithoutAKey)
     k.dm->ReadEFatura(ftGelir, S, QStringLiteral("E-2"));
     EXPECT_EQ(k.sent(), QStringList{QStringLiteral(
                             "INSERT INTO LG_001_03_TBLEFATURALOG(MODULID, KARTNO, ETTN, TARIH) VALUES(998,0,N'E-2',GETDATE())")});
-    EXPECT_EQ(LogoEFaturaSql::readModule(ftGider), 999);
-    EXPECT_EQ(LogoEFaturaSql::readModule(ftAlisIade), 15);
-    EXPECT_EQ(LogoEFaturaSql::readModule(ftStokCikis), 0);
 
     // A script LOGO refuses is filed with its log row and rolled back with
     // it; the e-invoice is then logged without a key.

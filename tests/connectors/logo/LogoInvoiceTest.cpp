@@ -10,11 +10,7 @@ namespace {
 
 MemoryStream fatura(std::initializer_list<TFaturaSatirRec> lines, TFaturaBaslikRec h = faturaBaslik())
 {
-    MemoryStream S;
-    put(S, h);
-    for (const TFaturaSatirRec &l : lines)
-        put(S, l);
-    return S;
+    return document(h, lines);
 }
 
 QString numberSql(const QString &table, const QString &pattern)
@@ -50,21 +46,6 @@ QString lookupSql(const QString &trcodes)
 QStringList scriptLines(const Logo &c)
 {
     return c.sent().isEmpty() ? QStringList() : c.sent().last().split(QStringLiteral("\r\n"));
-}
-
-// The lines that start with `start`, and the line after each.
-QList<QStringList> insertsOf(const QStringList &lines, const QString &start)
-{
-    QList<QStringList> out;
-    for (int i = 0; i + 1 < lines.size(); ++i)
-        if (lines[i].startsWith(start))
-            out << QStringList{lines[i], lines[i + 1]};
-    return out;
-}
-
-qsizetype columnCount(const QString &insertLine)
-{
-    return insertLine.count(u',') + 1;
 }
 
 // The items of a list split at its top-level commas (not inside brackets

@@ -1,6 +1,7 @@
 // The live layer: the generated statements on a real SQL Server, only when
 // KORVANE_TEST_MSSQL holds an ODBC connection string. Without one these
 // tests are reported as skipped, never as passed.
+#include "GeneratedStatements.h"
 #include "LogoTestSupport.h"
 #include "QtDbSession.h"
 
@@ -20,18 +21,11 @@ TEST(LogoLive, ServerParsesEveryGeneratedStatement)
 // the LOGO schema fixture, reads included.
 TEST(LogoScripts, TheLiveSetCoversEveryKindAndIsSound)
 {
-    const std::vector<logotest::Generated> scripts = logotest::generatedScripts();
-    QStringList names;
-    for (const logotest::Generated &g : scripts) {
-        names << g.name;
-        const QStringList problems = TsqlStructure::problems(g.sql, &logotest::schema());
-        EXPECT_TRUE(problems.isEmpty()) << g.name.toStdString() << ": " << problems.join(u'\n').toStdString() << "\n"
-                                        << g.sql.toStdString();
-    }
-    for (const char *kind : {"export", "lookup", "barcode check", "list", "invoice", "transfer", "order"}) {
-        EXPECT_TRUE(names.contains(QLatin1String(kind))) << kind;
-        EXPECT_TRUE(names.contains(QLatin1String(kind) + QStringLiteral(" (older layout)"))) << kind;
-    }
+    const QStringList names = testkit::expectSoundCovering(
+        logotest::generatedScripts(), logotest::schema(),
+        {"export", "lookup", "barcode check", "list", "invoice", "transfer", "order", "export (older layout)",
+         "lookup (older layout)", "barcode check (older layout)", "list (older layout)", "invoice (older layout)",
+         "transfer (older layout)", "order (older layout)"});
     EXPECT_GE(names.count(QStringLiteral("list")), 33);
     EXPECT_GE(names.count(QStringLiteral("export")), 12);
 }

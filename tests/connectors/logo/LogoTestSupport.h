@@ -58,22 +58,24 @@ struct Logo : testkit::ConnectorUnderTest<TkvLOGODataMod> {
 };
 
 // A test of the connector: its statements pass the structural check.
-class LogoTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        if (c)
-            c->expectSound();
-    }
-    Logo &make(const QByteArray &settings = QByteArray())
-    {
-        c.reset(); // its program folder is given up before the next one is taken
-        c = std::make_unique<Logo>(settings);
-        c->connect();
-        return *c;
-    }
-    std::unique_ptr<Logo> c;
-};
+using LogoTest = testkit::ConnectorTest<Logo>;
+
+// The lines of a script that start with `start` (an insert's column line),
+// each with the line after it (its values).
+inline QList<QStringList> insertsOf(const QStringList &lines, const QString &start)
+{
+    QList<QStringList> out;
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].startsWith(start))
+            out << QStringList{lines[i], lines[i + 1]};
+    return out;
+}
+
+// The columns of an insert's column line.
+inline qsizetype columnCount(const QString &insertLine)
+{
+    return insertLine.count(u',') + 1;
+}
 
 template <class R>
 R recordAt(const MemoryStream &S, qint64 index)

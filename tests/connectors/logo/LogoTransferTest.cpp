@@ -11,25 +11,7 @@ namespace {
 
 MemoryStream transfer(std::initializer_list<TDepoHareketSatirRec> lines, TDepoHareketBaslikRec h = depoBaslik())
 {
-    MemoryStream S;
-    put(S, h);
-    for (const TDepoHareketSatirRec &l : lines)
-        put(S, l);
-    return S;
-}
-
-QList<QStringList> insertsOf(const QStringList &lines, const QString &start)
-{
-    QList<QStringList> out;
-    for (int i = 0; i + 1 < lines.size(); ++i)
-        if (lines[i].startsWith(start))
-            out << QStringList{lines[i], lines[i + 1]};
-    return out;
-}
-
-qsizetype columnCount(const QString &insertLine)
-{
-    return insertLine.count(u',') + 1;
+    return document(h, lines);
 }
 
 const QString kTalepBaslik = QStringLiteral(

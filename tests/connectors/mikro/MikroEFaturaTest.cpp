@@ -7,6 +7,7 @@
 #include "KvError.h"
 #include "MikroEFatura.h"
 #include "MikroTestSupport.h"
+#include "ModuleNumbers.h"
 #include "QtDbSession.h"
 #include "TsqlStructure.h"
 
@@ -36,22 +37,15 @@ QString baslik15()
 
 // --- module numbers of the log
 
-TEST(MikroEFaturaModul, OutgoingAndIncomingDocumentsHaveTheirLogModules)
+TEST(MikroEFaturaModul, OutgoingDocumentsHaveTheirLogModules)
 {
-    using MikroEFatura::incomingModul;
     using MikroEFatura::outgoingModul;
     EXPECT_EQ(outgoingModul(ftSatis, QStringLiteral("SATIS")), 12);
     EXPECT_EQ(outgoingModul(ftSatis, QStringLiteral("IADE")), 15);
     EXPECT_EQ(outgoingModul(ftSatisIrsaliye, QStringLiteral("SATIS")), 72);
     EXPECT_EQ(outgoingModul(ftSatisIrsaliye, QStringLiteral("IADE")), 111);
     EXPECT_EQ(outgoingModul(ftAlis, QStringLiteral("SATIS")), 0);
-    const std::pair<TFaturaTip, int> incoming[] = {
-        {ftAlis, 13},          {ftSatis, 12},          {ftAlisIade, 15}, {ftSatisIade, 14},
-        {ftAlisIrsaliye, 73},  {ftSatisIrsaliye, 72},  {ftGelir, 998},   {ftGider, 999},
-        {ftAlinanSiparis, 0},  {ftStokCikis, 0},
-    };
-    for (const auto &[tip, modul] : incoming)
-        EXPECT_EQ(incomingModul(tip), modul) << tip;
+    // The incoming documents' modules are the toolkit's (ToolkitTest).
 }
 
 // --- outgoing documents
@@ -284,7 +278,7 @@ TEST_F(MikroEFaturaTest, AReturnIsFoundAsImportedAndOnlyTheFirmsOwnAreListed)
         EXPECT_EQ(row.value("cha_cinsi"), kinds[2]);
 
         k.db->statements.clear();
-        k.dm->EFaturaExists(MikroEFatura::incomingModul(c.tip), 4, QStringLiteral("FT-0042"));
+        k.dm->EFaturaExists(IncomingEDocumentModul(c.tip), 4, QStringLiteral("FT-0042"));
         ASSERT_EQ(k.sent().size(), 1);
         EXPECT_TRUE(holds(row, k.sent().first().section(QStringLiteral(" WHERE "), -1)))
             << k.sent().first().toStdString();
@@ -298,8 +292,8 @@ TEST_F(MikroEFaturaTest, AReturnIsFoundAsImportedAndOnlyTheFirmsOwnAreListed)
                 takenBy << kind;
         }
         EXPECT_EQ(takenBy.join(u','), QLatin1String(c.listed)) << list.toStdString();
-        m->expectSound();
-        m.reset();
+        this->c->expectSound();
+        this->c.reset();
     }
 }
 

@@ -221,7 +221,7 @@ TEST_F(MikroExports, TheTableCheckFillsEveryMappingInItsOrder)
     EXPECT_EQ(fills, (QStringList{keys.fill(Kind::Stok), keys.fill(Kind::Personel), keys.fill(Kind::SatisPersoneli),
                                   keys.fill(Kind::Depo), keys.fill(Kind::Cari), keys.fill(Kind::Kasa),
                                   keys.fill(Kind::Banka)}));
-    m.reset(); // the table check's own statements are the engine's, checked there
+    c.reset(); // the table check's own statements are the engine's, checked there
 }
 
 // --- paged exports

@@ -166,8 +166,8 @@ TEST_F(MikroImports, SalesInvoiceWritesEveryColumnOfItsLayout)
         // Archived, and the log row in the same script.
         EXPECT_FALSE(k.file(QStringLiteral(".SQL")).isEmpty());
         EXPECT_TRUE(sent.join(u'\n').contains(QStringLiteral("TBLKVONLINEDATA")));
-        m->expectSound();
-        m.reset();
+        c->expectSound();
+        c.reset();
     }
 }
 
@@ -205,8 +205,8 @@ TEST_F(MikroImports, NetAndDiscountPercentOfTheHeader)
             EXPECT_EQ(valueOf(cha[0], "cha_ft_iskonto1"), "@ToplamIndirim");
             EXPECT_EQ(valueOf(cha[0], "cha_aratoplam"), "@NetTutar");
         }
-        m->expectSound();
-        m.reset();
+        c->expectSound();
+        c.reset();
     }
 }
 
@@ -248,8 +248,8 @@ TEST_F(MikroImports, EachKindWritesItsMovementKinds)
             EXPECT_FALSE(l.contains("Set @Satir = -1")) << "waybill lines are numbered from 1";
         }
         EXPECT_EQ(insertsInto(k.sent(), QStringLiteral("STOK_HAREKETLERI")).size(), 2);
-        m->expectSound();
-        m.reset();
+        this->c->expectSound();
+        this->c.reset();
     }
 }
 
@@ -276,7 +276,7 @@ TEST_F(MikroImports, DuplicatesAreArchivedAndNotRun)
         k.dm->ReadFatura(ftSatis, S);
         EXPECT_TRUE(insertsInto(k.sent(), QStringLiteral("CARI_HESAP_HAREKETLERI")).isEmpty());
         EXPECT_FALSE(k.file(QStringLiteral("_MUKERRER_FATURA.SQL")).isEmpty());
-        m->expectSound();
+        c->expectSound();
     }
     {
         Mikro &k = make();
@@ -320,8 +320,8 @@ TEST_F(MikroImports, OrdersAreOneRowPerLineAndNeverTwice)
         const QString sent = k.sent().join(u'\n');
         EXPECT_TRUE(sent.contains(QStringLiteral("MODUL = 43")));
         EXPECT_TRUE(sent.contains(QStringLiteral("TBLKVONLINEDATA(")));
-        m->expectSound();
-        m.reset();
+        c->expectSound();
+        c.reset();
     }
     // Sent again: the log holds it, nothing runs.
     Mikro &k = make();
@@ -454,8 +454,8 @@ TEST_F(MikroImports, TransferWritesMovementsAndTheWaybillRow)
         EXPECT_TRUE(sent.join(u'\n').contains(
             QStringLiteral("\r\nSET DATEFORMAT DMY  INSERT INTO TBLKVONLINEDATA(MODUL, PERSONEL, CARIID, TARIH, TUTAR, "
                            "ISTIYOR)  VALUES(18,12,0,'15.12.2026 08:00:00:000',40.0000,0)\r\n")));
-        m->expectSound();
-        m.reset();
+        c->expectSound();
+        c.reset();
     }
 }
 
@@ -554,8 +554,8 @@ TEST_F(MikroImports, CollectionWritesMovementsAndPortfolioRows)
         }
         EXPECT_TRUE(all.contains(QStringLiteral("INSERT INTO TBLKVONLINEDATA")));
         EXPECT_FALSE(k.file(QStringLiteral(".SQL")).isEmpty());
-        m->expectSound();
-        m.reset();
+        c->expectSound();
+        c.reset();
     }
 }
 

@@ -1,6 +1,7 @@
 // The live layer: the generated statements on a real SQL Server, only when
 // KORVANE_TEST_MSSQL holds an ODBC connection string. Without one these
 // tests are reported as skipped, never as passed.
+#include "GeneratedStatements.h"
 #include "MikroTestSupport.h"
 #include "QtDbSession.h"
 
@@ -19,15 +20,9 @@ TEST(MikroLive, ServerParsesEveryGeneratedStatement)
 // connection, every export and every list of both key modes, each sound.
 TEST(MikroStatements, TheLiveSetCoversEveryKindAndIsSound)
 {
-    QStringList names;
-    for (const mikrotest::Generated &g : mikrotest::generatedStatements()) {
-        names << g.name;
-        const QStringList problems = TsqlStructure::problems(g.sql, &mikrotest::schema());
-        EXPECT_TRUE(problems.isEmpty()) << g.name.toStdString() << ": " << problems.join(u'\n').toStdString();
-    }
-    for (const char *kind : {"guid connection", "code connection", "guid export", "code export", "guid list",
-                             "code list"})
-        EXPECT_TRUE(names.contains(QLatin1String(kind))) << kind;
+    const QStringList names = testkit::expectSoundCovering(
+        mikrotest::generatedStatements(), mikrotest::schema(),
+        {"guid connection", "code connection", "guid export", "code export", "guid list", "code list"});
     EXPECT_GE(names.count(QStringLiteral("guid list")), 12);
 }
 } // namespace

@@ -46,22 +46,7 @@ struct Mikro : testkit::ConnectorUnderTest<TkvMikroDataMod> {
     void expectSound() const { ConnectorUnderTest::expectSound(schema()); }
 };
 
-class MikroTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        if (m)
-            m->expectSound();
-    }
-    Mikro &make(const QByteArray &settings = settingsFor("16"))
-    {
-        m.reset();
-        m = std::make_unique<Mikro>(settings);
-        m->connect();
-        return *m;
-    }
-    std::unique_ptr<Mikro> m;
-};
+using MikroTest = testkit::ConnectorTest<Mikro>;
 
 using Generated = testkit::GeneratedScript;
 // The exports, mapping fills and list texts of both key modes, as a recording

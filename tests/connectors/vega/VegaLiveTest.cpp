@@ -1,6 +1,7 @@
 // The live layer: the generated scripts on a real SQL Server, only when
 // KORVANE_TEST_MSSQL holds an ODBC connection string. Without one these
 // tests are reported as skipped, never as passed.
+#include "GeneratedStatements.h"
 #include "KvError.h"
 #include "QtDbSession.h"
 #include "VegaTestSupport.h"
@@ -20,18 +21,10 @@ TEST(VegaLive, ServerParsesEveryGeneratedScript)
 // import kind and every export and list query, each structurally sound.
 TEST(VegaScripts, TheLiveSetCoversEveryKindAndIsSound)
 {
-    const std::vector<vegatest::Generated> scripts = vegatest::generatedScripts();
-    QStringList names;
-    for (const vegatest::Generated &g : scripts) {
-        names << g.name;
-        const QStringList problems = TsqlStructure::problems(g.sql, &vegatest::schema());
-        EXPECT_TRUE(problems.isEmpty()) << g.name.toStdString() << ": " << problems.join(u'\n').toStdString() << "\n"
-                                        << g.sql.toStdString();
-    }
-    for (int tip = 0; tip <= 8; ++tip)
-        EXPECT_TRUE(names.contains(QStringLiteral("invoice %1").arg(tip))) << tip;
-    for (const char *kind : {"transfer 0", "transfer 1", "collection", "cash desk and cards", "export", "list"})
-        EXPECT_TRUE(names.contains(QLatin1String(kind))) << kind;
+    const QStringList names = testkit::expectSoundCovering(
+        vegatest::generatedScripts(), vegatest::schema(),
+        {"invoice 0", "invoice 1", "invoice 2", "invoice 3", "invoice 4", "invoice 5", "invoice 6", "invoice 7",
+         "invoice 8", "transfer 0", "transfer 1", "collection", "cash desk and cards", "export", "list"});
     EXPECT_GE(names.count(QStringLiteral("list")), 29);
 }
 } // namespace

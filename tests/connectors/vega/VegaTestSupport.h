@@ -68,22 +68,7 @@ struct Vega : testkit::ConnectorUnderTest<TkvVEGADataMod> {
 };
 
 // A test of the connector: its statements pass the structural check.
-class VegaTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        if (c)
-            c->expectSound();
-    }
-    Vega &make(const QByteArray &settings = QByteArray())
-    {
-        c.reset(); // its program folder is given up before the next one is taken
-        c = std::make_unique<Vega>(settings);
-        c->connect();
-        return *c;
-    }
-    std::unique_ptr<Vega> c;
-};
+using VegaTest = testkit::ConnectorTest<Vega>;
 
 // --- records
 using namespace testkit::documents;
@@ -98,21 +83,13 @@ R recordAt(const MemoryStream &S, qint64 offset)
 
 inline MemoryStream fatura(std::initializer_list<TFaturaSatirRec> lines, TFaturaBaslikRec h = faturaBaslik())
 {
-    MemoryStream S;
-    put(S, h);
-    for (const TFaturaSatirRec &l : lines)
-        put(S, l);
-    return S;
+    return document(h, lines);
 }
 
 // A transfer from warehouse 3 to warehouse 5.
 inline MemoryStream transfer(std::initializer_list<TDepoHareketSatirRec> lines, TDepoHareketBaslikRec h = depoBaslik(3, 5))
 {
-    MemoryStream S;
-    put(S, h);
-    for (const TDepoHareketSatirRec &l : lines)
-        put(S, l);
-    return S;
+    return document(h, lines);
 }
 
 // A collection header with its special codes.
