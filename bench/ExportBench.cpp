@@ -1,12 +1,14 @@
 // The paged export driver against a bare fetch of the same pages, on SQLite:
 // 100,000 customers exported page by page into customer records (the engine's
 // query, the row adapter, the 4M1A connector's customer filler and the
-// stream) and the same page statements fetched by the session alone. Prints both times and their ratio;
-// the driver should cost at most 1.15 times the bare fetch. The Firebird
-// figure is fourm1a_bench's, on the 4M1A connector's own export.
+// stream) and the same page statements run on a forward-only QSqlQuery that
+// reads every value of every row and keeps none. Prints both times and their
+// ratio; the driver should cost at most 1.1 times the bare fetch. The
+// Firebird figure is fourm1a_bench's, on the 4M1A connector's own export.
 //
 //   build/bench/export_bench [customers] [page size]
 // Figures mean something only from an optimised build (Release).
+#include "BarePages.h"
 #include "ExportDriver.h"
 #include "FixedText.h"
 #include "ProgramFolder.h"
@@ -99,16 +101,17 @@ int main(int argc, char **argv)
             }
             driverMs = std::min(driverMs, t.nsecsElapsed() / 1e6);
         };
+        QSqlDatabase connection = db.database();
+        qint64 read = 0;
         const auto bare = [&] {
             t.start();
-            fetched = 0;
-            for (qint64 last = 0;;) {
-                const DbResult r = db.select(pageSql(pageSize, QString::number(last)));
-                if (r.rowCount() == 0)
-                    break;
-                fetched += r.rowCount();
-                last = r.value(r.rowCount() - 1, 0).toLongLong();
-            }
+            const BarePages pages = readBarePages(connection, [&](qint64 last) {
+                return pageSql(pageSize, QString::number(last));
+            });
+            if (!pages.error.isEmpty())
+                throw KvDatabaseError(pages.error);
+            fetched = pages.rows;
+            read = pages.values;
             bareMs = std::min(bareMs, t.nsecsElapsed() / 1e6);
         };
         for (int round = 0; round < 9; ++round) {
@@ -121,11 +124,12 @@ int main(int argc, char **argv)
             }
         }
         std::printf("SQLite customers: %lld exported in pages of %d through the export driver: %.1f ms; the same pages "
-                    "fetched bare (%lld rows): %.1f ms; ratio %.2f (goal <= 1.15)\n",
+                    "read bare on a forward-only query (%lld rows): %.1f ms; ratio %.2f (goal <= 1.1)\n",
                     exported, pageSize, driverMs, fetched, bareMs, driverMs / bareMs);
+        connection = QSqlDatabase();
         dm.reset();
         ProgramFolder::setOverride(QString());
-        return exported == fetched && exported == customers ? 0 : 1;
+        return exported == fetched && exported == customers && read > 0 ? 0 : 1;
     } catch (const KvError &e) {
         std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
         return 1;

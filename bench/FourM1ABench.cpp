@@ -1,7 +1,8 @@
 // The toolkit on Firebird, on a database this program creates from the 4M1A
 // connector's fixture and fills itself (then drops):
 // - the customer export through the paged export driver against the same
-//   pages fetched bare by the session: at most 1.15 times;
+//   page statements on a forward-only QSqlQuery that reads every value and
+//   keeps none: at most 1.1 times;
 // - invoices of ten lines imported through the import runner against the
 //   same statements sent bare, one statement a round trip on the same
 //   connection, a transaction a document, in turns of 10 documents: at most
@@ -14,6 +15,7 @@
 //
 //   source /tmp/ci-db/env.sh; build/bench/fourm1a_bench [customers] [invoices] [page size]
 // Figures mean something only from an optimised build (Release).
+#include "BarePages.h"
 #include "IncomingRecords.h"
 #include "RoundTripProxy.h"
 #include "FixedText.h"
@@ -136,6 +138,8 @@ int main(int argc, char **argv)
         // The fastest of three rounds each, alternating, so that neither side
         // profits from a cache the other warmed.
         QElapsedTimer t;
+        const QSqlDatabase connection = static_cast<QtDbSession &>(db).database();
+        qint64 read = 0;
         qint64 exported = 0;
         int bareRows = 0;
         double exportMs = 1e300, bareMs = 1e300, pagedMs = 1e300;
@@ -155,24 +159,27 @@ int main(int argc, char **argv)
             }
             exportMs = std::min(exportMs, t.nsecsElapsed() / 1e6);
             t.restart();
-            // The same page statements fetched bare by the session, without
-            // records: what the paging itself costs.
-            for (qint64 last = 0;;) {
-                const DbResult r = db.select(Tkv4m1ADM::cariPageSql(dm->MAXSENDRECCOUNT, QString::number(last)));
-                if (r.rowCount() == 0)
-                    break;
-                last = r.value(r.rowCount() - 1, 0).toLongLong();
+            // The same page statements on a forward-only query that reads
+            // every value and keeps none: what the paging itself costs.
+            const BarePages pages = readBarePages(connection, [&](qint64 last) {
+                return Tkv4m1ADM::cariPageSql(dm->MAXSENDRECCOUNT, QString::number(last));
+            });
+            if (!pages.error.isEmpty()) {
+                std::fprintf(stderr, "%s\n", qPrintable(pages.error));
+                rc = 1;
+                break;
             }
+            read = pages.values;
             pagedMs = std::min(pagedMs, t.nsecsElapsed() / 1e6);
             t.restart();
             bareRows = db.select(QLatin1String(kBareSql)).rowCount();
             bareMs = std::min(bareMs, t.nsecsElapsed() / 1e6);
         }
         std::printf("Firebird customers: %lld exported in pages of %d through the export driver: %.1f ms; the same "
-                    "pages fetched bare: %.1f ms; ratio %.2f (goal <= 1.15)\n",
+                    "pages read bare on a forward-only query: %.1f ms; ratio %.2f (goal <= 1.1)\n",
                     exported, dm->MAXSENDRECCOUNT, exportMs, pagedMs, exportMs / pagedMs);
         std::printf("  for reference, all %d rows fetched bare in one query: %.1f ms\n", bareRows, bareMs);
-        if (exported != bareRows)
+        if (exported != bareRows || read == 0)
             rc = 1;
 
         TFaturaBaslikRec h{};

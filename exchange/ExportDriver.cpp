@@ -3,6 +3,8 @@
 #include "HandheldKeys.h"
 #include "kvUniDM.h"
 
+#include <optional>
+
 int ExportDriver::pageSize() const
 {
     return FDm.MAXSENDRECCOUNT;
@@ -25,6 +27,35 @@ void ExportDriver::forEachRow(const QString &sql, const std::function<void(const
     ResultRow row(q->Result);
     for (int i = 0; i < q->Result.rowCount(); ++i)
         each(row.at(i));
+}
+
+void ExportDriver::readRows(const QString &sql, TStream &S, const std::function<void(const ResultRow &)> &each)
+{
+    const qint64 size = S.Size(), position = S.Position();
+    bool inRow = false;
+    // One adapter for the rows of the query, so that the fillers look each
+    // name up once.
+    std::optional<ResultRow> row;
+    const DbRow *reading = nullptr;
+    try {
+        FDm.readRowsQ(sql, [&](const DbRow &current) {
+            inRow = true;
+            if (reading != &current) {
+                row.emplace(current);
+                reading = &current;
+            }
+            each(*row);
+            inRow = false;
+        });
+    } catch (...) {
+        // Records of a query that failed halfway are not handed on as if
+        // they were all there were.
+        if (!inRow) {
+            S.SetSize(size);
+            S.SetPosition(position);
+        }
+        throw;
+    }
 }
 
 TStartSendRec ExportDriver::startSendCounts(const QString &sql, const char *agreementsColumn)

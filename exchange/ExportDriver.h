@@ -1,13 +1,15 @@
 #pragma once
-// The one export driver: the shape of every master-data export. The query
-// runs on a query of its own (CreateQ, openQ, closeQ: the engine's error
-// files on a failure), each row in the order the query returns them becomes
-// one record through a filler, and the query is freed. A paged export asks
-// for at most the settings' page size (MAXSENDRECORD) of rows whose key is
-// above the last key the transport received (uS, checked to be an integer
-// before it enters the statement), so that the transport asks again until
-// a page comes back empty. Paged streams are rewound after writing; whole
-// exports say whether theirs is (the rewind rule of each export).
+// The one export driver: the shape of every master-data export. Each row of
+// the query, in the order the query returns them, becomes one record through
+// a filler, filled straight from the query's current row as the query is
+// read: no page of rows is held. The query goes through the engine
+// (readRowsQ: the open-transaction waits, the error files on a failure). A
+// paged export asks for at most the settings' page size (MAXSENDRECORD) of
+// rows whose key is above the last key the transport received (uS, checked
+// to be an integer before it enters the statement), so that the transport
+// asks again until a page comes back empty. Paged streams are rewound after
+// writing; whole exports say whether theirs is (the rewind rule of each
+// export).
 #include "MemoryStream.h"
 #include "OutgoingRecords.h"
 #include "RecordFillers.h"
@@ -33,14 +35,14 @@ public:
 
     // Every row of `sql` as one record R, filled by fill(row, record) from a
     // zeroed record (the record's own filler, FillRecord, when none is given).
-    // Returns the number of records written.
+    // The filler runs no statement. Returns the number of records written.
+    // When the query fails the stream is left as it was; a failing filler
+    // ends the export.
     template <HandheldRecord R, class Fill>
     int rows(const QString &sql, TStream &S, Rewind rewind, Fill fill)
     {
         int written = 0;
-        forEachRow(sql, [&](const ResultRow &row) {
-            if (written == 0)
-                S.Reserve(S.Size() + qint64(row.result().rowCount()) * qint64(sizeof(R)));
+        readRows(sql, S, [&](const ResultRow &row) {
             S.template WriteRecordInPlace<R>([&](R &rec) { fill(row, rec); });
             ++written;
         });
@@ -59,12 +61,14 @@ public:
     template <HandheldRecord R, class Sql, class Fill>
     int page(const QString &uS, Sql sql, TStream &S, Fill fill)
     {
-        return rows<R>(sql(pageSize(), afterKey(uS)), S, Rewind::Yes, fill);
+        const QString statement = sql(pageSize(), afterKey(uS));
+        S.Reserve(S.Size() + qint64(pageSize()) * qint64(sizeof(R)));
+        return rows<R>(statement, S, Rewind::Yes, fill);
     }
     template <HandheldRecord R, class Sql>
     int page(const QString &uS, Sql sql, TStream &S)
     {
-        return rows<R>(sql(pageSize(), afterKey(uS)), S, Rewind::Yes);
+        return page<R>(uS, sql, S, [](const ResultRow &row, R &rec) { FillRecord(row, rec); });
     }
 
     // The next picture: the first row's key as a 32-bit integer, then the
@@ -78,10 +82,15 @@ public:
     // agreements). The connector sets the rest.
     TStartSendRec startSendCounts(const QString &sql, const char *agreementsColumn = nullptr);
 
-    // The query on a query of its own, each row handed to `each`, the query
-    // freed (also when `each` raises).
+    // The query on a query of its own (CreateQ, openQ, closeQ), its result
+    // held whole, each row handed to `each`, the query freed (also when `each`
+    // raises). `each` may run statements of its own.
     void forEachRow(const QString &sql, const std::function<void(const ResultRow &)> &each);
 
 private:
+    // Each row of `sql` handed to `each` as the query is read; the stream
+    // back to its size and position of before when the query fails.
+    void readRows(const QString &sql, TStream &S, const std::function<void(const ResultRow &)> &each);
+
     TkvUniversalDataMod &FDm;
 };

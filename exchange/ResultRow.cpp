@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstring>
 
-ResultRow::ResultRow(const DbResult &result) : FResult(result), FColumnsId(newColumnsId()) {}
+ResultRow::ResultRow(const DbResult &result) : FResult(&result), FColumnsId(newColumnsId()) {}
+
+ResultRow::ResultRow(const DbRow &row) : FCurrent(&row), FColumnsId(newColumnsId()) {}
 
 int ResultRow::lookUp(const char *name) const
 {
@@ -21,7 +23,7 @@ int ResultRow::lookUp(const char *name) const
             FNext = i + 1;
             return FLookedUp[i].second;
         }
-    const int index = FResult.fieldIndex(QLatin1String(name));
+    const int index = columns().fieldIndex(QLatin1String(name));
     if (index < 0)
         throw KvError(QStringLiteral("Sorguda %1 alanı yok").arg(QLatin1String(name)));
     FLookedUp.emplace_back(name, index);
@@ -34,37 +36,21 @@ int ResultRow::lookUp(const char *name) const
 
 QString ResultRow::text(int column) const
 {
-    const QVariant &v = FResult.value(FRow, column);
-    if (v.typeId() == QMetaType::QString)
+    const QVariant &v = cell(column);
+    if (RecordValue::typeId(v) == QMetaType::QString)
         return *static_cast<const QString *>(v.constData());
-    return v.isNull() ? QString() : v.toString();
+    return otherText(v);
 }
 
-QStringView ResultRow::textView(int column, QString &scratch) const
+QString ResultRow::otherText(const QVariant &v)
 {
-    const QVariant &v = FResult.value(FRow, column);
-    if (v.typeId() == QMetaType::QString)
-        return *static_cast<const QString *>(v.constData());
-    scratch = v.isNull() ? QString() : v.toString();
-    return scratch;
-}
-
-void ResultRow::textInto(const char *name, TWideArray &field) const
-{
-    QString scratch;
-    StrToWideArray(textView(column(name), scratch), field);
-}
-
-void ResultRow::textInto(const char *name, TShortWideArray &field) const
-{
-    QString scratch;
-    StrToShortWideArray(textView(column(name), scratch), field);
+    return RecordValue::isNull(v) ? QString() : v.toString();
 }
 
 double ResultRow::number(int column) const
 {
-    const QVariant &v = FResult.value(FRow, column);
-    switch (v.typeId()) {
+    const QVariant &v = cell(column);
+    switch (RecordValue::typeId(v)) {
     case QMetaType::Double: return *static_cast<const double *>(v.constData());
     case QMetaType::Int: return *static_cast<const int *>(v.constData());
     case QMetaType::LongLong: return double(*static_cast<const qlonglong *>(v.constData()));
@@ -74,11 +60,11 @@ double ResultRow::number(int column) const
 
 int ResultRow::integer(int column) const
 {
-    const QVariant &v = FResult.value(FRow, column);
-    switch (v.typeId()) {
+    const QVariant &v = cell(column);
+    switch (RecordValue::typeId(v)) {
     case QMetaType::Int: return *static_cast<const int *>(v.constData());
     case QMetaType::LongLong: return int(*static_cast<const qlonglong *>(v.constData()));
-    default: return v.isNull() ? 0 : int(qRound64(v.toDouble()));
+    default: return RecordValue::isNull(v) ? 0 : int(qRound64(v.toDouble()));
     }
 }
 
@@ -90,10 +76,10 @@ bool isoText(const QString &s, QDate &outDate, QTime &outTime)
     const auto digits = [&](qsizetype at, int count, int &value) {
         value = 0;
         for (int k = 0; k < count; ++k) {
-            const QChar c = s.at(at + k);
-            if (!c.isDigit())
+            const char16_t c = s.at(at + k).unicode();
+            if (c < u'0' || c > u'9')
                 return false;
-            value = value * 10 + c.digitValue();
+            value = value * 10 + (c - u'0');
         }
         return true;
     };
@@ -118,10 +104,10 @@ bool isoText(const QString &s, QDate &outDate, QTime &outTime)
 
 TDateTime ResultRow::dateTime(int column) const
 {
-    const QVariant &v = FResult.value(FRow, column);
-    if (v.isNull())
+    const QVariant &v = cell(column);
+    if (RecordValue::isNull(v))
         return 0;
-    switch (v.typeId()) {
+    switch (RecordValue::typeId(v)) {
     case QMetaType::QDate: return DateTimeConv::fromDate(*static_cast<const QDate *>(v.constData()));
     case QMetaType::QDateTime: return DateTimeConv::fromDateTime(*static_cast<const QDateTime *>(v.constData()));
     case QMetaType::QString: {

@@ -1,10 +1,12 @@
 #pragma once
-// The one row adapter over a query result: one row at a time, as the record
-// fillers (RecordRow) and the connectors read it. Columns are found by name
-// without regard to case, each name looked up once per result however many
-// rows are read; a null reads as an empty text, 0 or the zero date.
+// The one row adapter over a query's rows: one row at a time, as the record
+// fillers (RecordRow) and the connectors read it; either a row of a held
+// result or the current row of a query being read (DbRow). Columns are found
+// by name without regard to case, each name looked up once per result however
+// many rows are read; a null reads as an empty text, 0 or the zero date.
 #include "DateTime.h"
 #include "DbResult.h"
+#include "DbRow.h"
 #include "FixedText.h"
 #include "RecordRow.h"
 
@@ -12,20 +14,24 @@
 
 class ResultRow final : public RecordRow {
 public:
+    // The rows of a held result, the first one to begin with.
     explicit ResultRow(const DbResult &result);
+    // The current row of a query being read, whichever it is at the time.
+    explicit ResultRow(const DbRow &row);
 
-    // Moves to a row of the result.
+    // Moves to a row of a held result.
     ResultRow &at(int row)
     {
         FRow = row;
         return *this;
     }
-    int row() const { return FRow; }
-    const DbResult &result() const { return FResult; }
+    // The row's place in its result, from 0.
+    int row() const { return FCurrent ? FCurrent->number() : FRow; }
 
     // RecordRow
-    int indexOf(const QString &name) const override { return FResult.fieldIndex(name); }
-    QVariant value(int index) const override { return FResult.value(FRow, index); }
+    int indexOf(const QString &name) const override { return columns().fieldIndex(name); }
+    QVariant value(int index) const override { return cell(index); }
+    const QVariant *peekValues() const override { return FCurrent ? FCurrent->values() : nullptr; }
     quint64 columnsId() const override { return FColumnsId; }
 
     // The column of a name; KvError "Sorguda … alanı yok" when the query has none.
@@ -35,6 +41,11 @@ public:
         // next name is nearly always the one after the last.
         if (FNext < FLookedUp.size() && FLookedUp[FNext].first == name)
             return FLookedUp[FNext++].second;
+        // and the next row begins with the first name again
+        if (!FLookedUp.empty() && FLookedUp.front().first == name) {
+            FNext = 1;
+            return FLookedUp.front().second;
+        }
         return lookUp(name);
     }
 
@@ -44,10 +55,13 @@ public:
     // Rounded to the nearest integer, as the record fillers read keys.
     int integer(const char *name) const { return integer(column(name)); }
     TDateTime dateTime(const char *name) const { return dateTime(column(name)); }
-    bool isNull(const char *name) const { return FResult.isNull(FRow, column(name)); }
+    bool isNull(const char *name) const { return cell(column(name)).isNull(); }
     // A text straight into a record's text field (as StrToWideArray stores it).
-    void textInto(const char *name, TWideArray &field) const;
-    void textInto(const char *name, TShortWideArray &field) const;
+    void textInto(const char *name, TWideArray &field) const { storeText(column(name), field, &StrToWideArray); }
+    void textInto(const char *name, TShortWideArray &field) const
+    {
+        storeText(column(name), field, &StrToShortWideArray);
+    }
 
     // The same by column index.
     QString text(int column) const;
@@ -56,12 +70,24 @@ public:
     TDateTime dateTime(int column) const;
 
 private:
+    const DbResult &columns() const { return FCurrent ? FCurrent->columns() : *FResult; }
+    const QVariant &cell(int column) const { return FCurrent ? FCurrent->value(column) : FResult->value(FRow, column); }
     int lookUp(const char *name) const;
-    // The text of a column as a view: into the value itself when it holds a
-    // text, else into `scratch`.
-    QStringView textView(int column, QString &scratch) const;
+    // The text of a value that holds no text: empty for a null.
+    static QString otherText(const QVariant &v);
+    // A text the value holds is stored as it is, without a copy.
+    template <class Field>
+    void storeText(int column, Field &field, void (*store)(QStringView, Field &)) const
+    {
+        const QVariant &v = cell(column);
+        if (RecordValue::typeId(v) == QMetaType::QString)
+            store(*static_cast<const QString *>(v.constData()), field);
+        else
+            store(otherText(v), field);
+    }
 
-    const DbResult &FResult;
+    const DbResult *FResult = nullptr;
+    const DbRow *FCurrent = nullptr;
     quint64 FColumnsId;
     int FRow = 0;
     // Names already looked up: connectors read by literal names, so the

@@ -492,12 +492,7 @@ void TkvUniversalDataMod::ExecQuery(const QString &SQLStr, bool openExecute, Tkv
             query->Result = session.select(SQLStr);
             query->Active = true;
         } catch (const KvError &e) {
-            // A document whose look-up failed is rolled back whole.
-            FDocumentTransaction = false;
-            if (session.inTransaction())
-                session.rollback();
-            closeQ(nullptr);
-            ErrorFile::writeHata(e.message(), SQLStr, clock);
+            openFailed(e, SQLStr);
             throw;
         }
     } else {
@@ -527,6 +522,39 @@ void TkvUniversalDataMod::ExecQuery(const QString &SQLStr, bool openExecute, Tkv
             ErrorFile::writeHataliSql(SQLStr);
             throw;
         }
+    }
+    waitOpenTransaction();
+}
+
+void TkvUniversalDataMod::openFailed(const KvError &e, const QString &SQLStr)
+{
+    // A document whose look-up failed is rolled back whole.
+    FDocumentTransaction = false;
+    DbSession &session = connection();
+    if (session.inTransaction())
+        session.rollback();
+    closeQ(nullptr);
+    ErrorFile::writeHata(e.message(), SQLStr, [this] { return now(); });
+}
+
+void TkvUniversalDataMod::readRowsQ(const QString &SQL, const std::function<void(const DbRow &)> &each)
+{
+    if (SQL.isEmpty())
+        return;
+    DbSession &session = connection();
+    waitOpenTransaction();
+    bool inRow = false;
+    try {
+        session.forEachRow(SQL, [&](const DbRow &row) {
+            inRow = true;
+            each(row);
+            inRow = false;
+        });
+    } catch (const KvError &e) {
+        if (inRow)
+            throw;
+        openFailed(e, SQL);
+        throw;
     }
     waitOpenTransaction();
 }

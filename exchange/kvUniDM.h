@@ -112,6 +112,11 @@ public:
     // --- queries
     std::unique_ptr<TkvQuery> CreateQ();
     void closeQ(TkvQuery *Q = nullptr);
+    // Open mode with no query kept: each row of SQL handed to `each` as it is
+    // read (DbSession::forEachRow), with the open-transaction waits and the
+    // failure handling of ExecQuery's open mode. A failure of `each` passes
+    // through untouched; `each` runs no statement.
+    void readRowsQ(const QString &SQL, const std::function<void(const DbRow &)> &each);
     // The first column of the first row, or Def when there is no row or it is null.
     QVariant GetDBValue(const QString &S, const QVariant &Def);
     TkvQuery tempQ;
@@ -454,6 +459,9 @@ public:
 private:
     void checkTablesWith(const QString &prefix, const QString &catalog);
     void waitOpenTransaction();
+    // ExecQuery's open mode failed with `e`: rolled back and filed; the
+    // caller raises it again.
+    void openFailed(const KvError &e, const QString &SQLStr);
     QDateTime now() const;
     std::unique_ptr<DbSession> FConn;
     SessionOpener FOpener;

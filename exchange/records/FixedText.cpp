@@ -4,14 +4,25 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
+// Zeros over a field in pieces of 16 bytes: the compiler writes each as one
+// vector store, where the field's whole size became a slow string
+// instruction. Exports zero every text field of every row.
+template <std::size_t... Piece>
+void zeroPieces(unsigned char *p, std::index_sequence<Piece...>)
+{
+    (std::memset(p + Piece * 16, 0, 16), ...);
+}
+
 template <std::size_t N>
 void storeText(QStringView text, std::array<char16_t, N> &dest, qsizetype maxText)
 {
-    // Zeroing the whole field has a size known here, so it costs a few vector
-    // stores; exports run this for every text of every row.
-    std::memset(dest.data(), 0, sizeof dest);
+    constexpr std::size_t bytes = sizeof dest, whole = bytes / 16;
+    auto *p = reinterpret_cast<unsigned char *>(dest.data());
+    zeroPieces(p, std::make_index_sequence<whole>());
+    std::memset(p + whole * 16, 0, bytes - whole * 16);
     if (text.size() <= maxText && !text.isEmpty())
         std::memcpy(dest.data(), text.utf16(), static_cast<std::size_t>(text.size()) * sizeof(char16_t));
 }

@@ -35,14 +35,10 @@ void MemoryStream::zeroed(std::size_t pos, std::size_t count)
     const std::size_t old = FData.size();
     if (pos < old)
         std::memset(FData.data() + pos, 0, std::min(count, old - pos));
-    // Appended from a block of zeros: a copy, where a resize would construct
-    // the bytes one by one.
-    static const std::byte zeros[16384] = {};
-    for (std::size_t missing = pos + count - std::min(old, pos + count); missing > 0;) {
-        const std::size_t n = std::min(missing, sizeof zeros);
-        FData.insert(FData.end(), zeros, zeros + n);
-        missing -= n;
-    }
+    // The new bytes come zeroed (a memset) and, with the room reserved, stay
+    // where they are.
+    if (pos + count > old)
+        FData.resize(pos + count);
 }
 
 qint64 MemoryStream::Read(void *Buffer, qint64 Count)

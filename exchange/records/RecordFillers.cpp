@@ -103,15 +103,6 @@ void storeText(const QVariant &v, int type, void *field, void (*convert)(QString
         convert(v.toString(), dest);
 }
 
-// QVariant::isNull without its call out of line, as this runs for every field
-// of every exported row. Database values are never pointer types, the one
-// case QVariant::isNull adds.
-inline bool isNullValue(const QVariant &v)
-{
-    const QVariant::DataPtr &d = v.data_ptr();
-    return d.is_null || d.typeInterface() == nullptr;
-}
-
 template <class T>
 void store(void *field, T value)
 {
@@ -214,12 +205,12 @@ void Run(const std::vector<Step> &steps, const RecordRow &Q, void *record, const
         const QVariant &v = values ? values[index] : copied;
         void *field = base + s.offset;
         // A null column is an empty text, 0 or the zero date.
-        if (isNullValue(v)) {
+        if (RecordValue::isNull(v)) {
             if (s.absent != WhenAbsent::KeepWhenNull)
                 storeZero(field, s.kind);
             continue;
         }
-        const int type = v.data_ptr().typeId();
+        const int type = RecordValue::typeId(v);
         switch (s.kind) {
         case TRecordFieldKind::Int32:
             store(field, toInt32(v, type, recordName, s.name));

@@ -10,6 +10,21 @@
 
 #include <memory>
 
+// A value's kind and nullness without QVariant's calls out of line: the
+// exports read every field of every row. Database values are never pointer
+// types, the one case QVariant::isNull adds.
+namespace RecordValue {
+inline int typeId(const QVariant &v)
+{
+    return v.data_ptr().typeId();
+}
+inline bool isNull(const QVariant &v)
+{
+    const QVariant::DataPtr &d = v.data_ptr();
+    return d.is_null || d.typeInterface() == nullptr;
+}
+} // namespace RecordValue
+
 class RecordRow {
 public:
     virtual ~RecordRow() = default;

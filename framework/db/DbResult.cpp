@@ -1,4 +1,5 @@
 #include "DbResult.h"
+#include "DbRow.h"
 
 #include "KvError.h"
 
@@ -10,6 +11,17 @@ DbResult::DbResult(const QStringList &fieldNames) : FNames(fieldNames), FColumns
         if (!FIndex.contains(k))
             FIndex.insert(k, i);
     }
+}
+
+DbResult DbResult::withoutRows() const
+{
+    DbResult r;
+    r.FNames = FNames;
+    r.FTypes = FTypes;
+    r.FLengths = FLengths;
+    r.FIndex = FIndex;
+    r.FColumns = FColumns;
+    return r;
 }
 
 int DbResult::fieldIndex(const QString &name) const
@@ -28,6 +40,11 @@ const QVariant &DbResult::value(int row, const QString &fieldName) const
     if (column < 0)
         throw KvError(QStringLiteral("Sonuçta \"%1\" alanı yok").arg(fieldName));
     return value(row, column);
+}
+
+void DbRow::noColumn(int column)
+{
+    throw KvError(QStringLiteral("Satırda böyle bir sütun yok: %1").arg(column));
 }
 
 void DbResult::appendRow(const QVariantList &row)

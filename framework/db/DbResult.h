@@ -21,6 +21,8 @@ public:
     bool isEmpty() const { return FCount == 0; }
 
     QStringList fieldNames() const { return FNames; }
+    // The same columns (names, kinds, lengths) without any row.
+    DbResult withoutRows() const;
     QString fieldName(int column) const { return FNames.value(column); }
     // The column's kind as the driver reports it (an invalid type when unknown),
     // so that a caller can give the empty value of that kind when there is no row.

@@ -21,6 +21,18 @@ bool DbSession::stillAnswers()
     }
 }
 
+void DbSession::forEachRow(const QString &sql, const std::function<void(const DbRow &)> &each)
+{
+    const DbResult result = select(sql);
+    DbRow row(result.withoutRows());
+    for (int r = 0; r < result.rowCount(); ++r) {
+        for (int c = 0; c < result.columnCount(); ++c)
+            row.setValue(c, QVariant(result.value(r, c)));
+        row.setNumber(r);
+        each(row);
+    }
+}
+
 QStringList DbSession::tables()
 {
     return DbCatalog::tables(*this);

@@ -4,12 +4,15 @@
 // substitute a recording session that implements the same operations.
 #include "ServerType.h"
 #include "DbResult.h"
+#include "DbRow.h"
 #include "KvError.h"
 #include "SqlLiteral.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // A column as the server's catalog describes it.
 struct DbColumn {
@@ -65,6 +68,13 @@ public:
 
     // Runs a query and fetches its first result completely.
     virtual DbResult select(const QString &sql) = 0;
+    // Runs a query and hands the rows of its first result to `each` one at a
+    // time as they are read, holding none: one DbRow whose values the next
+    // row's replace once `each` returns. `each` runs no statement on this session, as a server
+    // need not take one while a result is being read. A failure of the query
+    // raises KvDatabaseError as select does; a failure of `each` ends the
+    // reading and passes through. This one reads the result of select.
+    virtual void forEachRow(const QString &sql, const std::function<void(const DbRow &)> &each);
     // Runs one statement (or one batch as given), reading every result it
     // produces; the first error raises KvDatabaseError.
     virtual void execute(const QString &sql) = 0;

@@ -46,6 +46,26 @@ public:
     ClientLocale(const ClientLocale &) = delete;
     ClientLocale &operator=(const ClientLocale &) = delete;
 
+    // The locale of before back for one scope inside a ClientLocale's.
+    class Suspended {
+    public:
+        explicit Suspended(const ClientLocale &outer)
+        {
+            if (outer.FPrevious)
+                FClient = uselocale(outer.FPrevious);
+        }
+        ~Suspended()
+        {
+            if (FClient)
+                uselocale(FClient);
+        }
+        Suspended(const Suspended &) = delete;
+        Suspended &operator=(const Suspended &) = delete;
+
+    private:
+        locale_t FClient = locale_t(0);
+    };
+
 private:
     locale_t FPrevious = locale_t(0);
 };
@@ -284,7 +304,8 @@ bool padsText(const QString &driver, int type)
 }
 } // namespace
 
-bool QtDbSession::fetchAll(const QString &sql, DbResult &result, QSqlError &error)
+bool QtDbSession::readRows(const QString &sql, DbRow &row, const std::function<void(DbRow &)> &each,
+                           QSqlError &error)
 {
     QSqlQuery query(FDb);
     query.setForwardOnly(true);
@@ -310,19 +331,22 @@ bool QtDbSession::fetchAll(const QString &sql, DbResult &result, QSqlError &erro
     std::vector<bool> padded;
     names.reserve(record.count());
     types.reserve(record.count());
+    lengths.reserve(record.count());
     const QString driver = FDb.driverName();
     for (int i = 0; i < record.count(); ++i) {
-        names << record.fieldName(i);
-        types << record.field(i).metaType();
-        lengths << record.field(i).length();
-        padded.push_back(padsText(driver, record.field(i).typeID()));
+        const QSqlField field = record.field(i);
+        names << field.name();
+        types << field.metaType();
+        lengths << field.length();
+        padded.push_back(padsText(driver, field.typeID()));
     }
-    result = DbResult(names);
-    result.setFieldTypes(types);
-    result.setFieldLengths(lengths);
-    const int columns = int(names.size());
-    while (more && query.next()) {
-        for (int i = 0; i < columns; ++i) {
+    DbResult columns(names);
+    columns.setFieldTypes(types);
+    columns.setFieldLengths(lengths);
+    row = DbRow(std::move(columns));
+    const int count = int(names.size());
+    for (int number = 0; more && query.next(); ++number) {
+        for (int i = 0; i < count; ++i) {
             QVariant value = query.value(i);
             // A fixed-length text reaches its readers as stored, without the
             // blanks that only fill it up to its length.
@@ -336,8 +360,10 @@ bool QtDbSession::fetchAll(const QString &sql, DbResult &result, QSqlError &erro
                     value = text;
                 }
             }
-            result.append(std::move(value));
+            row.swapValue(i, value);
         }
+        row.setNumber(number);
+        each(row);
     }
     // The rest of a batch is read too, so that a later failure is not lost.
     while (more) {
@@ -387,11 +413,48 @@ DbResult QtDbSession::select(const QString &sql)
     const bool own = beginStatementTransaction();
     DbResult result;
     QSqlError error;
-    const bool ok = fetchAll(sql, result, error);
+    DbRow row;
+    const bool ok = readRows(
+        sql, row,
+        [&result](DbRow &r) {
+            if (r.number() == 0)
+                result = r.columns();
+            for (int i = 0; i < r.columnCount(); ++i)
+                result.append(r.takeValue(i));
+        },
+        error);
+    if (row.number() < 0)
+        result = row.columns();
     endStatementTransaction(own, ok);
     if (!ok)
         fail(error, sql);
     return result;
+}
+
+void QtDbSession::forEachRow(const QString &sql, const std::function<void(const DbRow &)> &each)
+{
+    const ClientLocale clientLocale;
+    const bool own = beginStatementTransaction();
+    QSqlError error;
+    DbRow row;
+    bool ok = false;
+    try {
+        ok = readRows(
+            sql, row,
+            [&](DbRow &r) {
+                // The caller's own work runs under the caller's locale.
+                const ClientLocale::Suspended callers(clientLocale);
+                each(r);
+            },
+            error);
+    } catch (...) {
+        // The reading ended early: the query is freed, its transaction ended.
+        endStatementTransaction(own, false);
+        throw;
+    }
+    endStatementTransaction(own, ok);
+    if (!ok)
+        fail(error, sql);
 }
 
 void QtDbSession::execute(const QString &sql)

@@ -42,6 +42,8 @@ public:
     bool inTransaction() const override { return FInTransaction; }
 
     DbResult select(const QString &sql) override;
+    // Reads on a forward-only query, a row at a time.
+    void forEachRow(const QString &sql, const std::function<void(const DbRow &)> &each) override;
     void execute(const QString &sql) override;
     void executeScript(const QString &script) override;
 
@@ -58,7 +60,10 @@ private:
     void releaseAbandonedTransaction(const QSqlError &error);
     void setUpSession();
     bool runBatch(QSqlQuery &query, const QString &sql, QSqlError &error);
-    bool fetchAll(const QString &sql, DbResult &result, QSqlError &error);
+    // Runs sql and hands each row of its first result with columns to `each`;
+    // `row` has the columns before the first row. False with the error when
+    // the query, the reading or a later statement of the batch fails.
+    bool readRows(const QString &sql, DbRow &row, const std::function<void(DbRow &)> &each, QSqlError &error);
     bool beginStatementTransaction();
     void endStatementTransaction(bool own, bool ok);
     [[noreturn]] void fail(const QSqlError &error, const QString &sql, const QString &what = QString()) const;

@@ -27,26 +27,6 @@ std::vector<Target> targets()
     return all;
 }
 
-// Switches the C and Qt locales to Turkish for one scope ("," decimals).
-class TurkishLocale {
-public:
-    TurkishLocale()
-        : FOldC(std::setlocale(LC_ALL, nullptr)), FOldQt(QLocale())
-    {
-        std::setlocale(LC_ALL, "tr_TR.UTF-8");
-        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    }
-    ~TurkishLocale()
-    {
-        std::setlocale(LC_ALL, FOldC.c_str());
-        QLocale::setDefault(FOldQt);
-    }
-
-private:
-    std::string FOldC;
-    QLocale FOldQt;
-};
-
 class ServerTest : public ::testing::TestWithParam<Target> {
 protected:
     void SetUp() override

@@ -1,6 +1,7 @@
 // Statements through the engine: archive and error files, the transaction of
 // a script on every server, the open-transaction wait, the log and the small
 // query routines.
+#include "ConnectorTestKit.h"
 #include "DbTestSupport.h"
 #include "MssqlScript.h"
 #include "QtDbSession.h"
@@ -27,16 +28,7 @@ struct Fixture {
         dm->setSleep([](int) {});
     }
     // Connected to a real server; false after a recorded failure.
-    bool onServer(const TestServer &server)
-    {
-        DbConnectionSettings s;
-        if (!testServerSettings(server, home.file(QStringLiteral("erp.sqlite")), s))
-            return false;
-        auto session = std::make_unique<QtDbSession>();
-        session->open(s);
-        dm->setConn(std::move(session));
-        return true;
-    }
+    bool onServer(const TestServer &server) { return testkit::connectToTestServer(*dm, home, server); }
     // Files below the program folder, relative, sorted.
     QStringList files() const
     {

@@ -54,12 +54,8 @@ class OnServer : public ::testing::TestWithParam<ServerCase> {
 protected:
     void SetUp() override
     {
-        DbConnectionSettings s;
-        if (!testServerSettings(GetParam(), e.home.file(QStringLiteral("erp.sqlite")), s))
+        if (!e.connectTo(GetParam()))
             GTEST_SKIP() << "no server settings"; // the failure is recorded
-        auto session = std::make_unique<QtDbSession>();
-        session->open(s);
-        e.dm->setConn(std::move(session));
         // Short enough for Firebird's 31-character names.
         prefix = QStringLiteral("I%1%2_")
                      .arg(QCoreApplication::applicationPid() % 100000)

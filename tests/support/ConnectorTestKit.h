@@ -8,6 +8,7 @@
 // session, the T-SQL corpus of the parser step and the list of real servers
 // by linking kv_testkit.
 #include "ColumnCatalogue.h"
+#include "DbTestSupport.h"
 #include "KvError.h"
 #include "QtDbSession.h"
 #include "RecordingSession.h"
@@ -77,6 +78,19 @@ inline QStringList programFiles(const TempProgramFolder &home)
     return found;
 }
 
+// A session to a real test server as the connector's connection (SQLite in
+// the program folder); false after a recorded failure.
+inline bool connectToTestServer(TkvUniversalDataMod &dm, const TempProgramFolder &home, const TestServer &server)
+{
+    DbConnectionSettings s;
+    if (!testServerSettings(server, home.file(QStringLiteral("erp.sqlite")), s))
+        return false;
+    auto session = std::make_unique<QtDbSession>();
+    session->open(s);
+    dm.setConn(std::move(session));
+    return true;
+}
+
 // A file that exists, readable and writable by its owner and by nobody else
 // (the archive of a document holding card numbers, the failure copies).
 inline bool ownerOnly(const QString &path)
@@ -127,6 +141,9 @@ struct ConnectorUnderTest {
         dm->setConn(std::move(owned));
         return db;
     }
+
+    // A session to a real test server as the connection.
+    bool connectTo(const TestServer &server) { return connectToTestServer(*dm, home, server); }
 
     // The statements sent, without the session's transaction markers.
     QStringList sent() const

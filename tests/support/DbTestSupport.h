@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
 #include <QLockFile>
 #include <QRandomGenerator>
 #include <QThread>
@@ -17,8 +18,30 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <clocale>
 #include <ostream>
 #include <string>
+
+// Switches the C and Qt locales to Turkish for one scope ("," decimals).
+class TurkishLocale {
+public:
+    TurkishLocale() : FOldC(std::setlocale(LC_ALL, nullptr)), FOldQt(QLocale())
+    {
+        std::setlocale(LC_ALL, "tr_TR.UTF-8");
+        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    }
+    ~TurkishLocale()
+    {
+        std::setlocale(LC_ALL, FOldC.c_str());
+        QLocale::setDefault(FOldQt);
+    }
+    TurkishLocale(const TurkishLocale &) = delete;
+    TurkishLocale &operator=(const TurkishLocale &) = delete;
+
+private:
+    std::string FOldC;
+    QLocale FOldQt;
+};
 
 // Reads a variable; records a failure and returns false when it is not set.
 inline bool readEnv(const char *name, QString &value)
@@ -132,6 +155,8 @@ struct TestServer {
     // CHAR is padded to its length: SQLite has no fixed-length text and keeps
     // a value as given, blanks and all.
     bool padsChar() const { return type != ssSQLite; }
+    // A division by zero is an error; SQLite and MariaDB answer a null.
+    bool divisionByZeroRaises() const { return type != ssSQLite && type != ssMYSQL; }
     // Everything else that differs between them (literals, a SELECT without
     // a table, catalog queries) is the dialect's.
     const ServerDialect &dialect() const { return ServerDialect::of(type); }
