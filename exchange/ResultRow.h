@@ -57,16 +57,31 @@ public:
     TDateTime dateTime(const char *name) const { return dateTime(column(name)); }
     bool isNull(const char *name) const { return cell(column(name)).isNull(); }
     // A text straight into a record's text field (as StrToWideArray stores it).
-    void textInto(const char *name, TWideArray &field) const { storeText(column(name), field, &StrToWideArray); }
-    void textInto(const char *name, TShortWideArray &field) const
-    {
-        storeText(column(name), field, &StrToShortWideArray);
-    }
+    void textInto(const char *name, TWideArray &field) const { storeText(cell(column(name)), field); }
+    void textInto(const char *name, TShortWideArray &field) const { storeText(cell(column(name)), field); }
 
-    // The same by column index.
+    // The same by column index. The kinds the drivers deliver are read in
+    // place, inline: an export reads every field of every row.
     QString text(int column) const;
-    double number(int column) const;
-    int integer(int column) const;
+    double number(int column) const
+    {
+        const QVariant &v = cell(column);
+        switch (RecordValue::typeId(v)) {
+        case QMetaType::Double: return *static_cast<const double *>(v.constData());
+        case QMetaType::Int: return *static_cast<const int *>(v.constData());
+        case QMetaType::LongLong: return double(*static_cast<const qlonglong *>(v.constData()));
+        default: return otherNumber(v);
+        }
+    }
+    int integer(int column) const
+    {
+        const QVariant &v = cell(column);
+        switch (RecordValue::typeId(v)) {
+        case QMetaType::Int: return *static_cast<const int *>(v.constData());
+        case QMetaType::LongLong: return int(*static_cast<const qlonglong *>(v.constData()));
+        default: return otherInteger(v);
+        }
+    }
     TDateTime dateTime(int column) const;
 
 private:
@@ -75,15 +90,20 @@ private:
     int lookUp(const char *name) const;
     // The text of a value that holds no text: empty for a null.
     static QString otherText(const QVariant &v);
-    // A text the value holds is stored as it is, without a copy.
-    template <class Field>
-    void storeText(int column, Field &field, void (*store)(QStringView, Field &)) const
+    // The kinds the inline reads leave to QVariant's conversions.
+    static double otherNumber(const QVariant &v);
+    static int otherInteger(const QVariant &v);
+    // A text the value holds is stored as it is, without a copy; a null is
+    // the empty text.
+    template <std::size_t N>
+    static void storeText(const QVariant &v, std::array<char16_t, N> &field)
     {
-        const QVariant &v = cell(column);
         if (RecordValue::typeId(v) == QMetaType::QString)
-            store(*static_cast<const QString *>(v.constData()), field);
+            FixedText::store(QStringView(*static_cast<const QString *>(v.constData())), field);
+        else if (RecordValue::isNull(v))
+            FixedText::store(QStringView(), field);
         else
-            store(otherText(v), field);
+            FixedText::store(QStringView(otherText(v)), field);
     }
 
     const DbResult *FResult = nullptr;
