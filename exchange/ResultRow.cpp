@@ -8,9 +8,46 @@
 #include <cstring>
 #include <optional>
 
-ResultRow::ResultRow(const DbResult &result) : FResult(&result), FColumnsId(newColumnsId()) {}
+namespace {
+// Per thread: the names the last adapter looked up and the columns it had.
+struct LastLookUps {
+    QStringList columns;
+    std::vector<ResultRow::KnownName> names;
+};
+LastLookUps &lastLookUps()
+{
+    thread_local LastLookUps last;
+    return last;
+}
+} // namespace
 
-ResultRow::ResultRow(const DbRow &row) : FCurrent(&row), FColumnsId(newColumnsId()) {}
+ResultRow::ResultRow(const DbResult &result) : FResult(&result), FColumnsId(newColumnsId())
+{
+    takeKnownNames();
+}
+
+ResultRow::ResultRow(const DbRow &row) : FCurrent(&row), FColumnsId(newColumnsId())
+{
+    takeKnownNames();
+}
+
+ResultRow::~ResultRow()
+{
+    if (FLearned.empty())
+        return;
+    LastLookUps &last = lastLookUps();
+    last.columns = FNames;
+    last.names = std::move(FLearned);
+}
+
+void ResultRow::takeKnownNames()
+{
+    FNames = columns().fieldNames();
+    LastLookUps &last = lastLookUps();
+    // A name's column depends on the column names alone.
+    if (!last.names.empty() && last.columns == FNames)
+        FKnown = std::move(last.names);
+}
 
 int ResultRow::lookUp(const char *name) const
 {
@@ -19,6 +56,13 @@ int ResultRow::lookUp(const char *name) const
             FNext = i + 1;
             return FLookedUp[i].second;
         }
+    if (FKnownNext < FKnown.size() && FKnown[FKnownNext].name == name) {
+        KnownName &known = FKnown[FKnownNext++];
+        FLookedUp.emplace_back(name, known.index);
+        FNext = FLookedUp.size();
+        FLearned.push_back(std::move(known));
+        return FLookedUp.back().second;
+    }
     for (std::size_t i = 0; i < FLookedUp.size(); ++i)
         if (std::strcmp(FLookedUp[i].first, name) == 0) {
             FNext = i + 1;
@@ -29,6 +73,7 @@ int ResultRow::lookUp(const char *name) const
         throw KvError(QStringLiteral("Sorguda %1 alanı yok").arg(QLatin1String(name)));
     FLookedUp.emplace_back(name, index);
     FNext = FLookedUp.size();
+    FLearned.push_back({name, index});
     return index;
 }
 

@@ -10,6 +10,7 @@
 #include "FixedText.h"
 #include "RecordRow.h"
 
+#include <string>
 #include <vector>
 
 class ResultRow final : public RecordRow {
@@ -18,6 +19,7 @@ public:
     explicit ResultRow(const DbResult &result);
     // The current row of a query being read, whichever it is at the time.
     explicit ResultRow(const DbRow &row);
+    ~ResultRow() override;
 
     // Moves to a row of a held result.
     ResultRow &at(int row)
@@ -84,10 +86,17 @@ public:
     }
     TDateTime dateTime(int column) const;
 
+    // A name as looked up, kept as text: the caller's pointer may not last.
+    struct KnownName {
+        std::string name;
+        int index;
+    };
+
 private:
     const DbResult &columns() const { return FCurrent ? FCurrent->columns() : *FResult; }
     const QVariant &cell(int column) const { return FCurrent ? FCurrent->value(column) : FResult->value(FRow, column); }
     int lookUp(const char *name) const;
+    void takeKnownNames();
     // The text of a value that holds no text: empty for a null.
     static QString otherText(const QVariant &v);
     // The kinds the inline reads leave to QVariant's conversions.
@@ -114,4 +123,13 @@ private:
     // pointer finds most of them without a string comparison.
     mutable std::vector<std::pair<const char *, int>> FLookedUp;
     mutable std::size_t FNext = 0;
+
+    // The page after page of an export are queries of the same columns, read
+    // by the same filler in the same order: the names the last adapter over
+    // the same columns looked up, in its order, are each taken after one
+    // comparison (FKnown); this adapter's own (FLearned) are left for the next.
+    QStringList FNames;
+    mutable std::vector<KnownName> FKnown;
+    mutable std::size_t FKnownNext = 0;
+    mutable std::vector<KnownName> FLearned;
 };

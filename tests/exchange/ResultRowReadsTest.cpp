@@ -9,6 +9,7 @@
 #include "DbRow.h"
 #include "DateTime.h"
 #include "FixedText.h"
+#include "KvError.h"
 #include "ResultRow.h"
 
 #include <gtest/gtest.h>
@@ -184,4 +185,43 @@ TEST(ResultRowReads, DatesAsTheGeneralPathConvertsThem)
             const double general = c.value.isNull() ? 0 : DateTimeConv::fromDateTime(c.value.toDateTime());
             EXPECT_EQ(row.dateTime("V"), general) << c.what << ", general path, " << way;
         });
+}
+
+// Adapters one after another over results of the same column names start
+// from the names the last one looked up (an export's pages); each must still
+// find every name in its own columns: through a buffer that now holds
+// another name, over the same names in another order, read in another order.
+TEST(ResultRowReads, AdaptersOneAfterAnotherFindEachNameInTheirOwnColumns)
+{
+    DbResult abc(QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    abc.appendRow({1, 2, 3});
+    DbResult cba(QStringList{QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A")});
+    cba.appendRow({3, 2, 1});
+    char buffer[2] = "B";
+    {
+        const ResultRow first(abc);
+        EXPECT_EQ(first.integer("A"), 1);
+        EXPECT_EQ(first.integer(buffer), 2);
+        EXPECT_EQ(first.integer("C"), 3);
+    }
+    {
+        const ResultRow second(abc);
+        buffer[0] = 'C';
+        EXPECT_EQ(second.integer("A"), 1);
+        EXPECT_EQ(second.integer(buffer), 3) << "the name the buffer holds now";
+        EXPECT_EQ(second.integer("B"), 2);
+    }
+    {
+        const ResultRow third(cba);
+        EXPECT_EQ(third.integer("A"), 1) << "the same names in another order";
+        EXPECT_EQ(third.integer("B"), 2);
+        EXPECT_EQ(third.integer("C"), 3);
+    }
+    {
+        const ResultRow fourth(cba);
+        EXPECT_EQ(fourth.integer("C"), 3) << "read in another order";
+        EXPECT_EQ(fourth.integer("A"), 1);
+        EXPECT_EQ(fourth.integer("B"), 2);
+        EXPECT_THROW(fourth.integer("D"), KvError);
+    }
 }
