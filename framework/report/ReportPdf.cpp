@@ -407,8 +407,14 @@ QByteArray postScriptName(const ReportFace &face)
 
 ReportPdfExport::ReportPdfExport(const QString &fileName) : FFile(fileName)
 {
-    // Written in pieces of its own size (see write()).
-    if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    // Written in pieces of its own size (see write()). A file there already
+    // is written over and cut to the new length at the end rather than
+    // emptied first: emptied, the file system hands its blocks back at once,
+    // takes new ones, and writes the whole file out as it is closed, which
+    // costs a small report more than its drawings. A file that cannot be
+    // read back is emptied as before.
+    if (!FFile.open(QIODevice::ReadWrite | QIODevice::Unbuffered)
+        && !FFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw KvIOError(QStringLiteral("%1 yazılamıyor: %2").arg(fileName, FFile.errorString()));
     FOffsets << 0 << -1 << -1; // object 0 is the free list head; 1 catalog, 2 page tree
 }
@@ -458,6 +464,14 @@ void ReportPdfExport::flush()
         return;
     FFile.write(FPending);
     FPending.resize(0); // keeps its room
+}
+
+void ReportPdfExport::cut()
+{
+    // What was written is the whole file, as if it had been emptied first.
+    const qint64 written = FPos - FPending.size();
+    if (FFile.isOpen() && FFile.size() > written)
+        FFile.resize(written);
 }
 
 void ReportPdfExport::check()
@@ -661,6 +675,7 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
 
 ReportPdfExport::~ReportPdfExport()
 {
+    cut();
     PdfDeflater::release(std::move(FDeflater));
     PdfCompressor::release(std::move(FCompressor));
 }
@@ -960,6 +975,7 @@ void ReportPdfExport::end(const QList<ReportOutlineEntry> &outline)
     write(x);
     flush();
     check();
+    cut();
     FFile.close();
     check();
 }

@@ -72,6 +72,8 @@ private:
         write(s, qsizetype(N - 1));
     }
     void flush();
+    // Cuts the file after what was written of it.
+    void cut();
     // Throws KvIOError when what was written so far could not be.
     void check();
 
