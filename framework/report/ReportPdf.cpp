@@ -699,7 +699,16 @@ void ReportPdfExport::writeCompressed(bool all)
     if (!FDeflater)
         return;
     for (const PdfDeflater::Done &d : FDeflater->take(all ? &compressor() : nullptr))
-        writeStream(d.Object, QByteArray(), d.Data);
+        writeStream(d.Object, QByteArray(), d.Data, FLength1.value(d.Object, -1));
+}
+
+void ReportPdfExport::submit(int object, QByteArray data, bool length1)
+{
+    if (!FDeflater)
+        FDeflater = PdfDeflater::acquire();
+    if (length1)
+        FLength1.insert(object, data.size());
+    FDeflater->submit(object, std::move(data), &compressor());
 }
 
 void ReportPdfExport::page(const PreparedPage &page)
@@ -785,7 +794,7 @@ void ReportPdfExport::page(const PreparedPage &page)
     endText(out);
     // The page's drawing is compressed while the next pages are laid out.
     const int content = reserve();
-    FDeflater->submit(content, out.take(), &compressor());
+    submit(content, out.take());
     writeCompressed(false);
     QByteArray resources = "<< /ProcSet [/PDF /Text /ImageC]";
     if (!fonts.isEmpty()) {
@@ -821,7 +830,7 @@ void ReportPdfExport::writeFont(FontUse &use)
 
     const QByteArray program = subsetTrueType(face, use.Order);
     const int file = reserve();
-    writeStream(file, QByteArray(), compressed(program), program.size());
+    submit(file, program, true);
 
     const int descriptor = reserve();
     writeObject(descriptor, "<< /Type /FontDescriptor /FontName /" + name + " /Flags " + QByteArray(face.italic() ? "96" : "32")
@@ -885,7 +894,7 @@ void ReportPdfExport::writeFont(FontUse &use)
     }
     cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
     const int toUnicode = reserve();
-    writeStream(toUnicode, QByteArray(), compressed(cmap));
+    submit(toUnicode, cmap);
 
     writeObject(use.Object, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts ["
                                 + QByteArray::number(cid) + " 0 R] /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>");
@@ -952,9 +961,11 @@ void ReportPdfExport::end(const QList<ReportOutlineEntry> &outline)
         PreparedPage blank;
         page(blank);
     }
-    writeCompressed(true);
+    // The fonts' programs and maps are compressed with the last pages, by the
+    // thread and the writer alike, rather than by the writer after them.
     for (FontUse &use : FFonts)
         writeFont(use);
+    writeCompressed(true);
     QByteArray kids;
     for (int p : std::as_const(FPageObjects))
         kids += QByteArray::number(p) + " 0 R ";
