@@ -14,6 +14,15 @@
 // process (the PDF's compressing thread included, PostgreSQL's own work not)
 // is printed as well, and that of the thread that renders alone (what the
 // time comes to when the compressing thread has a processor of its own).
+//
+// This machine's speed changes from one second to the next (other work on it,
+// other machines on its host), by as much as half: a fetch of 1,000 pages takes
+// 35 ms and a second later 55 ms. So both sides are measured in turns, in
+// alternating order (a fetch and an export, then an export and a fetch), at
+// least `rounds` times (5 unless given) and as many more as fill about two
+// seconds, so that a 100-page size is measured some hundred times and not
+// three; both sides are warmed up alike first, and each side's median (and
+// fastest) time is taken.
 #include "BenchServers.h"
 #include "QtDbSession.h"
 #include "Report.h"
@@ -32,6 +41,9 @@
 
 namespace {
 constexpr int kRowsPerPage = 50;
+// How long each size is measured at least, and at most how many rounds.
+constexpr qint64 kMeasureMs = 2000;
+constexpr int kMostRounds = 301;
 
 QString tableName()
 {
@@ -144,28 +156,25 @@ bool run(const char *label, QtDbSession &session, int pages, int rounds, const Q
     report.SetSession([&session] { return &session; });
     QTemporaryDir dir;
     const QString pdf = keep.isEmpty() ? dir.filePath(QStringLiteral("bench.pdf")) : keep;
-    // warm the caches once each
-    if (session.select(sql).rowCount() != rows)
-        return false;
-    report.Export(pdf, ReportExportFormat::Pdf);
     std::vector<double> fetch, render, fetchCpu, renderCpu, renderThread;
-    QElapsedTimer timer;
     int mostPages = 0;
-    for (int i = 0; i < rounds; ++i) {
+    // The rows fetched bare are gone before the report fetches its own; as
+    // the report lets its rows go within its time, the fetch does within its own.
+    const auto fetchOnce = [&] {
+        QElapsedTimer timer;
+        const double cpu = cpuMs();
+        timer.start();
         {
-            // The rows fetched bare are gone before the report fetches its
-            // own; as the report lets its rows go within its time, the fetch
-            // does within its own.
-            const double cpu = cpuMs();
-            timer.start();
-            {
-                const DbResult r = session.select(sql);
-                if (r.rowCount() != rows)
-                    return false;
-            }
-            fetch.push_back(timer.nsecsElapsed() / 1e6);
-            fetchCpu.push_back(cpuMs() - cpu);
+            const DbResult r = session.select(sql);
+            if (r.rowCount() != rows)
+                return false;
         }
+        fetch.push_back(timer.nsecsElapsed() / 1e6);
+        fetchCpu.push_back(cpuMs() - cpu);
+        return true;
+    };
+    const auto exportOnce = [&] {
+        QElapsedTimer timer;
         PreparedPage::ResetMostAlive();
         const double cpu = cpuMs(), thread = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         timer.start();
@@ -174,7 +183,24 @@ bool run(const char *label, QtDbSession &session, int pages, int rounds, const Q
         renderCpu.push_back(cpuMs() - cpu);
         renderThread.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - thread);
         mostPages = std::max(mostPages, PreparedPage::MostAlive());
-    }
+        return true;
+    };
+    // Both in turns, the one first that went second the time before.
+    const auto measure = [&](int least, qint64 ms) {
+        QElapsedTimer spent;
+        spent.start();
+        for (int i = 0; i < least || (spent.elapsed() < ms && i < kMostRounds); ++i)
+            if (!(i % 2 == 0 ? fetchOnce() && exportOnce() : exportOnce() && fetchOnce()))
+                return false;
+        return true;
+    };
+    // Warming up: the caches, the server's and the process's first time of each.
+    if (!measure(1, kMeasureMs / 10))
+        return false;
+    fetch.clear(), render.clear(), fetchCpu.clear(), renderCpu.clear(), renderThread.clear();
+    if (!measure(rounds, kMeasureMs))
+        return false;
+    rounds = int(fetch.size());
     // The memory once more, apart: handing memory back makes the next steps slower.
     long fetchKb = 0, exportKb = 0;
     {
@@ -221,7 +247,7 @@ int main(int argc, char **argv)
         for (const QString &n : QString::fromLocal8Bit(argv[1]).split(u',', Qt::SkipEmptyParts))
             sizes << n.toInt();
     }
-    const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
+    const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
     const QString keep = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     if (sizes.isEmpty() || rounds < 1)
         return 2;

@@ -407,8 +407,14 @@ QByteArray postScriptName(const ReportFace &face)
 
 ReportPdfExport::ReportPdfExport(const QString &fileName) : FFile(fileName)
 {
-    // Written in pieces of its own size (see write()).
-    if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    // Written in pieces of its own size (see write()). A file there already
+    // is written over and cut to the new length at the end rather than
+    // emptied first: emptied, the file system hands its blocks back at once,
+    // takes new ones, and writes the whole file out as it is closed, which
+    // costs a small report more than its drawings. A file that cannot be
+    // read back is emptied as before.
+    if (!FFile.open(QIODevice::ReadWrite | QIODevice::Unbuffered)
+        && !FFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw KvIOError(QStringLiteral("%1 yazılamıyor: %2").arg(fileName, FFile.errorString()));
     FOffsets << 0 << -1 << -1; // object 0 is the free list head; 1 catalog, 2 page tree
 }
@@ -458,6 +464,14 @@ void ReportPdfExport::flush()
         return;
     FFile.write(FPending);
     FPending.resize(0); // keeps its room
+}
+
+void ReportPdfExport::cut()
+{
+    // What was written is the whole file, as if it had been emptied first.
+    const qint64 written = FPos - FPending.size();
+    if (FFile.isOpen() && FFile.size() > written)
+        FFile.resize(written);
 }
 
 void ReportPdfExport::check()
@@ -661,6 +675,7 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
 
 ReportPdfExport::~ReportPdfExport()
 {
+    cut();
     PdfDeflater::release(std::move(FDeflater));
     PdfCompressor::release(std::move(FCompressor));
 }
@@ -684,7 +699,16 @@ void ReportPdfExport::writeCompressed(bool all)
     if (!FDeflater)
         return;
     for (const PdfDeflater::Done &d : FDeflater->take(all ? &compressor() : nullptr))
-        writeStream(d.Object, QByteArray(), d.Data);
+        writeStream(d.Object, QByteArray(), d.Data, FLength1.value(d.Object, -1));
+}
+
+void ReportPdfExport::submit(int object, QByteArray data, bool length1)
+{
+    if (!FDeflater)
+        FDeflater = PdfDeflater::acquire();
+    if (length1)
+        FLength1.insert(object, data.size());
+    FDeflater->submit(object, std::move(data), &compressor());
 }
 
 void ReportPdfExport::page(const PreparedPage &page)
@@ -770,7 +794,7 @@ void ReportPdfExport::page(const PreparedPage &page)
     endText(out);
     // The page's drawing is compressed while the next pages are laid out.
     const int content = reserve();
-    FDeflater->submit(content, out.take(), &compressor());
+    submit(content, out.take());
     writeCompressed(false);
     QByteArray resources = "<< /ProcSet [/PDF /Text /ImageC]";
     if (!fonts.isEmpty()) {
@@ -806,7 +830,7 @@ void ReportPdfExport::writeFont(FontUse &use)
 
     const QByteArray program = subsetTrueType(face, use.Order);
     const int file = reserve();
-    writeStream(file, QByteArray(), compressed(program), program.size());
+    submit(file, program, true);
 
     const int descriptor = reserve();
     writeObject(descriptor, "<< /Type /FontDescriptor /FontName /" + name + " /Flags " + QByteArray(face.italic() ? "96" : "32")
@@ -870,7 +894,7 @@ void ReportPdfExport::writeFont(FontUse &use)
     }
     cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
     const int toUnicode = reserve();
-    writeStream(toUnicode, QByteArray(), compressed(cmap));
+    submit(toUnicode, cmap);
 
     writeObject(use.Object, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts ["
                                 + QByteArray::number(cid) + " 0 R] /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>");
@@ -937,9 +961,11 @@ void ReportPdfExport::end(const QList<ReportOutlineEntry> &outline)
         PreparedPage blank;
         page(blank);
     }
-    writeCompressed(true);
+    // The fonts' programs and maps are compressed with the last pages, by the
+    // thread and the writer alike, rather than by the writer after them.
     for (FontUse &use : FFonts)
         writeFont(use);
+    writeCompressed(true);
     QByteArray kids;
     for (int p : std::as_const(FPageObjects))
         kids += QByteArray::number(p) + " 0 R ";
@@ -960,6 +986,7 @@ void ReportPdfExport::end(const QList<ReportOutlineEntry> &outline)
     write(x);
     flush();
     check();
+    cut();
     FFile.close();
     check();
 }

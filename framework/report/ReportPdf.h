@@ -60,6 +60,10 @@ private:
     QByteArray compressed(const QByteArray &data);
     // Writes the drawings compressed by now; with `all`, every one.
     void writeCompressed(bool all);
+    // Hands a stream over to be compressed (on the thread, or by the writer
+    // when the thread is behind) and written by writeCompressed(); `length1`:
+    // its dictionary states the length before compressing, as a font's does.
+    void submit(int object, QByteArray data, bool length1 = false);
     void writeFont(FontUse &use);
     int writeOutline(const QList<ReportOutlineEntry> &outline, const QList<double> &pageHeights);
     // The file is written a few pages at a time: a page is some ten pieces,
@@ -72,6 +76,8 @@ private:
         write(s, qsizetype(N - 1));
     }
     void flush();
+    // Cuts the file after what was written of it.
+    void cut();
     // Throws KvIOError when what was written so far could not be.
     void check();
 
@@ -96,6 +102,7 @@ private:
     qint64 FLineX = 0, FLineY = 0; // hundredths of a point
     // The drawings of the pages before, being compressed on a thread of its own.
     std::unique_ptr<PdfDeflater> FDeflater;
-    // Fonts, their maps and images.
+    // Images, and the pages and fonts the writer compresses itself.
     std::unique_ptr<PdfCompressor> FCompressor;
+    QHash<int, qint64> FLength1; // by object number, of the streams handed over that state it
 };

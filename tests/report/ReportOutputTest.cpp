@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #ifndef KV_REPORT_FIXTURES
 #error "KV_REPORT_FIXTURES names the folder of the reference outputs"
@@ -287,4 +288,36 @@ TEST_F(ReportOutput, TheOtherExportsWriteWhatTheReferenceHolds)
     ASSERT_GT(refBook.size(), 100);
     EXPECT_TRUE(book.contains("<v>1234567.891</v>")) << book.left(2000).toStdString();
     EXPECT_EQ(book, refBook);
+}
+
+TEST_F(ReportOutput, APdfWrittenOverAnotherFileHoldsTheReportAlone)
+{
+    const QString fresh = FDb.path(QStringLiteral("yeni.pdf"));
+    FReport.Export(fresh, ReportExportFormat::Pdf);
+    const qint64 size = QFileInfo(fresh).size();
+    const QString text = pdfText(fresh, true);
+    ASSERT_GT(size, 1000);
+    ASSERT_TRUE(text.contains(QStringLiteral("Çıktı karşılaştırması"))) << text.toStdString();
+
+    // An older file that is longer than the report (ending as a PDF ends), one
+    // that is shorter, and an empty one.
+    const QByteArray marker = "ESKI DOSYANIN ICERIGI";
+    QByteArray longer;
+    while (longer.size() < 3 * size)
+        longer += marker + " 0123456789\n";
+    longer += "startxref\n12\n%%EOF\n";
+    for (const QByteArray &before : {longer, QByteArray("%PDF-1.4\n") + marker + '\n', QByteArray()}) {
+        const QString pdf = FDb.path(QStringLiteral("uzerine.pdf"));
+        {
+            QFile f(pdf);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(before), before.size());
+        }
+        FReport.Export(pdf, ReportExportFormat::Pdf);
+        const QByteArray after = read(pdf);
+        EXPECT_EQ(after.size(), size) << "over " << before.size() << " bytes";
+        EXPECT_TRUE(after.endsWith("%%EOF\n")) << "over " << before.size() << " bytes";
+        EXPECT_FALSE(after.contains(marker)) << "over " << before.size() << " bytes";
+        EXPECT_EQ(pdfText(pdf, true), text) << "over " << before.size() << " bytes";
+    }
 }
