@@ -43,6 +43,8 @@ ResultRow::~ResultRow()
 void ResultRow::takeKnownNames()
 {
     FNames = columns().fieldNames();
+    FLookedUp.reserve(size_t(FNames.size()));
+    FLearned.reserve(size_t(FNames.size()));
     LastLookUps &last = lastLookUps();
     // A name's column depends on the column names alone.
     if (!last.names.empty() && last.columns == FNames)
