@@ -119,9 +119,36 @@ ImportOutcome ImportRunner::runStatements(const ImportPolicy &policy, const std:
     build(statements);
     // Every statement keeps its own archive copy; names taken within the
     // same second get "_1", "_2", … instead of overwriting one another.
+    // Within the document's transaction the copies are written while its
+    // statements run, and waited for before it commits: a copy that cannot
+    // be written still ends the document rolled back, with nothing filed as
+    // a failed statement, as when the copies were written first.
+    ArchivePath::Copies copies;
     for (const QString &statement : statements)
-        FLastFile = ArchivePath::writeNewFile(FDm.getSaveFileName(policy.salesman, false) + policy.archiveSuffix,
-                                              statement + QStringLiteral("\r\n"));
+        copies.add(FDm.getSaveFileName(policy.salesman, false) + policy.archiveSuffix, statement + QStringLiteral("\r\n"));
+    const auto archived = [&] {
+        // The last copy written stays known also when a later one failed.
+        struct Last {
+            ImportRunner &runner;
+            const ArchivePath::Copies &copies;
+            ~Last()
+            {
+                if (!copies.lastWritten().isEmpty())
+                    runner.FLastFile = copies.lastWritten();
+            }
+        } last{*this, copies};
+        copies.finish();
+    };
+    struct Unconditioned {
+        TkvUniversalDataMod &dm;
+        ~Unconditioned() { dm.setCommitCondition(nullptr); }
+    } unconditioned{FDm};
+    if (FDm.documentTransactionOpen()) {
+        copies.start();
+        FDm.setCommitCondition(archived);
+    } else {
+        archived();
+    }
     QStringList script;
     for (const QString &statement : statements)
         script << statement + u';';
@@ -131,8 +158,11 @@ ImportOutcome ImportRunner::runStatements(const ImportPolicy &policy, const std:
                       + u';';
     try {
         FDm.ExecQuery(ScriptText(script), false, nullptr);
+        archived();
         return ImportOutcome::Imported;
     } catch (const KvError &e) {
+        // A copy that could not be written is what ended the document.
+        archived();
         if (policy.onFailure == ImportPolicy::OnFailure::Raise)
             throw;
         QString failed = statements.join(QStringLiteral(";\r\n"));

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <exception>
 #include <utility>
 
 TkvUniversalDataMod *kvUniversalDataMod = nullptr;
@@ -500,27 +501,59 @@ void TkvUniversalDataMod::ExecQuery(const QString &SQLStr, bool openExecute, Tkv
         // A document's statements run in the transaction its look-ups began,
         // and end it.
         const bool inDocument = std::exchange(FDocumentTransaction, false) && session.inTransaction();
+        std::function<void()> condition = std::exchange(FCommitCondition, nullptr);
+        // Its failure passes by the handling of a failed statement.
+        struct Unmet {
+            std::exception_ptr error;
+        };
+        const auto settle = [&condition] {
+            if (const std::function<void()> c = std::exchange(condition, nullptr)) {
+                try {
+                    c();
+                } catch (...) {
+                    throw Unmet{std::current_exception()};
+                }
+            }
+        };
         try {
             try {
-                if (mssql) {
-                    session.executeScript(SQLStr); // the wrapper holds the transaction
-                } else {
+                try {
                     if (!inDocument)
-                        session.startTransaction();
-                    session.executeScript(SQLStr);
-                    session.commit();
+                        settle();
+                    if (mssql) {
+                        session.executeScript(SQLStr); // the wrapper holds the transaction
+                    } else {
+                        if (!inDocument)
+                            session.startTransaction();
+                        try {
+                            session.executeScript(SQLStr);
+                        } catch (const KvError &) {
+                            settle();
+                            throw;
+                        }
+                        settle();
+                        session.commit();
+                    }
+                } catch (const KvDatabaseError &e) {
+                    ErrorFile::writeHata(e.message(), mssql ? MssqlScript::wrap(SQLStr) : SQLStr, clock);
+                    throw;
                 }
-            } catch (const KvDatabaseError &e) {
-                ErrorFile::writeHata(e.message(), mssql ? MssqlScript::wrap(SQLStr) : SQLStr, clock);
+            } catch (const KvError &) {
+                if (session.inTransaction())
+                    session.rollback();
+                tempQ.Close();
+                tempQ.SQL = SQLStr;
+                ErrorFile::writeHataliSql(SQLStr);
                 throw;
             }
-        } catch (const KvError &) {
-            if (session.inTransaction())
-                session.rollback();
-            tempQ.Close();
-            tempQ.SQL = SQLStr;
-            ErrorFile::writeHataliSql(SQLStr);
-            throw;
+        } catch (const Unmet &unmet) {
+            try {
+                if (session.inTransaction())
+                    session.rollback();
+            } catch (const KvError &) {
+                // The condition's own error is the one to report.
+            }
+            std::rethrow_exception(unmet.error);
         }
     }
     waitOpenTransaction();

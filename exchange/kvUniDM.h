@@ -108,6 +108,13 @@ public:
     void openDocumentTransaction();
     void rollbackDocumentTransaction();
     bool documentTransactionOpen() const { return FDocumentTransaction; }
+    // What the next ExecQuery in execute mode waits for before it commits or
+    // files a failure of its statements: within a document's transaction
+    // after its statements ran, otherwise before any of them runs. An error
+    // it raises rolls the statements back and reaches the caller as it is,
+    // with no files of a failed statement: what failed is the caller's own
+    // work, not a statement. Asked once; cleared with an empty one.
+    void setCommitCondition(std::function<void()> condition) { FCommitCondition = std::move(condition); }
 
     // --- queries
     std::unique_ptr<TkvQuery> CreateQ();
@@ -470,6 +477,7 @@ private:
     std::function<QDateTime()> FClock;
     std::function<void(int)> FSleep;
     bool FDocumentTransaction = false;
+    std::function<void()> FCommitCondition;
     QStringList FExtraTableFailures;
     void readFilter(TIniFile &ini, const QString &section, int &field, QString &filter, QString *value);
 };

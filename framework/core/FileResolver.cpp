@@ -3,14 +3,43 @@
 #include "ProgramFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+namespace {
+QString baseFolder(const QString &base)
+{
+    const QString current = QDir::fromNativeSeparators(base);
+    return current.isEmpty() ? QStringLiteral(".") : current;
+}
+
+QStringList segments(const QString &relative)
+{
+    return QDir::fromNativeSeparators(relative).split(u'/', Qt::SkipEmptyParts);
+}
+} // namespace
 
 namespace FileResolver {
 QString resolve(const QString &base, const QString &relative)
 {
-    QString current = QDir::fromNativeSeparators(base);
-    if (current.isEmpty())
-        current = QStringLiteral(".");
-    const QStringList parts = QDir::fromNativeSeparators(relative).split(u'/', Qt::SkipEmptyParts);
+    // A path that exists as it is spelt has every segment under the name
+    // asked for, which is what the segment-by-segment search returns: one
+    // look-up instead of one or more a segment (the archive asks for its
+    // day's folder at every statement).
+    QString spelt = baseFolder(base);
+    for (const QString &part : segments(relative)) {
+        if (!spelt.endsWith(u'/'))
+            spelt += u'/';
+        spelt += part;
+    }
+    if (QFileInfo::exists(spelt))
+        return spelt;
+    return resolveEachSegment(base, relative);
+}
+
+QString resolveEachSegment(const QString &base, const QString &relative)
+{
+    QString current = baseFolder(base);
+    const QStringList parts = segments(relative);
     bool missing = false;
     for (const QString &part : parts) {
         QString chosen = part;

@@ -86,13 +86,13 @@ QString writeNewFile(const QString &fileName, const QString &text)
     const QByteArray bytes = text.toUtf8();
     for (int n = nextNumbers().next(fileName);; ++n) {
         const QString candidate = numbered(fileName, n);
-        if (QFileInfo::exists(candidate))
-            continue;
         QFile file(candidate);
-        // Scripts can hold card numbers and names: their owner alone reads them.
+        // Scripts can hold card numbers and names: their owner alone reads
+        // them. The open is exclusive, so a name already taken is found by
+        // the open itself rather than by a look before it.
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             if (QFileInfo::exists(candidate))
-                continue; // taken between the look and the open
+                continue; // taken
             throw KvIOError(QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(candidate, file.errorString()));
         }
         nextNumbers().taken(fileName, n);
@@ -100,6 +100,44 @@ QString writeNewFile(const QString &fileName, const QString &text)
             throw KvIOError(QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(candidate, file.errorString()));
         return candidate;
     }
+}
+
+Copies::~Copies()
+{
+    if (FThread.joinable())
+        FThread.join();
+}
+
+void Copies::add(const QString &fileName, const QString &text)
+{
+    FFiles.append({fileName, text});
+}
+
+void Copies::start()
+{
+    if (!FWritten && !FThread.joinable())
+        FThread = std::thread([this] { write(); });
+}
+
+void Copies::write()
+{
+    try {
+        for (const auto &[fileName, text] : FFiles)
+            FLast = writeNewFile(fileName, text);
+    } catch (...) {
+        FFailure = std::current_exception();
+    }
+}
+
+void Copies::finish()
+{
+    if (FThread.joinable())
+        FThread.join();
+    else if (!FWritten)
+        write();
+    FWritten = true;
+    if (FFailure)
+        std::rethrow_exception(FFailure);
 }
 
 } // namespace ArchivePath

@@ -5,9 +5,13 @@
 // the caller appends. Two files of one name in one second never overwrite each
 // other: the later one gets "_1", "_2", … before its extension.
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
+#include <exception>
 #include <functional>
+#include <thread>
+#include <utility>
 
 namespace ArchivePath {
 using Clock = std::function<QDateTime()>;
@@ -29,4 +33,33 @@ QString freeFileName(const QString &fileName);
 // of one name costs no more per file than the first. Throws KvIOError when it
 // cannot be written.
 QString writeNewFile(const QString &fileName, const QString &text);
+
+// Files written with writeNewFile one after another, in the order added, on a
+// thread of their own once started, so that creating them overlaps with what
+// the caller does meanwhile (a document's statements on the server). finish()
+// waits for them; the destructor waits too, so no write outlives its owner.
+class Copies {
+public:
+    Copies() = default;
+    Copies(const Copies &) = delete;
+    Copies &operator=(const Copies &) = delete;
+    ~Copies();
+
+    void add(const QString &fileName, const QString &text);
+    void start();
+    // Waits for every file (written here when not started) and raises the
+    // first failure again, at every call; the files after it are not written.
+    void finish();
+    // The name of the last file written so far, once finished.
+    QString lastWritten() const { return FLast; }
+
+private:
+    void write();
+
+    QList<std::pair<QString, QString>> FFiles;
+    std::thread FThread;
+    bool FWritten = false;
+    QString FLast;
+    std::exception_ptr FFailure;
+};
 } // namespace ArchivePath

@@ -8,6 +8,8 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLocale>
 
@@ -37,6 +39,41 @@ TEST(FileResolver, PrefersTheExactName)
     home.write(QStringLiteral("Korvane.Dat"), "mixed");
     EXPECT_EQ(FileResolver::inProgramFolder(QStringLiteral("Korvane.Dat")), home.file(QStringLiteral("Korvane.Dat")));
     EXPECT_EQ(FileResolver::inProgramFolder(QStringLiteral("KORVANE.DAT")), home.file(QStringLiteral("KORVANE.DAT")));
+}
+
+// A path that exists as spelt is answered with one look-up; that shortcut
+// must give what looking up each segment gives, whatever the path holds.
+TEST(FileResolver, AnExistingPathResolvesAsEverySegmentLookedUp)
+{
+    TempProgramFolder home;
+    home.write(QStringLiteral("SQL/RUN/20261217/EXEC_101500.SQL"), "x");
+    home.write(QStringLiteral("Sql/Hata/20261217/a.SQL"), "y");
+    home.write(QStringLiteral("Korvane.Dat"), "z");
+    QFile::link(home.file(QStringLiteral("gone")), home.file(QStringLiteral("SQL/dangling")));
+    QFile::link(home.file(QStringLiteral("SQL/RUN")), home.file(QStringLiteral("run")));
+    const QString base = home.path();
+    const QString bases[] = {base, base.chopped(1), QDir::toNativeSeparators(base)};
+    const char *const cases[] = {
+        "SQL/RUN/20261217",                  // the archive's day folder, as spelt
+        "SQL/RUN/20261217/EXEC_101500.SQL",  // a file in it
+        "SQL/RUN/20261218",                  // tomorrow's, not yet made
+        "SQL/HATA/20261217",                 // there in another case
+        "sql/run/20261217",                  // every segment in another case
+        "SQL//RUN/./20261217/",              // empty segments, "." and a closing slash
+        "SQL/RUN/../RUN/20261217",           // ".."
+        "Sql/Hata/../../SQL/RUN",            // ".." below a folder of another case
+        "SQL/HATA/../RUN",                   // ".." after a segment spelt otherwise
+        "Korvane.Dat/RUN",                   // a file taken for a folder
+        "KORVANE.DAT",                       // a file in another case
+        "SQL/dangling",                      // a link to nothing
+        "run/20261217",                      // through a link
+        "",                                  // the base itself
+    };
+    for (const QString &b : bases)
+        for (const char *relative : cases)
+            EXPECT_EQ(FileResolver::resolve(b, QLatin1String(relative)),
+                      FileResolver::resolveEachSegment(b, QLatin1String(relative)))
+                << qPrintable(b) << " " << relative;
 }
 
 TEST(ProgramFolder, EnvironmentOverridesTheExecutableFolder)

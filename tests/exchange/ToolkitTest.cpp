@@ -299,4 +299,39 @@ TEST_P(StatementByStatement, TheDocumentIsOneTransactionThatEndsWhateverItsOutco
     EXPECT_EQ(rows("TBLKVONLINEDATA"), 2);
 }
 
+// The archive copies are written while the statements run; one that cannot
+// be written still ends the document as when every copy was written first:
+// raised, nothing of it committed, nothing filed as a failed statement, the
+// copies before it kept.
+TEST_P(StatementByStatement, ACopyThatCannotBeWrittenEndsTheDocumentBeforeItsCommit)
+{
+    const auto fine = [&](QStringList &statements) { statements << insert(1) << insert(2) << insert(3); };
+    const auto failing = [&](QStringList &statements) {
+        statements << insert(1) << QStringLiteral("INSERT INTO ") + t("TBLYOKTUR") + QStringLiteral("(ID) VALUES(1)");
+    };
+    const std::pair<std::function<void(QStringList &)>, char16_t> documents[] = {{fine, u'X'}, {failing, u'Y'}};
+    for (const auto &[build, letter] : documents) {
+        // The first copy's name is as long as a file name may be; the second,
+        // taken within the same second, gets "_1" and is too long.
+        ImportPolicy tooLong = policy(40);
+        tooLong.archiveSuffix = QString(255 - int(qstrlen("7_140509")) - 4, letter) + QStringLiteral(".SQL");
+        const QString first = QStringLiteral("SQL/RUN/20261217/7_140509") + tooLong.archiveSuffix;
+        ImportRunner runner(*e.dm);
+        EXPECT_THROW(runner.run(tooLong, build), KvIOError);
+        EXPECT_FALSE(db().inTransaction());
+        EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 0);
+        EXPECT_EQ(rows("TBLKVONLINEDATA"), 0);
+        EXPECT_EQ(e.files(), QStringList{first});
+        EXPECT_EQ(e.text(first), insert(1) + QStringLiteral("\r\n"));
+        EXPECT_EQ(runner.lastFile(), e.home.file(first));
+        QFile::remove(e.home.file(first));
+    }
+
+    // The next document goes in whole, with its copies.
+    EXPECT_EQ(ImportRunner(*e.dm).run(policy(40), fine), ImportOutcome::Imported);
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 3);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 1);
+    EXPECT_EQ(e.files().size(), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, StatementByStatement, ::testing::ValuesIn(kServers), serverName);
