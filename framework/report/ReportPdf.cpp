@@ -403,6 +403,18 @@ QByteArray postScriptName(const ReportFace &face)
     }
     return tag + '+' + name;
 }
+
+// The file's buffer, kept for the next export: freed last, it lies at the
+// top of the heap and is handed back to the system, and the next export
+// takes it again page by page. One larger than this (a big image went
+// through it) is not kept.
+constexpr qsizetype kKeptBufferMost = 1 << 18;
+
+PdfKeptOne<QByteArray> &keptBuffer()
+{
+    static PdfKeptOne<QByteArray> kept;
+    return kept;
+}
 } // namespace
 
 ReportPdfExport::ReportPdfExport(const QString &fileName) : FFile(fileName)
@@ -417,6 +429,8 @@ ReportPdfExport::ReportPdfExport(const QString &fileName) : FFile(fileName)
         && !FFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw KvIOError(QStringLiteral("%1 yazılamıyor: %2").arg(fileName, FFile.errorString()));
     FOffsets << 0 << -1 << -1; // object 0 is the free list head; 1 catalog, 2 page tree
+    if (std::unique_ptr<QByteArray> kept = keptBuffer().take([] { return std::unique_ptr<QByteArray>(); }))
+        FPending = std::move(*kept);
 }
 
 int ReportPdfExport::reserve()
@@ -676,6 +690,10 @@ void ReportPdfExport::text(PdfContent &out, const PreparedItem &item, double pag
 ReportPdfExport::~ReportPdfExport()
 {
     cut();
+    if (FPending.capacity() <= kKeptBufferMost) {
+        FPending.resize(0);
+        keptBuffer().put(std::make_unique<QByteArray>(std::move(FPending)));
+    }
     PdfDeflater::release(std::move(FDeflater));
     PdfCompressor::release(std::move(FCompressor));
 }

@@ -176,6 +176,30 @@ protected:
     DbQuery FOutside;
 };
 
+// Objects of a PDF that do not stand where its cross-reference table says
+// (none when every entry points at "<number> 0 obj").
+QString misplacedObjects(const QByteArray &pdf)
+{
+    const qsizetype at = pdf.lastIndexOf("startxref\n");
+    if (at < 0)
+        return QStringLiteral("no startxref");
+    const qint64 xref = pdf.mid(at + 10).split('\n').value(0).toLongLong();
+    const QList<QByteArray> lines = pdf.mid(xref).split('\n');
+    if (lines.value(0) != "xref")
+        return QStringLiteral("no xref at %1").arg(xref);
+    const int count = lines.value(1).split(' ').value(1).toInt();
+    QStringList wrong;
+    for (int i = 1; i < count; ++i) {
+        const QList<QByteArray> entry = lines.value(2 + i).split(' ');
+        if (entry.value(2) != "n")
+            continue;
+        const qint64 offset = entry.value(0).toLongLong();
+        if (!pdf.mid(offset).startsWith(QByteArray::number(i) + " 0 obj"))
+            wrong << QString::number(i);
+    }
+    return wrong.join(u' ');
+}
+
 // The bytes of a rendered page as PGM: where the first differing pixel lies.
 QString firstDifference(const QByteArray &a, const QByteArray &b)
 {
@@ -318,6 +342,37 @@ TEST_F(ReportOutput, APdfWrittenOverAnotherFileHoldsTheReportAlone)
         EXPECT_EQ(after.size(), size) << "over " << before.size() << " bytes";
         EXPECT_TRUE(after.endsWith("%%EOF\n")) << "over " << before.size() << " bytes";
         EXPECT_FALSE(after.contains(marker)) << "over " << before.size() << " bytes";
+        EXPECT_EQ(misplacedObjects(after), QString()) << "over " << before.size() << " bytes";
         EXPECT_EQ(pdfText(pdf, true), text) << "over " << before.size() << " bytes";
     }
+}
+
+TEST_F(ReportOutput, APdfExportThatFailedLeavesNothingToTheNext)
+{
+    const QString fresh = FDb.path(QStringLiteral("yeni.pdf"));
+    FReport.Export(fresh, ReportExportFormat::Pdf);
+    const QByteArray before = read(fresh);
+    ASSERT_GT(before.size(), 1000);
+    EXPECT_EQ(misplacedObjects(before), QString());
+
+    // A report that fails on its twelfth row, on its second page.
+    Report failing;
+    FDb.load(failing, R"(<Report>
+  <Query Name="Q"><SQL>SELECT * FROM CIKTI ORDER BY ID</SQL></Query>
+  <Page>
+    <Band Kind="MasterData" Name="MD" Height="30" DataSet="Q">
+      <Memo Name="m1" Left="0" Top="0" Width="100" Height="5">Satır [Q."ID"]: [10 div (Q."ID" - 12)]</Memo>
+    </Band>
+  </Page>
+</Report>)");
+    const QString broken = FDb.path(QStringLiteral("bozuk.pdf"));
+    EXPECT_THROW(failing.Export(broken, ReportExportFormat::Pdf), KvError);
+    EXPECT_FALSE(QFile::exists(broken));
+
+    const QString pdf = FDb.path(QStringLiteral("sonraki.pdf"));
+    FReport.Export(pdf, ReportExportFormat::Pdf);
+    const QByteArray after = read(pdf);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(misplacedObjects(after), QString());
+    EXPECT_EQ(pdfText(pdf, true), pdfText(fresh, true));
 }
