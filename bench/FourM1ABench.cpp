@@ -137,15 +137,17 @@ int main(int argc, char **argv)
                       .arg(1000 + customers)))
             return 1;
 
-        // The fastest of three rounds each, alternating, so that neither side
-        // profits from a cache the other warmed.
+        // The fastest of five rounds each, the export and the paged bare read
+        // taking turns in both orders, so that neither side profits from a
+        // cache the other warmed and a busy shared server disturbs the
+        // figures least.
         QElapsedTimer t;
         const QSqlDatabase connection = static_cast<QtDbSession &>(db).database();
         qint64 read = 0;
         qint64 exported = 0;
         int bareRows = 0;
         double exportMs = 1e300, bareMs = 1e300, pagedMs = 1e300;
-        for (int round = 0; round < 3; ++round) {
+        const auto exportPages = [&] {
             t.start();
             exported = 0;
             QString key = QStringLiteral("0");
@@ -160,20 +162,36 @@ int main(int argc, char **argv)
                 key = QString::number(page.ReadRecord<TCariRec>().KARTNO);
             }
             exportMs = std::min(exportMs, t.nsecsElapsed() / 1e6);
-            t.restart();
-            // The same page statements on a forward-only query that reads
-            // every value and keeps none: what the paging itself costs.
+        };
+        // The same page statements on a forward-only query that reads every
+        // value and keeps none: what the paging itself costs.
+        const auto readPagesBare = [&] {
+            t.start();
             const BarePages pages = readBarePages(connection, [&](qint64 last) {
                 return Tkv4m1ADM::cariPageSql(dm->MAXSENDRECCOUNT, QString::number(last));
             });
             if (!pages.error.isEmpty()) {
                 std::fprintf(stderr, "%s\n", qPrintable(pages.error));
-                rc = 1;
-                break;
+                return false;
             }
             read = pages.values;
             pagedMs = std::min(pagedMs, t.nsecsElapsed() / 1e6);
-            t.restart();
+            return true;
+        };
+        for (int round = 0; round < 5; ++round) {
+            bool ok;
+            if (round % 2 == 0) {
+                exportPages();
+                ok = readPagesBare();
+            } else {
+                ok = readPagesBare();
+                exportPages();
+            }
+            if (!ok) {
+                rc = 1;
+                break;
+            }
+            t.start();
             bareRows = db.select(QLatin1String(kBareSql)).rowCount();
             bareMs = std::min(bareMs, t.nsecsElapsed() / 1e6);
         }
