@@ -9,7 +9,8 @@
 //   1.3 times. The bare side is
 //   the document's own rows written and nothing else; the import adds the
 //   duplicate test, the price and key look-ups, the archive copies, the log
-//   row and the engine's error handling. Printed beside it, for a document
+//   row and the engine's error handling. The ratio is of the sums; the
+//   median of the turns' own ratios is printed too. Printed beside it, for a document
 //   of each side: the commits (from the server's transaction numbers), the
 //   round trips (counted by a relay on the loopback) and the pages written.
 //
@@ -36,6 +37,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <vector>
 
 #include <cstdio>
 
@@ -287,12 +289,16 @@ int main(int argc, char **argv)
         qint64 importCommits = 0, bareCommits = 0, importPageWrites = 0, barePageWrites = 0;
         int sent = 0;
         qsizetype archivedCount = 0;
+        // Each turn's ratio: their median is less moved by a burst of load
+        // that falls on one side of a turn only.
+        std::vector<double> turnRatios;
         for (int from = 0; from < invoices; from += chunk) {
             const qint64 firstDoc = lastDocKey();
             const ServerCounts beforeImport = serverCounts();
             t.restart();
             importInvoices(from, std::min(invoices, from + chunk));
-            importMs += t.nsecsElapsed() / 1e6;
+            const double turnImportMs = t.nsecsElapsed() / 1e6;
+            importMs += turnImportMs;
             const ServerCounts afterImport = serverCounts();
             importCommits += commitsBetween(beforeImport, afterImport);
             importPageWrites += afterImport.pageWrites - beforeImport.pageWrites;
@@ -301,7 +307,9 @@ int main(int argc, char **argv)
             const ServerCounts beforeBare = serverCounts();
             t.restart();
             const int chunkSent = sendBare(archived.mid(archivedCount));
-            bareImportMs += t.nsecsElapsed() / 1e6;
+            const double turnBareMs = t.nsecsElapsed() / 1e6;
+            bareImportMs += turnBareMs;
+            turnRatios.push_back(turnImportMs / turnBareMs);
             const ServerCounts afterBare = serverCounts();
             bareCommits += commitsBetween(beforeBare, afterBare);
             barePageWrites += afterBare.pageWrites - beforeBare.pageWrites;
@@ -344,6 +352,11 @@ int main(int argc, char **argv)
                     "(goal <= 1.3)\n",
                     invoices, importMs, importMs / invoices, sent, bareImportMs, bareImportMs / invoices,
                     importMs / bareImportMs);
+        std::sort(turnRatios.begin(), turnRatios.end());
+        if (!turnRatios.empty())
+            std::printf("  the %zu turns of %d documents each: median ratio %.2f (quartiles %.2f and %.2f)\n",
+                        turnRatios.size(), chunk, turnRatios[turnRatios.size() / 2], turnRatios[turnRatios.size() / 4],
+                        turnRatios[turnRatios.size() * 3 / 4]);
         std::printf("  a document imported: %.2f commits, %.1f round trips, %.1f page writes; sent bare: %.2f commits, "
                     "%.1f round trips, %.1f page writes (forced writes %s; round trips of %d more documents)\n",
                     double(importCommits) / invoices, double(importTrips) / counted, double(importPageWrites) / invoices,

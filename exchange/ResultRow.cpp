@@ -6,10 +6,50 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
-ResultRow::ResultRow(const DbResult &result) : FResult(&result), FColumnsId(newColumnsId()) {}
+namespace {
+// Per thread: the names the last adapter looked up and the columns it had.
+struct LastLookUps {
+    QStringList columns;
+    std::vector<ResultRow::KnownName> names;
+};
+LastLookUps &lastLookUps()
+{
+    thread_local LastLookUps last;
+    return last;
+}
+} // namespace
 
-ResultRow::ResultRow(const DbRow &row) : FCurrent(&row), FColumnsId(newColumnsId()) {}
+ResultRow::ResultRow(const DbResult &result) : FResult(&result), FColumnsId(newColumnsId())
+{
+    takeKnownNames();
+}
+
+ResultRow::ResultRow(const DbRow &row) : FCurrent(&row), FColumnsId(newColumnsId())
+{
+    takeKnownNames();
+}
+
+ResultRow::~ResultRow()
+{
+    if (FLearned.empty())
+        return;
+    LastLookUps &last = lastLookUps();
+    last.columns = FNames;
+    last.names = std::move(FLearned);
+}
+
+void ResultRow::takeKnownNames()
+{
+    FNames = columns().fieldNames();
+    FLookedUp.reserve(size_t(FNames.size()));
+    FLearned.reserve(size_t(FNames.size()));
+    LastLookUps &last = lastLookUps();
+    // A name's column depends on the column names alone.
+    if (!last.names.empty() && last.columns == FNames)
+        FKnown = std::move(last.names);
+}
 
 int ResultRow::lookUp(const char *name) const
 {
@@ -18,6 +58,13 @@ int ResultRow::lookUp(const char *name) const
             FNext = i + 1;
             return FLookedUp[i].second;
         }
+    if (FKnownNext < FKnown.size() && FKnown[FKnownNext].name == name) {
+        KnownName &known = FKnown[FKnownNext++];
+        FLookedUp.emplace_back(name, known.index);
+        FNext = FLookedUp.size();
+        FLearned.push_back(std::move(known));
+        return FLookedUp.back().second;
+    }
     for (std::size_t i = 0; i < FLookedUp.size(); ++i)
         if (std::strcmp(FLookedUp[i].first, name) == 0) {
             FNext = i + 1;
@@ -28,6 +75,7 @@ int ResultRow::lookUp(const char *name) const
         throw KvError(QStringLiteral("Sorguda %1 alanı yok").arg(QLatin1String(name)));
     FLookedUp.emplace_back(name, index);
     FNext = FLookedUp.size();
+    FLearned.push_back({name, index});
     return index;
 }
 
@@ -47,31 +95,21 @@ QString ResultRow::otherText(const QVariant &v)
     return RecordValue::isNull(v) ? QString() : v.toString();
 }
 
-double ResultRow::number(int column) const
+double ResultRow::otherNumber(const QVariant &v)
 {
-    const QVariant &v = cell(column);
-    switch (RecordValue::typeId(v)) {
-    case QMetaType::Double: return *static_cast<const double *>(v.constData());
-    case QMetaType::Int: return *static_cast<const int *>(v.constData());
-    case QMetaType::LongLong: return double(*static_cast<const qlonglong *>(v.constData()));
-    default: return v.toDouble();
-    }
+    return v.toDouble();
 }
 
-int ResultRow::integer(int column) const
+int ResultRow::otherInteger(const QVariant &v)
 {
-    const QVariant &v = cell(column);
-    switch (RecordValue::typeId(v)) {
-    case QMetaType::Int: return *static_cast<const int *>(v.constData());
-    case QMetaType::LongLong: return int(*static_cast<const qlonglong *>(v.constData()));
-    default: return RecordValue::isNull(v) ? 0 : int(qRound64(v.toDouble()));
-    }
+    return RecordValue::isNull(v) ? 0 : int(qRound64(v.toDouble()));
 }
 
 namespace {
-// "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss" (SQLite keeps dates as such text);
-// false for anything else.
-bool isoText(const QString &s, QDate &outDate, QTime &outTime)
+// "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss" (SQLite keeps dates as such text) as
+// the moment it names; nothing for any other text or a day or time that is
+// not in the calendar.
+std::optional<TDateTime> isoText(const QString &s)
 {
     const auto digits = [&](qsizetype at, int count, int &value) {
         value = 0;
@@ -85,20 +123,14 @@ bool isoText(const QString &s, QDate &outDate, QTime &outTime)
     };
     int y, m, d, h = 0, n = 0, sec = 0;
     if (s.size() != 10 && s.size() != 19)
-        return false;
+        return std::nullopt;
     if (!digits(0, 4, y) || s.at(4) != u'-' || !digits(5, 2, m) || s.at(7) != u'-' || !digits(8, 2, d))
-        return false;
+        return std::nullopt;
     if (s.size() == 19
         && (s.at(10) != u' ' || !digits(11, 2, h) || s.at(13) != u':' || !digits(14, 2, n) || s.at(16) != u':'
             || !digits(17, 2, sec)))
-        return false;
-    const QDate date(y, m, d);
-    const QTime time(h, n, sec);
-    if (!date.isValid() || !time.isValid())
-        return false;
-    outDate = date;
-    outTime = time;
-    return true;
+        return std::nullopt;
+    return DateTimeConv::fromParts(y, m, d, h, n, sec);
 }
 } // namespace
 
@@ -110,13 +142,10 @@ TDateTime ResultRow::dateTime(int column) const
     switch (RecordValue::typeId(v)) {
     case QMetaType::QDate: return DateTimeConv::fromDate(*static_cast<const QDate *>(v.constData()));
     case QMetaType::QDateTime: return DateTimeConv::fromDateTime(*static_cast<const QDateTime *>(v.constData()));
-    case QMetaType::QString: {
-        QDate d;
-        QTime t;
-        if (isoText(*static_cast<const QString *>(v.constData()), d, t))
-            return DateTimeConv::fromDateTime(d, t);
+    case QMetaType::QString:
+        if (const std::optional<TDateTime> t = isoText(*static_cast<const QString *>(v.constData())))
+            return *t;
         break;
-    }
     default: break;
     }
     return DateTimeConv::fromDateTime(v.toDateTime());

@@ -10,6 +10,7 @@
 #include "FixedText.h"
 #include "RecordRow.h"
 
+#include <string>
 #include <vector>
 
 class ResultRow final : public RecordRow {
@@ -18,6 +19,7 @@ public:
     explicit ResultRow(const DbResult &result);
     // The current row of a query being read, whichever it is at the time.
     explicit ResultRow(const DbRow &row);
+    ~ResultRow() override;
 
     // Moves to a row of a held result.
     ResultRow &at(int row)
@@ -57,33 +59,60 @@ public:
     TDateTime dateTime(const char *name) const { return dateTime(column(name)); }
     bool isNull(const char *name) const { return cell(column(name)).isNull(); }
     // A text straight into a record's text field (as StrToWideArray stores it).
-    void textInto(const char *name, TWideArray &field) const { storeText(column(name), field, &StrToWideArray); }
-    void textInto(const char *name, TShortWideArray &field) const
-    {
-        storeText(column(name), field, &StrToShortWideArray);
-    }
+    void textInto(const char *name, TWideArray &field) const { storeText(cell(column(name)), field); }
+    void textInto(const char *name, TShortWideArray &field) const { storeText(cell(column(name)), field); }
 
-    // The same by column index.
+    // The same by column index. The kinds the drivers deliver are read in
+    // place, inline: an export reads every field of every row.
     QString text(int column) const;
-    double number(int column) const;
-    int integer(int column) const;
+    double number(int column) const
+    {
+        const QVariant &v = cell(column);
+        switch (RecordValue::typeId(v)) {
+        case QMetaType::Double: return *static_cast<const double *>(v.constData());
+        case QMetaType::Int: return *static_cast<const int *>(v.constData());
+        case QMetaType::LongLong: return double(*static_cast<const qlonglong *>(v.constData()));
+        default: return otherNumber(v);
+        }
+    }
+    int integer(int column) const
+    {
+        const QVariant &v = cell(column);
+        switch (RecordValue::typeId(v)) {
+        case QMetaType::Int: return *static_cast<const int *>(v.constData());
+        case QMetaType::LongLong: return int(*static_cast<const qlonglong *>(v.constData()));
+        default: return otherInteger(v);
+        }
+    }
     TDateTime dateTime(int column) const;
+
+    // A name as looked up, kept as text: the caller's pointer may not last.
+    struct KnownName {
+        std::string name;
+        int index;
+    };
 
 private:
     const DbResult &columns() const { return FCurrent ? FCurrent->columns() : *FResult; }
     const QVariant &cell(int column) const { return FCurrent ? FCurrent->value(column) : FResult->value(FRow, column); }
     int lookUp(const char *name) const;
+    void takeKnownNames();
     // The text of a value that holds no text: empty for a null.
     static QString otherText(const QVariant &v);
-    // A text the value holds is stored as it is, without a copy.
-    template <class Field>
-    void storeText(int column, Field &field, void (*store)(QStringView, Field &)) const
+    // The kinds the inline reads leave to QVariant's conversions.
+    static double otherNumber(const QVariant &v);
+    static int otherInteger(const QVariant &v);
+    // A text the value holds is stored as it is, without a copy; a null is
+    // the empty text.
+    template <std::size_t N>
+    static void storeText(const QVariant &v, std::array<char16_t, N> &field)
     {
-        const QVariant &v = cell(column);
         if (RecordValue::typeId(v) == QMetaType::QString)
-            store(*static_cast<const QString *>(v.constData()), field);
+            FixedText::store(QStringView(*static_cast<const QString *>(v.constData())), field);
+        else if (RecordValue::isNull(v))
+            FixedText::store(QStringView(), field);
         else
-            store(otherText(v), field);
+            FixedText::store(QStringView(otherText(v)), field);
     }
 
     const DbResult *FResult = nullptr;
@@ -94,4 +123,13 @@ private:
     // pointer finds most of them without a string comparison.
     mutable std::vector<std::pair<const char *, int>> FLookedUp;
     mutable std::size_t FNext = 0;
+
+    // The page after page of an export are queries of the same columns, read
+    // by the same filler in the same order: the names the last adapter over
+    // the same columns looked up, in its order, are each taken after one
+    // comparison (FKnown); this adapter's own (FLearned) are left for the next.
+    QStringList FNames;
+    mutable std::vector<KnownName> FKnown;
+    mutable std::size_t FKnownNext = 0;
+    mutable std::vector<KnownName> FLearned;
 };

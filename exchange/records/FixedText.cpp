@@ -3,30 +3,11 @@
 #include "SqlFormat.h"
 
 #include <algorithm>
-#include <cstring>
-#include <utility>
+
+static_assert(kWideArrayMaxText == std::tuple_size_v<TWideArray> - 2
+              && kShortWideArrayMaxText == std::tuple_size_v<TShortWideArray> - 2);
 
 namespace {
-// Zeros over a field in pieces of 16 bytes: the compiler writes each as one
-// vector store, where the field's whole size became a slow string
-// instruction. Exports zero every text field of every row.
-template <std::size_t... Piece>
-void zeroPieces(unsigned char *p, std::index_sequence<Piece...>)
-{
-    (std::memset(p + Piece * 16, 0, 16), ...);
-}
-
-template <std::size_t N>
-void storeText(QStringView text, std::array<char16_t, N> &dest, qsizetype maxText)
-{
-    constexpr std::size_t bytes = sizeof dest, whole = bytes / 16;
-    auto *p = reinterpret_cast<unsigned char *>(dest.data());
-    zeroPieces(p, std::make_index_sequence<whole>());
-    std::memset(p + whole * 16, 0, bytes - whole * 16);
-    if (text.size() <= maxText && !text.isEmpty())
-        std::memcpy(dest.data(), text.utf16(), static_cast<std::size_t>(text.size()) * sizeof(char16_t));
-}
-
 template <std::size_t N>
 QString loadText(const std::array<char16_t, N> &src)
 {
@@ -38,7 +19,7 @@ QString loadText(const std::array<char16_t, N> &src)
 
 void StrToWideArray(QStringView S, TWideArray &Dest)
 {
-    storeText(S, Dest, kWideArrayMaxText);
+    FixedText::store(S, Dest);
 }
 
 QString WideArrayToStr(const TWideArray &Src)
@@ -48,7 +29,7 @@ QString WideArrayToStr(const TWideArray &Src)
 
 void StrToShortWideArray(QStringView S, TShortWideArray &Dest)
 {
-    storeText(S, Dest, kShortWideArrayMaxText);
+    FixedText::store(S, Dest);
 }
 
 QString ShortWideArrayToStr(const TShortWideArray &Src)

@@ -340,9 +340,10 @@ bool QtDbSession::readRows(const QString &sql, DbRow &row, const std::function<v
         lengths << field.length();
         padded.push_back(padsText(driver, field.typeID()));
     }
-    DbResult columns(names);
+    DbResult columns = names == FLastColumns.fieldNames() ? FLastColumns : DbResult(names);
     columns.setFieldTypes(types);
     columns.setFieldLengths(lengths);
+    FLastColumns = columns;
     row = DbRow(std::move(columns));
     const int count = int(names.size());
     for (int number = 0; more && query.next(); ++number) {

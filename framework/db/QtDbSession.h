@@ -78,4 +78,8 @@ private:
     DbConnectionSettings FSettings;
     bool FFromSettings = false;
     qint64 FAttachmentId = 0; // Firebird's number of this connection
+    // The columns of the last query read, without rows: an export asks for
+    // page after page of the same columns, whose index of names is then
+    // built once.
+    DbResult FLastColumns;
 };

@@ -51,8 +51,11 @@ public:
             // Compared in place: a copy for every character of a long script
             // would cost more than the splitting itself.
             if (QStringView(s).mid(i, terminator.size()) == terminator) {
+                // The terminator that ended the statement, also when the
+                // statement sets another one.
+                const qsizetype length = terminator.size();
                 finish(i);
-                i += terminator.size();
+                i += length;
                 codeStart = -1;
                 continue;
             }
@@ -62,6 +65,14 @@ public:
             }
             if (codeStart < 0)
                 codeStart = i;
+            if (ordinary(c)) {
+                // A run of characters that start nothing goes by at once: most
+                // of a statement is names, numbers, blanks and punctuation.
+                do
+                    ++i;
+                while (i < n && ordinary(s.at(i)));
+                continue;
+            }
             if (c == u'\'') {
                 const bool escapes = r.backslashEscapes
                                      || (r.dollarQuotes && i > 0 && (s.at(i - 1) == u'E' || s.at(i - 1) == u'e')
@@ -90,6 +101,29 @@ public:
     }
 
 private:
+    // A character that none of the rules above takes for the start of a
+    // comment, quote or terminator: inside a statement all it does is to be
+    // part of it (blanks too; they only matter between statements).
+    bool ordinary(QChar c) const
+    {
+        const char16_t u = c.unicode();
+        if (u == terminator.front())
+            return false;
+        switch (u) {
+        case u'-':
+        case u'#':
+        case u'/':
+        case u'\'':
+        case u'"':
+        case u'`':
+        case u'[':
+        case u'$':
+            return false;
+        default:
+            return true;
+        }
+    }
+
     qsizetype skipToLineEnd(qsizetype i) const
     {
         while (i < s.size() && s.at(i) != u'\n' && s.at(i) != u'\r')
@@ -125,7 +159,7 @@ private:
         if (codeStart < 0 || codeStart >= end)
             return;
         const QString statement = s.mid(codeStart, end - codeStart).trimmed();
-        if (r.setTerm) {
+        if (r.setTerm && statement.startsWith(QLatin1String("SET"), Qt::CaseInsensitive)) {
             static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)$"),
                                                     QRegularExpression::CaseInsensitiveOption);
             const QRegularExpressionMatch m = setTerm.match(statement);

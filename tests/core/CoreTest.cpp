@@ -16,6 +16,7 @@
 #include <cmath>
 #include <csignal>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 TEST(FileResolver, FindsFilesWithoutRegardToCase)
@@ -215,4 +216,42 @@ TEST(TerminationSignals, EachStopSignalReachesTheEventLoopOnce)
     // The test process must die on these signals again.
     for (const int s : {SIGTERM, SIGHUP, SIGINT})
         ::signal(s, SIG_DFL);
+}
+
+// A date read from its numbers must be the one QDate and QTime make of them,
+// and refused wherever they refuse it: every day around the ends of February
+// and of the year, from year 1 to 9999, and days and times just out of range.
+TEST(DateTime, FromPartsIsWhatQDateAndQTimeMake)
+{
+    const auto general = [](int y, int m, int d, int h, int n, int s) -> std::optional<TDateTime> {
+        const QDate date(y, m, d);
+        const QTime time(h, n, s);
+        if (!date.isValid() || !time.isValid())
+            return std::nullopt;
+        return DateTimeConv::fromDateTime(date, time);
+    };
+    int checked = 0;
+    for (int y = 0; y <= 9999; ++y)
+        for (const auto &[m, d] : std::initializer_list<std::pair<int, int>>{
+                 {0, 1}, {1, 0}, {1, 1}, {1, 31}, {1, 32}, {2, 28}, {2, 29}, {2, 30}, {3, 1}, {4, 30}, {4, 31},
+                 {6, 31}, {9, 31}, {11, 30}, {11, 31}, {12, 31}, {12, 32}, {13, 1}}) {
+            const int h = y % 24, n = (y * 7) % 60, s = (y * 13) % 60;
+            ASSERT_EQ(DateTimeConv::fromParts(y, m, d, h, n, s), general(y, m, d, h, n, s))
+                << y << "-" << m << "-" << d << " " << h << ":" << n << ":" << s;
+            ++checked;
+        }
+    EXPECT_EQ(checked, 10000 * 18);
+    // Times just out of range, and the last moment of a day.
+    for (const auto &[h, n, s] : std::initializer_list<std::tuple<int, int, int>>{
+             {24, 0, 0}, {23, 60, 0}, {23, 59, 60}, {-1, 0, 0}, {23, 59, 59}, {0, 0, 0}})
+        EXPECT_EQ(DateTimeConv::fromParts(2026, 12, 17, h, n, s), general(2026, 12, 17, h, n, s))
+            << h << ":" << n << ":" << s;
+    // Worked by hand: days since 30.12.1899, the time of day as the fraction,
+    // counted forward from midnight also before the epoch.
+    EXPECT_EQ(DateTimeConv::fromParts(2026, 12, 17, 13, 45, 30), 46373 + 49530.0 / 86400);
+    EXPECT_EQ(DateTimeConv::fromParts(1899, 12, 29, 6, 0, 0), -1.25);
+    EXPECT_EQ(DateTimeConv::fromParts(1900, 3, 1, 0, 0, 0), 61.0);
+    EXPECT_EQ(DateTimeConv::fromParts(1, 1, 1, 12, 0, 0), -693593.5);
+    EXPECT_EQ(DateTimeConv::fromParts(1900, 2, 29, 0, 0, 0), std::nullopt) << "1900 is no leap year";
+    EXPECT_EQ(DateTimeConv::fromParts(2000, 2, 29, 0, 0, 0), 36585.0) << "2000 is";
 }

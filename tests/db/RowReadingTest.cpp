@@ -106,6 +106,56 @@ TEST_P(RowReading, HandsEachRowInOrderWithItsValuesAsStored)
     EXPECT_FALSE(FSession.inTransaction());
 }
 
+// Queries one after another on one session with the same column names, but
+// of other kinds or in another order (as an export's pages come, and as they
+// must not be mistaken for): each row is described by its own query.
+TEST_P(RowReading, EachQueryDescribesItsOwnColumns)
+{
+    struct First {
+        int id = -2, name = -2, code = -2;
+        int idKind = 0;
+        QVariant idValue;
+        QString codeText;
+    };
+    const auto first = [&](const QString &columns) {
+        First f;
+        FSession.forEachRow(QStringLiteral("SELECT %1 FROM %2 WHERE ID = 1").arg(columns, FTable),
+                            [&](const DbRow &row) {
+                                f.id = row.fieldIndex(QStringLiteral("ID"));
+                                f.name = row.fieldIndex(QStringLiteral("NAME"));
+                                f.code = row.fieldIndex(QStringLiteral("CODE"));
+                                f.idKind = row.columns().fieldType(f.id).id();
+                                f.idValue = row.value(f.id);
+                                f.codeText = row.value(f.code).toString();
+                            });
+        return f;
+    };
+    const First plain = first(QStringLiteral("ID, NAME, CODE"));
+    EXPECT_EQ(plain.id, 0);
+    EXPECT_EQ(plain.name, 1);
+    EXPECT_EQ(plain.code, 2);
+    EXPECT_NE(plain.idKind, int(QMetaType::QString));
+    EXPECT_EQ(plain.idValue.toInt(), 1);
+    EXPECT_EQ(plain.codeText, QStringLiteral("C1"));
+
+    const First otherKinds = first(QStringLiteral("NAME AS ID, ID AS NAME, CODE"));
+    EXPECT_EQ(otherKinds.id, 0);
+    EXPECT_EQ(otherKinds.idKind, int(QMetaType::QString)) << "the kinds of this query, not of the last";
+    EXPECT_EQ(otherKinds.idValue.toString(), QStringLiteral("Şişli Gıda"));
+
+    const First otherOrder = first(QStringLiteral("CODE, NAME, ID"));
+    EXPECT_EQ(otherOrder.id, 2) << "the order of this query, not of the last";
+    EXPECT_EQ(otherOrder.name, 1);
+    EXPECT_EQ(otherOrder.code, 0);
+    EXPECT_EQ(otherOrder.idValue.toInt(), 1);
+    EXPECT_EQ(otherOrder.codeText, QStringLiteral("C1")) << "a CHAR comes without its padding";
+
+    const First again = first(QStringLiteral("ID, NAME, CODE"));
+    EXPECT_EQ(again.id, 0);
+    EXPECT_EQ(again.code, 2);
+    EXPECT_EQ(again.idValue.toInt(), 1);
+}
+
 TEST_P(RowReading, TheCallersWorkRunsUnderTheCallersLocale)
 {
     TurkishLocale turkish;

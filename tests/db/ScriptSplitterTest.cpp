@@ -47,6 +47,17 @@ const SplitCase kCases[] = {
     {"mssql_bracket_name", SqlDialect::MSSQL, "SELECT [a;]]b] FROM T;C", {"SELECT [a;]]b] FROM T", "C"}},
     {"unterminated_quote_is_one_statement", SqlDialect::SQLite, "SELECT 'abc;def", {"SELECT 'abc;def"}},
     {"crlf_kept_inside", SqlDialect::SQLite, "INSERT INTO T\r\nVALUES (1);\r\n", {"INSERT INTO T\r\nVALUES (1)"}},
+    // Each of these follows a name or number directly, with no blank before it.
+    // A terminator set back to a shorter one ends the SET TERM whole.
+    {"terminator_set_to_letters", SqlDialect::Firebird, "SET TERM GO ;\nSELECT 1 FROM RDB$DATABASEGO X;YGO\nSET TERM ; GO\nZ;",
+     {"SELECT 1 FROM RDB$DATABASE", "X;Y", "Z"}},
+    {"terminator_set_to_punctuation", SqlDialect::Firebird, "SET TERM !! ;\nA(1)!!B!!SET TERM ; !!\nC;", {"A(1)", "B", "C"}},
+    {"quote_after_a_name", SqlDialect::SQLite, "SELECT'a;b'||x\"c;d\";C", {"SELECT'a;b'||x\"c;d\"", "C"}},
+    {"comments_after_a_name", SqlDialect::SQLite, "A--x;\nB/*;*/C;D", {"A--x;\nB/*;*/C", "D"}},
+    {"dollar_body_after_a_parenthesis", SqlDialect::PostgreSQL, "SELECT($$A;$$);B", {"SELECT($$A;$$)", "B"}},
+    {"dollar_in_a_name", SqlDialect::PostgreSQL, "SELECT A$$B;C$$", {"SELECT A$$B", "C$$"}},
+    {"other_blanks_are_blanks", SqlDialect::SQLite, "A;\u00a0\u3000;\u2028B\u00a0;", {"A", "B"}},
+    {"letters_beyond_ascii", SqlDialect::SQLite, "SELECT 'ş' AS ÇAĞ;İ", {"SELECT 'ş' AS ÇAĞ", "İ"}},
 };
 
 class ScriptSplitterCases : public ::testing::TestWithParam<SplitCase> {};
