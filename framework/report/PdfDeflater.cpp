@@ -9,7 +9,16 @@
 struct PdfCompressor::Stream {
     z_stream Z{};
     bool Ready = false;
+    // Room a page is compressed into: a page shrinks about sixfold, and a
+    // new buffer of the bound's size, taken for each and given back by the
+    // other thread, costs more than copying what it comes to.
+    std::vector<char> Room;
 };
+
+namespace {
+// Larger ones (images) are compressed into a buffer of their own.
+constexpr uLong kRoomMost = 1 << 18;
+} // namespace
 
 PdfCompressor::PdfCompressor(int level) : FStream(new Stream), FLevel(level)
 {
@@ -27,13 +36,26 @@ QByteArray PdfCompressor::compress(const QByteArray &data)
 {
     z_stream &z = FStream->Z;
     if (FStream->Ready && deflateReset(&z) == Z_OK) {
-        QByteArray out(qsizetype(deflateBound(&z, uLong(data.size()))), Qt::Uninitialized);
+        const uLong bound = deflateBound(&z, uLong(data.size()));
+        QByteArray out;
+        char *to = nullptr;
+        if (bound <= kRoomMost) {
+            if (FStream->Room.size() < bound)
+                FStream->Room.resize(bound);
+            to = FStream->Room.data();
+        } else {
+            out = QByteArray(qsizetype(bound), Qt::Uninitialized);
+            to = out.data();
+        }
         z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
         z.avail_in = uInt(data.size());
-        z.next_out = reinterpret_cast<Bytef *>(out.data());
-        z.avail_out = uInt(out.size());
+        z.next_out = reinterpret_cast<Bytef *>(to);
+        z.avail_out = uInt(bound);
         if (::deflate(&z, Z_FINISH) == Z_STREAM_END) {
-            out.resize(out.size() - qsizetype(z.avail_out));
+            const qsizetype size = qsizetype(bound - z.avail_out);
+            if (out.isNull())
+                return QByteArray(to, size);
+            out.resize(size);
             return out;
         }
     }

@@ -5,6 +5,7 @@
 #include "PdfDeflater.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -78,4 +79,39 @@ TEST(PdfDeflater, AKeptDeflaterStartsEmpty)
     EXPECT_EQ(inflated(done[0].Data), drawing(7));
     PdfDeflater::release(std::move(again));
     PdfCompressor::release(std::move(helper));
+}
+
+TEST(PdfDeflater, ACompressorGivesEachDataItsOwnStreamWhateverItsSize)
+{
+    // Small and large, one after another through the same compressor: the
+    // large ones (an image's pixels) do not fit the room pages are compressed
+    // into, and what comes after them must not carry anything of theirs.
+    QByteArray large;
+    quint32 seed = 12345;
+    while (large.size() < 600000) {
+        seed = seed * 1103515245u + 12345u;
+        large += char(seed >> 24);
+    }
+    const QList<QByteArray> data = {drawing(1), QByteArray(), drawing(2) + drawing(3), large, QByteArray("x"),
+                                    drawing(4), large.left(300000), drawing(5)};
+    std::unique_ptr<PdfCompressor> compressor = PdfCompressor::acquire();
+    for (int round = 0; round < 2; ++round) {
+        for (qsizetype i = 0; i < data.size(); ++i) {
+            const QByteArray stream = compressor->compress(data[i]);
+            QByteArray out(data[i].size() + 16, Qt::Uninitialized);
+            uLongf size = uLongf(out.size());
+            ASSERT_EQ(uncompress(reinterpret_cast<Bytef *>(out.data()), &size,
+                                 reinterpret_cast<const Bytef *>(stream.constData()), uLong(stream.size())),
+                      Z_OK)
+                << "data " << i;
+            out.resize(qsizetype(size));
+            EXPECT_EQ(out, data[i]) << "data " << i;
+            // The bytes zlib's one-shot compressing at that level gives:
+            // nothing left over from the data before, nothing cut off.
+            if (!data[i].isEmpty()) {
+                EXPECT_EQ(stream, qCompress(data[i], 1).mid(4)) << "data " << i;
+            }
+        }
+    }
+    PdfCompressor::release(std::move(compressor));
 }
