@@ -2,7 +2,7 @@
 // connector's fixture and fills itself (then drops):
 // - the customer export through the paged export driver against the same
 //   page statements on a forward-only QSqlQuery that reads every value and
-//   keeps none: at most 1.1 times;
+//   keeps none, the two taking turns page by page: at most 1.1 times;
 // - invoices of ten lines imported through the import runner against the
 //   same statements sent bare, one statement a round trip on the same
 //   connection, a transaction a document, in turns of 10 documents: at most
@@ -137,60 +137,59 @@ int main(int argc, char **argv)
                       .arg(1000 + customers)))
             return 1;
 
-        // The fastest of five rounds each, the export and the paged bare read
-        // taking turns in both orders, so that neither side profits from a
-        // cache the other warmed and a busy shared server disturbs the
-        // figures least.
+        // Page by page, the export's page and the same page read bare take
+        // turns, in both orders from one page to the next, so that the load
+        // of a shared server falls on both sides alike; each side's time is
+        // the sum over its pages, the fastest of three rounds.
         QElapsedTimer t;
         const QSqlDatabase connection = static_cast<QtDbSession &>(db).database();
         qint64 read = 0;
         qint64 exported = 0;
         int bareRows = 0;
         double exportMs = 1e300, bareMs = 1e300, pagedMs = 1e300;
-        const auto exportPages = [&] {
-            t.start();
+        for (int round = 0; round < 3 && rc == 0; ++round) {
+            double exportSum = 0, pagedSum = 0;
             exported = 0;
+            read = 0;
             QString key = QStringLiteral("0");
-            for (;;) {
+            for (int pageNo = 0;; ++pageNo) {
                 TStream page;
-                dm->CreateCariStream(page, key);
+                BarePage bare;
+                // The same page statement on a forward-only query that reads
+                // every value and keeps none: what the paging itself costs.
+                const auto readBare = [&] {
+                    t.start();
+                    bare = readBarePage(connection, Tkv4m1ADM::cariPageSql(dm->MAXSENDRECCOUNT, key));
+                    pagedSum += t.nsecsElapsed() / 1e6;
+                };
+                const auto exportPage = [&] {
+                    t.start();
+                    dm->CreateCariStream(page, key);
+                    exportSum += t.nsecsElapsed() / 1e6;
+                };
+                if (pageNo % 2 == 0) {
+                    exportPage();
+                    readBare();
+                } else {
+                    readBare();
+                    exportPage();
+                }
                 const qint64 n = page.Size() / qint64(sizeof(TCariRec));
+                if (!bare.error.isEmpty() || bare.rows != n) {
+                    std::fprintf(stderr, "the bare page after %s: %d rows, the export's %lld. %s\n", qPrintable(key),
+                                 bare.rows, n, qPrintable(bare.error));
+                    rc = 1;
+                    break;
+                }
                 if (n == 0)
                     break;
                 exported += n;
+                read += bare.values;
                 page.SetPosition((n - 1) * qint64(sizeof(TCariRec)));
                 key = QString::number(page.ReadRecord<TCariRec>().KARTNO);
             }
-            exportMs = std::min(exportMs, t.nsecsElapsed() / 1e6);
-        };
-        // The same page statements on a forward-only query that reads every
-        // value and keeps none: what the paging itself costs.
-        const auto readPagesBare = [&] {
-            t.start();
-            const BarePages pages = readBarePages(connection, [&](qint64 last) {
-                return Tkv4m1ADM::cariPageSql(dm->MAXSENDRECCOUNT, QString::number(last));
-            });
-            if (!pages.error.isEmpty()) {
-                std::fprintf(stderr, "%s\n", qPrintable(pages.error));
-                return false;
-            }
-            read = pages.values;
-            pagedMs = std::min(pagedMs, t.nsecsElapsed() / 1e6);
-            return true;
-        };
-        for (int round = 0; round < 5; ++round) {
-            bool ok;
-            if (round % 2 == 0) {
-                exportPages();
-                ok = readPagesBare();
-            } else {
-                ok = readPagesBare();
-                exportPages();
-            }
-            if (!ok) {
-                rc = 1;
-                break;
-            }
+            exportMs = std::min(exportMs, exportSum);
+            pagedMs = std::min(pagedMs, pagedSum);
             t.start();
             bareRows = db.select(QLatin1String(kBareSql)).rowCount();
             bareMs = std::min(bareMs, t.nsecsElapsed() / 1e6);
