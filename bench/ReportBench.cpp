@@ -21,8 +21,11 @@
 // alternating order (a fetch and an export, then an export and a fetch), at
 // least `rounds` times (5 unless given) and as many more as fill about two
 // seconds, so that a 100-page size is measured some hundred times and not
-// three; both sides are warmed up alike first, and each side's median (and
-// fastest) time is taken.
+// three; both sides are warmed up alike first. The ratio is the median of
+// the rounds' own ratios, each export against the fetch next to it: with
+// five rounds of 10,000 pages a slow second can fall on more exports than
+// fetches, and the ratio of the two sides' medians (printed as well, with
+// that of their fastest times) then goes astray.
 #include "BenchServers.h"
 #include "QtDbSession.h"
 #include "Report.h"
@@ -218,9 +221,14 @@ bool run(const char *label, QtDbSession &session, int pages, int rounds, const Q
         mostPages = std::max(mostPages, PreparedPage::MostAlive());
     }
     const double f = benchMedian(fetch), r = benchMedian(render);
+    // Each round's export against its own fetch, right before or after it:
+    // a change of the machine's speed between rounds does not enter them.
+    std::vector<double> inTurn;
+    for (size_t i = 0; i < fetch.size(); ++i)
+        inTurn.push_back(render[i] / fetch[i]);
     std::printf("%-10s %6d pages, %7d rows, %d rounds: median fetch %8.1f ms, render to PDF %8.1f ms, ratio %.2f"
-                " (target <= 2.5); fastest ratio %.2f\n",
-                label, pages, rows, rounds, f, r, r / f,
+                " (target <= 2.5); ratio of the medians %.2f, of the fastest %.2f\n",
+                label, pages, rows, rounds, f, r, benchMedian(inTurn), r / f,
                 *std::min_element(render.begin(), render.end()) / *std::min_element(fetch.begin(), fetch.end()));
     const double fc = benchMedian(fetchCpu), rc = benchMedian(renderCpu), rt = benchMedian(renderThread);
     std::printf("%-10s %6d pages: processor time: median fetch %8.1f ms, render to PDF %8.1f ms, ratio %.2f;"
