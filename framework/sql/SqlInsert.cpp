@@ -3,6 +3,28 @@
 #include "KvError.h"
 #include "SqlLiteral.h"
 
+namespace {
+// The same key for two names beyond which case alone differs, as long as both
+// are ASCII (case folding maps an ASCII letter to its ASCII pair and leaves
+// every other ASCII character alone); never 0. A name with any other
+// character gets 0 and is compared in full with every name, so that a pair
+// such as "k" and the Kelvin sign is still found. Wide statements name a
+// hundred columns: the keys spare most of the case-blind comparisons.
+quint32 caseBlindKey(QStringView name)
+{
+    quint32 key = 2166136261u;
+    for (const QChar c : name) {
+        char16_t u = c.unicode();
+        if (u >= 0x80)
+            return 0;
+        if (u >= u'A' && u <= u'Z')
+            u += u'a' - u'A';
+        key = (key ^ u) * 16777619u;
+    }
+    return key | 1u;
+}
+} // namespace
+
 SqlInsert::SqlInsert(const QString &table) : FTable(table) {}
 
 SqlInsert::SqlInsert(const CatalogueTable &table, Editions editions, const QString &namePrefix)
@@ -19,10 +41,17 @@ SqlInsert &SqlInsert::add(const QString &column, const QString &value)
             return *this; // the edition has no such column
     }
     Row &row = FRows.last();
-    if (row.columns.contains(column, Qt::CaseInsensitive))
-        throw KvError(QStringLiteral("%1.%2 sütununa iki değer yazılıyor").arg(FTable, column));
+    // What row.columns.contains(column, Qt::CaseInsensitive) says, comparing
+    // only the names whose keys allow them to be equal.
+    const quint32 key = caseBlindKey(column);
+    for (qsizetype n = 0; n < row.columns.size(); ++n) {
+        const quint32 other = row.keys.at(n);
+        if ((key == 0 || other == 0 || other == key) && row.columns.at(n).compare(column, Qt::CaseInsensitive) == 0)
+            throw KvError(QStringLiteral("%1.%2 sütununa iki değer yazılıyor").arg(FTable, column));
+    }
     row.columns << column;
     row.values << value;
+    row.keys << key;
     return *this;
 }
 
@@ -78,7 +107,20 @@ QString SqlInsert::text(const InsertLayout &layout, const QString &tail) const
             throw KvError(QStringLiteral("%1: satırların sütunları farklı").arg(FTable));
     if (layout.form == InsertLayout::Form::Values && FRows.size() > 1)
         throw KvError(QStringLiteral("%1: VALUES biçiminde tek satır yazılır").arg(FTable));
-    QString s = QStringLiteral("INSERT INTO ") + FTable + layout.open;
+    QString s;
+    // Room for the whole text at once: a wide statement is otherwise
+    // copied over and over while it grows.
+    qsizetype room = 64 + FTable.size() + layout.open.size() + layout.close.size() + tail.size();
+    const qsizetype perItem = qMax(layout.columnSeparator.size() + layout.columnLineBreak.size(),
+                                   layout.valueSeparator.size())
+                              + layout.lineIndent.size() + 8;
+    for (const Row &row : FRows) {
+        room += qMax(layout.select.size(), layout.unionAll.size()) + layout.values.size() + layout.valuesClose.size();
+        for (qsizetype i = 0; i < row.columns.size(); ++i)
+            room += row.columns.at(i).size() * (layout.valueComments ? 2 : 1) + row.values.at(i).size() + 2 * perItem;
+    }
+    s.reserve(room);
+    s += QStringLiteral("INSERT INTO ") + FTable + layout.open;
     if (!layout.lineGroups.isEmpty()) {
         InsertLayout columnLines = layout;
         columnLines.valueSeparator = layout.columnSeparator;
@@ -105,7 +147,8 @@ QString SqlInsert::text(const InsertLayout &layout, const QString &tail) const
         for (qsizetype r = 0; r < FRows.size(); ++r)
             s += (r == 0 ? layout.select : layout.unionAll) + FRows.at(r).values.join(layout.valueSeparator);
     }
-    return s + tail;
+    s += tail;
+    return s;
 }
 
 QString SqlInsert::select(const QString &tail) const

@@ -53,6 +53,58 @@ TEST(SqlInsert, PairsStayTogether)
     EXPECT_EQ(some.rowValues(), QStringList{QStringLiteral("1")});
 }
 
+// A column named twice is found as a case-blind comparison with every name
+// before it finds it, whatever the letters: ASCII, Turkish, letters whose
+// case pair is ASCII (the Kelvin sign, the long s) and characters 32 apart
+// that are not letters.
+TEST(SqlInsert, AColumnNamedTwiceIsFoundAsACaseBlindComparisonFindsIt)
+{
+    struct Case {
+        QStringList before;
+        QString column;
+        bool twice;
+    };
+    QStringList hundred;
+    for (int n = 0; n < 100; ++n)
+        hundred << QStringLiteral("COLUMN_%1").arg(n);
+    const Case cases[] = {
+        {{"A"}, "a", true},
+        {{"IDSTOK", "IDSTOKHAREKET"}, "idStokHareket", true},
+        {{"AB", "BA"}, "ab", true},
+        {{"AB"}, "ABC", false},
+        {{"A1"}, "A_1", false},
+        {{""}, "", true},
+        {{"\"Ad\""}, "\"AD\"", true},
+        {{"[Ad]"}, "[aD]", true},
+        {{"@A"}, "`a", false},   // '@' and '`' are 32 apart but no letters
+        {{"[X]"}, "{x}", false}, // nor are '[' and '{'
+        {{"ŞUBE"}, "şube", true},
+        {{"ŞUBE"}, "SUBE", false},
+        {{"ISIM"}, "ısım", false}, // dotless ı is not the pair of I
+        {{"İD"}, "id", false},     // nor is İ the pair of i
+        {{"İD"}, "İd", true},
+        {{"K"}, "\u212A", true}, // the Kelvin sign folds to k
+        {{"\u212A"}, "k", true},
+        {{"X", "\u212A", "Y"}, "y", true},
+        {{"ſ"}, "S", true}, // the long s folds to s
+        {{"Ğ"}, "ğ", true},
+        {hundred, "column_99", true},
+        {hundred, "column_100", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.column.toStdString());
+        // The expectation agrees with the general case-blind look-up.
+        EXPECT_EQ(c.before.contains(c.column, Qt::CaseInsensitive), c.twice);
+        SqlInsert i(QStringLiteral("T"));
+        for (const QString &b : c.before)
+            i.add(b, QStringLiteral("1"));
+        if (c.twice)
+            EXPECT_THROW(i.add(c.column, QStringLiteral("2")), KvError);
+        else
+            EXPECT_NO_THROW(i.add(c.column, QStringLiteral("2")));
+    }
+}
+
 TEST(SqlInsert, AnEditionLeavesOutWhatItLacks)
 {
     const CatalogueTable &fatura = catalogue().table(QStringLiteral("FATURA"));
