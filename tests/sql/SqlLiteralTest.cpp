@@ -23,6 +23,65 @@ TEST(SqlLiteral, NumbersAndDates)
     EXPECT_EQ(SqlLiteral::dateTime(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))), QStringLiteral("'02.01.2026 03:04:05'"));
 }
 
+// Amounts at a fixed number of decimals: exact decimal expansions rounded,
+// a value exactly halfway away from zero, -0 as 0; the same text as
+// QString::number gives, for values rounded up and down, halfway, tiny,
+// negative and as large as a double goes.
+TEST(SqlLiteral, NumbersAtFixedDecimals)
+{
+    struct Case {
+        double value;
+        int decimals;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0, 4, "0.0000"},
+        {-0.0, 4, "0.0000"},
+        {1.5, 4, "1.5000"},
+        {-1.5, 4, "-1.5000"},
+        {0.03125, 4, "0.0313"},      // halfway: away from zero
+        {-0.03125, 4, "-0.0313"},
+        {0.09375, 4, "0.0938"},
+        {27393.40625, 4, "27393.4063"},
+        {0.125, 2, "0.13"},
+        {-0.375, 2, "-0.38"},
+        {2.5, 0, "3"},
+        {-2.5, 0, "-3"},
+        {3.5, 0, "4"},
+        {0.1, 4, "0.1000"},
+        {-2.675, 2, "-2.67"},        // just below halfway as a double
+        {0.00005, 4, "0.0001"},      // just above halfway as a double
+        {-0.00004, 4, "-0.0000"},
+        {-1e-10, 4, "-0.0000"},
+        {4.9e-324, 4, "0.0000"},
+        {0.99995, 4, "1.0000"},
+        {118.0 * 1.18, 4, "139.2400"},
+        {9007199254740993.0, 4, "9007199254740992.0000"},
+        {123456789012345678.0, 4, "123456789012345680.0000"},
+        {1e20, 2, "100000000000000000000.00"},
+        {-1e22, 1, "-10000000000000000000000.0"},
+        {1.0 / 3, 15, "0.333333333333333"},
+        {1.0 / 3, 17, "0.33333333333333331"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SqlLiteral::number(c.value, c.decimals), QLatin1String(c.text));
+        EXPECT_EQ(SqlLiteral::number(c.value, c.decimals), QString::number(c.value, 'f', c.decimals));
+    }
+    // The largest doubles, and a run of values of every kind, as QString
+    // writes them.
+    for (const double v : {1.7976931348623157e308, -1.7976931348623157e308, 1e300, 2.2250738585072014e-308})
+        EXPECT_EQ(SqlLiteral::number(v, 4), QString::number(v, 'f', 4));
+    for (int n = -20000; n <= 20000; ++n) {
+        for (const double v : {n / 64.0, n / 10000.0, n * 1.18 / 100, n * 1234.5678}) {
+            ASSERT_EQ(SqlLiteral::number(v, 4), QString::number(v, 'f', 4)) << v;
+            ASSERT_EQ(SqlLiteral::number(v, 2), QString::number(v, 'f', 2)) << v;
+        }
+    }
+    EXPECT_THROW(SqlLiteral::number(std::nan(""), 4), KvSqlValueError);
+    EXPECT_THROW(SqlLiteral::number(HUGE_VAL, 4), KvSqlValueError);
+}
+
 TEST(SqlLiteral, IdentifiersAreCheckedBeforeQuoting)
 {
     EXPECT_EQ(SqlLiteral::identifier(QStringLiteral("LG_001_TBL")), QStringLiteral("LG_001_TBL"));
