@@ -44,11 +44,16 @@ SqlInsert &SqlInsert::add(const QString &column, const QString &value)
     // What row.columns.contains(column, Qt::CaseInsensitive) says, comparing
     // only the names whose keys allow them to be equal.
     const quint32 key = caseBlindKey(column);
-    for (qsizetype n = 0; n < row.columns.size(); ++n) {
-        const quint32 other = row.keys.at(n);
-        if ((key == 0 || other == 0 || other == key) && row.columns.at(n).compare(column, Qt::CaseInsensitive) == 0)
-            throw KvError(QStringLiteral("%1.%2 sütununa iki değer yazılıyor").arg(FTable, column));
+    bool twice = false;
+    if (key == 0) {
+        twice = row.columns.contains(column, Qt::CaseInsensitive);
+    } else {
+        const quint32 *keys = row.keys.constData();
+        for (qsizetype n = 0, count = row.keys.size(); n < count && !twice; ++n)
+            twice = (keys[n] == key || keys[n] == 0) && row.columns.at(n).compare(column, Qt::CaseInsensitive) == 0;
     }
+    if (twice)
+        throw KvError(QStringLiteral("%1.%2 sütununa iki değer yazılıyor").arg(FTable, column));
     row.columns << column;
     row.values << value;
     row.keys << key;
