@@ -3,28 +3,6 @@
 #include "KvError.h"
 #include "SqlLiteral.h"
 
-namespace {
-// The same key for two names beyond which case alone differs, as long as both
-// are ASCII (case folding maps an ASCII letter to its ASCII pair and leaves
-// every other ASCII character alone); never 0. A name with any other
-// character gets 0 and is compared in full with every name, so that a pair
-// such as "k" and the Kelvin sign is still found. Wide statements name a
-// hundred columns: the keys spare most of the case-blind comparisons.
-quint32 caseBlindKey(QStringView name)
-{
-    quint32 key = 2166136261u;
-    for (const QChar c : name) {
-        char16_t u = c.unicode();
-        if (u >= 0x80)
-            return 0;
-        if (u >= u'A' && u <= u'Z')
-            u += u'a' - u'A';
-        key = (key ^ u) * 16777619u;
-    }
-    return key | 1u;
-}
-} // namespace
-
 SqlInsert::SqlInsert(const QString &table) : FTable(table) {}
 
 SqlInsert::SqlInsert(const CatalogueTable &table, Editions editions, const QString &namePrefix)
@@ -41,22 +19,10 @@ SqlInsert &SqlInsert::add(const QString &column, const QString &value)
             return *this; // the edition has no such column
     }
     Row &row = FRows.last();
-    // What row.columns.contains(column, Qt::CaseInsensitive) says, comparing
-    // only the names whose keys allow them to be equal.
-    const quint32 key = caseBlindKey(column);
-    bool twice = false;
-    if (key == 0) {
-        twice = row.columns.contains(column, Qt::CaseInsensitive);
-    } else {
-        const quint32 *keys = row.keys.constData();
-        for (qsizetype n = 0, count = row.keys.size(); n < count && !twice; ++n)
-            twice = (keys[n] == key || keys[n] == 0) && row.columns.at(n).compare(column, Qt::CaseInsensitive) == 0;
-    }
-    if (twice)
+    if (row.columns.contains(column, Qt::CaseInsensitive))
         throw KvError(QStringLiteral("%1.%2 sütununa iki değer yazılıyor").arg(FTable, column));
     row.columns << column;
     row.values << value;
-    row.keys << key;
     return *this;
 }
 

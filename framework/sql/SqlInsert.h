@@ -102,8 +102,6 @@ public:
 private:
     struct Row {
         QStringList columns, values;
-        // Beside each column, its case-blind key (see add()).
-        QList<quint32> keys;
     };
     QString FTable;
     const CatalogueTable *FCatalogue = nullptr;
