@@ -30,23 +30,6 @@ QString number(double value)
 QString number(double value, int decimals)
 {
     requireFinite(value);
-    // The digits are the value's exact decimal expansion rounded, here as in
-    // QString::number, but the two round a value lying exactly halfway
-    // differently (to even here, away from zero there), and only QString
-    // writes -0 as 0. Those go the QString way; every other value is written
-    // the same, without QString's general formatting, which wide statements
-    // of many amounts pay for again and again. A value is halfway at d
-    // decimals exactly when value * 2^(d+1) is an odd integer.
-    if (decimals >= 0 && decimals <= 15 && value != 0) {
-        const double scaled = std::ldexp(value, decimals + 1);
-        if (!(std::trunc(scaled) == scaled && std::fmod(scaled, 2.0) != 0)) {
-            char buffer[400];
-            const auto result =
-                std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-            if (result.ec == std::errc())
-                return QString::fromLatin1(buffer, result.ptr - buffer);
-        }
-    }
     return QString::number(value, 'f', decimals);
 }
 

@@ -78,20 +78,7 @@ QString SqlInsert::text(const InsertLayout &layout, const QString &tail) const
             throw KvError(QStringLiteral("%1: satırların sütunları farklı").arg(FTable));
     if (layout.form == InsertLayout::Form::Values && FRows.size() > 1)
         throw KvError(QStringLiteral("%1: VALUES biçiminde tek satır yazılır").arg(FTable));
-    QString s;
-    // Room for the whole text at once: a wide statement is otherwise
-    // copied over and over while it grows.
-    qsizetype room = 64 + FTable.size() + layout.open.size() + layout.close.size() + tail.size();
-    const qsizetype perItem = qMax(layout.columnSeparator.size() + layout.columnLineBreak.size(),
-                                   layout.valueSeparator.size())
-                              + layout.lineIndent.size() + 8;
-    for (const Row &row : FRows) {
-        room += qMax(layout.select.size(), layout.unionAll.size()) + layout.values.size() + layout.valuesClose.size();
-        for (qsizetype i = 0; i < row.columns.size(); ++i)
-            room += row.columns.at(i).size() * (layout.valueComments ? 2 : 1) + row.values.at(i).size() + 2 * perItem;
-    }
-    s.reserve(room);
-    s += QStringLiteral("INSERT INTO ") + FTable + layout.open;
+    QString s = QStringLiteral("INSERT INTO ") + FTable + layout.open;
     if (!layout.lineGroups.isEmpty()) {
         InsertLayout columnLines = layout;
         columnLines.valueSeparator = layout.columnSeparator;
@@ -118,8 +105,7 @@ QString SqlInsert::text(const InsertLayout &layout, const QString &tail) const
         for (qsizetype r = 0; r < FRows.size(); ++r)
             s += (r == 0 ? layout.select : layout.unionAll) + FRows.at(r).values.join(layout.valueSeparator);
     }
-    s += tail;
-    return s;
+    return s + tail;
 }
 
 QString SqlInsert::select(const QString &tail) const
