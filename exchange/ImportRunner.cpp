@@ -7,6 +7,7 @@
 #include "ImportScript.h"
 #include "KvError.h"
 #include "ModuleNumbers.h"
+#include "ScriptSplitter.h"
 #include "kvUniDM.h"
 
 #include <QRegularExpression>
@@ -123,9 +124,14 @@ ImportOutcome ImportRunner::runStatements(const ImportPolicy &policy, const std:
     // statements run, and waited for before it commits: a copy that cannot
     // be written still ends the document rolled back, with nothing filed as
     // a failed statement, as when the copies were written first.
+    // One name for the document's copies: they are made together, and the
+    // numbers after it keep them apart and in order.
     ArchivePath::Copies copies;
-    for (const QString &statement : statements)
-        copies.add(FDm.getSaveFileName(policy.salesman, false) + policy.archiveSuffix, statement + QStringLiteral("\r\n"));
+    if (!statements.isEmpty()) {
+        const QString name = FDm.getSaveFileName(policy.salesman, false) + policy.archiveSuffix;
+        for (const QString &statement : statements)
+            copies.add(name, statement + QStringLiteral("\r\n"));
+    }
     const auto archived = [&] {
         // The last copy written stays known also when a later one failed.
         struct Last {
@@ -149,15 +155,26 @@ ImportOutcome ImportRunner::runStatements(const ImportPolicy &policy, const std:
     } else {
         archived();
     }
-    QStringList script;
-    for (const QString &statement : statements)
+    // The statements are known one by one: they run as they are, and the
+    // script, their text together, is what a failure files.
+    QStringList script, pieces;
+    for (const QString &statement : statements) {
         script << statement + u';';
+        if (const QString piece = statement.trimmed(); !piece.isEmpty())
+            pieces << piece;
+    }
     const TKVDataKey &k = policy.key;
-    if (policy.logRow)
-        script << FDm.saveKVDataSQL(k.modul, k.personel, k.cari, k.tarih, k.tutar, k.istiyor, false, kLogDateFormat)
-                      + u';';
+    if (policy.logRow) {
+        const QString row =
+            FDm.saveKVDataSQL(k.modul, k.personel, k.cari, k.tarih, k.tutar, k.istiyor, false, kLogDateFormat);
+        script << row + u';';
+        pieces << row.trimmed();
+    }
+    const QString text = ScriptText(script);
+    // What the session would cut the script into, had it to split it.
+    Q_ASSERT(FDm.isMSSQL() || pieces == ScriptSplitter::split(text, FDm.dialect()));
     try {
-        FDm.ExecQuery(ScriptText(script), false, nullptr);
+        FDm.ExecStatements(text, pieces);
         archived();
         return ImportOutcome::Imported;
     } catch (const KvError &e) {

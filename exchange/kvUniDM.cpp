@@ -478,8 +478,15 @@ void TkvUniversalDataMod::rollbackDocumentTransaction()
         session.rollback();
 }
 
+void TkvUniversalDataMod::ExecStatements(const QString &SQLStr, const QStringList &statements)
+{
+    FScriptStatements = &statements;
+    ExecQuery(SQLStr, false, nullptr);
+}
+
 void TkvUniversalDataMod::ExecQuery(const QString &SQLStr, bool openExecute, TkvQuery *AQuery)
 {
+    const QStringList *const statements = std::exchange(FScriptStatements, nullptr);
     if (SQLStr.isEmpty())
         return;
     TkvQuery *query = AQuery ? AQuery : &tempQ;
@@ -526,7 +533,10 @@ void TkvUniversalDataMod::ExecQuery(const QString &SQLStr, bool openExecute, Tkv
                         if (!inDocument)
                             session.startTransaction();
                         try {
-                            session.executeScript(SQLStr);
+                            if (statements && !openExecute)
+                                session.executeStatements(SQLStr, *statements);
+                            else
+                                session.executeScript(SQLStr);
                         } catch (const KvError &) {
                             settle();
                             throw;

@@ -151,6 +151,9 @@ public:
     virtual QString GetTablePrefix(bool addDonem, bool addFirmaPrefix);
     virtual void openQ(const QString &SQL, TkvQuery *Qry);
     virtual void ExecQuery(const QString &SQLStr, bool openExecute, TkvQuery *AQuery = nullptr);
+    // Execute mode for a script its caller built statement by statement;
+    // `statements` are what splitting SQLStr gives (DbSession::executeStatements).
+    void ExecStatements(const QString &SQLStr, const QStringList &statements);
     virtual QString formatDateTimeStr(bool AddTime);
     virtual void ConnectToDB();
     virtual void CreateStokStream(TStream &S, const QString &uS);
@@ -475,6 +478,8 @@ private:
     DbConnectionSettings FConnectionSettings;
     bool FConnected = false;
     std::function<QDateTime()> FClock;
+    // The statements of the script ExecStatements hands to ExecQuery.
+    const QStringList *FScriptStatements = nullptr;
     std::function<void(int)> FSleep;
     bool FDocumentTransaction = false;
     std::function<void()> FCommitCondition;

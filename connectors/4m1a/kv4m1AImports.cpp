@@ -219,6 +219,8 @@ void Tkv4m1ADM::buildFatura(TFaturaTip tip, const TFaturaBaslikRec &h, const Pri
     c.saat = saat;
     statements << c.sql();
 
+    // The lines name the same columns: they are checked and joined once.
+    SqlInsert s(QStringLiteral("STOKHAREKET"));
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const TFaturaSatirRec &l = lines[n];
         const double price = prices.value(l.BIRIMID, 0);
@@ -239,7 +241,7 @@ void Tkv4m1ADM::buildFatura(TFaturaTip tip, const TFaturaBaslikRec &h, const Pri
         const QString unitName = ShortWideArrayToStr(l.BIRIM);
         const qint64 key = firstLine + qint64(n);
 
-        SqlInsert s(QStringLiteral("STOKHAREKET"));
+        s.again();
         s("IDSTOKHAREKET", i(key))("IDFIRMA", i(h.CARIID))("IDALISSATIS", i(doc))("IDSTOK", i(l.STOKID))(
             "GIREN", n4(k.qty == FaturaKind::Giren ? l.MIKTARI : 0))("CIKAN", n4(k.qty == FaturaKind::Cikan ? l.MIKTARI : 0))(
             "BIRIM", q(unitName))("BIRIMFIYATI", n4(gross))("IDPARABIRIM", i(0))(

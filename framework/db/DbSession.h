@@ -84,6 +84,15 @@ public:
     // nothing of it committed; inside one the caller commits or rolls back.
     // The first error raises DbScriptError.
     virtual void executeScript(const QString &script) = 0;
+    // A script its caller built statement by statement: `statements` are
+    // what splitting the script gives (each trimmed, without its terminator),
+    // so a session that runs a script statement by statement runs them as
+    // they are instead of splitting it again. Otherwise as executeScript.
+    virtual void executeStatements(const QString &script, const QStringList &statements)
+    {
+        (void)statements;
+        executeScript(script);
+    }
 
     // After a failed statement, outside a transaction: whether the server
     // still answers (it refused the statement) or the connection is lost.

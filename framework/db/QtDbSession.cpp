@@ -477,10 +477,24 @@ QStringList QtDbSession::scriptStatements(const QString &script) const
 {
     if (script.trimmed().isEmpty())
         return {};
-    const bool whole = FScriptMode == ScriptMode::Whole || (FScriptMode == ScriptMode::Auto && FType == ssMSSQL);
-    if (whole)
+    if (sendsWhole())
         return {FType == ssMSSQL ? MssqlScript::wrap(script) : script};
     return ScriptSplitter::split(script, dialect());
+}
+
+bool QtDbSession::sendsWhole() const
+{
+    return FScriptMode == ScriptMode::Whole || (FScriptMode == ScriptMode::Auto && FType == ssMSSQL);
+}
+
+void QtDbSession::executeStatements(const QString &script, const QStringList &statements)
+{
+    if (sendsWhole()) {
+        executeScript(script);
+        return;
+    }
+    const ClientLocale clientLocale;
+    runStatements(script, statements);
 }
 
 void QtDbSession::executeScript(const QString &script)
@@ -506,6 +520,13 @@ void QtDbSession::executeScript(const QString &script)
         }
         return;
     }
+    runStatements(script, statements);
+}
+
+void QtDbSession::runStatements(const QString &script, const QStringList &statements)
+{
+    if (statements.isEmpty())
+        return;
     const bool ownTransaction = !FInTransaction;
     if (ownTransaction)
         startTransaction();

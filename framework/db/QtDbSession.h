@@ -46,6 +46,7 @@ public:
     void forEachRow(const QString &sql, const std::function<void(const DbRow &)> &each) override;
     void execute(const QString &sql) override;
     void executeScript(const QString &script) override;
+    void executeStatements(const QString &script, const QStringList &statements) override;
 
     ScriptMode scriptMode() const { return FScriptMode; }
     void setScriptMode(ScriptMode mode) { FScriptMode = mode; }
@@ -60,6 +61,11 @@ private:
     void releaseAbandonedTransaction(const QSqlError &error);
     void setUpSession();
     bool runBatch(QSqlQuery &query, const QString &sql, QSqlError &error);
+    // Whether a script goes to the server as it stands (SQL Server's wrapper,
+    // or the Whole mode) rather than statement by statement.
+    bool sendsWhole() const;
+    // A script's statements one by one, in a transaction of their own outside one.
+    void runStatements(const QString &script, const QStringList &statements);
     // Runs sql and hands each row of its first result with columns to `each`;
     // `row` has the columns before the first row. False with the error when
     // the query, the reading or a later statement of the batch fails.

@@ -12,6 +12,45 @@ SqlInsert::SqlInsert(const CatalogueTable &table, Editions editions, const QStri
 
 SqlInsert &SqlInsert::add(const QString &column, const QString &value)
 {
+    return repeatsNext(column) ? addRepeated(value) : addChecked(column, value);
+}
+
+SqlInsert &SqlInsert::addName(QUtf8StringView column, const QString &value)
+{
+    // Names in the code are ASCII but for a few; those compare and convert
+    // as Latin-1, much faster than as UTF-8.
+    const char *c = column.data();
+    const char *const end = c + column.size();
+    while (c != end && static_cast<unsigned char>(*c) < 0x80)
+        ++c;
+    if (c == end) {
+        const QLatin1StringView name(column.data(), column.size());
+        return repeatsNext(name) ? addRepeated(value) : addChecked(QString(name), value);
+    }
+    return repeatsNext(column) ? addRepeated(value) : addChecked(column.toString(), value);
+}
+
+bool SqlInsert::repeatsNext(QAnyStringView column) const
+{
+    if (!FRepeating)
+        return false;
+    const qsizetype n = FRows.first().columns.size();
+    return n < FRepeated.size() && QAnyStringView::equal(FRepeated.at(n), column);
+}
+
+// The same name at the same place as in a statement that was checked: the
+// columns before it are that statement's, so it is no second value of one of
+// them, and the table and edition that had it still have it.
+SqlInsert &SqlInsert::addRepeated(const QString &value)
+{
+    Row &row = FRows.first();
+    row.columns << FRepeated.at(row.columns.size());
+    row.values << value;
+    return *this;
+}
+
+SqlInsert &SqlInsert::addChecked(const QString &column, const QString &value)
+{
     if (FCatalogue) {
         if (!FCatalogue->has(column))
             throw KvError(QStringLiteral("%1 tablosunda %2 sütunu yok").arg(FTable, column));
@@ -21,6 +60,9 @@ SqlInsert &SqlInsert::add(const QString &column, const QString &value)
     Row &row = FRows.last();
     if (row.columns.contains(column, Qt::CaseInsensitive))
         throw KvError(QStringLiteral("%1.%2 sütununa iki değer yazılıyor").arg(FTable, column));
+    // The statement no longer repeats the last one's columns; a column the
+    // edition leaves out above did not change that.
+    FRepeating = false;
     row.columns << column;
     row.values << value;
     return *this;
@@ -28,7 +70,25 @@ SqlInsert &SqlInsert::add(const QString &column, const QString &value)
 
 SqlInsert &SqlInsert::nextRow()
 {
+    FRepeating = false;
     FRows.append(Row());
+    return *this;
+}
+
+SqlInsert &SqlInsert::again()
+{
+    // Only a single-row statement's columns are remembered: those of a
+    // statement of several rows are the first row's and were not all checked
+    // against each other's rows.
+    if (FRows.size() == 1)
+        FRepeated = std::move(FRows.first().columns);
+    else
+        FRepeated.clear();
+    FRows = {Row()};
+    Row &row = FRows.first();
+    row.columns.reserve(FRepeated.size());
+    row.values.reserve(FRepeated.size());
+    FRepeating = !FRepeated.isEmpty();
     return *this;
 }
 
@@ -90,14 +150,7 @@ QString SqlInsert::text(const InsertLayout &layout, const QString &tail) const
             s += (r == 0 ? layout.select : layout.unionAll) + groupedLines(layout, FRows.at(r).values, comments);
         return s + tail;
     }
-    for (qsizetype i = 0; i < cols.size(); ++i) {
-        if (i > 0) {
-            s += layout.columnSeparator;
-            if (layout.columnsPerLine > 0 && i % layout.columnsPerLine == 0)
-                s += layout.columnLineBreak;
-        }
-        s += cols.at(i);
-    }
+    s += columnList(layout);
     s += layout.close;
     if (layout.form == InsertLayout::Form::Values) {
         s += layout.values + FRows.first().values.join(layout.valueSeparator) + layout.valuesClose;
@@ -106,6 +159,28 @@ QString SqlInsert::text(const InsertLayout &layout, const QString &tail) const
             s += (r == 0 ? layout.select : layout.unionAll) + FRows.at(r).values.join(layout.valueSeparator);
     }
     return s + tail;
+}
+
+QString SqlInsert::columnList(const InsertLayout &layout) const
+{
+    const QStringList &cols = columns();
+    ColumnList &kept = FColumnList;
+    // Equal lists that share their names (a statement repeating the last
+    // one's) compare without reading the names.
+    if (kept.columns == cols && kept.separator == layout.columnSeparator && kept.perLine == layout.columnsPerLine
+        && kept.lineBreak == layout.columnLineBreak && !cols.isEmpty())
+        return kept.text;
+    QString s;
+    for (qsizetype i = 0; i < cols.size(); ++i) {
+        if (i > 0) {
+            s += layout.columnSeparator;
+            if (layout.columnsPerLine > 0 && i % layout.columnsPerLine == 0)
+                s += layout.columnLineBreak;
+        }
+        s += cols.at(i);
+    }
+    kept = ColumnList{cols, layout.columnSeparator, layout.columnLineBreak, layout.columnsPerLine, s};
+    return s;
 }
 
 QString SqlInsert::select(const QString &tail) const

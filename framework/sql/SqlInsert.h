@@ -14,9 +14,13 @@
 // expression, a sub-select.
 #include "ColumnCatalogue.h"
 
+#include <QAnyStringView>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUtf8StringView>
+
+#include <cstddef>
 
 // How the statement is laid out, for the texts whose spacing is fixed by the
 // ERP's own tools or the system's archive. The defaults give
@@ -67,6 +71,18 @@ public:
 
     SqlInsert &add(const QString &column, const QString &value);
     SqlInsert &operator()(const QString &column, const QString &value) { return add(column, value); }
+    // A name written in the code: no string is made of it when the
+    // statement repeats the last one's columns (see again()).
+    template <std::size_t N>
+    SqlInsert &add(const char (&column)[N], const QString &value)
+    {
+        return addName(QUtf8StringView(column), value);
+    }
+    template <std::size_t N>
+    SqlInsert &operator()(const char (&column)[N], const QString &value)
+    {
+        return addName(QUtf8StringView(column), value);
+    }
     // Only when `when` holds: the columns of one kind of document.
     SqlInsert &addIf(bool when, const QString &column, const QString &value)
     {
@@ -75,6 +91,13 @@ public:
     // Starts the next row; every row must name the first row's columns in
     // its order (KvError when the statement is written otherwise).
     SqlInsert &nextRow();
+    // Starts another statement on the same table, the values and rows of
+    // this one gone. A run of statements with the same columns in the same
+    // order (a document's lines) has each column checked and the column list
+    // joined once: a column that repeats the last statement's at its place
+    // needs neither again. A statement that names other columns is checked
+    // and written as a new one.
+    SqlInsert &again();
 
     const QString &table() const { return FTable; }
     bool isEmpty() const { return FRows.size() == 1 && FRows.first().columns.isEmpty(); }
@@ -103,8 +126,29 @@ private:
     struct Row {
         QStringList columns, values;
     };
+    SqlInsert &addName(QUtf8StringView column, const QString &value);
+    // Whether `column` is the last statement's column at the place the next
+    // one goes, every column before it having been the last statement's too.
+    bool repeatsNext(QAnyStringView column) const;
+    SqlInsert &addRepeated(const QString &value);
+    SqlInsert &addChecked(const QString &column, const QString &value);
+    // The column list as the layout writes it, kept for the next statement
+    // with the same columns.
+    QString columnList(const InsertLayout &layout) const;
+
     QString FTable;
     const CatalogueTable *FCatalogue = nullptr;
     Editions FEditions = AllEditions;
     QList<Row> FRows{Row()};
+    // The columns of the statement before again(), and whether this one has
+    // named them in order so far.
+    QStringList FRepeated;
+    bool FRepeating = false;
+    struct ColumnList {
+        QStringList columns;
+        QString separator, lineBreak;
+        int perLine = 0;
+        QString text;
+    };
+    mutable ColumnList FColumnList;
 };

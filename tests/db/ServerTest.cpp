@@ -149,6 +149,45 @@ TEST_P(ServerTest, ScriptInsideTheCallersTransactionIsLeftToTheCaller)
     EXPECT_EQ(count(FSession, t), 0);
 }
 
+// A script its caller built statement by statement: the statements run as
+// given, with what a split script's failure reports.
+TEST_P(ServerTest, StatementsGivenOneByOneRunAsTheScriptWould)
+{
+    const QString t = keyTable();
+    const QStringList statements{QStringLiteral("INSERT INTO %1 VALUES (1, 'a;b')").arg(t),
+                                 QStringLiteral("INSERT INTO %1 VALUES (2, 'it''s')").arg(t)};
+    const QString script = statements.join(QStringLiteral(";\r\n")) + QStringLiteral(";\r\n");
+    FSession.executeStatements(script, statements);
+    EXPECT_FALSE(FSession.inTransaction());
+    EXPECT_EQ(count(*other(), t), 2);
+    EXPECT_EQ(count(FSession, t, QStringLiteral("NAME = 'a;b'")), 1);
+    EXPECT_EQ(count(FSession, t, QStringLiteral("NAME = 'it''s'")), 1);
+
+    const QStringList failing{QStringLiteral("INSERT INTO %1 VALUES (3, 'c')").arg(t),
+                              QStringLiteral("INSERT INTO %1 VALUES (1, 'dup')").arg(t),
+                              QStringLiteral("INSERT INTO %1 VALUES (4, 'd')").arg(t)};
+    const QString failingScript = failing.join(QStringLiteral(";\r\n")) + QStringLiteral(";\r\n");
+    try {
+        FSession.executeStatements(failingScript, failing);
+        ADD_FAILURE() << "the statements did not raise";
+    } catch (const DbScriptError &e) {
+        EXPECT_EQ(e.statementIndex(), 1);
+        EXPECT_EQ(e.failedStatement(), failing.at(1));
+        EXPECT_EQ(e.statement(), failingScript);
+    }
+    EXPECT_FALSE(FSession.inTransaction());
+    EXPECT_EQ(count(*other(), t), 2) << "nothing of the failed statements committed";
+
+    // Inside the caller's transaction they are left to the caller.
+    FSession.startTransaction();
+    const QString fifth = QStringLiteral("INSERT INTO %1 VALUES (5, 'e')").arg(t);
+    FSession.executeStatements(fifth + u';', {fifth});
+    EXPECT_EQ(count(FSession, t), 3);
+    EXPECT_TRUE(FSession.inTransaction());
+    FSession.rollback();
+    EXPECT_EQ(count(FSession, t), 2);
+}
+
 TEST_P(ServerTest, SuccessfulScriptIsCommitted)
 {
     const QString t = keyTable();

@@ -185,3 +185,130 @@ TEST(SqlInsert, LayoutsOfTheirOwn)
     EXPECT_EQ(SqlInsert(QStringLiteral("T")).add(QStringLiteral("A"), QStringLiteral("1")).text(values),
               QStringLiteral("INSERT INTO T(A)  VALUES(1)"));
 }
+
+// A run of statements on one builder (a document's lines): each statement is
+// written as a builder of its own would write it, whatever it repeats of the
+// last one's columns, and the checks still hold for what it does not repeat.
+TEST(SqlInsert, AStatementBuiltAgainIsWrittenAsAFreshOne)
+{
+    SqlInsert i(QStringLiteral("T"));
+    i("A", QStringLiteral("1"))("B", QStringLiteral("2"))("C", QStringLiteral("3"));
+    EXPECT_EQ(i.select(), QStringLiteral("INSERT INTO T(A, B, C)\r\nSELECT 1, 2, 3"));
+
+    // The same columns, other values.
+    i.again()("A", QStringLiteral("4"))("B", QStringLiteral("'x'"))("C", QStringLiteral("NULL"));
+    EXPECT_EQ(i.select(QStringLiteral("FROM rdb$database")),
+              QStringLiteral("INSERT INTO T(A, B, C)\r\nSELECT 4, 'x', NULL\r\nFROM rdb$database"));
+    EXPECT_EQ(i.rowValues(), (QStringList{"4", "'x'", "NULL"}));
+
+    // Fewer columns: the list ends where the statement does.
+    i.again()("A", QStringLiteral("5"))("B", QStringLiteral("6"));
+    EXPECT_EQ(i.select(), QStringLiteral("INSERT INTO T(A, B)\r\nSELECT 5, 6"));
+    EXPECT_EQ(i.columns(), (QStringList{"A", "B"}));
+
+    // More, and in another order.
+    i.again()("B", QStringLiteral("7"))("A", QStringLiteral("8"))("D", QStringLiteral("9"));
+    EXPECT_EQ(i.select(), QStringLiteral("INSERT INTO T(B, A, D)\r\nSELECT 7, 8, 9"));
+    i.again()("B", QStringLiteral("1"))("A", QStringLiteral("2"))("D", QStringLiteral("3"))("E", QStringLiteral("4"));
+    EXPECT_EQ(i.select(), QStringLiteral("INSERT INTO T(B, A, D, E)\r\nSELECT 1, 2, 3, 4"));
+
+    // A name spelt in another case is written as spelt.
+    i.again()("B", QStringLiteral("1"))("a", QStringLiteral("2"));
+    EXPECT_EQ(i.select(), QStringLiteral("INSERT INTO T(B, a)\r\nSELECT 1, 2"));
+
+    // Nothing named: no statement.
+    i.again();
+    EXPECT_TRUE(i.isEmpty());
+    EXPECT_TRUE(i.select().isEmpty());
+
+    // Names as strings and as text in the code meet each other.
+    SqlInsert mixed(QStringLiteral("T"));
+    mixed("ŞUBE", QStringLiteral("1")).add(QStringLiteral("İL"), QStringLiteral("2"));
+    mixed.again().add(QStringLiteral("ŞUBE"), QStringLiteral("3"))("İL", QStringLiteral("4"));
+    EXPECT_EQ(mixed.select(), QStringLiteral("INSERT INTO T(ŞUBE, İL)\r\nSELECT 3, 4"));
+    mixed.again()("ŞUBE", QStringLiteral("5"))("IL", QStringLiteral("6"));
+    EXPECT_EQ(mixed.select(), QStringLiteral("INSERT INTO T(ŞUBE, IL)\r\nSELECT 5, 6"));
+}
+
+TEST(SqlInsert, AStatementBuiltAgainStillRefusesAColumnNamedTwice)
+{
+    const struct {
+        const char *name;
+        QStringList first, again; // the second statement's last column is the second value of one before it
+    } cases[] = {
+        {"the repeated prefix then a name of it", {"A", "B", "C"}, {"A", "B", "A"}},
+        {"the repeated prefix then a name of it in another case", {"A", "B", "C"}, {"A", "B", "b"}},
+        {"after leaving the repeated columns", {"A", "B", "C"}, {"A", "X", "A"}},
+        {"the last statement's next column, named twice", {"A", "B", "C"}, {"B", "A", "B"}},
+        {"Turkish letters", {"ŞUBE", "IL"}, {"ŞUBE", "şube"}},
+    };
+    for (const auto &c : cases) {
+        SqlInsert i(QStringLiteral("T"));
+        for (const QString &column : c.first)
+            i.add(column, QStringLiteral("1"));
+        i.again();
+        for (qsizetype n = 0; n + 1 < c.again.size(); ++n)
+            EXPECT_NO_THROW(i.add(c.again.at(n), QStringLiteral("1"))) << c.name;
+        EXPECT_THROW(i.add(c.again.last(), QStringLiteral("2")), KvError) << c.name;
+    }
+    // The same through names in the code.
+    SqlInsert i(QStringLiteral("T"));
+    i("A", QStringLiteral("1"))("B", QStringLiteral("2"));
+    i.again()("A", QStringLiteral("1"));
+    EXPECT_THROW(i("a", QStringLiteral("2")), KvError);
+}
+
+TEST(SqlInsert, AStatementBuiltAgainKeepsTheCatalogueChecks)
+{
+    const CatalogueTable &fatura = catalogue().table(QStringLiteral("FATURA"));
+    SqlInsert i(fatura, catalogue().edition(QStringLiteral("old")));
+    const auto line = [&](const QString &tutar) {
+        i.again()("Tarih", QStringLiteral("'01.01.2026'"))("Aciklama2", QStringLiteral("N''"))("Tutar", tutar);
+    };
+    line(QStringLiteral("1.0000"));
+    line(QStringLiteral("2.0000"));
+    EXPECT_EQ(i.select(), QStringLiteral("INSERT INTO Fatura(Tarih, Tutar)\r\nSELECT '01.01.2026', 2.0000"))
+        << "a column the edition lacks is left out of every statement";
+    i.again()("Tarih", QStringLiteral("1"));
+    EXPECT_THROW(i("Tutarr", QStringLiteral("1")), KvError) << "a column the table does not have";
+
+    // A statement of several rows leaves nothing to repeat: its rows are
+    // checked against each other when it is written.
+    SqlInsert rows(QStringLiteral("T"));
+    rows("A", QStringLiteral("1"))("B", QStringLiteral("2")).nextRow()("A", QStringLiteral("3"))("B", QStringLiteral("4"));
+    rows.again()("A", QStringLiteral("5"))("B", QStringLiteral("6"));
+    EXPECT_EQ(rows.select(), QStringLiteral("INSERT INTO T(A, B)\r\nSELECT 5, 6"));
+    rows.nextRow()("A", QStringLiteral("7"));
+    EXPECT_THROW(rows.select(), KvError) << "the second row names other columns";
+    // A next row's names are its own, even where they would continue the
+    // last statement's columns.
+    SqlInsert odd(QStringLiteral("T"));
+    odd("A", QStringLiteral("1"))("B", QStringLiteral("2"));
+    odd.again()("A", QStringLiteral("3")).nextRow()("B", QStringLiteral("4"));
+    EXPECT_EQ(odd.columns(), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(odd.rowValues(1), QStringList{QStringLiteral("4")});
+}
+
+TEST(SqlInsert, AStatementBuiltAgainInAnotherLayout)
+{
+    SqlInsert i(QStringLiteral("T"));
+    for (int n = 1; n <= 4; ++n)
+        i.add(QStringLiteral("C%1").arg(n), QString::number(n));
+    EXPECT_EQ(i.select(), QStringLiteral("INSERT INTO T(C1, C2, C3, C4)\r\nSELECT 1, 2, 3, 4"));
+    InsertLayout lines;
+    lines.columnsPerLine = 2;
+    lines.columnLineBreak = QStringLiteral("\r\n ");
+    lines.columnSeparator = QStringLiteral(",");
+    EXPECT_EQ(i.text(lines), QStringLiteral("INSERT INTO T(C1,C2,\r\n C3,C4)\r\nSELECT 1, 2, 3, 4"));
+    EXPECT_EQ(i.values(), QStringLiteral("INSERT INTO T(C1, C2, C3, C4)\r\nVALUES(1, 2, 3, 4)"));
+    i.again();
+    for (int n = 1; n <= 4; ++n)
+        i.add(QStringLiteral("C%1").arg(n), QString::number(n * 10));
+    EXPECT_EQ(i.text(lines), QStringLiteral("INSERT INTO T(C1,C2,\r\n C3,C4)\r\nSELECT 10, 20, 30, 40"));
+    EXPECT_EQ(i.select(), QStringLiteral("INSERT INTO T(C1, C2, C3, C4)\r\nSELECT 10, 20, 30, 40"));
+    // A copy writes its own columns, not those its original last wrote.
+    SqlInsert copy = i;
+    copy.again()("C1", QStringLiteral("1"));
+    EXPECT_EQ(copy.select(), QStringLiteral("INSERT INTO T(C1)\r\nSELECT 1"));
+    EXPECT_EQ(i.select(), QStringLiteral("INSERT INTO T(C1, C2, C3, C4)\r\nSELECT 10, 20, 30, 40"));
+}
