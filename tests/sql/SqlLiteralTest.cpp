@@ -62,6 +62,19 @@ TEST(SqlLiteral, NumbersAtFixedDecimals)
         {-1e22, 1, "-10000000000000000000000.0"},
         {1.0 / 3, 15, "0.333333333333333"},
         {1.0 / 3, 17, "0.33333333333333331"},
+        // Whole numbers of the last place, the common amounts.
+        {12.75, 4, "12.7500"},
+        {-0.0005, 4, "-0.0005"},
+        {0.0001, 4, "0.0001"},
+        {-7, 0, "-7"},
+        {1.0, 15, "1.000000000000000"},
+        {1125899906842623.0, 0, "1125899906842623"},
+        {-112589990684262.3, 1, "-112589990684262.3"},
+        {1125899906842625.0, 0, "1125899906842625"},
+        // Halfway at one decimal, where ten times the value is past 2^52
+        // and rounds to even as a double: still away from zero.
+        {450359962737050.25, 1, "450359962737050.3"},
+        {-450359962737050.25, 1, "-450359962737050.3"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -76,6 +89,22 @@ TEST(SqlLiteral, NumbersAtFixedDecimals)
         for (const double v : {n / 64.0, n / 10000.0, n * 1.18 / 100, n * 1234.5678}) {
             ASSERT_EQ(SqlLiteral::number(v, 4), QString::number(v, 'f', 4)) << v;
             ASSERT_EQ(SqlLiteral::number(v, 2), QString::number(v, 'f', 2)) << v;
+        }
+    }
+    // Every number of decimals, around the point where the scaled value
+    // reaches 2^50 and beyond it.
+    quint64 seed = 12345;
+    for (int d = 0; d <= 15; ++d) {
+        for (const double v : {1.0, -1.0, 0.5, 12.75, -12.75, 100.0 / 3, 1e-4, 123456789.0, 1125899906842623.0,
+                               1125899906842624.0, 1e15 / 7, 0.1, -0.3, 2.675})
+            ASSERT_EQ(SqlLiteral::number(v, d), QString::number(v, 'f', d)) << v << " at " << d;
+        for (int k = 0; k < 2000; ++k) {
+            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+            const qint64 whole = qint64(seed >> 14) % 2000000000000000LL - 1000000000000000LL;
+            for (int places = 0; places <= d; ++places) {
+                const double v = double(whole) / std::pow(10.0, places);
+                ASSERT_EQ(SqlLiteral::number(v, d), QString::number(v, 'f', d)) << whole << "e-" << places << " at " << d;
+            }
         }
     }
     EXPECT_THROW(SqlLiteral::number(std::nan(""), 4), KvSqlValueError);
