@@ -66,6 +66,8 @@ private:
     bool sendsWhole() const;
     // A script's statements one by one, in a transaction of their own outside one.
     void runStatements(const QString &script, const QStringList &statements);
+    // Firebird: the statements in blocks of several (executeStatements).
+    void runInBlocks(const QString &script, const QStringList &statements);
     // Runs sql and hands each row of its first result with columns to `each`;
     // `row` has the columns before the first row. False with the error when
     // the query, the reading or a later statement of the batch fails.

@@ -188,6 +188,63 @@ TEST_P(ServerTest, StatementsGivenOneByOneRunAsTheScriptWould)
     EXPECT_EQ(count(FSession, t), 2);
 }
 
+// More statements than go together on a server that joins them: every one
+// runs once, as written, and a failure anywhere leaves none of them.
+TEST_P(ServerTest, ManyStatementsGivenOneByOneGoInWholeOrNotAtAll)
+{
+    const QString t = keyTable();
+    const QString from = isFirebird() ? QStringLiteral(" FROM RDB$DATABASE") : QString();
+    QStringList statements;
+    const QStringList names{QStringLiteral("a;b"), QStringLiteral("12:30:00"), QStringLiteral("--"),
+                            QStringLiteral("/* x */"), QStringLiteral("Şişli İğdır"), QStringLiteral("it''s")};
+    for (int n = 1; n <= 30; ++n)
+        statements << QStringLiteral("INSERT INTO %1 (ID, NAME) SELECT %2, '%3'%4").arg(t).arg(n).arg(names.at(n % names.size()), from);
+    // One ending in a comment, one that no block may hold (a SELECT that
+    // keeps its rows), one in VALUES form.
+    statements[4] += QStringLiteral(" -- the fifth");
+    statements.insert(12, QStringLiteral("SELECT COUNT(*) FROM %1").arg(t));
+    statements << QStringLiteral("INSERT INTO %1 VALUES (31, NULL)").arg(t);
+    const QString script = statements.join(QStringLiteral(";\r\n")) + QStringLiteral(";\r\n");
+    FSession.executeStatements(script, statements);
+    EXPECT_FALSE(FSession.inTransaction());
+    EXPECT_EQ(count(*other(), t), 31);
+    EXPECT_EQ(count(FSession, t, QStringLiteral("NAME = 'a;b'")), 5);
+    EXPECT_EQ(count(FSession, t, QStringLiteral("NAME = 'Şişli İğdır'")), 5);
+    EXPECT_EQ(count(FSession, t, QStringLiteral("NAME = '12:30:00'")), 5);
+    EXPECT_EQ(count(FSession, t, QStringLiteral("NAME = 'it''s'")), 5);
+    EXPECT_EQ(FSession.select(QStringLiteral("SELECT NAME FROM %1 WHERE ID = 2").arg(t)).value(0, 0).toString(),
+              QStringLiteral("--"));
+    EXPECT_EQ(FSession.select(QStringLiteral("SELECT NAME FROM %1 WHERE ID = 3").arg(t)).value(0, 0).toString(),
+              QStringLiteral("/* x */"));
+
+    // A failure in a late statement: the error is that statement's, and
+    // nothing of the earlier ones stays.
+    const QString u = keyTable();
+    QStringList failing;
+    for (int n = 1; n <= 20; ++n)
+        failing << QStringLiteral("INSERT INTO %1 VALUES (%2, 'x')").arg(u).arg(n);
+    failing[17] = QStringLiteral("INSERT INTO %1 VALUES (3, 'twice')").arg(u);
+    const QString failingScript = failing.join(QStringLiteral(";\r\n")) + QStringLiteral(";\r\n");
+    try {
+        FSession.executeStatements(failingScript, failing);
+        ADD_FAILURE() << "the statements did not raise";
+    } catch (const DbScriptError &e) {
+        EXPECT_EQ(e.statementIndex(), 17);
+        EXPECT_EQ(e.failedStatement(), failing.at(17));
+        EXPECT_EQ(e.statement(), failingScript);
+        // The server's own words about the statement alone.
+        try {
+            FSession.execute(QStringLiteral("INSERT INTO %1 VALUES (3, 'x')").arg(u));
+            FSession.execute(QStringLiteral("INSERT INTO %1 VALUES (3, 'twice')").arg(u));
+            ADD_FAILURE() << "the second insert of one key went in";
+        } catch (const KvDatabaseError &alone) {
+            EXPECT_EQ(e.message().section(u'\n', 0, 0), alone.message().section(u'\n', 0, 0));
+        }
+    }
+    EXPECT_FALSE(FSession.inTransaction());
+    EXPECT_EQ(count(*other(), u), 1) << "only the row put in to compare the messages";
+}
+
 TEST_P(ServerTest, SuccessfulScriptIsCommitted)
 {
     const QString t = keyTable();
