@@ -482,6 +482,23 @@ QStringList QtDbSession::scriptStatements(const QString &script) const
     return ScriptSplitter::split(script, dialect());
 }
 
+void QtDbSession::runScriptStatement(const QString &script, const QStringList &statements, qsizetype i,
+                                     bool ownTransaction)
+{
+    try {
+        execute(statements.at(i));
+    } catch (const KvDatabaseError &e) {
+        if (ownTransaction) {
+            try {
+                rollback();
+            } catch (const KvError &) {
+                // The statement's error is the one to report.
+            }
+        }
+        throw DbScriptError(e.message(), script, statements.at(i), int(i));
+    }
+}
+
 bool QtDbSession::sendsWhole() const
 {
     return FScriptMode == ScriptMode::Whole || (FScriptMode == ScriptMode::Auto && FType == ssMSSQL);
@@ -518,20 +535,7 @@ void QtDbSession::runInBlocks(const QString &script, const QStringList &statemen
     const bool ownTransaction = !FInTransaction;
     if (ownTransaction)
         startTransaction();
-    const auto runAlone = [&](qsizetype i) {
-        try {
-            execute(statements.at(i));
-        } catch (const KvDatabaseError &e) {
-            if (ownTransaction) {
-                try {
-                    rollback();
-                } catch (const KvError &) {
-                    // The statement's error is the one to report.
-                }
-            }
-            throw DbScriptError(e.message(), script, statements.at(i), int(i));
-        }
-    };
+    const auto runAlone = [&](qsizetype i) { runScriptStatement(script, statements, i, ownTransaction); };
     for (qsizetype from = 0; from < statements.size();) {
         qsizetype to = from + 1;
         qsizetype characters = statements.at(from).size();
@@ -597,20 +601,8 @@ void QtDbSession::runStatements(const QString &script, const QStringList &statem
     const bool ownTransaction = !FInTransaction;
     if (ownTransaction)
         startTransaction();
-    for (int i = 0; i < statements.size(); ++i) {
-        try {
-            execute(statements.at(i));
-        } catch (const KvDatabaseError &e) {
-            if (ownTransaction) {
-                try {
-                    rollback();
-                } catch (const KvError &) {
-                    // The statement's error is the one to report.
-                }
-            }
-            throw DbScriptError(e.message(), script, statements.at(i), i);
-        }
-    }
+    for (qsizetype i = 0; i < statements.size(); ++i)
+        runScriptStatement(script, statements, i, ownTransaction);
     if (ownTransaction)
         commit();
 }

@@ -66,6 +66,9 @@ private:
     bool sendsWhole() const;
     // A script's statements one by one, in a transaction of their own outside one.
     void runStatements(const QString &script, const QStringList &statements);
+    // Statement i of a script: a failure rolls the script's own transaction
+    // back and is raised as the script's.
+    void runScriptStatement(const QString &script, const QStringList &statements, qsizetype i, bool ownTransaction);
     // Firebird: the statements in blocks of several (executeStatements).
     void runInBlocks(const QString &script, const QStringList &statements);
     // Runs sql and hands each row of its first result with columns to `each`;
