@@ -480,93 +480,100 @@ void TkvUniversalDataMod::rollbackDocumentTransaction()
 
 void TkvUniversalDataMod::ExecStatements(const QString &SQLStr, const QStringList &statements)
 {
-    FScriptStatements = &statements;
-    ExecQuery(SQLStr, false, nullptr);
+    if (SQLStr.isEmpty())
+        return;
+    waitOpenTransaction();
+    runScript(SQLStr, &statements);
+    waitOpenTransaction();
 }
 
 void TkvUniversalDataMod::ExecQuery(const QString &SQLStr, bool openExecute, TkvQuery *AQuery)
 {
-    const QStringList *const statements = std::exchange(FScriptStatements, nullptr);
     if (SQLStr.isEmpty())
         return;
     TkvQuery *query = AQuery ? AQuery : &tempQ;
-    DbSession &session = connection();
-    const ArchivePath::Clock clock = [this] { return now(); };
     waitOpenTransaction();
     if (openExecute) {
         try {
             query->Close();
             query->SQL = SQLStr;
-            query->Result = session.select(SQLStr);
+            query->Result = connection().select(SQLStr);
             query->Active = true;
         } catch (const KvError &e) {
             openFailed(e, SQLStr);
             throw;
         }
     } else {
-        const bool mssql = isMSSQL();
-        // A document's statements run in the transaction its look-ups began,
-        // and end it.
-        const bool inDocument = std::exchange(FDocumentTransaction, false) && session.inTransaction();
-        std::function<void()> condition = std::exchange(FCommitCondition, nullptr);
-        // Its failure passes by the handling of a failed statement.
-        struct Unmet {
-            std::exception_ptr error;
-        };
-        const auto settle = [&condition] {
-            if (const std::function<void()> c = std::exchange(condition, nullptr)) {
-                try {
-                    c();
-                } catch (...) {
-                    throw Unmet{std::current_exception()};
-                }
-            }
-        };
-        try {
-            try {
-                try {
-                    if (!inDocument)
-                        settle();
-                    if (mssql) {
-                        session.executeScript(SQLStr); // the wrapper holds the transaction
-                    } else {
-                        if (!inDocument)
-                            session.startTransaction();
-                        try {
-                            if (statements && !openExecute)
-                                session.executeStatements(SQLStr, *statements);
-                            else
-                                session.executeScript(SQLStr);
-                        } catch (const KvError &) {
-                            settle();
-                            throw;
-                        }
-                        settle();
-                        session.commit();
-                    }
-                } catch (const KvDatabaseError &e) {
-                    ErrorFile::writeHata(e.message(), mssql ? MssqlScript::wrap(SQLStr) : SQLStr, clock);
-                    throw;
-                }
-            } catch (const KvError &) {
-                if (session.inTransaction())
-                    session.rollback();
-                tempQ.Close();
-                tempQ.SQL = SQLStr;
-                ErrorFile::writeHataliSql(SQLStr);
-                throw;
-            }
-        } catch (const Unmet &unmet) {
-            try {
-                if (session.inTransaction())
-                    session.rollback();
-            } catch (const KvError &) {
-                // The condition's own error is the one to report.
-            }
-            std::rethrow_exception(unmet.error);
-        }
+        runScript(SQLStr, nullptr);
     }
     waitOpenTransaction();
+}
+
+void TkvUniversalDataMod::runScript(const QString &SQLStr, const QStringList *statements)
+{
+    DbSession &session = connection();
+    const ArchivePath::Clock clock = [this] { return now(); };
+    const bool mssql = isMSSQL();
+    // A document's statements run in the transaction its look-ups began,
+    // and end it.
+    const bool inDocument = std::exchange(FDocumentTransaction, false) && session.inTransaction();
+    std::function<void()> condition = std::exchange(FCommitCondition, nullptr);
+    // Its failure passes by the handling of a failed statement.
+    struct Unmet {
+        std::exception_ptr error;
+    };
+    const auto settle = [&condition] {
+        if (const std::function<void()> c = std::exchange(condition, nullptr)) {
+            try {
+                c();
+            } catch (...) {
+                throw Unmet{std::current_exception()};
+            }
+        }
+    };
+    try {
+        try {
+            try {
+                if (!inDocument)
+                    settle();
+                if (mssql) {
+                    session.executeScript(SQLStr); // the wrapper holds the transaction
+                } else {
+                    if (!inDocument)
+                        session.startTransaction();
+                    try {
+                        if (statements)
+                            session.executeStatements(SQLStr, *statements);
+                        else
+                            session.executeScript(SQLStr);
+                    } catch (const KvError &) {
+                        settle();
+                        throw;
+                    }
+                    settle();
+                    session.commit();
+                }
+            } catch (const KvDatabaseError &e) {
+                ErrorFile::writeHata(e.message(), mssql ? MssqlScript::wrap(SQLStr) : SQLStr, clock);
+                throw;
+            }
+        } catch (const KvError &) {
+            if (session.inTransaction())
+                session.rollback();
+            tempQ.Close();
+            tempQ.SQL = SQLStr;
+            ErrorFile::writeHataliSql(SQLStr);
+            throw;
+        }
+    } catch (const Unmet &unmet) {
+        try {
+            if (session.inTransaction())
+                session.rollback();
+        } catch (const KvError &) {
+            // The condition's own error is the one to report.
+        }
+        std::rethrow_exception(unmet.error);
+    }
 }
 
 void TkvUniversalDataMod::openFailed(const KvError &e, const QString &SQLStr)

@@ -151,8 +151,9 @@ public:
     virtual QString GetTablePrefix(bool addDonem, bool addFirmaPrefix);
     virtual void openQ(const QString &SQL, TkvQuery *Qry);
     virtual void ExecQuery(const QString &SQLStr, bool openExecute, TkvQuery *AQuery = nullptr);
-    // Execute mode for a script its caller built statement by statement;
-    // `statements` are what splitting SQLStr gives (DbSession::executeStatements).
+    // ExecQuery's execute mode for a script its caller built statement by
+    // statement; `statements` are what splitting SQLStr gives
+    // (DbSession::executeStatements).
     void ExecStatements(const QString &SQLStr, const QStringList &statements);
     virtual QString formatDateTimeStr(bool AddTime);
     virtual void ConnectToDB();
@@ -469,6 +470,9 @@ public:
 private:
     void checkTablesWith(const QString &prefix, const QString &catalog);
     void waitOpenTransaction();
+    // ExecQuery's execute mode; `statements`, when given, are the script's
+    // statements as its caller built them.
+    void runScript(const QString &SQLStr, const QStringList *statements);
     // ExecQuery's open mode failed with `e`: rolled back and filed; the
     // caller raises it again.
     void openFailed(const KvError &e, const QString &SQLStr);
@@ -478,8 +482,6 @@ private:
     DbConnectionSettings FConnectionSettings;
     bool FConnected = false;
     std::function<QDateTime()> FClock;
-    // The statements of the script ExecStatements hands to ExecQuery.
-    const QStringList *FScriptStatements = nullptr;
     std::function<void(int)> FSleep;
     bool FDocumentTransaction = false;
     std::function<void()> FCommitCondition;

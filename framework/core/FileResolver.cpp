@@ -24,7 +24,7 @@ QString resolve(const QString &base, const QString &relative)
     // A path that exists as it is spelt has every segment under the name
     // asked for, which is what the segment-by-segment search returns: one
     // look-up instead of one or more a segment (the archive asks for its
-    // day's folder at every statement).
+    // day's folder for every file it writes).
     QString spelt = baseFolder(base);
     for (const QString &part : segments(relative)) {
         if (!spelt.endsWith(u'/'))

@@ -67,7 +67,7 @@ QString saveFileName(const QString &prefix, bool err, const Clock &clock)
     const QString folder = FileResolver::inProgramFolder(QStringLiteral("SQL/") + (err ? QStringLiteral("HATA")
                                                                                          : QStringLiteral("RUN"))
                                                          + u'/' + now.date().toString(QStringLiteral("yyyyMMdd")));
-    // Asked at every statement: a folder that is there costs one look-up.
+    // Asked for every file archived: a folder that is there costs one look-up.
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
         throw KvIOError(QStringLiteral("Arşiv klasörü oluşturulamadı: %1").arg(folder));
     return folder + u'/' + prefix + u'_' + now.time().toString(QStringLiteral("HHmmss"));

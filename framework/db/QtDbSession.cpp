@@ -482,23 +482,6 @@ QStringList QtDbSession::scriptStatements(const QString &script) const
     return ScriptSplitter::split(script, dialect());
 }
 
-void QtDbSession::runScriptStatement(const QString &script, const QStringList &statements, qsizetype i,
-                                     bool ownTransaction)
-{
-    try {
-        execute(statements.at(i));
-    } catch (const KvDatabaseError &e) {
-        if (ownTransaction) {
-            try {
-                rollback();
-            } catch (const KvError &) {
-                // The statement's error is the one to report.
-            }
-        }
-        throw DbScriptError(e.message(), script, statements.at(i), int(i));
-    }
-}
-
 bool QtDbSession::sendsWhole() const
 {
     return FScriptMode == ScriptMode::Whole || (FScriptMode == ScriptMode::Auto && FType == ssMSSQL);
@@ -511,61 +494,37 @@ void QtDbSession::executeStatements(const QString &script, const QStringList &st
         return;
     }
     const ClientLocale clientLocale;
-    if (FType == ssFirebird && statements.size() > 1)
-        runInBlocks(script, statements);
-    else
-        runStatements(script, statements);
+    runStatements(script, statements, FType == ssFirebird);
 }
 
-void QtDbSession::runInBlocks(const QString &script, const QStringList &statements)
+qsizetype QtDbSession::blockEnd(const QStringList &statements, qsizetype from)
 {
-    // Firebird takes one statement a request, and each costs a prepare and
-    // an execute. Runs of statements go as one EXECUTE BLOCK instead: the
-    // same statements in the same order and transaction, in two round trips.
-    // A block is all or nothing (the server undoes a failed request), so when
-    // one fails its statements run again one by one: the statement that fails
-    // alone is reported with its own error, as if they had never been joined,
-    // and a block the server refuses as a whole (a statement no block may
-    // hold, a name taken for a variable) costs time, not rows. Blocks stay
-    // small: the server's work to compile one grows faster than its
-    // statements (a 10-line invoice went in fastest in blocks of two to
+    // Blocks stay small: the server's work to compile one grows faster than
+    // its statements (a 10-line invoice went in fastest in blocks of two to
     // eight), and far inside its limit of 256 tables named a request.
     constexpr qsizetype kStatementsABlock = 4;
     constexpr qsizetype kCharactersABlock = 16000;
-    const bool ownTransaction = !FInTransaction;
-    if (ownTransaction)
-        startTransaction();
-    const auto runAlone = [&](qsizetype i) { runScriptStatement(script, statements, i, ownTransaction); };
-    for (qsizetype from = 0; from < statements.size();) {
-        qsizetype to = from + 1;
-        qsizetype characters = statements.at(from).size();
-        while (to < statements.size() && to - from < kStatementsABlock
-               && characters + statements.at(to).size() <= kCharactersABlock)
-            characters += statements.at(to++).size();
-        if (to - from == 1) {
-            runAlone(from);
-        } else {
-            // Each statement ends on a line of its own: a comment at its end
-            // cannot take the terminator with it.
-            QString block = QStringLiteral("EXECUTE BLOCK AS BEGIN\n");
-            block.reserve(characters + 32 + 4 * (to - from));
-            for (qsizetype i = from; i < to; ++i)
-                block += statements.at(i) + QStringLiteral("\n;\n");
-            block += QStringLiteral("END");
-            // A block answers nothing to read: QIBASE takes it for a
-            // procedure with a result and must not be asked for rows.
-            QSqlQuery query(FDb);
-            query.setForwardOnly(true);
-            if (!query.exec(block)) {
-                query.finish();
-                for (qsizetype i = from; i < to; ++i)
-                    runAlone(i);
-            }
-        }
-        from = to;
-    }
-    if (ownTransaction)
-        commit();
+    qsizetype to = from + 1;
+    qsizetype characters = statements.at(from).size();
+    while (to < statements.size() && to - from < kStatementsABlock
+           && characters + statements.at(to).size() <= kCharactersABlock)
+        characters += statements.at(to++).size();
+    return to;
+}
+
+bool QtDbSession::runBlock(const QStringList &statements, qsizetype from, qsizetype to)
+{
+    // Each statement ends on a line of its own: a comment at its end cannot
+    // take the terminator with it.
+    QString block = QStringLiteral("EXECUTE BLOCK AS BEGIN\n");
+    for (qsizetype i = from; i < to; ++i)
+        block += statements.at(i) + QStringLiteral("\n;\n");
+    block += QStringLiteral("END");
+    // A block answers nothing to read: QIBASE takes it for a procedure with
+    // a result and must not be asked for rows.
+    QSqlQuery query(FDb);
+    query.setForwardOnly(true);
+    return query.exec(block);
 }
 
 void QtDbSession::executeScript(const QString &script)
@@ -594,15 +553,43 @@ void QtDbSession::executeScript(const QString &script)
     runStatements(script, statements);
 }
 
-void QtDbSession::runStatements(const QString &script, const QStringList &statements)
+void QtDbSession::runStatements(const QString &script, const QStringList &statements, bool inBlocks)
 {
     if (statements.isEmpty())
         return;
     const bool ownTransaction = !FInTransaction;
     if (ownTransaction)
         startTransaction();
-    for (qsizetype i = 0; i < statements.size(); ++i)
-        runScriptStatement(script, statements, i, ownTransaction);
+    // With `inBlocks` (Firebird, which takes one statement a request, each
+    // costing a prepare and an execute), runs of statements go as one
+    // EXECUTE BLOCK: the same statements in the same order and transaction,
+    // in two round trips. A block is all or nothing (the server undoes a
+    // failed request), so when one fails its statements run again one by
+    // one: the statement that fails alone is reported with its own error, as
+    // if they had never been joined, and a block the server refuses as a
+    // whole (a statement no block may hold, a name taken for a variable)
+    // costs time, not rows.
+    for (qsizetype from = 0; from < statements.size();) {
+        const qsizetype to = inBlocks ? blockEnd(statements, from) : from + 1;
+        if (to - from > 1 && runBlock(statements, from, to)) {
+            from = to;
+            continue;
+        }
+        for (; from < to; ++from) {
+            try {
+                execute(statements.at(from));
+            } catch (const KvDatabaseError &e) {
+                if (ownTransaction) {
+                    try {
+                        rollback();
+                    } catch (const KvError &) {
+                        // The statement's error is the one to report.
+                    }
+                }
+                throw DbScriptError(e.message(), script, statements.at(from), int(from));
+            }
+        }
+    }
     if (ownTransaction)
         commit();
 }

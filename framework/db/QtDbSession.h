@@ -64,13 +64,14 @@ private:
     // Whether a script goes to the server as it stands (SQL Server's wrapper,
     // or the Whole mode) rather than statement by statement.
     bool sendsWhole() const;
-    // A script's statements one by one, in a transaction of their own outside one.
-    void runStatements(const QString &script, const QStringList &statements);
-    // Statement i of a script: a failure rolls the script's own transaction
-    // back and is raised as the script's.
-    void runScriptStatement(const QString &script, const QStringList &statements, qsizetype i, bool ownTransaction);
-    // Firebird: the statements in blocks of several (executeStatements).
-    void runInBlocks(const QString &script, const QStringList &statements);
+    // A script's statements, in a transaction of their own outside one: one
+    // by one, or with `inBlocks` several at a time (Firebird).
+    void runStatements(const QString &script, const QStringList &statements, bool inBlocks = false);
+    // Where the block of statements starting at `from` ends.
+    static qsizetype blockEnd(const QStringList &statements, qsizetype from);
+    // Runs statements [from, to) as one EXECUTE BLOCK; false when the server
+    // did not take or run it, which leaves nothing of it done.
+    bool runBlock(const QStringList &statements, qsizetype from, qsizetype to);
     // Runs sql and hands each row of its first result with columns to `each`;
     // `row` has the columns before the first row. False with the error when
     // the query, the reading or a later statement of the batch fails.
