@@ -13,6 +13,7 @@
 
 #include <clocale>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -66,6 +67,22 @@ protected:
         return name;
     }
     QString keyTable() { return createTable("t", QStringLiteral("ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40)")); }
+
+    // Statements given one by one with their script, as a caller that built
+    // them writes it; the error they raise, when they raise one.
+    static QString scriptOf(const QStringList &statements)
+    {
+        return statements.join(QStringLiteral(";\r\n")) + QStringLiteral(";\r\n");
+    }
+    std::optional<DbScriptError> failureOf(const QStringList &statements)
+    {
+        try {
+            FSession.executeStatements(scriptOf(statements), statements);
+        } catch (const DbScriptError &e) {
+            return e;
+        }
+        return std::nullopt;
+    }
 
     // A second connection, to see what is committed.
     std::unique_ptr<QtDbSession> other()
@@ -156,8 +173,7 @@ TEST_P(ServerTest, StatementsGivenOneByOneRunAsTheScriptWould)
     const QString t = keyTable();
     const QStringList statements{QStringLiteral("INSERT INTO %1 VALUES (1, 'a;b')").arg(t),
                                  QStringLiteral("INSERT INTO %1 VALUES (2, 'it''s')").arg(t)};
-    const QString script = statements.join(QStringLiteral(";\r\n")) + QStringLiteral(";\r\n");
-    FSession.executeStatements(script, statements);
+    FSession.executeStatements(scriptOf(statements), statements);
     EXPECT_FALSE(FSession.inTransaction());
     EXPECT_EQ(count(*other(), t), 2);
     EXPECT_EQ(count(FSession, t, QStringLiteral("NAME = 'a;b'")), 1);
@@ -166,15 +182,11 @@ TEST_P(ServerTest, StatementsGivenOneByOneRunAsTheScriptWould)
     const QStringList failing{QStringLiteral("INSERT INTO %1 VALUES (3, 'c')").arg(t),
                               QStringLiteral("INSERT INTO %1 VALUES (1, 'dup')").arg(t),
                               QStringLiteral("INSERT INTO %1 VALUES (4, 'd')").arg(t)};
-    const QString failingScript = failing.join(QStringLiteral(";\r\n")) + QStringLiteral(";\r\n");
-    try {
-        FSession.executeStatements(failingScript, failing);
-        ADD_FAILURE() << "the statements did not raise";
-    } catch (const DbScriptError &e) {
-        EXPECT_EQ(e.statementIndex(), 1);
-        EXPECT_EQ(e.failedStatement(), failing.at(1));
-        EXPECT_EQ(e.statement(), failingScript);
-    }
+    const std::optional<DbScriptError> e = failureOf(failing);
+    ASSERT_TRUE(e) << "the statements did not raise";
+    EXPECT_EQ(e->statementIndex(), 1);
+    EXPECT_EQ(e->failedStatement(), failing.at(1));
+    EXPECT_EQ(e->statement(), scriptOf(failing));
     EXPECT_FALSE(FSession.inTransaction());
     EXPECT_EQ(count(*other(), t), 2) << "nothing of the failed statements committed";
 
@@ -204,8 +216,7 @@ TEST_P(ServerTest, ManyStatementsGivenOneByOneGoInWholeOrNotAtAll)
     statements[4] += QStringLiteral(" -- the fifth");
     statements.insert(12, QStringLiteral("SELECT COUNT(*) FROM %1").arg(t));
     statements << QStringLiteral("INSERT INTO %1 VALUES (31, NULL)").arg(t);
-    const QString script = statements.join(QStringLiteral(";\r\n")) + QStringLiteral(";\r\n");
-    FSession.executeStatements(script, statements);
+    FSession.executeStatements(scriptOf(statements), statements);
     EXPECT_FALSE(FSession.inTransaction());
     EXPECT_EQ(count(*other(), t), 31);
     EXPECT_EQ(count(FSession, t, QStringLiteral("NAME = 'a;b'")), 5);
@@ -224,24 +235,20 @@ TEST_P(ServerTest, ManyStatementsGivenOneByOneGoInWholeOrNotAtAll)
     for (int n = 1; n <= 20; ++n)
         failing << QStringLiteral("INSERT INTO %1 VALUES (%2, 'x')").arg(u).arg(n);
     failing[17] = QStringLiteral("INSERT INTO %1 VALUES (3, 'twice')").arg(u);
-    const QString failingScript = failing.join(QStringLiteral(";\r\n")) + QStringLiteral(";\r\n");
-    try {
-        FSession.executeStatements(failingScript, failing);
-        ADD_FAILURE() << "the statements did not raise";
-    } catch (const DbScriptError &e) {
-        EXPECT_EQ(e.statementIndex(), 17);
-        EXPECT_EQ(e.failedStatement(), failing.at(17));
-        EXPECT_EQ(e.statement(), failingScript);
-        // The server's own words about the statement alone.
-        try {
-            FSession.execute(QStringLiteral("INSERT INTO %1 VALUES (3, 'x')").arg(u));
-            FSession.execute(QStringLiteral("INSERT INTO %1 VALUES (3, 'twice')").arg(u));
-            ADD_FAILURE() << "the second insert of one key went in";
-        } catch (const KvDatabaseError &alone) {
-            EXPECT_EQ(e.message().section(u'\n', 0, 0), alone.message().section(u'\n', 0, 0));
-        }
-    }
+    const std::optional<DbScriptError> e = failureOf(failing);
+    ASSERT_TRUE(e) << "the statements did not raise";
+    EXPECT_EQ(e->statementIndex(), 17);
+    EXPECT_EQ(e->failedStatement(), failing.at(17));
+    EXPECT_EQ(e->statement(), scriptOf(failing));
     EXPECT_FALSE(FSession.inTransaction());
+    // The server's own words about the statement alone.
+    try {
+        FSession.execute(QStringLiteral("INSERT INTO %1 VALUES (3, 'x')").arg(u));
+        FSession.execute(QStringLiteral("INSERT INTO %1 VALUES (3, 'twice')").arg(u));
+        ADD_FAILURE() << "the second insert of one key went in";
+    } catch (const KvDatabaseError &alone) {
+        EXPECT_EQ(e->message().section(u'\n', 0, 0), alone.message().section(u'\n', 0, 0));
+    }
     EXPECT_EQ(count(*other(), u), 1) << "only the row put in to compare the messages";
 }
 
