@@ -40,12 +40,12 @@ bool TGridEditing::isDeleteKey(const QKeyEvent *event) const
 
 bool TGridEditing::RowBeingEdited() const
 {
-    return (FEditor && FView->state() == QAbstractItemView::EditingState) || FView->GridModel()->PendingRow() >= 0;
+    return (FEditor && FView->state() == TGridView::EditingState) || FView->GridModel()->PendingRow() >= 0;
 }
 
 bool TGridEditing::CommitEditor()
 {
-    if (!FEditor || FView->state() != QAbstractItemView::EditingState)
+    if (!FEditor || FView->state() != TGridView::EditingState)
         return true;
     const int refusals = FRefusals;
     FView->commitData(FEditor);
@@ -98,7 +98,7 @@ bool TGridEditing::PostEditedRow()
 
 void TGridEditing::CancelEditedRow()
 {
-    if (FEditor && FView->state() == QAbstractItemView::EditingState)
+    if (FEditor && FView->state() == TGridView::EditingState)
         FView->closeEditor(FEditor, QAbstractItemDelegate::RevertModelCache);
     FView->GridModel()->CancelPending();
 }
@@ -135,7 +135,7 @@ bool TGridEditing::DeleteFocusedRecord()
     if (!MessageSink::current().AskFor(gridText("cxNavigatorHint_Delete"),
                                        gridText("scxGridDeletingFocusedConfirmationText"), FView))
         return false;
-    if (FEditor && FView->state() == QAbstractItemView::EditingState)
+    if (FEditor && FView->state() == TGridView::EditingState)
         FView->closeEditor(FEditor, QAbstractItemDelegate::RevertModelCache);
     if (m->IsNewRow(record)) {
         m->CancelPending();
@@ -201,7 +201,7 @@ bool TGridEditing::viewKey(QKeyEvent *event)
 
 bool TGridEditing::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != FView || !EditsTable() || FView->state() == QAbstractItemView::EditingState)
+    if (watched != FView || !EditsTable() || FView->state() == TGridView::EditingState)
         return false;
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
         return false;

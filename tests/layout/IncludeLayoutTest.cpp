@@ -160,8 +160,9 @@ QStringList checkLayout(const QString &root, const QStringList &roots)
         for (auto m = include.globalMatch(text); m.hasNext();) {
             const QString name = QFileInfo(m.next().captured(1)).fileName();
             const QStringList owners = ownersOfHeader.value(name);
+            const QSet<QString> &linked = allowed[owner];
             const bool reached = std::any_of(owners.cbegin(), owners.cend(),
-                                             [&](const QString &o) { return allowed.value(owner).contains(o); });
+                                             [&linked](const QString &o) { return linked.contains(o); });
             const QString from = owners.value(0);
             if (!owners.isEmpty() && !reached)
                 layout.problems << QStringLiteral("%1 (%2) includes %3 of %4 (%5), which %2 does not link")
