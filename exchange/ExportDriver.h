@@ -61,9 +61,9 @@ public:
     template <HandheldRecord R, class Sql, class Fill>
     int page(const QString &uS, Sql sql, TStream &S, Fill fill)
     {
-        const QString statement = sql(pageSize(), afterKey(uS));
-        S.Reserve(S.Size() + qint64(pageSize()) * qint64(sizeof(R)));
-        return rows<R>(statement, S, Rewind::Yes, fill);
+        // The stream grows by the rows the page returns: the page size is a
+        // setting, and a large one must not take its memory for a short page.
+        return rows<R>(sql(pageSize(), afterKey(uS)), S, Rewind::Yes, fill);
     }
     template <HandheldRecord R, class Sql>
     int page(const QString &uS, Sql sql, TStream &S)

@@ -8,6 +8,7 @@
 #include "ImportTestSupport.h"
 #include "SqlLiteral.h"
 
+#include <limits>
 #include <string_view>
 
 using namespace importtest;
@@ -295,5 +296,37 @@ TEST_P(ExportDriverOnServer, ATransactionLeftOpenIsCommittedBeforeTheExportReads
 }
 
 } // namespace
+
+TEST_P(ExportDriverOnServer, APageTakesRoomForTheRowsItReturnsNotForThePageSizeSet)
+{
+    const auto sql = [this](int pageSize, const QString &afterKey) { return pageSql(pageSize, afterKey); };
+    // A page size far beyond any page: the five rows there are, and no room
+    // kept for two thousand million records.
+    e.dm->MAXSENDRECCOUNT = std::numeric_limits<int>::max();
+    TStream page;
+    EXPECT_EQ(ExportDriver(*e.dm).page<TCariRec>(QStringLiteral("0"), sql, page, fill), 5);
+    EXPECT_EQ(page.Size(), 5 * qint64(sizeof(TCariRec)));
+    EXPECT_EQ(firstDifference(page.ToByteArray(), bytesOf({customer(1), customer(2), customer(3), customer(4),
+                                                            customer(5)})),
+              -1);
+
+    // A negative one reaches the server as it stands: a server that refuses
+    // it fails the page through the engine, with its error file; one that
+    // reads it as no limit gives every row. Never a failure outside the
+    // engine's errors.
+    e.dm->MAXSENDRECCOUNT = -1;
+    TStream negative;
+    negative.Write("held", 4);
+    try {
+        const int written = ExportDriver(*e.dm).page<TCariRec>(QStringLiteral("0"), sql, negative, fill);
+        EXPECT_EQ(written, 5);
+    } catch (const KvDatabaseError &err) {
+        EXPECT_EQ(err.statement(), pageSql(-1, QStringLiteral("0")));
+        EXPECT_EQ(negative.ToByteArray(), QByteArray("held"));
+        EXPECT_FALSE(e.file(QStringLiteral("SQL/HATA/20261217/EXEC_140509.SQL")).isEmpty())
+            << e.files().join(u' ').toStdString();
+    }
+    EXPECT_FALSE(db().inTransaction());
+}
 
 INSTANTIATE_TEST_SUITE_P(Servers, ExportDriverOnServer, ::testing::ValuesIn(kServers), serverName);
