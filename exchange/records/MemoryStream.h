@@ -45,9 +45,6 @@ public:
     const std::byte *Memory() const { return FData.data(); }
     QByteArray ToByteArray() const;
 
-    // Makes room for Count bytes in all without copying them again later.
-    void Reserve(qint64 Count) { FData.reserve(static_cast<std::size_t>(Count)); }
-
     template <HandheldRecord R>
     void WriteRecord(const R &Record)
     {
