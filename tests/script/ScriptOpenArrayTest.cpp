@@ -98,6 +98,12 @@ const ScriptCase kVarOpenArrays[] = {
      "begin a[1] := 3; a[2] := 5; a[3] := 7; a[4] := 9; P(a);\n"
      "  for I := 1 to 4 do R := R + ' ' + IntToStr(a[I]); end.",
      " 3 105 7 9"},
+    {"fields of records in a var open array, written directly and through with",
+     "type TP = record X, Y: Integer; end;\n"
+     "var a: array[1..2] of TP; R: String;\n"
+     "procedure P(var v: array of TP); begin v[0].X := 5; with v[1] do begin X := 7; Y := v[0].X + 1; end; end;\n"
+     "begin P(a); R := IntToStr(a[1].X) + IntToStr(a[1].Y) + IntToStr(a[2].X) + IntToStr(a[2].Y); end.",
+     "5076"},
     {"a static array of strings",
      "var a: array[1..2] of String; R: String;\n"
      "procedure Mark(var v: array of String); begin v[0] := v[0] + '!'; v[High(v)] := 'son'; end;\n"
