@@ -28,8 +28,9 @@ public:
     // Makes what the reference names now an open array: read through the
     // reference it counts from 0, and the next index counts from 0 too,
     // while writes land in the array itself at the corresponding element.
-    // An open array handed on to a parameter that is none (false) is the
-    // array itself again, so that its reads and writes name one element.
+    // With false (an open array handed on to a parameter that is no open
+    // array) it names the array with its own bounds again, so that reads
+    // and writes through it find the same element.
     void viewAsOpenArray(bool open = true) { FOpenAt = open ? FPath.size() : -1; }
 
     // The value at the reference now, read on each use.
