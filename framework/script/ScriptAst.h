@@ -209,6 +209,9 @@ struct TInSetExpr : TScriptExpr {
 struct TIndexExpr : TScriptExpr {
     TScriptExprPtr Base;
     TScriptExprList Index;
+    // The base is an open-array parameter: its first index counts from 0,
+    // while the storage written is the caller's array with its own bounds.
+    bool OpenBase = false;
     TScriptValue eval(TScriptFrame &f) const override;
     // an object's default property takes assignments whatever the base is
     bool assignable() const override { return true; }

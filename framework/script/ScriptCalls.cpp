@@ -19,6 +19,7 @@ TScriptValue callHost(const TScriptSignature &sig, const TScriptCallHandler &han
             if (p.IsVar) {
                 refs.emplace_back(i, TScriptRef());
                 arg.bindRef(f, refs.back().second);
+                refs.back().second.viewAsOpenArray(p.IsOpenArray);
                 params.append(refs.back().second.get());
                 continue;
             }
@@ -72,6 +73,8 @@ TScriptValue scriptCallRoutine(const TScriptRoutine &r, TScriptValueList &args, 
                 ownRefs[static_cast<size_t>(i)].bindSlot(i < args.size() ? &args[i] : &frameValues[slot], nullptr);
             else if (i >= args.size())
                 refs[i].bindSlot(&frameValues[slot], nullptr);
+            if (p.IsOpenArray)
+                refs[i].viewAsOpenArray();
         } else if (i < args.size()) {
             frameValues[slot] = type ? scriptAssignTo(args.at(i), type)
                                      : (p.Type == TScriptVarType::Variant ? args.at(i) : scriptConvert(args.at(i), p.Type));
@@ -106,8 +109,10 @@ TScriptValue TRoutineCallExpr::eval(TScriptFrame &f) const
     args.reserve(static_cast<qsizetype>(Args.size()));
     std::vector<TScriptRef> refs(r.VarParams > 0 ? static_cast<size_t>(n) : 0);
     for (size_t i = 0; i < Args.size(); ++i) {
-        if (r.Sig.Params.at(static_cast<qsizetype>(i)).IsVar) {
+        const TScriptParam &p = r.Sig.Params.at(static_cast<qsizetype>(i));
+        if (p.IsVar) {
             Args[i]->bindRef(f, refs[i]);
+            refs[i].viewAsOpenArray(p.IsOpenArray);
             args.append(TScriptValue());
         } else {
             args.append(Args[i]->eval(f));

@@ -4,6 +4,7 @@
 #include "FormatSettings.h"
 #include "ScriptError.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -69,9 +70,13 @@ bool readDecimal(const QString &t, QChar dec, qint64 &out)
         if (t.at(i) != u'e' && t.at(i) != u'E')
             return false;
         bool ok = false;
-        exponent = t.mid(i + 1).toInt(&ok);
-        if (!ok || std::abs(exponent) > 40)
+        const qint64 written = t.mid(i + 1).toLongLong(&ok);
+        if (!ok || written > 40)
             return false;
+        // The digits kept stay below 2^104, so from 1e-40 down every amount is
+        // less than half a ten-thousandth: 0, as a float that small (a
+        // denormal one too) is.
+        exponent = static_cast<int>(std::max<qint64>(written, -40));
     }
     // digits * 10^(exponent - fraction) as ten-thousandths
     int shift = exponent - fraction + ScriptCurrency::kDecimals;

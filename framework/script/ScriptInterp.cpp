@@ -273,14 +273,29 @@ bool holdsHandle(const TScriptValue &v)
 }
 } // namespace scriptInterp
 
+namespace {
+// An open array's first index, counted from 0, as the index of the array
+// that is stored (a caller's array[1..4] through a var parameter).
+void storedIndexOfOpen(const TScriptValue &stored, TScriptValueList &idx)
+{
+    if (!stored.isArray() || idx.isEmpty())
+        return;
+    const qint64 k = checkedIndex(idx.at(0).toInt(), 0, stored.items().size(), "Array");
+    idx[0] = TScriptValue(k + stored.arrayLow());
+}
+} // namespace
+
 void TIndexExpr::assign(TScriptFrame &f, const TScriptValue &v) const
 {
-    const TScriptValueList idx = evalArgs(Index, f);
+    TScriptValueList idx = evalArgs(Index, f);
     if (TScriptValue *slot = Base->refable() ? Base->ref(f) : nullptr) {
-        if (holdsHandle(*slot))
+        if (holdsHandle(*slot)) {
             setDefaultProperty(*slot, idx, v);
-        else
-            assignElement(*slot, idx, v);
+            return;
+        }
+        if (OpenBase)
+            storedIndexOfOpen(*slot, idx);
+        assignElement(*slot, idx, v);
         return;
     }
     TScriptValue base = Base->eval(f);
@@ -300,8 +315,10 @@ TScriptValue *TIndexExpr::ref(TScriptFrame &f) const
 {
     if (!Base->refable())
         return nullptr;
-    const TScriptValueList idx = evalArgs(Index, f);
+    TScriptValueList idx = evalArgs(Index, f);
     TScriptValue *slot = Base->ref(f);
+    if (slot && OpenBase)
+        storedIndexOfOpen(*slot, idx);
     return slot ? elementRef(slot, idx) : nullptr;
 }
 

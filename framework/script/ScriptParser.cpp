@@ -327,6 +327,7 @@ void TScriptParser::routineParams(TScriptRoutine &routine, TScriptSignature &sig
                 auto open = std::make_shared<TScriptTypeInfo>();
                 open->TypeKind = TScriptTypeInfo::Kind::Array;
                 open->Var = TScriptVarType::Array;
+                open->Open = true;
                 if (!acceptKw("CONST"))
                     open->Elem = typeSpec();
                 open->Name = QStringLiteral("array of %1").arg(open->Elem ? open->Elem->Name : QStringLiteral("const"));

@@ -457,6 +457,7 @@ TScriptExprPtr TScriptParser::postfix(TScriptExprPtr base)
         } else if (acceptSym("[")) {
             auto n = node<TIndexExpr>(at);
             TScriptTypeRef t = base->StaticType;
+            n->OpenBase = t && t->Open;
             n->Base = std::move(base);
             do {
                 n->Index.push_back(expression());

@@ -11,6 +11,14 @@ namespace {
     throw EScriptError(QStringLiteral("The variable of a var parameter no longer has that element or field"),
                        QStringLiteral("ERangeError"));
 }
+
+// The same elements counted from `low`; the elements are shared, not copied.
+TScriptValue withLow(const TScriptValue &array, qint64 low)
+{
+    if (!array.isArray() || array.arrayLow() == low)
+        return array;
+    return TScriptValue::array(array.items(), low, array.elemTypeRef());
+}
 } // namespace
 
 void TScriptRef::bindSlot(TScriptValue *slot, TScriptTypeRef type)
@@ -91,6 +99,13 @@ void TScriptRef::addIndex(const TScriptValue &index)
     }
     if (!cur->isArray())
         throw EScriptError(QStringLiteral("Array type required"));
+    if (FPath.size() == FOpenAt) {
+        // the array's bounds are fixed for the whole call, so the element is
+        // found by its own index from here on
+        const qint64 k = checkedIndex(i, 0, cur->items().size(), "Array");
+        FPath.append(Step{StepKind::Element, k + cur->arrayLow(), nullptr});
+        return;
+    }
     checkedIndex(i, cur->arrayLow(), cur->items().size(), "Array");
     FPath.append(Step{StepKind::Element, i, nullptr});
 }
@@ -131,6 +146,8 @@ QString *TScriptRef::textStorage()
 
 TScriptValue TScriptRef::get() const
 {
+    if (FPath.size() == FOpenAt)
+        return withLow(*walk(FPath.size()), 0);
     if (FPath.isEmpty() || FPath.last().Kind != StepKind::Char)
         return *walk(FPath.size());
     const TScriptValue *text = walk(FPath.size() - 1);
@@ -140,8 +157,11 @@ TScriptValue TScriptRef::get() const
     return TScriptValue(QString(text->rawString().at(i)));
 }
 
-void TScriptRef::set(const TScriptValue &v)
+void TScriptRef::set(const TScriptValue &given)
 {
+    // an open array written whole keeps the bounds of the array it stands for
+    const TScriptValue *now = FPath.size() == FOpenAt ? current() : nullptr;
+    const TScriptValue &v = now && now->isArray() && given.isArray() ? withLow(given, now->arrayLow()) : given;
     if (FPath.isEmpty()) {
         *FRoot = FItem ? scriptItemValue(*FItem, v) : scriptAssignTo(v, FRootType.get());
         return;

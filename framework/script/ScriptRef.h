@@ -25,6 +25,13 @@ public:
     void addIndex(const TScriptValue &index);
     // Narrows it to a field (by position) of the record it holds now.
     void addField(int field);
+    // Makes what the reference names now an open array: read through the
+    // reference it counts from 0, and the next index counts from 0 too,
+    // while writes land in the array itself at the corresponding element.
+    // With false (an open array handed on to a parameter that is no open
+    // array) it names the array with its own bounds again, so that reads
+    // and writes through it find the same element.
+    void viewAsOpenArray(bool open = true) { FOpenAt = open ? FPath.size() : -1; }
 
     // The value at the reference now, read on each use.
     TScriptValue get() const;
@@ -59,4 +66,5 @@ private:
     std::shared_ptr<TScriptValue> FCopy;
     std::function<void(const TScriptValue &)> FWriteBack;
     QVarLengthArray<Step, 2> FPath;
+    qsizetype FOpenAt = -1; // the path length at which an open array is named; -1: none
 };

@@ -29,6 +29,9 @@ struct TScriptTypeInfo : std::enable_shared_from_this<TScriptTypeInfo> {
     std::vector<TScriptTypeRef> FieldTypes; // record: none for a Variant field
     TScriptTypeRef Elem;                    // array: element type, none for Variant
     bool Static = false;                    // array: fixed bounds Low..High
+    // array: an open-array parameter, indexed from 0 whatever the bounds of
+    // the array it is given
+    bool Open = false;
     qint64 Low = 0, High = -1;
     std::shared_ptr<TScriptClass> Class;    // class
     qint64 Cells = 1;                       // values one variable of the type holds

@@ -2,7 +2,9 @@
 // library, and a file includes only headers of its own library or of the
 // libraries that library links, directly or through others. Read from the
 // CMakeLists files and the sources, so that a new include that climbs fails
-// here rather than in a reader's head.
+// here rather than in a reader's head. And no two names of the tree differ
+// only in letter case, which a checkout on a case-blind file system could not
+// hold apart.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -180,6 +182,34 @@ void write(const QString &path, const QByteArray &text)
     f.write(text);
 }
 
+// Entries of one folder, and of the folders below it, whose names are the
+// same but for letter case. Two paths that differ only in case do so first in
+// two entries of one folder, so comparing within each folder finds them all.
+// The repository's own folder, build trees and installed node packages are
+// not the tree.
+QStringList namesDifferingOnlyInCase(const QString &root, const QString &folder = QString())
+{
+    QStringList problems;
+    const QDir dir(folder.isEmpty() ? root : root + u'/' + folder);
+    if (!folder.isEmpty() && dir.exists(QStringLiteral("CMakeCache.txt")))
+        return problems;
+    QMap<QString, QStringList> byFolded;
+    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (name == QLatin1String(".git") || name == QLatin1String("node_modules"))
+            continue;
+        const QString path = folder.isEmpty() ? name : folder + u'/' + name;
+        byFolded[name.toCaseFolded()] << path;
+        if (entry.isDir() && !entry.isSymLink())
+            problems << namesDifferingOnlyInCase(root, path);
+    }
+    for (const QStringList &same : std::as_const(byFolded))
+        if (same.size() > 1)
+            problems << QStringLiteral("%1 differ only in letter case").arg(same.join(QLatin1String(" and ")));
+    return problems;
+}
+
 const QStringList kProgramFolders{QStringLiteral("framework"), QStringLiteral("exchange"), QStringLiteral("connectors"),
                                   QStringLiteral("app")};
 
@@ -222,4 +252,40 @@ TEST(Layout, EachFolderHoldsOneLibraryAndNoIncludeClimbs)
     EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.join(u'\n'));
     // The check read the tree: the grid kit is one of its libraries.
     EXPECT_EQ(readLibraries(root, kProgramFolders).libraries.value(QStringLiteral("kv_grid")).folder, QStringLiteral("framework/grid"));
+}
+
+TEST(Layout, TheCaseCheckFindsFilesAndFoldersThatDifferOnlyInCase)
+{
+    QTemporaryDir dir;
+    const QString r = dir.path();
+    write(r + QStringLiteral("/app/Main.cpp"), "");
+    write(r + QStringLiteral("/app/MainWindow.cpp"), "");
+    write(r + QStringLiteral("/docs/Pictures/a.png"), "");
+    write(r + QStringLiteral("/docs/pictures/b.png"), "");
+    write(r + QStringLiteral("/README.md"), "");
+    EXPECT_EQ(namesDifferingOnlyInCase(r), QStringList{QStringLiteral("docs/Pictures and docs/pictures differ only in letter case")});
+
+    write(r + QStringLiteral("/app/main.cpp"), "");
+    write(r + QStringLiteral("/ReadMe.md"), "");
+    // what is no part of the tree: a build tree, the repository's own folder, node packages
+    write(r + QStringLiteral("/build-clang/CMakeCache.txt"), "");
+    write(r + QStringLiteral("/build-clang/x.o"), "");
+    write(r + QStringLiteral("/build-clang/X.o"), "");
+    write(r + QStringLiteral("/.git/HEAD"), "");
+    write(r + QStringLiteral("/.git/head"), "");
+    write(r + QStringLiteral("/tests/tsql/node_modules/p/LICENSE"), "");
+    write(r + QStringLiteral("/tests/tsql/node_modules/p/license"), "");
+    QStringList problems = namesDifferingOnlyInCase(r);
+    problems.sort();
+    EXPECT_EQ(problems.join(u'\n'), QStringLiteral("README.md and ReadMe.md differ only in letter case\n"
+                                                   "app/Main.cpp and app/main.cpp differ only in letter case\n"
+                                                   "docs/Pictures and docs/pictures differ only in letter case"));
+}
+
+TEST(Layout, NoTwoNamesOfTheTreeDifferOnlyInCase)
+{
+    const QString root = QStringLiteral(KV_SOURCE_ROOT);
+    ASSERT_TRUE(QFileInfo::exists(root + QStringLiteral("/app/Main.cpp"))) << qPrintable(root);
+    const QStringList problems = namesDifferingOnlyInCase(root);
+    EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.join(u'\n'));
 }

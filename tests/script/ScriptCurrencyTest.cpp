@@ -62,6 +62,53 @@ TEST_F(ScriptCurrency, IsFixedPointWithFourDecimals)
     expectScriptResults(kArithmetic, std::size(kArithmetic));
 }
 
+#define CAUGHT "except on E: Exception do R := R + ' ' + E.ClassName + ': ' + E.Message; end;"
+
+// A float far below a ten-thousandth, a denormal one included, rounds to 0
+// as any amount below half a ten-thousandth does; only an amount past the
+// range of Currency is an invalid operation.
+const ScriptCase kTinyAndHuge[] = {
+    {"1e-41 and -1e-41 are 0",
+     "var R: String; c: Currency; begin c := 1e-41; R := CurrToStr(c); c := -1e-41; R := R + ' ' + CurrToStr(c);\n"
+     "R := R + ' ' + BoolToStr(c = 0, True); end.",
+     "0 0 True"},
+    {"the smallest doubles, denormal ones included, are 0",
+     "var R: String; c: Currency; x: Double; begin x := 1e-300; c := x; R := CurrToStr(c); x := x * 1e-20; c := x; R := R + ' ' + CurrToStr(c);\n"
+     "x := 5e-324; c := x; R := R + ' ' + CurrToStr(c); c := -x; R := R + ' ' + CurrToStr(c); end.",
+     "0 0 0 0"},
+    {"a tiny amount added to a Currency leaves it as it is",
+     "var R: String; c: Currency; begin c := 12.5; c := c + 1e-41; R := CurrToStr(c); c := 1e-41 + 0.0001; R := R + ' ' + CurrToStr(c); end.",
+     "12.5 0.0001"},
+    {"below half a ten-thousandth is 0, half of one rounds to even",
+     "var R: String; c: Currency; begin c := 0.00004; R := CurrToStr(c); c := 0.00005; R := R + ' ' + CurrToStr(c);\n"
+     "c := 0.00015; R := R + ' ' + CurrToStr(c); end.",
+     "0 0 0.0002"},
+    {"a tiny amount as text is 0",
+     "var R: String; begin R := CurrToStr(StrToCurr('1e-41')) + ' ' + CurrToStr(StrToCurr('-1E-400')) + ' ' + CurrToStr(StrToCurr('0.5e-40')); end.",
+     "0 0 0"},
+    {"a Currency parameter given a tiny float",
+     "var R: String;\n"
+     "function Show(const B: Currency): String; begin Result := CurrToStr(B); end;\n"
+     "begin R := Show(1e-41) + ' ' + Show(-1e-41); end.",
+     "0 0"},
+    {"past the range of Currency is still an invalid operation",
+     "var R: String; c: Currency; begin\n"
+     "try c := 1e15; R := R + ' ' + CurrToStr(c); " CAUGHT "\n"
+     "try c := -1e41; R := R + ' ' + CurrToStr(c); " CAUGHT "\n"
+     "try c := 1e300; R := R + ' ' + CurrToStr(c); " CAUGHT "\n"
+     "c := 922337203685477; R := R + ' ' + CurrToStr(c); end.",
+     " EInvalidOp: Invalid floating point operation EInvalidOp: Invalid floating point operation"
+     " EInvalidOp: Invalid floating point operation 922337203685477"},
+    {"a huge amount as text is still refused",
+     "var R: String; begin try R := CurrToStr(StrToCurr('1e41')); " CAUGHT " end.",
+     " EConvertError: '1e41' is not a valid floating point value"},
+};
+
+TEST_F(ScriptCurrency, ATinyFloatIsZeroAndAHugeOneAnInvalidOperation)
+{
+    expectScriptResults(kTinyAndHuge, std::size(kTinyAndHuge));
+}
+
 const ScriptCase kText[] = {
     {"StrToCurr reads every digit",
      "var R: String; c: Currency; begin c := StrToCurr('1234567890123.4567'); R := CurrToStr(c); end.",

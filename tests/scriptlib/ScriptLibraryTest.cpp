@@ -95,6 +95,29 @@ TEST_F(ScriptLibrary_, TextAndNumberFunctions)
     EXPECT_FALSE(Tools::USDYaziIle(3).isEmpty());
 }
 
+// An amount far below a kuruş is 0 in words, the empty text of 0, and the
+// script goes on; an amount past Currency's range still stops it.
+TEST_F(ScriptLibrary_, AmountsInWordsOfAVanishinglySmallAmount)
+{
+    const ScriptCase cases[] = {
+        {"SayiYaziIle of 1e-41 and -1e-41",
+         "var R: String; begin R := '[' + SayiYaziIle(1e-41) + '|' + SayiYaziIle(-1e-41) + ']'; end.", "[|]"},
+        {"TLYaziIle of 1e-41 and -1e-41",
+         "var R: String; begin R := '[' + TLYaziIle(1e-41) + '|' + TLYaziIle(-1e-41, 'Avro', 'Sent') + ']'; end.", "[|]"},
+        {"a tiny amount added to an amount leaves its words",
+         "var R: String; begin R := TLYaziIle(2.5 + 1e-41) + '|' + SayiYaziIle(21 - 1e-41); end.", "İki TL Elli KR|YirmiBir"},
+        {"a variable holding a tiny float",
+         "var R: String; x: Double; begin x := 1e-300; x := x * 1e-20; R := '[' + TLYaziIle(x) + ']'; end.", "[]"},
+    };
+    for (const ScriptCase &c : cases) {
+        const ScriptOutcome o = env.run(QString::fromUtf8(c.script));
+        EXPECT_EQ(o.Error, QString()) << c.name << " at " << o.Position;
+        EXPECT_EQ(o.Result, QString::fromUtf8(c.expected)) << c.name;
+    }
+    const ScriptOutcome huge = env.run(QStringLiteral("var R: String; begin R := SayiYaziIle(1e41); end."));
+    EXPECT_EQ(huge.ErrorClass, QStringLiteral("EInvalidOp")) << huge.Error;
+}
+
 TEST_F(ScriptLibrary_, NotDispatchedFunctionsAnswerNothing)
 {
     const ScriptOutcome o = env.run(QStringLiteral(

@@ -1,3 +1,5 @@
+// The program's entry: sets up the application, creates the main window
+// (which connects to the ERP database) and runs the event loop until it closes.
 #include "Main.h"
 
 #include "DialogMessageSink.h"
