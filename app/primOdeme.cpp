@@ -64,9 +64,14 @@ void TprimOdemeForm::FormShow()
 void TprimOdemeForm::OnOK()
 {
     double amount = 0;
-    if (!FormatSettings::display().tryParseEntry(tutarEdit->text(), amount)) {
+    const FormatSettings &numbers = FormatSettings::display();
+    if (!numbers.tryParseEntry(tutarEdit->text(), amount)) {
         MessageSink::current().Error(QStringLiteral("Prim Ödemesi"),
-                                     QStringLiteral("Ödeme tutarı bir sayı değil: '%1'").arg(tutarEdit->text()), this);
+                                     numbers.readsTwoWays(tutarEdit->text())
+                                         ? numbers.entryRefusal(tutarEdit->text())
+                                         : QStringLiteral("Ödeme tutarı bir sayı değil: '%1'").arg(tutarEdit->text()),
+                                     this);
+        tutarEdit->setFocus();
         return;
     }
     if (kvUniversalDataMod) {

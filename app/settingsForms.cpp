@@ -191,7 +191,7 @@ void TkrediKartForm::OnOK()
     double rate = 0;
     const QString typed = kkKomisyonu->text();
     if (!typed.trimmed().isEmpty() && !FormatSettings::display().tryParseEntry(typed, rate)) {
-        MessageSink::current().Error(QStringLiteral("Kredi Kart Ayarları"), NotANumberMessage(typed), this);
+        MessageSink::current().Error(QStringLiteral("Kredi Kart Ayarları"), FormatSettings::display().entryRefusal(typed), this);
         kkKomisyonu->setFocus();
         return;
     }

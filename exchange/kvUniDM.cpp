@@ -615,7 +615,10 @@ double TkvUniversalDataMod::KrediKartKomisyonOrani() const
         return 0;
     // Typed in the settings form as any number is typed: "2,5" or "2.5".
     double value = 0;
-    if (!FormatSettings::display().tryParseEntry(FKrediKartKomisyon, value))
+    const FormatSettings &numbers = FormatSettings::display();
+    if (numbers.readsTwoWays(FKrediKartKomisyon))
+        throw KvConfigError(QStringLiteral("Kredi kartı komisyon oranı: ") + numbers.entryRefusal(FKrediKartKomisyon));
+    if (!numbers.tryParseEntry(FKrediKartKomisyon, value))
         throw KvConfigError(QStringLiteral("Kredi kartı komisyon oranı bir sayı değil: '%1'").arg(FKrediKartKomisyon));
     return value;
 }

@@ -93,10 +93,60 @@ bool onlyDigits(QStringView text)
             return false;
     return true;
 }
+
+// The parts of a typed text that reads two ways; false for any other text.
+bool twoWays(const FormatSettings &fs, QStringView text, bool &negative, QStringView &whole, QStringView &fraction)
+{
+    const QChar own = fs.DecimalSeparator.isNull() ? QChar(u'.') : fs.DecimalSeparator;
+    // Where "." groups no thousands, or is the decimal separator itself, it
+    // has one meaning.
+    if (own == u'.' || fs.ThousandSeparator != u'.')
+        return false;
+    QStringView t = text.trimmed();
+    negative = !t.isEmpty() && t.front() == u'-';
+    if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+'))
+        t = t.mid(1);
+    const qsizetype dot = t.indexOf(u'.');
+    if (dot < 0 || t.contains(own) || t.lastIndexOf(u'.') != dot)
+        return false;
+    whole = t.left(dot);
+    fraction = t.mid(dot + 1);
+    // "0.500" and ".500" group nothing: a first group is never 0 or empty.
+    return whole.size() >= 1 && whole.size() <= 3 && whole.front() != u'0' && onlyDigits(whole)
+           && fraction.size() == 3 && onlyDigits(fraction);
+}
 } // namespace
+
+bool FormatSettings::readsTwoWays(const QString &text) const
+{
+    bool negative = false;
+    QStringView whole, fraction;
+    return twoWays(*this, text, negative, whole, fraction);
+}
+
+QString FormatSettings::entryRefusal(const QString &text) const
+{
+    bool negative = false;
+    QStringView whole, fraction;
+    if (!twoWays(*this, text, negative, whole, fraction))
+        return NotANumberMessage(text);
+    const QString sign = negative ? QStringLiteral("-") : QString();
+    const QString first = sign + whole.toString();
+    const QString thousands = first + fraction.toString();
+    const QString grouped = first + ThousandSeparator + fraction.toString() + DecimalSeparator + QStringLiteral("00");
+    QString decimals = fraction.toString();
+    while (decimals.endsWith(u'0'))
+        decimals.chop(1);
+    const QString point = decimals.isEmpty() ? first : first + DecimalSeparator + decimals;
+    return QStringLiteral("\"%1\" iki ayrı tutar olarak okunabilir: %2 ya da %3. "
+                          "%2 için \"%2\" veya \"%4\", %3 için \"%3\" yazın.")
+        .arg(text.trimmed(), thousands, point, grouped);
+}
 
 bool FormatSettings::tryParseEntry(const QString &text, double &value) const
 {
+    if (readsTwoWays(text))
+        return false;
     QStringView t = QStringView(text).trimmed();
     bool negative = false;
     if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {

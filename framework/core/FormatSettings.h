@@ -26,8 +26,17 @@ struct FormatSettings {
     // separator or "." as the decimal point; where the decimal separator is
     // used, the digits before it may be grouped in threes by the thousands
     // separator ("1.250,5"). Nothing else: false for an empty text, letters,
-    // other marks, exponents or a second decimal point.
+    // other marks, exponents or a second decimal point, and false for a text
+    // that reads as two amounts (see readsTwoWays).
     bool tryParseEntry(const QString &text, double &value) const;
+    // True when "." is the thousands separator and the text, without the
+    // decimal separator, has one "." followed by exactly three digits: "1.500"
+    // is one thousand five hundred to those who group, one and a half to
+    // those who write the point, and neither may be guessed.
+    bool readsTwoWays(const QString &text) const;
+    // Why tryParseEntry refuses a text: for one that reads two ways, both
+    // amounts and how to write each; otherwise that it is no number.
+    QString entryRefusal(const QString &text) const;
     // A number as an editor shows it for typing: the decimal separator, no
     // grouping, up to 15 significant digits (what tryParseEntry reads back).
     QString entryText(double value) const;

@@ -75,7 +75,7 @@ void TGridNumberDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
     }
     double value = 0;
     if (!FormatSettings::display().tryParseEntry(text, value)) {
-        FView->Editing()->RefuseEntry(NotANumberMessage(text));
+        FView->Editing()->RefuseEntry(FormatSettings::display().entryRefusal(text));
         return;
     }
     const QVariant old = index.data(TGridModel::RawValueRole);
@@ -92,7 +92,7 @@ bool TGridNumberDelegate::eventFilter(QObject *object, QEvent *event)
     if (refused && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-            FView->Editing()->RefuseEntry(NotANumberMessage(edit->text()));
+            FView->Editing()->RefuseEntry(FormatSettings::display().entryRefusal(edit->text()));
             return true;
         }
     }

@@ -1,6 +1,8 @@
 #include "GridFilterDialog.h"
 
+#include "FormatSettings.h"
 #include "Grid.h"
+#include "MessageSink.h"
 #include "cxStrs.h"
 
 #include <QComboBox>
@@ -145,6 +147,36 @@ QList<TGridFilterCondition> TGridFilterDialog::Conditions() const
         list << c;
     }
     return list;
+}
+
+void TGridFilterDialog::accept()
+{
+    using Op = TGridFilterOperator;
+    const FormatSettings &numbers = FormatSettings::display();
+    for (const Row &r : std::as_const(FRows)) {
+        const int column = r.field->currentIndex();
+        if (column < 0 || column >= FView->ColumnCount() || FView->Column(column).Kind != TGridColumnKind::Number)
+            continue;
+        const auto op = Op(r.op->currentData().toInt());
+        // Only these compare the value with the cells as a number; the
+        // patterns and "contains" go by the text the cell shows.
+        const bool between = op == Op::Between || op == Op::NotBetween;
+        if (!between && op != Op::Equal && op != Op::NotEqual && op != Op::Less && op != Op::LessEqual
+            && op != Op::Greater && op != Op::GreaterEqual)
+            continue;
+        for (QLineEdit *edit : {r.value, r.value2}) {
+            if (edit == r.value2 && !between)
+                continue;
+            double value = 0;
+            if (edit->text().trimmed().isEmpty() || numbers.tryParseEntry(edit->text(), value))
+                continue;
+            MessageSink::current().Error(text("cxSFilterDialogCaption"), numbers.entryRefusal(edit->text()), this);
+            edit->setFocus();
+            edit->selectAll();
+            return;
+        }
+    }
+    QDialog::accept();
 }
 
 bool TGridFilterDialog::JoinWithOr() const

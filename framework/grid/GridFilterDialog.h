@@ -31,6 +31,10 @@ public:
     QLineEdit *ValueEdit(int row) const { return FRows.value(row).value; }
     QLineEdit *Value2Edit(int row) const { return FRows.value(row).value2; }
 
+    // Refuses, with the reason, a value compared with a number column that
+    // is no number as the user types numbers, and keeps the dialog open.
+    void accept() override;
+
 private:
     struct Row {
         QWidget *box = nullptr;

@@ -85,10 +85,14 @@ void editMembers(const std::shared_ptr<C> &cls)
              const QString text = textOf(o);
              double d = 0;
              if (!text.trimmed().isEmpty() && !FormatSettings::display().tryParseEntry(text, d))
-                 throw EScriptError(NotANumberMessage(text), QStringLiteral("EConvertError"));
+                 throw EScriptError(FormatSettings::display().entryRefusal(text), QStringLiteral("EConvertError"));
              return TScriptValue(d);
          },
-         [](QObject *o, const TScriptValue &v) { setTextOf(o, v.isNumeric() ? scriptFloatToStr(v.toFloat()) : v.toString()); });
+         // written as the user would type it, so that reading it back never
+         // meets "1.125", a text that reads as two amounts
+         [](QObject *o, const TScriptValue &v) {
+             setTextOf(o, v.isNumeric() ? FormatSettings::display().entryText(v.toFloat()) : v.toString());
+         });
     prop(cls, "EditValue", "Variant", [](QObject *o) { return TScriptValue(textOf(o)); },
          [](QObject *o, const TScriptValue &v) { setTextOf(o, v.toString()); });
     propertiesMember(cls);

@@ -143,7 +143,7 @@ QString Row(SqlDialect dialect, const QString &like, const QString &field, TFiel
     if (isNumber(type)) {
         QString number;
         if (!NumberLiteral(value, number))
-            throw KvConfigError(QStringLiteral("\"%1\" bir sayı değil").arg(value));
+            throw KvConfigError(FormatSettings::display().entryRefusal(value));
         switch (op) {
         case Op::BeginsWith:
         case Op::Less:
@@ -172,7 +172,9 @@ QString Parameter(SqlDialect dialect, const QString &like, TFieldType type, cons
         const QRegularExpressionMatch m = comparison.match(line);
         QString number;
         if (!NumberLiteral(m.captured(2), number))
-            throw KvConfigError(QStringLiteral("\"%1\" bir sayı değil").arg(line.trimmed()));
+            throw KvConfigError(FormatSettings::display().readsTwoWays(m.captured(2))
+                                    ? FormatSettings::display().entryRefusal(m.captured(2))
+                                    : NotANumberMessage(line));
         const QString op = m.captured(1).isEmpty() ? QStringLiteral("=") : m.captured(1);
         return op + u' ' + number;
     }

@@ -436,4 +436,99 @@ TEST_F(Forms4m1A, ANewUserFillsARowInEachEditableGridClosesAndFindsItAgain)
     EXPECT_TRUE(messages.sink.errors.isEmpty()) << messages.sink.errors.join(u'\n');
 }
 
+// The forms show amounts as "1.500,00", so "1.500" is typed for one thousand
+// five hundred; users of the old program typed "1.5" for one and a half.
+// Neither is stored as the other: the one that reads both ways is refused.
+TEST_F(Forms4m1A, AnAmountThatReadsAsTwoAmountsIsRefusedInThePaymentAndTheRestrictions)
+{
+    const QString twoWays = QString::fromUtf8("\"1.500\" iki ayrı tutar olarak okunabilir: 1500 ya da 1,5. "
+                                              "1500 için \"1500\" veya \"1.500,00\", 1,5 için \"1,5\" yazın.");
+    auto typeAmount = [](TprimOdemeForm &form, const QString &typed) {
+        form.tutarEdit->setFocus();
+        form.tutarEdit->selectAll();
+        QTest::keyClicks(form.tutarEdit, typed);
+        QTest::mouseClick(form.okButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    auto paid = [this] {
+        QStringList amounts;
+        const DbResult r = select(QStringLiteral("SELECT ODEME FROM TBLPRIMODEME WHERE PLASIYER = 5 ORDER BY ID"));
+        for (int i = 0; i < r.rowCount(); ++i)
+            amounts << QString::number(r.value(i, 0).toDouble());
+        return amounts;
+    };
+    {
+        TprimOdemeForm form;
+        form.FPlasiyer = 5;
+        form.FPlasiyerAd = QStringLiteral("Mehmet Öztürk");
+        form.FAlacak = 2000;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        typeAmount(form, QStringLiteral("1.500"));
+        EXPECT_TRUE(form.isVisible()) << "refused: the form stays open";
+        EXPECT_EQ(messages.sink.errors, QStringList{twoWays});
+        EXPECT_EQ(paid(), QStringList()) << "nothing recorded";
+        EXPECT_EQ(QApplication::focusWidget(), form.tutarEdit) << "back to the amount to write it again";
+        typeAmount(form, QStringLiteral("1.500,00"));
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(paid(), QStringList{"1500"});
+    }
+    {
+        TprimOdemeForm form;
+        form.FPlasiyer = 5;
+        form.FPlasiyerAd = QStringLiteral("Mehmet Öztürk");
+        form.show();
+        QApplication::setActiveWindow(&form);
+        typeAmount(form, QStringLiteral("1.5"));
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(paid(), (QStringList{"1500", "1.5"})) << "the point of the old program's users";
+    }
+    EXPECT_EQ(messages.sink.errors.size(), 1) << messages.sink.errors.join(u'\n');
+    messages.sink.errors.clear();
+
+    auto open = [](TminiDialog &form) {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        settle();
+    };
+    auto limit = [this] {
+        const DbResult r = select(QStringLiteral("SELECT MAXIMUMMIKTAR FROM TBLURUNKISITLAMA"));
+        return r.rowCount() == 1 ? QString::number(r.value(0, 0).toDouble()) : QString::number(r.rowCount()) + " rows";
+    };
+    {
+        TurunKisitlamaForm restrictions;
+        open(restrictions);
+        TGridView *v = restrictions.cxGrid1->View();
+        v->setFocus();
+        pressKey(Qt::Key_Insert);
+        const int row = v->FocusedRecord();
+        typeIntoCell(v, row, QStringLiteral("FILTREALANI"), QStringLiteral("Alt"));
+        pressKey(Qt::Key_Return);
+        typeIntoCell(v, row, QStringLiteral("FILTREDEGERI"), QStringLiteral("SİGARA"));
+        pressKey(Qt::Key_Tab);
+        typeIntoCell(v, row, QStringLiteral("MAXIMUMMIKTAR"), QStringLiteral("1.500"));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(messages.sink.errors, QStringList{twoWays});
+        EXPECT_EQ(limit(), QStringLiteral("0 rows")) << "nothing stored";
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << "the refused cell's editor, for the amount written again";
+        editor->selectAll();
+        typeText(editor, QStringLiteral("1.500,00"));
+        QTest::mouseClick(restrictions.okButton, Qt::LeftButton); // "Kapat"
+        settle();
+        EXPECT_FALSE(restrictions.isVisible());
+    }
+    EXPECT_EQ(limit(), QStringLiteral("1500"));
+    {
+        TurunKisitlamaForm restrictions;
+        open(restrictions);
+        typeIntoCell(restrictions.cxGrid1->View(), 0, QStringLiteral("MAXIMUMMIKTAR"), QStringLiteral("1.5"));
+        QTest::mouseClick(restrictions.okButton, Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(restrictions.isVisible());
+    }
+    EXPECT_EQ(limit(), QStringLiteral("1.5"));
+    EXPECT_EQ(messages.sink.errors, QStringList{twoWays}) << "no other message";
+}
+
 #include "FeatureForms4m1ATest.moc"

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -118,6 +119,17 @@ TEST_F(SettingsForms, CreditCardAndDueDateSettings)
         EXPECT_TRUE(form.isVisible());
         ASSERT_EQ(messages.sink.errors.size(), 1);
         EXPECT_EQ(messages.sink.errors[0], QStringLiteral("\"%2\" bir sayı değil"));
+        EXPECT_EQ(rw().ReadString(QStringLiteral("GENEL"), QStringLiteral("KREDIKARTKOMISYONYUZDESI"), QStringLiteral("yok")),
+                  QStringLiteral("yok"));
+        // A point and three digits reads as two amounts: refused, both named.
+        form.kkKomisyonu->clear();
+        QTest::keyClicks(form.kkKomisyonu, QStringLiteral("1.500"));
+        form.cmdOK->trigger();
+        EXPECT_TRUE(form.isVisible());
+        ASSERT_EQ(messages.sink.errors.size(), 2);
+        EXPECT_EQ(messages.sink.errors[1],
+                  QString::fromUtf8("\"1.500\" iki ayrı tutar olarak okunabilir: 1500 ya da 1,5. "
+                                    "1500 için \"1500\" veya \"1.500,00\", 1,5 için \"1,5\" yazın."));
         EXPECT_EQ(rw().ReadString(QStringLiteral("GENEL"), QStringLiteral("KREDIKARTKOMISYONYUZDESI"), QStringLiteral("yok")),
                   QStringLiteral("yok"));
         form.kkKomisyonu->setText(QStringLiteral("2,5"));

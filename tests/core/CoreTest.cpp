@@ -173,7 +173,7 @@ TEST(FormatSettings, TypedNumbersTakeTheProgramsSeparatorAndThePoint)
         {"12,5", true, 12.5},        {"12.5", true, 12.5},       {" 150,75 ", true, 150.75},
         {"-3,25", true, -3.25},      {"+7", true, 7},            {",5", true, 0.5},
         {"5,", true, 5},             {"1.250,5", true, 1250.5},  {"12.345.678,9", true, 12345678.9},
-        {"1.250", true, 1.25},       {"0", true, 0},             {"1,250.5", false, 0},
+        {"1.250", false, 0},         {"0", true, 0},             {"1,250.5", false, 0},
         {"12,5,3", false, 0},        {"1.2.3", false, 0},        {"12.34,5", false, 0},
         {"1234.567,8", false, 0},    {"12;5", false, 0},         {"12 5", false, 0},
         {"1e5", false, 0},           {"abc", false, 0},          {"", false, 0},
@@ -197,6 +197,76 @@ TEST(FormatSettings, TypedNumbersTakeTheProgramsSeparatorAndThePoint)
     EXPECT_EQ(program.entryText(-0.1), QStringLiteral("-0,1"));
     EXPECT_EQ(program.entryText(1e20), QStringLiteral("100000000000000000000"));
     EXPECT_EQ(NotANumberMessage(QStringLiteral(" 12;5 ")), QStringLiteral("\"12;5\" bir sayı değil"));
+}
+
+TEST(FormatSettings, ATypedNumberThatReadsAsTwoAmountsIsRefusedAndEveryOtherReadsAsBefore)
+{
+    const FormatSettings program{u',', u'.'};
+    struct Case {
+        const char *typed;
+        bool twoWays; // refused as two amounts
+        bool number;
+        double value;
+    };
+    const Case cases[] = {
+        // A point and three digits, no comma: one thousand five hundred, or one and a half.
+        {"1.500", true, false, 0},
+        {"12.345", true, false, 0},
+        {"-1.500", true, false, 0},
+        {"+12.345", true, false, 0},
+        {" 999.999 ", true, false, 0},
+        {"1.000", true, false, 0},
+        // The point with any other number of digits reads as the point.
+        {"1.5", false, true, 1.5},
+        {"1.25", false, true, 1.25},
+        {"-1.5", false, true, -1.5},
+        {"1.5000", false, true, 1.5},
+        {"12.3456", false, true, 12.3456},
+        // No first group can be 0, empty or longer than three: one reading, the point's.
+        {"0.500", false, true, 0.5},
+        {".500", false, true, 0.5},
+        {"-0.125", false, true, -0.125},
+        {"1234.567", false, true, 1234.567},
+        // The comma is the decimal separator; a point before it groups.
+        {"1.500,00", false, true, 1500},
+        {"1.234,5", false, true, 1234.5},
+        {"12.345,6", false, true, 12345.6},
+        {"-1.500,5", false, true, -1500.5},
+        {"12,5", false, true, 12.5},
+        {"12,500", false, true, 12.5},
+        {"1500", false, true, 1500},
+        // Two points and no comma: no number, as before.
+        {"1.234.567", false, false, 0},
+        {"1.500.", false, false, 0},
+        {"1.50a", false, false, 0},
+    };
+    for (const Case &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        double v = -99;
+        EXPECT_EQ(program.readsTwoWays(typed), c.twoWays) << c.typed;
+        EXPECT_EQ(program.tryParseEntry(typed, v), c.number) << c.typed;
+        EXPECT_DOUBLE_EQ(v, c.number ? c.value : -99) << c.typed;
+    }
+
+    // The message names both amounts and how to write each.
+    EXPECT_EQ(program.entryRefusal(QStringLiteral(" 1.500 ")),
+              QString::fromUtf8("\"1.500\" iki ayrı tutar olarak okunabilir: 1500 ya da 1,5. "
+                                "1500 için \"1500\" veya \"1.500,00\", 1,5 için \"1,5\" yazın."));
+    EXPECT_EQ(program.entryRefusal(QStringLiteral("-12.345")),
+              QString::fromUtf8("\"-12.345\" iki ayrı tutar olarak okunabilir: -12345 ya da -12,345. "
+                                "-12345 için \"-12345\" veya \"-12.345,00\", -12,345 için \"-12,345\" yazın."));
+    EXPECT_EQ(program.entryRefusal(QStringLiteral("1.000")),
+              QString::fromUtf8("\"1.000\" iki ayrı tutar olarak okunabilir: 1000 ya da 1. "
+                                "1000 için \"1000\" veya \"1.000,00\", 1 için \"1\" yazın."));
+    EXPECT_EQ(program.entryRefusal(QStringLiteral("1.234.567")), QString::fromUtf8("\"1.234.567\" bir sayı değil"));
+
+    // Where "." groups nothing, or is the decimal separator itself, it has one meaning.
+    double v = 0;
+    for (const FormatSettings &single : {FormatSettings{u'.', u','}, FormatSettings{u',', QChar()}}) {
+        EXPECT_FALSE(single.readsTwoWays(QStringLiteral("1.500")));
+        EXPECT_TRUE(single.tryParseEntry(QStringLiteral("1.500"), v));
+        EXPECT_DOUBLE_EQ(v, 1.5);
+    }
 }
 
 TEST(TerminationSignals, EachStopSignalReachesTheEventLoopOnce)

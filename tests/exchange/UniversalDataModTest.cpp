@@ -276,4 +276,14 @@ TEST(UniversalDataMod, CardCommissionIsReadAsTypedWithEitherSeparator)
     }
     Engine bad("[GENEL]\r\nKREDIKARTKOMISYONYUZDESI=%2\r\n");
     EXPECT_THROW(bad.dm->KrediKartKomisyonOrani(), KvConfigError) << "never read as 0";
+    // Kept from before the form refused it: neither 1500 nor 1,5 is guessed.
+    Engine twoWays("[GENEL]\r\nKREDIKARTKOMISYONYUZDESI=1.500\r\n");
+    try {
+        twoWays.dm->KrediKartKomisyonOrani();
+        ADD_FAILURE() << "\"1.500\" read as a rate";
+    } catch (const KvConfigError &e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("Kredi kartı komisyon oranı: \"1.500\" iki ayrı tutar olarak okunabilir: "
+                                                 "1500 ya da 1,5. 1500 için \"1500\" veya \"1.500,00\", "
+                                                 "1,5 için \"1,5\" yazın."));
+    }
 }

@@ -60,9 +60,11 @@ TEST(FindConditions, ParameterLinesAreValidated)
     EXPECT_EQ(FindCondition::Parameter(SqlDialect::SQLite, like, ftFloat, QStringLiteral("3,5")), QStringLiteral("= 3.5"));
     EXPECT_EQ(FindCondition::Parameter(SqlDialect::SQLite, like, ftBoolean, QStringLiteral(" t")), QStringLiteral(" = 1"));
     EXPECT_EQ(FindCondition::Parameter(SqlDialect::SQLite, like, ftBlob, QStringLiteral("x")), QString());
-    for (const char *bad : {"5; DELETE FROM X", "> ", "1 OR 1=1", "=="})
+    for (const char *bad : {"5; DELETE FROM X", "> ", "1 OR 1=1", "==", ">= 1.500", "12.345"})
         EXPECT_THROW(FindCondition::Parameter(SqlDialect::SQLite, like, ftInteger, QString::fromLatin1(bad)), KvConfigError)
             << bad;
+    EXPECT_EQ(FindCondition::Parameter(SqlDialect::SQLite, like, ftFloat, QStringLiteral("> 1.500,00")), QStringLiteral("> 1500"));
+    EXPECT_EQ(FindCondition::Parameter(SqlDialect::SQLite, like, ftFloat, QStringLiteral("< 1.5")), QStringLiteral("< 1.5"));
 }
 
 TEST(FindFormNumbers, ANumberValueIsTypedWithTheProgramsSeparatorOrThePoint)
@@ -75,7 +77,14 @@ TEST(FindFormNumbers, ANumberValueIsTypedWithTheProgramsSeparatorOrThePoint)
     } cases[] = {{"12,5", "(TUTAR = 12.5)", ""},
                  {"12.5", "(TUTAR = 12.5)", ""},
                  {"1.250,75", "(TUTAR = 1250.75)", ""},
-                 {"12;5", "", "\"12;5\" bir sayı değil"}};
+                 {"12;5", "", "\"12;5\" bir sayı değil"},
+                 // A point and three digits: one thousand five hundred or one and a half; not guessed.
+                 {"1.500", "",
+                  "\"1.500\" iki ayrı tutar olarak okunabilir: 1500 ya da 1,5. "
+                  "1500 için \"1500\" veya \"1.500,00\", 1,5 için \"1,5\" yazın."},
+                 {"1.500,00", "(TUTAR = 1500)", ""},
+                 {"1.5", "(TUTAR = 1.5)", ""},
+                 {"1500", "(TUTAR = 1500)", ""}};
     for (const auto &c : cases) {
         env.sink.errors.clear();
         TFindForm form(env.main.get());

@@ -265,6 +265,44 @@ TEST_F(GridEditingSqlite, NumberCellsTakeTheProgramsSeparatorOrThePointAndRefuse
     EXPECT_EQ(g.storedTexts(), QStringList{"GIDA=12.5"});
 }
 
+TEST_F(GridEditingSqlite, ANumberCellRefusesWhatReadsAsTwoAmountsAndReadsTheRestOneWay)
+{
+    g.open();
+    const struct {
+        const char *typed;
+        const char *stored; // empty: refused, the stored rule unchanged
+    } cases[] = {
+        {"1.500", ""},           {"12.345", ""},          {"-1.500", ""},
+        {"1.500,00", "GIDA=1500"}, {"1.234,5", "GIDA=1234.5"}, {"1.5", "GIDA=1.5"},
+        {"1.25", "GIDA=1.25"},   {"12,5", "GIDA=12.5"},   {"1500", "GIDA=1500"},
+    };
+    QString before = g.storedTexts().join(u'|');
+    for (const auto &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        g.env.sink.errors.clear();
+        g.type(0, "KOMISYON", typed);
+        g.key(Qt::Key_Return);
+        if (*c.stored == 0) {
+            ASSERT_EQ(g.errors().size(), 1) << c.typed;
+            EXPECT_TRUE(g.errors()[0].startsWith(u'"' + typed + QStringLiteral("\" iki ayrı tutar olarak okunabilir: ")))
+                << g.errors()[0].toStdString();
+            // Back to the value the cell had, as the message tells.
+            g.key(Qt::Key_Escape);
+        } else {
+            EXPECT_TRUE(g.errors().isEmpty()) << c.typed << ": " << g.errors().join(u'\n').toStdString();
+            g.key(Qt::Key_Down);
+        }
+        EXPECT_EQ(g.storedTexts().join(u'|'), *c.stored ? QString::fromUtf8(c.stored) : before) << c.typed;
+        before = g.storedTexts().join(u'|');
+    }
+    // The message as the user reads it, for the first case.
+    g.type(0, "KOMISYON", QStringLiteral("1.500"));
+    g.key(Qt::Key_Return);
+    ASSERT_EQ(g.errors().size(), 1);
+    EXPECT_EQ(g.errors()[0], QString::fromUtf8("\"1.500\" iki ayrı tutar olarak okunabilir: 1500 ya da 1,5. "
+                                               "1500 için \"1500\" veya \"1.500,00\", 1,5 için \"1,5\" yazın."));
+}
+
 TEST_P(GridEditingServers, CtrlDeleteDeletesTheFocusedRowAfterTheGridsQuestion)
 {
     EditingGrid g(GetParam().type);

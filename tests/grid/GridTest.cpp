@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -343,6 +345,65 @@ TEST(GridKit, FilterDialogRoundTripsItsConditions)
     EXPECT_EQ(c[0].Operator, TGridFilterOperator::Between);
     EXPECT_EQ(c[0].Value2, QStringLiteral("5"));
     EXPECT_TRUE(dialog.JoinWithOr());
+}
+
+TEST(GridKit, AFilterValueThatReadsAsTwoAmountsIsRefusedAndTheRestFilterOneWay)
+{
+    GridFixture f;
+    RecordingSink messages;
+    // TUTAR holds 1250,5, 99, an empty cell and 10000.
+    f.view->SetFilterConditions({{"TUTAR", TGridFilterOperator::Greater, "1.500"}}, false);
+    EXPECT_EQ(f.names(), QStringList()) << "a restored \"1.500\" is read neither as 1500 nor as 1,5";
+
+    TGridFilterDialog dialog(f.view);
+    dialog.show();
+    const int row = dialog.AddCondition();
+    dialog.FieldCombo(row)->setCurrentIndex(dialog.FieldCombo(row)->findData(QStringLiteral("TUTAR")));
+    dialog.OperatorCombo(row)->setCurrentIndex(dialog.OperatorCombo(row)->findData(int(TGridFilterOperator::Greater)));
+    QPushButton *ok = nullptr;
+    for (QPushButton *b : dialog.findChildren<QPushButton *>())
+        if (b->text() == cxStrs::GetResourceString(QStringLiteral("cxSFilterControlDialogActionOkCaption")))
+            ok = b;
+    ASSERT_NE(ok, nullptr);
+    const struct {
+        const char *typed;
+        QStringList names; // empty: refused, the dialog stays open
+    } cases[] = {
+        {"1.500", {}},
+        {"12.345", {}},
+        {"1.500,00", {"Depo 12"}},
+        {"1.5", {"Ayşe Market", "Bakkal İsmet", "Depo 12"}},
+        {"1.250", {}},
+        {"1.250,25", {"Ayşe Market", "Depo 12"}},
+        {"100", {"Ayşe Market", "Depo 12"}},
+    };
+    for (const auto &c : cases) {
+        messages.sink.errors.clear();
+        dialog.show();
+        dialog.ValueEdit(row)->clear();
+        QTest::keyClicks(dialog.ValueEdit(row), QString::fromUtf8(c.typed));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        if (c.names.isEmpty()) {
+            EXPECT_TRUE(dialog.isVisible()) << c.typed;
+            ASSERT_EQ(messages.sink.errors.size(), 1) << c.typed;
+            EXPECT_TRUE(messages.sink.errors[0].startsWith(u'"' + QString::fromUtf8(c.typed)
+                                                           + QString::fromUtf8("\" iki ayrı tutar olarak okunabilir: ")))
+                << messages.sink.errors[0].toStdString();
+            continue;
+        }
+        EXPECT_FALSE(dialog.isVisible()) << c.typed;
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.typed;
+        EXPECT_TRUE(messages.sink.errors.isEmpty()) << c.typed;
+        f.view->SetFilterConditions(dialog.Conditions(), dialog.JoinWithOr());
+        EXPECT_EQ(f.names(), c.names) << c.typed;
+    }
+    // A text column compares text: "1.500" there is no amount at all.
+    dialog.show();
+    dialog.FieldCombo(row)->setCurrentIndex(dialog.FieldCombo(row)->findData(QStringLiteral("ADI")));
+    dialog.ValueEdit(row)->setText(QStringLiteral("1.500"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(messages.sink.errors.isEmpty());
 }
 
 TEST(GridKit, ValueComboShowsItsItemAndWritesItsValue)

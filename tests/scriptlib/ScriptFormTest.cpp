@@ -280,7 +280,12 @@ TEST_F(ScriptForms, NumberEditsReadWhatTheUserTypedWithEitherSeparator)
         const char *typed, *value, *error;
     } cases[] = {{"12,5", "12.5", ""},   {"12.5", "12.5", ""},    {"1.250,75", "1250.75", ""},
                  {"", "0", ""},          {"-3", "-3", ""},        {"12;5", "", "\"12;5\" bir sayı değil"},
-                 {"on iki", "", "\"on iki\" bir sayı değil"}};
+                 {"on iki", "", "\"on iki\" bir sayı değil"},
+                 {"1.500", "",
+                  "\"1.500\" iki ayrı tutar olarak okunabilir: 1500 ya da 1,5. "
+                  "1500 için \"1500\" veya \"1.500,00\", 1,5 için \"1,5\" yazın."},
+                 {"1.500,00", "1500", ""},
+                 {"1.5", "1.5", ""}};
     for (const auto &c : cases) {
         TScriptForm form;
         auto *edit = new QLineEdit(&form);
@@ -293,6 +298,26 @@ TEST_F(ScriptForms, NumberEditsReadWhatTheUserTypedWithEitherSeparator)
         const ScriptOutcome o = env.run(QStringLiteral("var R: String; begin R := FloatToStr(cxCalcEdit1.Value); end."), &engine);
         EXPECT_EQ(o.Result, QString::fromUtf8(c.value)) << c.typed;
         EXPECT_EQ(o.Error, QString::fromUtf8(c.error)) << c.typed << ": refused by name, never read as 0";
+    }
+    // A value the script sets is shown as the user types it and read back as set.
+    const struct {
+        const char *set, *shown, *read;
+    } written[] = {{"1.125", "1,125", "1.125"}, {"-12.5", "-12,5", "-12.5"}, {"1500", "1500", "1500"}};
+    for (const auto &w : written) {
+        TScriptForm form;
+        auto *edit = new QLineEdit(&form);
+        edit->setObjectName(QStringLiteral("cxCalcEdit1"));
+        ScriptUi::SetClassName(edit, QStringLiteral("TcxCalcEdit"));
+        form.Components << edit;
+        TScriptEngine engine;
+        engine.AddObject(QStringLiteral("cxCalcEdit1"), ScriptUi::ValueOf(edit));
+        const ScriptOutcome o = env.run(
+            QStringLiteral("var R: String; begin cxCalcEdit1.Value := %1; R := FloatToStr(cxCalcEdit1.Value); end.")
+                .arg(QLatin1String(w.set)),
+            &engine);
+        EXPECT_EQ(o.Error, QString()) << w.set;
+        EXPECT_EQ(o.Result, QString::fromUtf8(w.read)) << w.set;
+        EXPECT_EQ(edit->text(), QString::fromUtf8(w.shown)) << w.set;
     }
 }
 
