@@ -343,3 +343,52 @@ TEST_P(RuleGridKeys, EnterOnARefusedNumberShowsTheMessageOnceAndStaysInTheCell)
 
 INSTANTIATE_TEST_SUITE_P(Forms, RuleGridKeys, ::testing::ValuesIn(kForms),
                          [](const ::testing::TestParamInfo<RuleForm> &info) { return std::string(info.param.name); });
+
+// The list editors undo their cell alike: the salesman's lookup of the helper
+// grid, and the search field's choice of the restriction grid.
+TEST(RuleGridListEditors, EscapeInALookupOrAChoiceUndoesThatCellAlone)
+{
+    struct Case {
+        std::function<TminiDialog *()> make;
+        QString textField, listField, typed;
+    };
+    const Case cases[] = {
+        {[] { return static_cast<TminiDialog *>(new TaracKapasiteFrm); }, QStringLiteral("SUBE"),
+         QStringLiteral("PERSONEL"), QStringLiteral("Ali")},
+        {[] { return static_cast<TminiDialog *>(new TurunKisitlamaForm); }, QStringLiteral("FILTREDEGERI"),
+         QStringLiteral("FILTREALANI"), QStringLiteral("Alt")},
+    };
+    cxStrs::SetTurkishStrings();
+    TempProgramFolder home;
+    RecordingMessages messages;
+    std::unique_ptr<RuleGridConnector> dm(TkvUniversalDataMod::Create<RuleGridConnector>());
+    dm->ConnectToDB();
+    dm->setCommandLineArguments({QStringLiteral("-U")});
+    dm->checkExtraTable();
+    ProgramConnector program(dm.get());
+    for (const Case &c : cases) {
+        std::unique_ptr<TminiDialog> form(c.make());
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        settle();
+        TGridView *v = form->findChild<TGrid *>(QStringLiteral("cxGrid1"))->View();
+        v->setFocus();
+        pressKey(Qt::Key_Insert);
+        ASSERT_EQ(v->model()->rowCount(), 1);
+        typeIntoCell(v, 0, c.textField, QStringLiteral("KALIR"));
+        pressKey(Qt::Key_Return);
+        typeIntoCell(v, 0, c.listField, c.typed);
+        ASSERT_NE(QApplication::focusWidget(), v) << "the list cell's editor is open";
+        pressKey(Qt::Key_Escape);
+        EXPECT_EQ(QApplication::focusWidget(), v) << c.listField.toStdString();
+        ASSERT_EQ(v->model()->rowCount(), 1) << c.listField.toStdString();
+        EXPECT_EQ(v->GridModel()->DisplayText(0, v->ColumnOfField(c.textField)).trimmed(), QStringLiteral("KALIR"));
+        EXPECT_EQ(v->GridModel()->DisplayText(0, v->ColumnOfField(c.listField)).trimmed(), QString());
+        pressKey(Qt::Key_Escape);
+        EXPECT_EQ(v->model()->rowCount(), 0);
+        EXPECT_TRUE(form->isVisible());
+        pressKey(Qt::Key_Escape);
+        EXPECT_FALSE(form->isVisible());
+    }
+    EXPECT_TRUE(messages.sink.messages.isEmpty()) << messages.sink.errors.join(u'\n');
+}
