@@ -392,3 +392,44 @@ TEST(RuleGridListEditors, EscapeInALookupOrAChoiceUndoesThatCellAlone)
     }
     EXPECT_TRUE(messages.sink.messages.isEmpty()) << messages.sink.errors.join(u'\n');
 }
+
+// Clicking another cell of the row, or another row, with a refused number in
+// the editor: the message, then the refused cell with its text, as after Enter.
+TEST_P(RuleGridKeys, AClickElsewhereLeavesARefusedNumbersCellOpenToo)
+{
+    ClosingDialogSink sink;
+    MessageSink::install(&sink);
+    struct Uninstall {
+        ~Uninstall() { MessageSink::install(nullptr); }
+    } uninstall;
+    const RuleForm &f = GetParam();
+    open();
+    const QStringList before = rowTexts(0);
+    pressKey(Qt::Key_Insert);
+    typeIntoCell(view(), 1, f.textField, QStringLiteral("YENİ"));
+    pressKey(Qt::Key_Tab);
+    for (const int targetRow : {1, 0}) {
+        typeIntoCell(view(), 1, f.numberField, QStringLiteral("12x"));
+        const QModelIndex target = view()->model()->index(targetRow, view()->ColumnOfField(f.textField));
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->visualRect(target).center());
+        settle();
+        QApplication::setActiveWindow(form.get());
+        settle();
+        EXPECT_EQ(sink.shown, 1) << "row " << targetRow;
+        QLineEdit *editor = focusedEditor();
+        ASSERT_NE(editor, nullptr) << "row " << targetRow;
+        EXPECT_EQ(editor->text(), QStringLiteral("12x"));
+        EXPECT_EQ(view()->currentIndex().row(), 1);
+        EXPECT_EQ(view()->currentIndex().column(), view()->ColumnOfField(f.numberField));
+        escape();
+        EXPECT_EQ(rowTexts(1), (QStringList{QStringLiteral("YENİ"), QString()}));
+        sink.shown = 0;
+    }
+    escape();
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(rowTexts(0), before);
+    escape();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(sink.shown, 0);
+    EXPECT_EQ(stored(), storedAtStart());
+}
