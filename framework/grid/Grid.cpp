@@ -39,6 +39,10 @@ public:
 
     void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override
     {
+        // A cell whose typed text is refused keeps the user, as Enter and Tab
+        // do: the message asks for Escape, which needs the cell's editor open.
+        if (index != currentIndex() && !FView->CommitEditor())
+            return;
         if (!leavesPendingRow(index)) {
             QItemSelectionModel::setCurrentIndex(index, command);
             return;

@@ -62,6 +62,11 @@ void TGridEditing::RefuseEntry(const QString &message)
     FShowingRefusal = true;
     MessageSink::current().Error(gridText("cxSEditValidateErrorText"), message, FView);
     FShowingRefusal = false;
+    // The message tells the user to press Escape for the old value. Left on
+    // the button that committed the cell, that Escape would confirm the form
+    // again and bring the same message back; in the editor it undoes the cell.
+    if (FEditor && FView->state() == TGridView::EditingState)
+        FEditor->setFocus(Qt::OtherFocusReason);
 }
 
 bool TGridEditing::settleRow(int &pending)
@@ -96,10 +101,15 @@ bool TGridEditing::PostEditedRow()
     return ok;
 }
 
-void TGridEditing::CancelEditedRow()
+void TGridEditing::CancelEditedCell()
 {
     if (FEditor && FView->state() == TGridView::EditingState)
         FView->closeEditor(FEditor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void TGridEditing::CancelEditedRow()
+{
+    CancelEditedCell();
     FView->GridModel()->CancelPending();
 }
 
@@ -237,8 +247,9 @@ bool TGridEditing::EditorKey(QWidget *, QKeyEvent *event)
     }
     if (event->type() != QEvent::KeyPress)
         return false;
+    // Escape in an open editor undoes that cell alone; the row is the next Escape's.
     if (escape)
-        CancelEditedRow();
+        CancelEditedCell();
     else if (del)
         DeleteFocusedRecord();
     else

@@ -4,8 +4,9 @@
 // form closes with a confirming button, a cancelling close asks whether to
 // keep it, and a refused row stays with the error shown. A grid that edits
 // the rows of a table also answers Insert (a new row), Ctrl+Delete (the
-// focused row, after the grid's own question) and Escape (the edited row's
-// changes are cancelled); a new row left empty disappears.
+// focused row, after the grid's own question) and Escape, which undoes in
+// steps: the open cell's typing, then the row's changes (a new row goes),
+// and only then reaches the form. A new row left empty disappears.
 #include <QObject>
 #include <QPointer>
 
@@ -36,6 +37,8 @@ public:
     // Commits the editor and posts the row; a new row left empty is dropped
     // instead. On refusal shows the message and returns false, staying on the row.
     bool PostEditedRow();
+    // Closes the open editor without its text; the row keeps its other changes.
+    void CancelEditedCell();
     // Closes the editor without its text and drops the row's changes (a new row disappears).
     void CancelEditedRow();
     // Posts the row being edited, then starts a new row at the end and
@@ -53,7 +56,8 @@ public:
     void EditorOpened(QWidget *editor) { FEditor = editor; }
     QWidget *Editor() const { return FEditor; }
     // A typed text that the cell cannot take: the message is shown (once,
-    // while another is on screen nothing more) and the commit counts as refused.
+    // while another is on screen nothing more) and the commit counts as
+    // refused. The focus goes back to the refused cell's editor.
     void RefuseEntry(const QString &message);
     // Keys reaching an open editor; true when the grid took the key.
     bool EditorKey(QWidget *editor, QKeyEvent *event);

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShowEvent>
+#include <QtMath>
 
 namespace kvComp {
 bool UseSystemStyle = false;
@@ -49,7 +50,7 @@ int nameIndex(const QString &name)
 
 TPanelEx::TPanelEx(QWidget *parent)
     : QWidget(parent), FHeader(QStringLiteral("Panel Ex")), FRemark(DefaultRemark()),
-      FHeaderFont(tahoma(12, true)), FRemarkFont(QStringLiteral("Arial"), 8)
+      FHeaderFont(tahoma(12, true)), FRemarkFont(DefaultRemarkFont())
 {
     setAutoFillBackground(true);
     // The panel covers its parent's whole client area.
@@ -132,8 +133,34 @@ void TPanelEx::paintEvent(QPaintEvent *)
                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, FHeader);
     p.setFont(FRemarkFont);
     p.setPen(RemarkTextColor());
-    p.drawText(QRect(76, 35, qMax(0, width() - 92), QFontMetrics(FRemarkFont).height()),
-               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, FRemark);
+    p.drawText(remarkRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ShownRemark());
+}
+
+namespace {
+// The remark line starts at x 76 and ends where the header's separator does.
+constexpr int kRemarkLeft = 76;
+constexpr int kRemarkRightMargin = 16;
+} // namespace
+
+QFont TPanelEx::DefaultRemarkFont()
+{
+    return QFont(QStringLiteral("Arial"), 8);
+}
+
+QRect TPanelEx::remarkRect() const
+{
+    return QRect(kRemarkLeft, 35, qMax(0, width() - kRemarkLeft - kRemarkRightMargin),
+                 QFontMetrics(FRemarkFont).height());
+}
+
+int TPanelEx::WidthForRemark(const QString &remark, const QFont &font)
+{
+    return kRemarkLeft + qCeil(QFontMetricsF(font).horizontalAdvance(remark)) + kRemarkRightMargin;
+}
+
+QString TPanelEx::ShownRemark() const
+{
+    return QFontMetrics(FRemarkFont).elidedText(FRemark, Qt::ElideRight, remarkRect().width());
 }
 
 // ------------------------------------------------------------ TTaskPanelEx
@@ -231,6 +258,9 @@ int TKVTaskDialog::MeasureDialogWidth(int &runningHeight) const
     width = qMax(width, buttons);
     width = qMax(width, QFontMetrics(tahoma(12, true)).horizontalAdvance(Inst) + 106);
     width = qMax(width, fm.horizontalAdvance(Remark));
+    // The remark is drawn in the panel's remark font from x 76, not from the
+    // left edge: a window only as wide as the bare text cut its last letters.
+    width = qMax(width, TPanelEx::WidthForRemark(Remark, TPanelEx::DefaultRemarkFont()));
     width = qMax(width, fm.horizontalAdvance(Verify));
     return qMax(width, 350);
 }

@@ -30,6 +30,9 @@ public:
     void SetHeader(const QString &value);
     QString Remark() const { return FRemark; }
     void SetRemark(const QString &value);
+    // The remark as the panel draws it: cut short with "…" when the panel
+    // is too narrow for the whole line.
+    QString ShownRemark() const;
     QFont HeaderFont() const { return FHeaderFont; }
     void SetHeaderFont(const QFont &font);
     QFont RemarkFont() const { return FRemarkFont; }
@@ -40,6 +43,9 @@ public:
     void SetButtonPanelHeight(int value);
 
     static QString DefaultRemark();
+    // The panel width that shows a remark whole in the given font.
+    static int WidthForRemark(const QString &remark, const QFont &font);
+    static QFont DefaultRemarkFont();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -49,6 +55,8 @@ protected:
     QColor RemarkTextColor() const;
 
 private:
+    QRect remarkRect() const;
+
     QString FHeader;
     QString FRemark;
     QFont FHeaderFont;

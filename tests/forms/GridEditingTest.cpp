@@ -146,32 +146,44 @@ TEST_F(GridEditingSqlite, ARefusedRowKeepsTheDialogOpenWithTheError)
     EXPECT_EQ(g.storedTexts(), (QStringList{"GIDA=2.5", "TEMİZLİK=3"}));
 }
 
-TEST_F(GridEditingSqlite, EscapeCancelsTheEditedRowBeforeItConfirmsTheDialog)
+TEST_F(GridEditingSqlite, EscapeUndoesTheCellThenTheRowBeforeItConfirmsTheDialog)
 {
     g.open();
-    // In the open editor.
+    // In the open editor of a row holding no other change: the cell, and
+    // with it everything the row held.
     g.type(0, "URUNGRUBU", QStringLiteral("YENİ"));
     g.key(Qt::Key_Escape);
-    EXPECT_TRUE(g.dialog->isVisible()) << "this Escape belonged to the row";
+    EXPECT_TRUE(g.dialog->isVisible()) << "this Escape belonged to the cell";
     EXPECT_EQ(g.shown(0, "URUNGRUBU"), QStringLiteral("GIDA"));
     EXPECT_EQ(g.view()->GridModel()->PendingRow(), -1);
-    // After the cell was taken: the row's changes go.
+    // A cell taken into the row, another one open: the open one alone goes.
     g.type(0, "URUNGRUBU", QStringLiteral("YENİ"));
     g.key(Qt::Key_Return);
     g.type(0, "KOMISYON", QStringLiteral("9"));
-    g.key(Qt::Key_Return);
+    g.key(Qt::Key_Escape);
+    EXPECT_TRUE(g.dialog->isVisible());
+    EXPECT_EQ(g.shown(0, "URUNGRUBU"), QStringLiteral("YENİ"));
+    EXPECT_EQ(g.shown(0, "KOMISYON"), QStringLiteral("2,5"));
     ASSERT_EQ(g.view()->GridModel()->PendingRow(), 0);
+    // Then the row gets its stored values back.
     g.key(Qt::Key_Escape);
     EXPECT_TRUE(g.dialog->isVisible());
     EXPECT_EQ(g.shown(0, "URUNGRUBU"), QStringLiteral("GIDA"));
     EXPECT_EQ(g.shown(0, "KOMISYON"), QStringLiteral("2,5"));
-    // A new row half typed disappears.
+    EXPECT_EQ(g.view()->GridModel()->PendingRow(), -1);
+    // A new row half typed: its open cell first, then the row disappears.
     g.key(Qt::Key_Insert);
     g.type(1, "URUNGRUBU", QStringLiteral("YARIM"));
+    g.key(Qt::Key_Tab);
+    g.type(1, "KOMISYON", QStringLiteral("4"));
+    g.key(Qt::Key_Escape);
+    ASSERT_EQ(g.rows(), 2);
+    EXPECT_EQ(g.shown(1, "URUNGRUBU"), QStringLiteral("YARIM"));
+    EXPECT_EQ(g.shown(1, "KOMISYON"), QString());
     g.key(Qt::Key_Escape);
     EXPECT_EQ(g.rows(), 1);
     EXPECT_TRUE(g.dialog->isVisible());
-    // Nothing left to cancel: Escape confirms the dialog, as everywhere.
+    // Nothing left to undo: Escape confirms the dialog, as everywhere.
     g.key(Qt::Key_Escape);
     EXPECT_FALSE(g.dialog->isVisible());
     EXPECT_EQ(g.dialog->result(), QDialog::Accepted);

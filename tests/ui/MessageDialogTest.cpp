@@ -237,6 +237,35 @@ TEST(TaskDialog, ContentLinesSetTheHeightAndALongLineTheWidth)
     EXPECT_GT(wide.width(), 350);
 }
 
+// The remark line sits at x 76 in its own font; the window is wide enough for
+// the whole of it, whatever else the message holds.
+TEST(TaskDialog, TheRemarkLineIsShownWhole)
+{
+    const QString remarks[] = {
+        QStringLiteral("Hata"),
+        QStringLiteral("Geçersiz değer. Eski değerler için ESC' ye basın"),
+        QStringLiteral("Değer kaydedilirken hata oluştu"),
+        QString(90, u'W'),
+    };
+    for (const QString &remark : remarks) {
+        TKVTaskDialog dialog;
+        dialog.Inst = QStringLiteral("Hata");
+        dialog.Remark = remark;
+        dialog.Content = QStringLiteral("\"12x\" bir sayı değil");
+        dialog.Buttons = QStringLiteral("Kapat");
+        QString shown;
+        int width = 0;
+        whenDialogShows([&](QDialog *d) {
+            shown = d->findChild<TTaskPanelEx *>(QStringLiteral("TASKPANELEX"))->ShownRemark();
+            width = d->width();
+            d->close();
+        });
+        dialog.Execute();
+        EXPECT_EQ(shown, remark) << "drawn as \"" << shown.toStdString() << '"';
+        EXPECT_GE(width, 350) << remark.toStdString();
+    }
+}
+
 TEST(TaskDialog, RadioAndCheckBoxResults)
 {
     TKVTaskDialog dialog;

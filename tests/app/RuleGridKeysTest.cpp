@@ -1,0 +1,435 @@
+// The three rule grids (helper data, commissions, restrictions) driven by the
+// keys on a SQLite connector: Escape undoes the open cell, then the row, and
+// only then reaches the dialog; a refused number's message returns the user to
+// the cell, is shown whole, and never comes back by itself. Every case ends by
+// opening the form again and reading what the table holds.
+#include "ConnectorForms.h"
+#include "DialogMessageSink.h"
+#include "FeatureFormsSupport.h"
+#include "GridTyping.h"
+#include "TestSupport.h"
+#include "helperGrids.h"
+#include "cxStrs.h"
+#include "kvComp.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// A connector of the test's own on a SQLite database in the program folder.
+class RuleGridConnector : public TkvUniversalDataMod {
+public:
+    explicit RuleGridConnector(QObject *owner = nullptr) : TkvUniversalDataMod(owner) {}
+    void ConnectToDB() override
+    {
+        DbConnectionSettings s;
+        s.serverType = ssSQLite;
+        s.database = ExeDir() + QStringLiteral("ERP.sqlite");
+        openConnection(s);
+    }
+    QString SelectPersonelSQL() override
+    {
+        return QStringLiteral("SELECT 5 AS KARTNO, 'Mehmet Öztürk' AS ADSOYAD UNION ALL SELECT 6, 'Ali Kaya'");
+    }
+    QString SelectKasaSQL() override { return QStringLiteral("SELECT 1 AS IND, 'K01' AS SUBEADI, 'Merkez Kasa' AS KASAADI"); }
+    QString SelectDepoSQL() override { return QStringLiteral("SELECT 1 AS IND, 'MERKEZ' AS DEPOKODU, 'Merkez Depo' AS DEPOADI"); }
+};
+
+// One of the three forms: its table, a text cell and a number cell of a row,
+// and the stored row every case starts from.
+struct RuleForm {
+    const char *name;
+    std::function<TminiDialog *()> make;
+    QString table;
+    QString textField;
+    QString numberField;
+    QString storedRow; // the INSERT of the stored row
+    QString storedText, storedNumber; // its values as the SELECT below reads them
+    // Escape reaching the dialog runs "Tamam" (the commission form hides it:
+    // there Escape closes the dialog as its "KAPAT" does).
+    bool escapeConfirms;
+};
+
+void PrintTo(const RuleForm &form, std::ostream *os)
+{
+    *os << form.name;
+}
+
+const RuleForm kForms[] = {
+    {"Helper", [] { return static_cast<TminiDialog *>(new TaracKapasiteFrm); }, QStringLiteral("TBLPERSONELHELPER"),
+     QStringLiteral("SUBE"), QStringLiteral("KAPASITE"),
+     QStringLiteral("INSERT INTO TBLPERSONELHELPER (PERSONEL, SUBE, KAPASITE) VALUES (5, 'MERKEZ', 20)"),
+     QStringLiteral("MERKEZ"), QStringLiteral("20"), true},
+    {"Commission", [] { return static_cast<TminiDialog *>(new TodemeKomisyonFrm); },
+     QStringLiteral("TBLODEMEKOMISYON"), QStringLiteral("URUNGRUBU"), QStringLiteral("KOMISYON"),
+     QStringLiteral("INSERT INTO TBLODEMEKOMISYON (ODEMETIPI, FIELDNAME, URUNGRUBU, KOMISYON) VALUES (0, 0, 'GIDA', 2.5)"),
+     QStringLiteral("GIDA"), QStringLiteral("2.5"), false},
+    {"Restriction", [] { return static_cast<TminiDialog *>(new TurunKisitlamaForm); },
+     QStringLiteral("TBLURUNKISITLAMA"), QStringLiteral("FILTREDEGERI"), QStringLiteral("MAXIMUMMIKTAR"),
+     QStringLiteral("INSERT INTO TBLURUNKISITLAMA (FILTREALANI, FILTREDEGERI, MAXIMUMMIKTAR) VALUES (0, 'ÇAY', 20)"),
+     QStringLiteral("ÇAY"), QStringLiteral("20"), true},
+};
+
+// The program's real message dialog, closed by its last button as soon as it
+// shows; every message is counted, and the remark line is read as the panel
+// draws it.
+class ClosingDialogSink : public DialogMessageSink {
+public:
+    int Show(const TaskMessage &message) override
+    {
+        ++shown;
+        QTimer::singleShot(0, qApp, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != QLatin1String("KVTaskDialogForm") || !w->isVisible())
+                    continue;
+                if (auto *panel = w->findChild<TTaskPanelEx *>(QStringLiteral("TASKPANELEX")))
+                    remarks << panel->ShownRemark();
+                QList<QPushButton *> buttons = w->findChildren<QPushButton *>();
+                if (!buttons.isEmpty())
+                    buttons.constLast()->click();
+                else
+                    w->close();
+            }
+        });
+        contents << message.Content;
+        return DialogMessageSink::Show(message);
+    }
+    int shown = 0;
+    QStringList remarks;  // as drawn
+    QStringList contents;
+};
+
+class RuleGridKeys : public ::testing::TestWithParam<RuleForm> {
+protected:
+    void SetUp() override
+    {
+        cxStrs::SetTurkishStrings(); // as the program does at start
+        dm.reset(TkvUniversalDataMod::Create<RuleGridConnector>());
+        dm->ConnectToDB();
+        dm->setCommandLineArguments({QStringLiteral("-U")});
+        dm->checkExtraTable();
+        program = std::make_unique<ProgramConnector>(dm.get());
+        dm->conn()->execute(GetParam().storedRow);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        program.reset();
+    }
+
+    // Opens the form anew, as the user does, with the grid in focus.
+    void open()
+    {
+        form.reset(GetParam().make());
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        settle();
+        view()->setFocus();
+        settle();
+    }
+    TGridView *view() const { return form->findChild<TGrid *>(QStringLiteral("cxGrid1"))->View(); }
+    int rows() const { return view()->model()->rowCount(); }
+    QString shown(int row, const QString &field) const
+    {
+        return view()->GridModel()->DisplayText(row, view()->ColumnOfField(field)).trimmed();
+    }
+    QStringList rowTexts(int row) const { return {shown(row, GetParam().textField), shown(row, GetParam().numberField)}; }
+    // The table as the server holds it: "text=number" a row.
+    QStringList stored() const
+    {
+        const RuleForm &f = GetParam();
+        const DbResult r = dm->conn()->select(
+            QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY ID").arg(f.textField, f.numberField, f.table));
+        QStringList texts;
+        for (int i = 0; i < r.rowCount(); ++i)
+            texts << r.value(i, 0).toString().trimmed() + u'='
+                         + (r.isNull(i, 1) ? QStringLiteral("null") : QString::number(r.value(i, 1).toDouble()));
+        return texts;
+    }
+    QStringList storedAtStart() const { return {GetParam().storedText + u'=' + GetParam().storedNumber}; }
+    // The number cell's editor, when it is the widget in focus.
+    QLineEdit *focusedEditor() const
+    {
+        auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        return edit && view()->isAncestorOf(edit) ? edit : nullptr;
+    }
+    void escape() { pressKey(Qt::Key_Escape); }
+
+    TempProgramFolder home;
+    DisplaySeparators separators;
+    std::unique_ptr<RuleGridConnector> dm;
+    std::unique_ptr<ProgramConnector> program;
+    std::unique_ptr<TminiDialog> form;
+};
+
+} // namespace
+
+// A new row: the open cell, then the row, then the dialog.
+TEST_P(RuleGridKeys, EscapeUndoesTheCellThenTheNewRowThenReachesTheDialog)
+{
+    RecordingMessages messages;
+    const RuleForm &f = GetParam();
+    open();
+    ASSERT_EQ(rows(), 1);
+    const QStringList before = rowTexts(0);
+    pressKey(Qt::Key_Insert);
+    ASSERT_EQ(rows(), 2);
+    typeIntoCell(view(), 1, f.textField, QStringLiteral("YENİ"));
+    pressKey(Qt::Key_Tab);
+    typeIntoCell(view(), 1, f.numberField, QStringLiteral("7"));
+    ASSERT_NE(focusedEditor(), nullptr) << "the number cell's editor is open";
+
+    escape();
+    EXPECT_EQ(focusedEditor(), nullptr) << "the first Escape closes the cell's editor";
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(rows(), 2) << "the row stays with its other typed cells";
+    EXPECT_EQ(rowTexts(1), (QStringList{QStringLiteral("YENİ"), QString()})) << "the cell alone is undone";
+
+    escape();
+    EXPECT_TRUE(form->isVisible()) << "the second Escape belongs to the row";
+    EXPECT_EQ(rows(), 1) << "the new row disappears";
+
+    escape();
+    EXPECT_FALSE(form->isVisible()) << "the third Escape reaches the dialog";
+    if (f.escapeConfirms) {
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(stored(), storedAtStart());
+    EXPECT_TRUE(messages.sink.messages.isEmpty()) << messages.sink.errors.join(u'\n');
+
+    open();
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(rowTexts(0), before);
+}
+
+// A stored row: the open cell goes back to what the row held, then the row
+// gets its stored values back.
+TEST_P(RuleGridKeys, EscapeUndoesTheCellThenGivesAStoredRowItsValuesBack)
+{
+    RecordingMessages messages;
+    const RuleForm &f = GetParam();
+    open();
+    const QStringList before = rowTexts(0);
+    ASSERT_EQ(before[0], f.storedText);
+    typeIntoCell(view(), 0, f.textField, QStringLiteral("DEĞİŞTİ"));
+    pressKey(Qt::Key_Return);
+    typeIntoCell(view(), 0, f.numberField, QStringLiteral("99"));
+
+    escape();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(rowTexts(0), (QStringList{QStringLiteral("DEĞİŞTİ"), before[1]})) << "the number cell alone is undone";
+    EXPECT_EQ(view()->GridModel()->PendingRow(), 0) << "the row still holds its typed cell";
+
+    escape();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(rowTexts(0), before) << "the row has its stored values back";
+    EXPECT_EQ(view()->GridModel()->PendingRow(), -1);
+
+    escape();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(stored(), storedAtStart());
+    EXPECT_TRUE(messages.sink.messages.isEmpty()) << messages.sink.errors.join(u'\n');
+}
+
+// One Escape over a typed row loses the open cell only: what was taken into
+// the row is saved when the dialog closes the confirming way.
+TEST_P(RuleGridKeys, OneEscapeKeepsWhatTheRowWouldSave)
+{
+    RecordingMessages messages;
+    const RuleForm &f = GetParam();
+    open();
+    pressKey(Qt::Key_Insert);
+    typeIntoCell(view(), 1, f.textField, QStringLiteral("KALSIN"));
+    pressKey(Qt::Key_Tab);
+    typeIntoCell(view(), 1, f.numberField, QStringLiteral("8"));
+    escape();
+    ASSERT_EQ(rows(), 2);
+    if (f.escapeConfirms) {
+        QTest::mouseClick(form->okButton, Qt::LeftButton);
+    } else {
+        // The commission form's only way out asks; "Evet" keeps the row.
+        messages.sink.answers = {2};
+        QTest::mouseClick(form->cancelButton, Qt::LeftButton);
+    }
+    settle();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(stored(), storedAtStart() + QStringList{QStringLiteral("KALSIN=null")});
+
+    open();
+    ASSERT_EQ(rows(), 2);
+    EXPECT_EQ(rowTexts(1), (QStringList{QStringLiteral("KALSIN"), QString()}));
+}
+
+// The refused number's message, on the real message dialog: after its button
+// the refused cell has the focus with its editor open, so the Escape the
+// message asks for restores the old value, and nothing shows the message again.
+TEST_P(RuleGridKeys, TheRefusedNumbersMessageReturnsToTheCellAndNeverLoops)
+{
+    ClosingDialogSink sink;
+    MessageSink::install(&sink);
+    struct Uninstall {
+        ~Uninstall() { MessageSink::install(nullptr); }
+    } uninstall;
+    const RuleForm &f = GetParam();
+    open();
+    pressKey(Qt::Key_Insert);
+    typeIntoCell(view(), 1, f.textField, QStringLiteral("YARIM"));
+    pressKey(Qt::Key_Tab);
+    typeIntoCell(view(), 1, f.numberField, QStringLiteral("12x"));
+    // The user leaves with the dialog's button, the editor still open.
+    QTest::mouseClick(f.escapeConfirms ? form->okButton : form->cancelButton, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(sink.shown, 1);
+    EXPECT_EQ(sink.contents[0], QStringLiteral("\"12x\" bir sayı değil"));
+    ASSERT_EQ(sink.remarks.size(), 1);
+    EXPECT_EQ(sink.remarks[0], QStringLiteral("Geçersiz değer. Eski değerler için ESC' ye basın"))
+        << "the remark is drawn whole, not as \"" << sink.remarks[0].toStdString() << '"';
+    EXPECT_TRUE(form->isVisible());
+    // The window manager gives the form back its activation.
+    QApplication::setActiveWindow(form.get());
+    settle();
+    QLineEdit *editor = focusedEditor();
+    ASSERT_NE(editor, nullptr) << "the focus is back in the refused cell, "
+                               << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                               : QStringLiteral("nowhere"));
+    EXPECT_EQ(editor->text(), QStringLiteral("12x"));
+
+    escape();
+    EXPECT_EQ(sink.shown, 1) << "Escape does not run the dialog's button and its message again";
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(rows(), 2);
+    EXPECT_EQ(rowTexts(1), (QStringList{QStringLiteral("YARIM"), QString()})) << "the old value is back";
+    escape();
+    EXPECT_EQ(rows(), 1);
+    escape();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(sink.shown, 1);
+    EXPECT_EQ(stored(), storedAtStart());
+}
+
+// Enter on a refused number: the same message once, and the editor keeps the focus.
+TEST_P(RuleGridKeys, EnterOnARefusedNumberShowsTheMessageOnceAndStaysInTheCell)
+{
+    ClosingDialogSink sink;
+    MessageSink::install(&sink);
+    struct Uninstall {
+        ~Uninstall() { MessageSink::install(nullptr); }
+    } uninstall;
+    const RuleForm &f = GetParam();
+    open();
+    typeIntoCell(view(), 0, f.numberField, QStringLiteral("on iki"));
+    pressKey(Qt::Key_Return);
+    settle();
+    ASSERT_EQ(sink.shown, 1);
+    QApplication::setActiveWindow(form.get());
+    settle();
+    QLineEdit *editor = focusedEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("on iki"));
+    escape();
+    EXPECT_EQ(sink.shown, 1);
+    EXPECT_EQ(shown(0, f.textField), f.storedText);
+    EXPECT_EQ(view()->GridModel()->PendingRow(), -1) << "nothing of the row was changed";
+    escape();
+    EXPECT_FALSE(form->isVisible()) << "nothing left to undo: Escape reaches the dialog";
+    EXPECT_EQ(sink.shown, 1);
+    EXPECT_EQ(stored(), storedAtStart());
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RuleGridKeys, ::testing::ValuesIn(kForms),
+                         [](const ::testing::TestParamInfo<RuleForm> &info) { return std::string(info.param.name); });
+
+// The list editors undo their cell alike: the salesman's lookup of the helper
+// grid, and the search field's choice of the restriction grid.
+TEST(RuleGridListEditors, EscapeInALookupOrAChoiceUndoesThatCellAlone)
+{
+    struct Case {
+        std::function<TminiDialog *()> make;
+        QString textField, listField, typed;
+    };
+    const Case cases[] = {
+        {[] { return static_cast<TminiDialog *>(new TaracKapasiteFrm); }, QStringLiteral("SUBE"),
+         QStringLiteral("PERSONEL"), QStringLiteral("Ali")},
+        {[] { return static_cast<TminiDialog *>(new TurunKisitlamaForm); }, QStringLiteral("FILTREDEGERI"),
+         QStringLiteral("FILTREALANI"), QStringLiteral("Alt")},
+    };
+    cxStrs::SetTurkishStrings();
+    TempProgramFolder home;
+    RecordingMessages messages;
+    std::unique_ptr<RuleGridConnector> dm(TkvUniversalDataMod::Create<RuleGridConnector>());
+    dm->ConnectToDB();
+    dm->setCommandLineArguments({QStringLiteral("-U")});
+    dm->checkExtraTable();
+    ProgramConnector program(dm.get());
+    for (const Case &c : cases) {
+        std::unique_ptr<TminiDialog> form(c.make());
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        settle();
+        TGridView *v = form->findChild<TGrid *>(QStringLiteral("cxGrid1"))->View();
+        v->setFocus();
+        pressKey(Qt::Key_Insert);
+        ASSERT_EQ(v->model()->rowCount(), 1);
+        typeIntoCell(v, 0, c.textField, QStringLiteral("KALIR"));
+        pressKey(Qt::Key_Return);
+        typeIntoCell(v, 0, c.listField, c.typed);
+        ASSERT_NE(QApplication::focusWidget(), v) << "the list cell's editor is open";
+        pressKey(Qt::Key_Escape);
+        EXPECT_EQ(QApplication::focusWidget(), v) << c.listField.toStdString();
+        ASSERT_EQ(v->model()->rowCount(), 1) << c.listField.toStdString();
+        EXPECT_EQ(v->GridModel()->DisplayText(0, v->ColumnOfField(c.textField)).trimmed(), QStringLiteral("KALIR"));
+        EXPECT_EQ(v->GridModel()->DisplayText(0, v->ColumnOfField(c.listField)).trimmed(), QString());
+        pressKey(Qt::Key_Escape);
+        EXPECT_EQ(v->model()->rowCount(), 0);
+        EXPECT_TRUE(form->isVisible());
+        pressKey(Qt::Key_Escape);
+        EXPECT_FALSE(form->isVisible());
+    }
+    EXPECT_TRUE(messages.sink.messages.isEmpty()) << messages.sink.errors.join(u'\n');
+}
+
+// Clicking another cell of the row, or another row, with a refused number in
+// the editor: the message, then the refused cell with its text, as after Enter.
+TEST_P(RuleGridKeys, AClickElsewhereLeavesARefusedNumbersCellOpenToo)
+{
+    ClosingDialogSink sink;
+    MessageSink::install(&sink);
+    struct Uninstall {
+        ~Uninstall() { MessageSink::install(nullptr); }
+    } uninstall;
+    const RuleForm &f = GetParam();
+    open();
+    const QStringList before = rowTexts(0);
+    pressKey(Qt::Key_Insert);
+    typeIntoCell(view(), 1, f.textField, QStringLiteral("YENİ"));
+    pressKey(Qt::Key_Tab);
+    for (const int targetRow : {1, 0}) {
+        typeIntoCell(view(), 1, f.numberField, QStringLiteral("12x"));
+        const QModelIndex target = view()->model()->index(targetRow, view()->ColumnOfField(f.textField));
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->visualRect(target).center());
+        settle();
+        QApplication::setActiveWindow(form.get());
+        settle();
+        EXPECT_EQ(sink.shown, 1) << "row " << targetRow;
+        QLineEdit *editor = focusedEditor();
+        ASSERT_NE(editor, nullptr) << "row " << targetRow;
+        EXPECT_EQ(editor->text(), QStringLiteral("12x"));
+        EXPECT_EQ(view()->currentIndex().row(), 1);
+        EXPECT_EQ(view()->currentIndex().column(), view()->ColumnOfField(f.numberField));
+        escape();
+        EXPECT_EQ(rowTexts(1), (QStringList{QStringLiteral("YENİ"), QString()}));
+        sink.shown = 0;
+    }
+    escape();
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(rowTexts(0), before);
+    escape();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(sink.shown, 0);
+    EXPECT_EQ(stored(), storedAtStart());
+}
