@@ -2,6 +2,7 @@
 
 #include "BaseDataMod.h"
 #include "DBTools.h"
+#include "FileDialogs.h"
 #include "FileResolver.h"
 #include "FormatSettings.h"
 #include "IniFile.h"
@@ -22,7 +23,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileDialog>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScreen>
@@ -572,30 +572,22 @@ QStringList ToQt(const QString &filter)
 } // namespace FileFilters
 
 namespace {
-bool runFileDialog(QString &FileName, QFileDialog::AcceptMode mode, const QString &title, const QString &Ext,
+bool runFileDialog(QString &FileName, FileDialogs::Mode mode, const QString &title, const QString &Ext,
                    const QString &filter)
 {
-    FileName.clear();
-    QFileDialog dialog(Tools::ApplicationMainWindow(), title);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(Ext);
-    dialog.setNameFilters(FileFilters::ToQt(filter));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    FileName = dialog.selectedFiles().constFirst();
-    return true;
+    FileName = FileDialogs::Ask(Tools::ApplicationMainWindow(), {mode, title, FileFilters::ToQt(filter), Ext});
+    return !FileName.isEmpty();
 }
 } // namespace
 
 bool SelectSaveFileName(QString &FileName, const QString &Ext, const QString &FilterName)
 {
-    return runFileDialog(FileName, QFileDialog::AcceptSave, QStringLiteral("Bilgilerin saklanacağı dosyayı seçin"), Ext,
+    return runFileDialog(FileName, FileDialogs::Mode::Save, QStringLiteral("Bilgilerin saklanacağı dosyayı seçin"), Ext,
                          FileFilters::SaveFilter(Ext, FilterName));
 }
 
 bool SelectOpenFileName(QString &FileName, const QString &Ext, const QString &Filter)
 {
-    return runFileDialog(FileName, QFileDialog::AcceptOpen, QStringLiteral("Bilgilerin okunacağı dosyayı seçin"), Ext,
+    return runFileDialog(FileName, FileDialogs::Mode::Open, QStringLiteral("Bilgilerin okunacağı dosyayı seçin"), Ext,
                          FileFilters::OpenFilter(Ext, Filter));
 }

@@ -3,6 +3,7 @@
 #include "BaseDataMod.h"
 #include "BaseMain.h"
 #include "DBTools.h"
+#include "FileDialogs.h"
 #include "KvError.h"
 #include "MessageSink.h"
 #include "Report.h"
@@ -356,8 +357,13 @@ void TminiForm::ExportGrid(TGrid *grid, TGridExportKind kind)
     QString fileName;
     if (!hooks().SelectSaveFile(fileName, QString::fromLatin1(k.ext), QString::fromLatin1(k.filter)))
         return;
-    if (!fileName.endsWith(u'.' + QString::fromLatin1(k.ext), Qt::CaseInsensitive))
+    if (!fileName.endsWith(u'.' + QString::fromLatin1(k.ext), Qt::CaseInsensitive)) {
+        // A name typed with another extension ("liste.2024"): the dialog asked
+        // about that name, the file written is another.
         fileName += u'.' + QString::fromLatin1(k.ext);
+        if (!FileDialogs::ConfirmOverwrite(this, QStringLiteral("Bilgilerin saklanacağı dosyayı seçin"), fileName))
+            return;
+    }
     try {
         grid->View()->Export(kind, fileName);
     } catch (const KvError &e) {

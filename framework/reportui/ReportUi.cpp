@@ -1,12 +1,12 @@
 #include "ReportUi.h"
 
+#include "FileDialogs.h"
 #include "ReportWindows.h"
 #include "ReportDesigner.h"
 #include "ReportPreview.h"
 #include "UiTools.h"
 
 #include <QDialog>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QToolBar>
@@ -62,7 +62,8 @@ void SetOpenFileAsker(FileAsker asker)
 QString AskSaveFileName(QWidget *parent, const QString &caption, const QString &filter, const QString &extension)
 {
     const QString file = saveAsker() ? saveAsker()(parent, caption, filter)
-                                     : QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+                                     : FileDialogs::Ask(parent, {FileDialogs::Mode::Save, caption,
+                                                                 filter.split(QStringLiteral(";;")), extension});
     if (file.isEmpty() || !QFileInfo(file).suffix().isEmpty())
         return file;
     return file + u'.' + extension;
@@ -72,7 +73,7 @@ QString AskOpenFileName(QWidget *parent, const QString &caption, const QString &
 {
     if (openAsker())
         return openAsker()(parent, caption, filter);
-    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+    return FileDialogs::Ask(parent, {FileDialogs::Mode::Open, caption, filter.split(QStringLiteral(";;")), QString()});
 }
 
 QHBoxLayout *ToolBarRow(QToolBar *bar, QAction *close)

@@ -32,7 +32,8 @@ using FileAsker = std::function<QString(QWidget *parent, const QString &caption,
 void SetSaveFileAsker(FileAsker asker);
 void SetOpenFileAsker(FileAsker asker);
 // A name typed without an extension gets `extension` (without its dot), the
-// one of the format chosen, as the save dialog of a grid does.
+// one of the format chosen, before the dialog asks whether to replace an
+// existing file (FileDialogs).
 QString AskSaveFileName(QWidget *parent, const QString &caption, const QString &filter, const QString &extension);
 QString AskOpenFileName(QWidget *parent, const QString &caption, const QString &filter);
 

@@ -416,6 +416,8 @@ void TBaseTable::CopyFrom(const TDataRecord &DS)
         }
         const bool decimals = f.DataType == ftFloat || f.DataType == ftCurrency || f.DataType == ftBCD
                               || f.DataType == ftFMTBcd || f.DataType == ftExtended || f.DataType == ftSingle;
-        FFieldList->AddField(f.Name, f.DataType, f.FieldKind, f.Size, decimals ? 4 : 0, QString(), true, true, false);
+        PBaseField copy = FFieldList->AddField(f.Name, f.DataType, f.FieldKind, f.Size, decimals ? 4 : 0, QString(),
+                                               true, true, false);
+        copy->fServerBoolean = f.DataType == ftBoolean;
     }
 }

@@ -40,6 +40,9 @@ struct TBaseField {
     bool fVisibleInInsert = true;
     bool fVisibleInUpdate = true;
     bool fAutoInc = false;
+    // Copied from a dataset's Boolean field: created with the server's own
+    // Boolean type where it has one, so that the dataset's rows go in.
+    bool fServerBoolean = false;
 };
 using PBaseField = TBaseField *;
 

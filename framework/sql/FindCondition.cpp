@@ -159,7 +159,7 @@ QString Row(SqlDialect dialect, const QString &like, const QString &field, TFiel
         }
     }
     if (type == ftBoolean)
-        return field + (isTrue(value) ? QStringLiteral(" = 1") : QStringLiteral(" = 0"));
+        return field + QStringLiteral(" = ") + SqlLiteral::boolean(dialect, isTrue(value));
     return QString();
 }
 
@@ -179,7 +179,7 @@ QString Parameter(SqlDialect dialect, const QString &like, TFieldType type, cons
         return op + u' ' + number;
     }
     if (type == ftBoolean)
-        return isTrue(line) ? QStringLiteral(" = 1") : QStringLiteral(" = 0");
+        return QStringLiteral(" = ") + SqlLiteral::boolean(dialect, isTrue(line));
     // No other type takes free text: it would go into the statement as it stands.
     return QString();
 }

@@ -35,7 +35,8 @@ QString Row(SqlDialect dialect, const QString &like, const QString &field, TFiel
             const QString &value);
 // The expression of one parameter line for a field of that type (without the
 // field in front): a pattern for text, an optional comparison operator and a
-// number for numbers, " = 1" / " = 0" for Booleans; empty for other types.
+// number for numbers, " = " and the dialect's true or false for
+// Booleans; empty for other types.
 // Throws KvConfigError for a line that a number column cannot take.
 QString Parameter(SqlDialect dialect, const QString &like, TFieldType type, const QString &line);
 } // namespace FindCondition

@@ -220,6 +220,7 @@ public:
         FTypes.text = QStringLiteral("BLOB SUB_TYPE TEXT SEGMENT SIZE 5");
         FTypes.decimal = QStringLiteral("DECIMAL");
         FTypes.boolean = QStringLiteral("SMALLINT");
+        FTypes.serverBoolean = QStringLiteral("BOOLEAN");
         FTypes.dateTime = QStringLiteral("TIMESTAMP");
         FTypes.concat = QStringLiteral("||");
         FRules.setTerm = true;
@@ -311,6 +312,7 @@ public:
         FTypes.text = QStringLiteral("TEXT");
         FTypes.decimal = QStringLiteral("NUMERIC");
         FTypes.boolean = QStringLiteral("SMALLINT");
+        FTypes.serverBoolean = QStringLiteral("BOOLEAN");
         FTypes.dateTime = QStringLiteral("TIMESTAMP");
         FTypes.like = QStringLiteral("ILIKE");
         FRules.dollarQuotes = true;
@@ -529,6 +531,13 @@ QString ServerDialect::text(const QString &value) const
     return quoteDoubled(value);
 }
 
+QString ServerDialect::boolean(bool value) const
+{
+    if (!FTypes.serverBoolean.isEmpty())
+        return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 QString ServerDialect::date(const QDate &value) const
 {
     if (FIsoDates)
@@ -622,7 +631,7 @@ QString ServerDialect::columnDefinition(const TBaseField &f, const ColumnTypes &
         text = name + QStringLiteral(" INTEGER");
         break;
     case ftBoolean:
-        text = name + u' ' + types.boolean;
+        text = name + u' ' + (f.fServerBoolean && !types.serverBoolean.isEmpty() ? types.serverBoolean : types.boolean);
         break;
     case ftFloat:
     case ftCurrency:

@@ -54,6 +54,9 @@ struct ColumnTypes {
     QString dateTime = QStringLiteral("DATETIME");
     QString decimal;
     QString boolean;
+    // The server's own Boolean type, which a copied Boolean column keeps (its
+    // values take no conversion to a number); empty where Booleans are numbers.
+    QString serverBoolean;
     QString picture;
     QString text;           // long text
     QString collate;        // after text columns
@@ -90,6 +93,10 @@ public:
     // Date and date-time literals this server reads (see SqlLiteral).
     QString date(const QDate &value) const;
     QString dateTime(const QDateTime &value) const;
+    // What a column read as a Boolean is compared with: TRUE and FALSE where
+    // the server has a Boolean type of its own, else 1 and 0 (BIT, SQLite's
+    // integers).
+    QString boolean(bool value) const;
     // A checked identifier bracketed or quoted for the server.
     QString quotedIdentifier(const QString &name) const;
     // Quoted texts joined so that the server stores a carriage return between them.

@@ -52,6 +52,11 @@ QString dateTime(TDateTime value)
     return u'\'' + SqlFormat::dateTime(value) + u'\'';
 }
 
+QString boolean(SqlDialect dialect, bool value)
+{
+    return ServerDialect::of(dialect).boolean(value);
+}
+
 QString date(SqlDialect dialect, const QDate &value)
 {
     return ServerDialect::of(dialect).date(value);

@@ -31,6 +31,8 @@ QString date(SqlDialect dialect, const QDate &value);
 QString dateTime(SqlDialect dialect, const QDateTime &value);
 QString date(SqlDialect dialect, TDateTime value);
 QString dateTime(SqlDialect dialect, TDateTime value);
+// The value a column read as a Boolean is compared with (see ServerDialect::boolean).
+QString boolean(SqlDialect dialect, bool value);
 // A value of a result or an editor by its kind: NULL, an integer (Booleans
 // as 1 and 0), a number, a date or date-time of the dialect, else text.
 QString value(SqlDialect dialect, const QVariant &value);

@@ -3,6 +3,7 @@
 // rule, help and the file filters.
 #include "BaseDataMod.h"
 #include "BaseMain.h"
+#include "FileDialogDriver.h"
 #include "FormatSettings.h"
 #include "KvError.h"
 #include "MessageSink.h"
@@ -16,6 +17,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -438,3 +440,47 @@ TEST(Ribbon, GroupsKeepTheirButtonsInOrderWithSeparators)
 }
 
 #include "BaseMainTest.moc"
+
+// The file dialogs open in the home folder the first time, then in the folder
+// of the file chosen last (a cancelled dialog changes nothing), never in the
+// working folder; a remembered folder that is gone gives home again.
+TEST(FileDialogs, OpenAtHomeFirstThenWhereTheLastFileWasChosen)
+{
+    DialogFolders folders;
+    QTemporaryDir other;
+    const QString otherPath = QDir::cleanPath(other.path());
+    QDir(folders.home()).mkpath(QStringLiteral("belgeler"));
+    const QString belgeler = folders.home() + QStringLiteral("/belgeler");
+    QFile text(belgeler + QStringLiteral("/notlar.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.close();
+
+    QStringList shown;
+    // Notes the folder the dialog shows, then types `name` (none: cancels it).
+    auto answer = [&shown](const QString &name) {
+        whenModal<QFileDialog>([&shown, name](QFileDialog *d) {
+            shown << shownFolder(d);
+            if (!name.isEmpty())
+                typeFileName(d, name);
+            if (d->isVisible())
+                d->reject();
+        });
+    };
+    QString name;
+    answer(otherPath + QStringLiteral("/liste"));
+    ASSERT_TRUE(SelectSaveFileName(name, QStringLiteral("xlsx"), QStringLiteral("XLS")));
+    EXPECT_EQ(name, otherPath + QStringLiteral("/liste.xlsx"));
+    answer(QString());
+    EXPECT_FALSE(SelectOpenFileName(name, QStringLiteral("txt"), QString()));
+    EXPECT_EQ(name, QString());
+    answer(belgeler + QStringLiteral("/notlar.txt"));
+    ASSERT_TRUE(SelectOpenFileName(name, QStringLiteral("txt"), QString()));
+    EXPECT_EQ(name, belgeler + QStringLiteral("/notlar.txt"));
+    answer(QString());
+    EXPECT_FALSE(SelectSaveFileName(name, QStringLiteral("txt"), QString()));
+    ASSERT_TRUE(QDir(belgeler).removeRecursively());
+    answer(QString());
+    EXPECT_FALSE(SelectSaveFileName(name, QStringLiteral("txt"), QString()));
+    EXPECT_EQ(shown, (QStringList{folders.home(), otherPath, otherPath, belgeler, folders.home()}))
+        << "working folder: " << folders.work().toStdString();
+}

@@ -4,11 +4,16 @@
 #include "FormsTestSupport.h"
 #include "GridTyping.h"
 #include "KvError.h"
+#include "SelectFrm.h"
 
+#include <QCheckBox>
+#include <QTest>
 #include <QComboBox>
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+
+#include <algorithm>
 
 TEST(FindConditions, RowsPerDialectAsExactText)
 {
@@ -37,6 +42,14 @@ TEST(FindConditions, RowsPerDialectAsExactText)
         {SqlDialect::SQLite, "LIKE", ftBoolean, Op::Equal, "Tamam", "ADI = 1"},
         {SqlDialect::SQLite, "LIKE", ftBoolean, Op::Equal, "tamam", "ADI = 1"},
         {SqlDialect::SQLite, "LIKE", ftBoolean, Op::Equal, "0", "ADI = 0"},
+        // A column that reads as a Boolean is SQL Server's BIT, or the
+        // server's own BOOLEAN, which takes no comparison with a number.
+        {SqlDialect::MSSQL, "LIKE", ftBoolean, Op::Contains, "1", "ADI = 1"},
+        {SqlDialect::MySQL, "LIKE", ftBoolean, Op::Contains, "f", "ADI = 0"},
+        {SqlDialect::PostgreSQL, "ILIKE", ftBoolean, Op::Contains, "1", "ADI = TRUE"},
+        {SqlDialect::PostgreSQL, "ILIKE", ftBoolean, Op::Contains, "0", "ADI = FALSE"},
+        {SqlDialect::Firebird, "LIKE", ftBoolean, Op::Equal, "True", "ADI = TRUE"},
+        {SqlDialect::Firebird, "LIKE", ftBoolean, Op::Equal, "Hayır", "ADI = FALSE"},
         {SqlDialect::SQLite, "LIKE", ftBlob, Op::Equal, "x", ""},
     };
     for (const Case &c : cases)
@@ -59,6 +72,9 @@ TEST(FindConditions, ParameterLinesAreValidated)
     EXPECT_EQ(FindCondition::Parameter(SqlDialect::SQLite, like, ftInteger, QStringLiteral(" >= 12 ")), QStringLiteral(">= 12"));
     EXPECT_EQ(FindCondition::Parameter(SqlDialect::SQLite, like, ftFloat, QStringLiteral("3,5")), QStringLiteral("= 3.5"));
     EXPECT_EQ(FindCondition::Parameter(SqlDialect::SQLite, like, ftBoolean, QStringLiteral(" t")), QStringLiteral(" = 1"));
+    EXPECT_EQ(FindCondition::Parameter(SqlDialect::MSSQL, like, ftBoolean, QStringLiteral("0")), QStringLiteral(" = 0"));
+    EXPECT_EQ(FindCondition::Parameter(SqlDialect::PostgreSQL, like, ftBoolean, QStringLiteral(" t")), QStringLiteral(" = TRUE"));
+    EXPECT_EQ(FindCondition::Parameter(SqlDialect::Firebird, like, ftBoolean, QStringLiteral("yok")), QStringLiteral(" = FALSE"));
     EXPECT_EQ(FindCondition::Parameter(SqlDialect::SQLite, like, ftBlob, QStringLiteral("x")), QString());
     for (const char *bad : {"5; DELETE FROM X", "> ", "1 OR 1=1", "==", ">= 1.500", "12.345"})
         EXPECT_THROW(FindCondition::Parameter(SqlDialect::SQLite, like, ftInteger, QString::fromLatin1(bad)), KvConfigError)
@@ -215,6 +231,84 @@ TEST_P(FindFormTest, SearchAndPickARecord)
     form.RunOK();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(form.Result().toInt(), 8);
+}
+
+namespace {
+// Keeps the keys of the records the selection form was given.
+class ListingFindForm : public TFindForm {
+public:
+    using TFindForm::TFindForm;
+    int ShowSelection(TselectForm *form) override
+    {
+        found.clear();
+        for (int r = 0; r < form->selectQuery->RecordCount(); ++r)
+            found << form->selectQuery->Value(r, QStringLiteral("KARTNO")).toInt();
+        std::sort(found.begin(), found.end());
+        return QDialog::Rejected;
+    }
+    QList<int> found;
+};
+} // namespace
+
+// Each server's Boolean column (PostgreSQL's and Firebird's own type, a column
+// SQLite reads as Boolean): the form opens on it, the ticked check box finds
+// the true rows, the unticked one the false rows, and a NULL is neither.
+// MariaDB's BOOLEAN is a TINYINT(1) and reads as a number: its row takes a
+// typed 1 or 0 to the same rows.
+TEST_P(FindFormTest, ABooleanColumnOpensAndItsCheckBoxFindsTheRows)
+{
+    FormsEnvironment env(GetParam().type);
+    ASSERT_NE(env.conn(), nullptr);
+    const QString table = env.table("fbl", QStringLiteral("KARTNO INTEGER, AKTIF BOOLEAN, ADI VARCHAR(30)"));
+    const char *rows[] = {"1, TRUE, 'Ali'", "2, FALSE, 'Veli'", "3, NULL, 'Can'", "4, TRUE, 'Ayse'"};
+    for (const char *row : rows)
+        env.conn()->execute(QStringLiteral("INSERT INTO %1 (KARTNO, AKTIF, ADI) VALUES (%2)").arg(table, QLatin1String(row)));
+
+    ListingFindForm form(env.main.get());
+    form.SelectSQL = QStringLiteral("Select KARTNO, AKTIF, ADI From %1").arg(table);
+    form.FilteredFields = QStringLiteral("AKTIF;ADI");
+    form.FilteredCaptions = QStringLiteral("Aktif;Adı");
+    form.SelectListFields = QStringLiteral("KARTNO;ADI");
+    form.SelectListCaptions = QStringLiteral("No;Adı");
+    form.IndexField = QStringLiteral("KARTNO");
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(env.sink.errors.isEmpty()) << env.sink.errors.join(u'\n').toStdString();
+    TGridView *view = form.filterGrid->View();
+    const int value = view->ColumnOfField(QStringLiteral("RETVALUE"));
+    ASSERT_EQ(view->FocusedRecord(), 0);
+    ASSERT_EQ(view->currentIndex().column(), value);
+
+    const bool number = GetParam().type == ssMYSQL;
+    // Ticks or unticks the row's check box, or types the number.
+    auto setValue = [&](bool on) {
+        if (view->currentIndex() != view->model()->index(0, value)) {
+            view->setFocus();
+            view->setCurrentIndex(view->model()->index(0, value));
+        }
+        if (number) {
+            typeIntoCell(view, 0, QStringLiteral("RETVALUE"), on ? QStringLiteral("1") : QStringLiteral("0"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            return;
+        }
+        auto *box = qobject_cast<QCheckBox *>(QApplication::focusWidget());
+        ASSERT_TRUE(box) << "the Boolean row edits with a check box";
+        ASSERT_NE(box->isChecked(), on);
+        QTest::keyClick(box, Qt::Key_Space);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    setValue(true);
+    QTest::mouseClick(form.okButton, Qt::LeftButton);
+    EXPECT_TRUE(env.sink.errors.isEmpty()) << env.sink.errors.join(u'\n').toStdString();
+    EXPECT_EQ(form.found, (QList<int>{1, 4})) << form.GeneratedSQL().toStdString();
+    ASSERT_TRUE(form.isVisible());
+
+    setValue(false);
+    QTest::mouseClick(form.okButton, Qt::LeftButton);
+    EXPECT_TRUE(env.sink.errors.isEmpty()) << env.sink.errors.join(u'\n').toStdString();
+    EXPECT_EQ(form.result(), QDialog::Accepted) << "one false row: it is the one found";
+    EXPECT_EQ(form.Result().toInt(), 2) << form.GeneratedSQL().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, FindFormTest, ::testing::ValuesIn(kFormsTargets), formsTargetName);

@@ -3,6 +3,7 @@
 // rules of their buttons, menus and stored settings.
 #include "BaseEdit.h"
 #include "BaseMainList.h"
+#include "FileDialogDriver.h"
 #include "FormsTestSupport.h"
 #include "KvError.h"
 #include "MiniDialog.h"
@@ -12,8 +13,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -262,6 +266,83 @@ TEST(MiniForm, GridMenusGetTheFormsCommandsLayoutsAndExports)
     save->actions()[0]->trigger();
     TminiForm::hooks().SelectSaveFile = nullptr;
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("liste.xlsx"))));
+}
+
+// The grid's export asks for a file in the program's save dialog, which opens
+// at home (not in the working folder) and puts the extension on a bare name
+// before it asks about an existing file. A name typed with another extension
+// gets the export's after the dialog: the question is asked again for that
+// name, and "Hayır" leaves the file as it was.
+TEST(MiniForm, GridExportsAskBeforeReplacingAFile)
+{
+    FormsEnvironment env(ssSQLite);
+    DialogFolders folders;
+    TminiForm form(env.main.get());
+    form.setObjectName(QStringLiteral("gridForm"));
+    auto *grid = new TGrid(&form, QStringLiteral("liste"));
+    auto rows = std::make_shared<DbResult>(QStringList{"KARTNO", "ADI"});
+    rows->appendRow({1, "Ali"});
+    grid->View()->SetResult(rows);
+    grid->View()->CreateColumnsFromResult();
+    form.FinishCreate();
+    std::unique_ptr<QMenu> menu(grid->View()->CreateHeaderMenu(1));
+    QAction *asText = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->menu())
+            for (QAction *item : a->menu()->actions())
+                if (item->text() == QStringLiteral("Text Dosyası Olarak Kaydet"))
+                    asText = item;
+    ASSERT_NE(asText, nullptr);
+    const QByteArray old = "eski";
+    auto existing = [&](const QString &name) {
+        QFile f(folders.home() + u'/' + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    };
+    auto contents = [&](const QString &name) {
+        QFile f(folders.home() + u'/' + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    existing(QStringLiteral("liste.txt"));
+    existing(QStringLiteral("liste.2024.txt"));
+
+    // A bare name: the dialog's own question, answered "No"; then cancelled.
+    QString shown, question;
+    bool stillOpen = false;
+    whenModal<QFileDialog>([&](QFileDialog *d) {
+        shown = shownFolder(d);
+        whenModal<QMessageBox>([&](QMessageBox *box) {
+            question = box->text();
+            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+        });
+        typeFileName(d, QStringLiteral("liste"));
+        stillOpen = d->isVisible();
+        if (d->isVisible())
+            d->reject();
+    });
+    asText->trigger();
+    EXPECT_EQ(shown, folders.home()) << "working folder: " << folders.work().toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("liste.txt"))) << question.toStdString();
+    EXPECT_TRUE(stillOpen) << "after No the dialog stays for another name";
+    EXPECT_EQ(contents(QStringLiteral("liste.txt")), old);
+
+    // Another extension: asked again for the name written; "Hayır", then "Evet".
+    for (int answer : {0, 1}) {
+        env.sink.messages.clear();
+        env.sink.answers = {answer};
+        whenModal<QFileDialog>([](QFileDialog *d) {
+            typeFileName(d, QStringLiteral("liste.2024"));
+            if (d->isVisible())
+                d->reject();
+        });
+        asText->trigger();
+        ASSERT_EQ(env.sink.messages.size(), 1) << answer;
+        EXPECT_TRUE(env.sink.messages[0].Content.contains(QStringLiteral("liste.2024.txt")))
+            << env.sink.messages[0].Content.toStdString();
+        EXPECT_EQ(contents(QStringLiteral("liste.2024.txt")) == old, answer == 0) << answer;
+    }
+    EXPECT_TRUE(contents(QStringLiteral("liste.2024.txt")).contains("Ali"));
+    EXPECT_FALSE(QFile::exists(folders.home() + QStringLiteral("/liste.2024")));
 }
 
 TEST(MiniDialog, ButtonsArePlacedByTheFormulasAndEscapeConfirms)

@@ -2,6 +2,7 @@
 // it moves through pages, prints and exports; the designer driven with the
 // mouse and drag and drop, its undo, properties, source tabs, and a saved
 // template that the engine loads unchanged.
+#include "FileDialogDriver.h"
 #include "MessageSink.h"
 #include "ReportDesigner.h"
 #include "ReportError.h"
@@ -11,6 +12,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -19,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -323,6 +327,56 @@ TEST_F(ReportUiTest, ThePreviewKeepsKapatInSightAndExportsUnderTheFormatsExtensi
     });
     ReportUi::ShowPreview(FReport, QString());
     EXPECT_EQ(pdfPages(FDb.path(QStringLiteral("rapor.pdf"))), 2);
+}
+
+// The export's save dialog opens at home, not in the working folder, and puts
+// the format's extension on a typed "rapor" before it asks about an existing
+// "rapor.pdf": "No" keeps the file and the dialog; "Yes" writes the report.
+TEST_F(ReportUiTest, TheExportAsksBeforeReplacingTheFileWithTheFormatsExtension)
+{
+    DialogFolders folders;
+    const QString pdf = folders.home() + QStringLiteral("/rapor.pdf");
+    {
+        QFile old(pdf);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("eski");
+    }
+    auto contents = [&pdf] {
+        QFile f(pdf);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    ReportUi::SetModalRunner([&](QDialog &dialog) {
+        dialog.show();
+        auto *asPdf = dialog.findChild<QAction *>(QStringLiteral("actExport0"));
+        EXPECT_NE(asPdf, nullptr);
+        if (!asPdf)
+            return int(QDialog::Rejected);
+        for (const auto button : {QMessageBox::No, QMessageBox::Yes}) {
+            QString shown, question;
+            bool stillOpen = false;
+            whenModal<QFileDialog>([&](QFileDialog *d) {
+                shown = shownFolder(d);
+                whenModal<QMessageBox>([&](QMessageBox *box) {
+                    question = box->text();
+                    QTest::mouseClick(box->button(button), Qt::LeftButton);
+                });
+                typeFileName(d, QStringLiteral("rapor"));
+                stillOpen = d->isVisible();
+                if (d->isVisible())
+                    d->reject();
+            });
+            asPdf->trigger();
+            EXPECT_EQ(shown, folders.home()) << "working folder: " << folders.work().toStdString();
+            EXPECT_TRUE(question.contains(QStringLiteral("rapor.pdf"))) << question.toStdString();
+            EXPECT_EQ(stillOpen, button == QMessageBox::No);
+            EXPECT_EQ(contents() == "eski", button == QMessageBox::No);
+        }
+        return int(QDialog::Accepted);
+    });
+    ReportUi::ShowPreview(FReport, QString());
+    EXPECT_EQ(pdfPages(pdf), 2);
+    EXPECT_FALSE(QFileInfo::exists(folders.home() + QStringLiteral("/rapor")));
+    EXPECT_TRUE(FSink.messages.isEmpty());
 }
 
 TEST_F(ReportUiTest, TheDesignersBarStaysPutAndKeepsKapatInSight)

@@ -152,6 +152,29 @@ TEST(TableDefinition, CopyFromKeepsIdentityOnlyWhereInsertNeedsIt)
     EXPECT_TRUE(fb.FieldList()[0]->fVisibleInInsert);
 }
 
+// A Boolean column copied from a dataset keeps the server's own Boolean type
+// (PostgreSQL and Firebird), so that the dataset's rows go into the copy; a
+// Boolean the program defines, and a copy on the other servers, is SMALLINT.
+TEST(TableDefinition, ACopiedBooleanKeepsTheServersOwnType)
+{
+    TDataRecord r;
+    r.Fields = {{QStringLiteral("AKTIF"), ftBoolean, fkData, 0, 1, QString(), true}};
+    const struct {
+        sserverType type;
+        const char *copied;
+    } cases[] = {{ssMSSQL, "AKTIF SMALLINT"}, {ssMYSQL, "AKTIF SMALLINT"}, {ssFirebird, "AKTIF BOOLEAN"},
+                 {ssPostgre, "AKTIF BOOLEAN"}, {ssSQLite, "AKTIF SMALLINT"}};
+    for (const auto &c : cases) {
+        auto copy = dialect(c.type, QStringLiteral("KOPYA"));
+        copy->CopyFrom(r);
+        copy->FieldList().AddField(QStringLiteral("SEC"), ftBoolean, fkData, 0, 0, QStringLiteral("0"), true, true, false);
+        copy->CreateTableSQL(false);
+        EXPECT_TRUE(copy->Lines.contains(QString::fromLatin1(c.copied) + QStringLiteral(",\r\n")))
+            << copy->Text().toStdString();
+        EXPECT_TRUE(copy->Lines.contains(QStringLiteral("SEC SMALLINT DEFAULT 0)\r\n"))) << copy->Text().toStdString();
+    }
+}
+
 TEST(StatementGeneration, CreateTablePerDialect)
 {
     auto ms = dialect(ssMSSQL);
