@@ -117,6 +117,21 @@ const std::vector<SchemaIndex> &ExtraIndexes()
     return indexes;
 }
 
+const std::vector<SchemaIndex> &ExtraSearchIndexes()
+{
+    // The duplicate test asks the log by salesman, customer, module and
+    // amount as they stand and by the minute of TARIH; region control asks it
+    // by salesman, then customer and module, with TARIH compared through
+    // CONVERT on SQL Server, which no index on TARIH can seek. So the columns
+    // compared as they stand lead, salesman first, and TARIH closes the key:
+    // a range seek elsewhere, read from the index itself on SQL Server.
+    // "KVIX_" keeps the name apart from every index an ERP has.
+    static const std::vector<SchemaIndex> indexes = {
+        {"KVIX_TBLKVONLINEDATA", "TBLKVONLINEDATA", "PERSONEL, CARIID, MODUL, TUTAR, TARIH"},
+    };
+    return indexes;
+}
+
 const std::vector<SchemaTable> &LocalStoreTables()
 {
     static const std::vector<SchemaTable> tables = {

@@ -23,6 +23,10 @@ struct SchemaIndex {
 const std::vector<SchemaTable> &ExtraTables();
 // Their indexes.
 const std::vector<SchemaIndex> &ExtraIndexes();
+// Indexes of the product's own naming that the check creates when they are
+// missing and leaves alone when they are there with their columns: rebuilding
+// one over a log of years at every check would cost more than it helps.
+const std::vector<SchemaIndex> &ExtraSearchIndexes();
 // The Firebird generators that the inserts into extra tables draw their keys
 // from, with the table and key column each numbers.
 struct SchemaGenerator {
