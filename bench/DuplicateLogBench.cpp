@@ -9,8 +9,9 @@
 //   1.2 times. The median of the turns' own ratios is printed too.
 // - The duplicate test's SELECT alone on each, for reference.
 // - The log row's INSERT into the full log against the same rows into a copy
-//   of the log with its key and without the duplicate log's index, in turns
-//   of 50 rows a transaction: what the index costs an insert.
+//   of the log with its key and without the duplicate log's index, a
+//   transaction a row as in an import, in turns of 25 rows each: what the
+//   index costs an insert.
 // The machine's load before and after is printed with the figures.
 //
 //   source /tmp/ci-db/env.sh; build-rel/bench/duplog_bench [log rows] [invoices]
@@ -244,15 +245,15 @@ int main(int argc, char **argv)
                     probes, fullTestMs / probes, emptyTestMs / probes);
 
         // The log row's INSERT, into the indexed log and into the copy
-        // without the index, on the same connection, 50 rows a transaction.
+        // without the index, on the same connection, a transaction a row as
+        // in an import, in turns of 25 rows.
         DbSession &db = *full->conn();
-        const int insertTurns = 40, perTurn = 50;
+        const int insertTurns = 40, perTurn = 25;
         double indexedMs = 0, bareMs = 0;
         int row = 0;
         for (int turn = 0; turn < insertTurns; ++turn) {
             for (int side = 0; side < 2; ++side) {
                 const bool indexed = (side + turn) % 2 == 0;
-                db.startTransaction();
                 t.restart();
                 for (int k = 0; k < perTurn; ++k, ++row) {
                     const TDateTime at =
@@ -261,16 +262,17 @@ int main(int argc, char **argv)
                                                       100 + row % 997, 0, false, QStringLiteral("dd.mm.yyyy hh:nn:ss"));
                     if (!indexed)
                         sql.replace(QStringLiteral("TBLKVONLINEDATA"), QStringLiteral("TBLKVONLINEDATA_BARE"));
+                    db.startTransaction();
                     db.execute(sql);
+                    db.commit();
                 }
-                db.commit();
                 (indexed ? indexedMs : bareMs) += t.nsecsElapsed() / 1e6;
             }
         }
         const int inserted = insertTurns * perTurn;
-        std::printf("  the log row's INSERT at %d rows, %d rows each way, %d a transaction: %.3f ms a row with the "
-                    "index, %.3f ms without it; ratio %.2f\n",
-                    logRows, inserted, perTurn, indexedMs / inserted, bareMs / inserted, indexedMs / bareMs);
+        std::printf("  the log row's INSERT at %d rows, %d rows each way, a transaction a row: %.3f ms a row with "
+                    "the index, %.3f ms without it; ratio %.2f\n",
+                    logRows, inserted, indexedMs / inserted, bareMs / inserted, indexedMs / bareMs);
         std::printf("machine load at the end: %s\n", qPrintable(loadAverage()));
         empty.reset();
         full.reset();

@@ -102,18 +102,19 @@ void TTablolarDatabase::CreateIndex(DbSession &Conn)
         TerminationSignals::stopPoint(kCheckStep);
         CheckIndex(Conn, FTablePrefix + ix.name, FTablePrefix + ix.table, ix.columns);
     }
-    for (const SchemaIndex &ix : ExtraSearchIndexes()) {
+    for (const SchemaSearchIndex &ix : ExtraSearchIndexes()) {
         TerminationSignals::stopPoint(kCheckStep);
         CheckSearchIndex(Conn, ix);
     }
 }
 
-void TTablolarDatabase::CheckSearchIndex(DbSession &Conn, const SchemaIndex &ix)
+void TTablolarDatabase::CheckSearchIndex(DbSession &Conn, const SchemaSearchIndex &ix)
 {
     const QString name = FTablePrefix + ix.name;
     const QString table = FTablePrefix + ix.table;
     Message(table + QStringLiteral(" Tablosu İçin ") + name + QStringLiteral(" İndexi Kontrol Ediliyor..."));
-    const QStringList wanted = ix.columns.split(QStringLiteral(", "));
+    const QString &columns = ix.columnsFor(FserverType);
+    const QStringList wanted = columns.split(QStringLiteral(", "));
     for (const DbIndex &have : Conn.indexes(table)) {
         if (have.name.trimmed().compare(name, Qt::CaseInsensitive) != 0)
             continue;
@@ -125,7 +126,7 @@ void TTablolarDatabase::CheckSearchIndex(DbSession &Conn, const SchemaIndex &ix)
         DropIndexIfThere(Conn, name, table);
         break;
     }
-    Conn.execute(QStringLiteral("Create Index ") + name + QStringLiteral(" ON ") + table + u'(' + ix.columns + u')');
+    Conn.execute(QStringLiteral("Create Index ") + name + QStringLiteral(" ON ") + table + u'(' + columns + u')');
 }
 
 void TTablolarDatabase::CreateView(DbSession &) {}

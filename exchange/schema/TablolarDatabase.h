@@ -69,7 +69,7 @@ protected:
     void DropIndexIfThere(DbSession &Conn, const QString &ixName, const QString &tblName);
     // Creates the index when the table has none of its name; one of its name
     // over other columns is dropped and made again.
-    void CheckSearchIndex(DbSession &Conn, const SchemaIndex &ix);
+    void CheckSearchIndex(DbSession &Conn, const SchemaSearchIndex &ix);
     void Message(const QString &text);
     // "ALTER TABLE … ADD/ALTER" text of one column, empty for none.
     QString ColumnText(const TBaseTable &def, const TBaseField &c, bool withDefault) const;

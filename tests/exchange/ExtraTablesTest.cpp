@@ -1,6 +1,7 @@
 // The extra tables checked and created on real servers through the "-U" path.
 #include "DbTestSupport.h"
 #include "QtDbSession.h"
+#include "ServerDialect.h"
 #include "TablolarDatabase.h"
 #include "TestSupport.h"
 #include "kvUniDM.h"
@@ -20,10 +21,10 @@ public:
 
 using ServerCase = TestServer;
 
-// The duplicate log's index: the columns the duplicate test and region
-// control compare as they stand, salesman first, then the time.
-const QStringList kLogIndexColumns{QStringLiteral("PERSONEL"), QStringLiteral("CARIID"), QStringLiteral("MODUL"),
-                                   QStringLiteral("TUTAR"), QStringLiteral("TARIH")};
+// The duplicate log's index on these servers: the salesman and the time the
+// duplicate test seeks by, then the columns it compares besides.
+const QStringList kLogIndexColumns{QStringLiteral("PERSONEL"), QStringLiteral("TARIH"), QStringLiteral("CARIID"),
+                                   QStringLiteral("MODUL"), QStringLiteral("TUTAR")};
 
 class ExtraTableServers : public ::testing::TestWithParam<ServerCase> {
 protected:
@@ -236,7 +237,16 @@ TEST_P(ExtraTableServers, TheDuplicateLogOfAnExistingDatabaseGetsItsIndexOnce)
     EXPECT_EQ(indexColumns(log, index), kLogIndexColumns);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(log)), 2);
 
-    // The duplicate test seeks the index by every column it compares.
+    // One of the name over other columns, as a hand could have left it, is
+    // made again over the right ones.
+    db().execute(ServerDialect::of(type).dropIndex(index, log));
+    db().execute(QStringLiteral("CREATE INDEX %1 ON %2 (MODUL)").arg(index, log));
+    ASSERT_EQ(indexColumns(log, index), QStringList{QStringLiteral("MODUL")});
+    dm->checkExtraTable();
+    EXPECT_TRUE(dm->ExtraTableFailures().isEmpty()) << dm->ExtraTableFailures().join(u'\n');
+    EXPECT_EQ(indexColumns(log, index), kLogIndexColumns);
+
+    // The duplicate test seeks the index by the salesman and the minute.
     const QString test = dm->checkKVDataSQL(2, 5, 40, DateTimeConv::fromDateTime(QDateTime(QDate(2026, 3, 2), QTime(10, 15, 30))),
                                             1250.5, false, QString());
     EXPECT_EQ(value(test), 1) << test.toStdString();
@@ -245,9 +255,7 @@ TEST_P(ExtraTableServers, TheDuplicateLogOfAnExistingDatabaseGetsItsIndexOnce)
         ASSERT_EQ(plan.rowCount(), 1);
         EXPECT_TRUE(plan.value(0, QStringLiteral("detail"))
                         .toString()
-                        .endsWith(QStringLiteral("INDEX %1 (PERSONEL=? AND CARIID=? AND MODUL=? AND TUTAR=? AND "
-                                                 "TARIH>? AND TARIH<?)")
-                                      .arg(index)))
+                        .endsWith(QStringLiteral("INDEX %1 (PERSONEL=? AND TARIH>? AND TARIH<?)").arg(index)))
             << plan.value(0, QStringLiteral("detail")).toString().toStdString();
     } else if (type == ssPostgre) {
         db().execute(QStringLiteral("SET enable_seqscan = off"));
@@ -260,8 +268,7 @@ TEST_P(ExtraTableServers, TheDuplicateLogOfAnExistingDatabaseGetsItsIndexOnce)
         // An index scan or a bitmap scan of the index, either way a seek.
         EXPECT_TRUE(text.contains(QStringLiteral(" ") + index.toLower())) << text.toStdString();
         const QString cond = lines.filter(QStringLiteral("Index Cond:")).value(0);
-        for (const char *c : {"(personel = 5)", "(cariid = 40)", "(modul = 2)", "(tutar = 1250.5000)", "(tarih >= ",
-                              "(tarih < "})
+        for (const char *c : {"(personel = 5)", "(tarih >= ", "(tarih < "})
             EXPECT_TRUE(cond.contains(QLatin1String(c))) << c << " in " << text.toStdString();
     }
 }
