@@ -3,10 +3,13 @@
 // the "-U" check: one with an empty log, one whose log holds a million rows
 // (salesmen, customers, modules, times and amounts spread as years of
 // documents give them).
-// - Invoices of ten lines imported through the import runner into each, the
-//   same documents in turns of 10, in both orders from one turn to the next:
-//   the time a document with the full log against the empty one, at most
-//   1.2 times. The median of the turns' own ratios is printed too.
+// - Invoices of ten lines imported through the import runner into each, and
+//   into a third database whose empty log has no index, the same documents
+//   in turns of 10, the order turning from one turn to the next: the time a
+//   document with the full log against the empty one, at most 1.2 times; and
+//   with the empty log against the empty log without the index, what the
+//   index costs a document. The median of the turns' own ratios is printed
+//   too.
 // - The duplicate test's SELECT alone on each, for reference.
 // - The log row's INSERT into the full log against the same rows into a copy
 //   of the log with its key and without the duplicate log's index, a
@@ -50,12 +53,6 @@ QString loadAverage()
     return QString::fromLatin1(f.readAll()).section(u' ', 0, 2);
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 struct Server {
     QString host, port, user, pass, folder;
     QString target(const QString &path) const { return host + u'/' + port + u':' + path; }
@@ -94,8 +91,9 @@ int main(int argc, char **argv)
     const QString pid = QString::number(QCoreApplication::applicationPid());
     const QString emptyPath = s.folder + QStringLiteral("/kvduplog_empty_%1.fdb").arg(pid);
     const QString fullPath = s.folder + QStringLiteral("/kvduplog_full_%1.fdb").arg(pid);
+    const QString unindexedPath = s.folder + QStringLiteral("/kvduplog_unindexed_%1.fdb").arg(pid);
     std::printf("machine: %d cores, load %s at the start\n", QThread::idealThreadCount(), qPrintable(loadAverage()));
-    for (const QString &path : {emptyPath, fullPath}) {
+    for (const QString &path : {emptyPath, fullPath, unindexedPath}) {
         if (!isql(QStringLiteral("SET NAMES UTF8;\nCREATE DATABASE %1 USER %2 PASSWORD %3 DEFAULT CHARACTER SET "
                                  "UTF8;\nINPUT %4;\n")
                       .arg(quoted(s.target(path)), quoted(s.user), quoted(s.pass),
@@ -107,6 +105,10 @@ int main(int argc, char **argv)
         QTemporaryDir home;
         ProgramFolder::setOverride(home.path());
         std::unique_ptr<Tkv4m1ADM> empty = connector(s, home.path(), emptyPath);
+        // An empty log as it was before the index: what the index costs a
+        // document where the log has nothing to find.
+        std::unique_ptr<Tkv4m1ADM> unindexed = connector(s, home.path(), unindexedPath);
+        unindexed->conn()->execute(QStringLiteral("DROP INDEX KVIX_TBLKVONLINEDATA"));
         // The full database's tables are made by a check of their own, and its
         // connector let go while the log is filled.
         connector(s, home.path(), fullPath).reset();
@@ -182,48 +184,48 @@ int main(int argc, char **argv)
             }
             return c.nsecsElapsed() / 1e6;
         };
+        // Turns of 10 documents, the same ones into each database, the order
+        // of the three turning from one turn to the next.
         const int chunk = 10;
-        double emptyMs = 0, fullMs = 0;
-        std::vector<double> turnRatios;
+        Tkv4m1ADM *const sides[] = {empty.get(), full.get(), unindexed.get()};
+        double ms[3] = {0, 0, 0};
+        std::vector<double> fullRatios, indexRatios;
         for (int from = 0, turn = 0; from < invoices; from += chunk, ++turn) {
             const int to = std::min(invoices, from + chunk);
-            double e = 0, f = 0;
-            if (turn % 2 == 0) {
-                e = importInto(*empty, from, to);
-                f = importInto(*full, from, to);
-            } else {
-                f = importInto(*full, from, to);
-                e = importInto(*empty, from, to);
+            double turnMs[3] = {0, 0, 0};
+            for (int k = 0; k < 3; ++k) {
+                const int side = (turn + k) % 3;
+                turnMs[side] = importInto(*sides[side], from, to);
+                ms[side] += turnMs[side];
             }
-            emptyMs += e;
-            fullMs += f;
-            turnRatios.push_back(f / e);
+            fullRatios.push_back(turnMs[1] / turnMs[0]);
+            indexRatios.push_back(turnMs[0] / turnMs[2]);
         }
+        const auto quartiles = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return QStringLiteral("median %1 (quartiles %2 and %3)")
+                .arg(v[v.size() / 2], 0, 'f', 2)
+                .arg(v[v.size() / 4], 0, 'f', 2)
+                .arg(v[v.size() * 3 / 4], 0, 'f', 2);
+        };
+        std::printf("Firebird invoices of 10 lines through the import runner, %d into each database in turns of %d:\n"
+                    "  log of %d rows: %.2f ms a document; empty log: %.2f ms a document; ratio %.2f (goal <= 1.2)\n"
+                    "    the %zu turns' own ratios: %s\n",
+                    invoices, chunk, logRows, ms[1] / invoices, ms[0] / invoices, ms[1] / ms[0], fullRatios.size(),
+                    qPrintable(quartiles(fullRatios)));
+        std::printf("  empty log with the index: %.2f ms a document; empty log without it: %.2f ms a document; "
+                    "ratio %.2f\n    the turns' own ratios: %s\n",
+                    ms[0] / invoices, ms[2] / invoices, ms[0] / ms[2], qPrintable(quartiles(indexRatios)));
         const QString docs = QStringLiteral("SELECT COUNT(*) FROM ALISSATIS");
-        const qint64 emptyDocs = empty->conn()->select(docs).value(0, 0).toLongLong();
-        const qint64 fullDocs = full->conn()->select(docs).value(0, 0).toLongLong();
         const QString ours = QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE PERSONEL = 5 AND CARIID = 1 "
                                             "AND TARIH >= '2026-01-01'");
-        const qint64 emptyLogged = empty->conn()->select(ours).value(0, 0).toLongLong();
-        const qint64 fullLogged = full->conn()->select(ours).value(0, 0).toLongLong();
-        std::printf("Firebird invoices of 10 lines through the import runner, %d into each database in turns of %d:\n"
-                    "  log of %d rows: %.2f ms a document; empty log: %.2f ms a document; ratio %.2f (goal <= 1.2)\n",
-                    invoices, chunk, logRows, fullMs / invoices, emptyMs / invoices, fullMs / emptyMs);
-        std::printf("  the %zu turns' own ratios: median %.2f (quartiles %.2f and %.2f)\n", turnRatios.size(),
-                    median(turnRatios), turnRatios.empty() ? 0 : [&] {
-                        std::vector<double> v = turnRatios;
-                        std::sort(v.begin(), v.end());
-                        return v[v.size() / 4];
-                    }(),
-                    turnRatios.empty() ? 0 : [&] {
-                        std::vector<double> v = turnRatios;
-                        std::sort(v.begin(), v.end());
-                        return v[v.size() * 3 / 4];
-                    }());
-        if (emptyDocs != invoices || fullDocs != invoices || emptyLogged != invoices || fullLogged != invoices) {
-            std::fprintf(stderr, "documents booked: %lld and %lld, logged: %lld and %lld, of %d\n", emptyDocs, fullDocs,
-                         emptyLogged, fullLogged, invoices);
-            rc = 1;
+        for (Tkv4m1ADM *dm : sides) {
+            const qint64 booked = dm->conn()->select(docs).value(0, 0).toLongLong();
+            const qint64 logged = dm->conn()->select(ours).value(0, 0).toLongLong();
+            if (booked != invoices || logged != invoices) {
+                std::fprintf(stderr, "documents booked: %lld, logged: %lld, of %d\n", booked, logged, invoices);
+                rc = 1;
+            }
         }
 
         // The duplicate test's SELECT alone, for a document of the log's
@@ -276,9 +278,10 @@ int main(int argc, char **argv)
         std::printf("machine load at the end: %s\n", qPrintable(loadAverage()));
         empty.reset();
         full.reset();
+        unindexed.reset();
         ProgramFolder::setOverride(QString());
     }
-    for (const QString &path : {emptyPath, fullPath})
+    for (const QString &path : {emptyPath, fullPath, unindexedPath})
         isql(s.connect(path) + QStringLiteral("DROP DATABASE;\n"));
     return rc;
 }
