@@ -17,6 +17,7 @@
 //   source /tmp/ci-db/env.sh; build/bench/fourm1a_bench [customers] [invoices] [page size]
 // Figures mean something only from an optimised build (Release).
 #include "BarePages.h"
+#include "FirebirdIsql.h"
 #include "IncomingRecords.h"
 #include "RoundTripProxy.h"
 #include "FixedText.h"
@@ -29,7 +30,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -41,44 +41,11 @@
 
 #include <cstdio>
 
+using benchfb::env;
+using benchfb::isql;
+using benchfb::quoted;
+
 namespace {
-QString env(const char *name)
-{
-    const QString v = qEnvironmentVariable(name);
-    if (v.isEmpty()) {
-        std::fprintf(stderr, "%s is not set (source /tmp/ci-db/env.sh)\n", name);
-        std::exit(2);
-    }
-    return v;
-}
-
-QString quoted(QString s)
-{
-    return u'\'' + s.replace(u'\'', QStringLiteral("''")) + u'\'';
-}
-
-bool isql(const QString &script)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    // The client reads its configuration with the locale's case rules.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b")});
-    if (!p.waitForStarted(10000))
-        return false;
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(300000);
-    const QString out = QString::fromUtf8(p.readAll());
-    if (p.exitCode() != 0 || out.contains(QLatin1String("SQLSTATE"))) {
-        std::fprintf(stderr, "isql-fb: %s\n", qPrintable(out));
-        return false;
-    }
-    return true;
-}
-
 // The columns of the export, without paging: what a bare fetch reads.
 const char *const kBareSql =
     "Select IDFIRMALAR AS KARTNO, CARIKODU AS FIRMAKODU, LEFT(F.FIRMAADI, 64) AS FIRMAADI, FIRMAADI AS FIRMAUNVANI, "

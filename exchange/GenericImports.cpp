@@ -155,7 +155,7 @@ void TkvUniversalDataMod::ReadZiyaret(TStream &S)
         script.dateFormat();
         QStringList parts;
         for (const QString &line : noteLines(WideArrayToStr(r.ACIKLAMA)))
-            parts << script.text(line);
+            parts << script.ownText(line);
         const QDateTime t = ImportSql::checkedDateTime(r.TARIH, QStringLiteral("TARIH"));
         const ServerDialect &d = ServerDialect::of(script.dialect());
         script.statement(SqlInsert(table(GetTablePrefix(true, true), "TBLKVZIYARET"))
@@ -185,7 +185,7 @@ void TkvUniversalDataMod::ReadGPSData(TStream &S)
                              .add(QStringLiteral("CARIID"), SqlLiteral::integer(r.CARIID))
                              .add(QStringLiteral("LONGITUDE"), SqlLiteral::number(r.LONGITUDE, 6))
                              .add(QStringLiteral("LATITUDE"), blank(SqlLiteral::number(r.LATITUDE, 6)))
-                             .add(QStringLiteral("ADRES"), script.text(WideArrayToStr(r.ADRES)))
+                             .add(QStringLiteral("ADRES"), script.ownText(WideArrayToStr(r.ADRES)))
                              .text(layout(), d.selectTail()));
         lines = script.lines();
     });
@@ -239,7 +239,7 @@ void TkvUniversalDataMod::ReadOdemeKomisyon(TStream &S)
         tall.select = QStringLiteral(" SELECT \r\n");
         tall.valueSeparator = QStringLiteral(",\r\n");
         script.statement(SqlInsert(table(GetTablePrefix(true, true), "TBLFATURAODEMEKOMISYON"))
-                             .add(QStringLiteral("BELGENO"), script.text(ShortWideArrayToStr(r.BELGENO)))
+                             .add(QStringLiteral("BELGENO"), script.ownText(ShortWideArrayToStr(r.BELGENO)))
                              .add(QStringLiteral("TARIH"), SqlLiteral::dateTime(script.dialect(), t))
                              .add(QStringLiteral("PLASIYER"), SqlLiteral::integer(r.PLASIYER))
                              .add(QStringLiteral("CARIID"), SqlLiteral::integer(r.CARIID))
@@ -272,9 +272,9 @@ void TkvUniversalDataMod::ReadAracYukleme(TStream &S)
         InsertLayout values = InsertLayout::valuesForm();
         values.valueSeparator = QStringLiteral(",");
         script.statement(SqlInsert(baslik)
-                             .add(QStringLiteral("SOFOR"), script.text(WideArrayToStr(doc.header.SOFOR)))
-                             .add(QStringLiteral("PLAKA"), script.text(WideArrayToStr(doc.header.PLAKA)))
-                             .add(QStringLiteral("CEPTEL"), script.text(ShortWideArrayToStr(doc.header.CEPTEL)))
+                             .add(QStringLiteral("SOFOR"), script.ownText(WideArrayToStr(doc.header.SOFOR)))
+                             .add(QStringLiteral("PLAKA"), script.ownText(WideArrayToStr(doc.header.PLAKA)))
+                             .add(QStringLiteral("CEPTEL"), script.ownText(ShortWideArrayToStr(doc.header.CEPTEL)))
                              .add(QStringLiteral("CIKISTARIHI"),
                                   ImportSql::dateTime(script.dialect(), t, QStringLiteral("dd.mm.yyyy hh:nn")))
                              .text(values));

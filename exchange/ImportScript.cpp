@@ -1,6 +1,7 @@
 #include "ImportScript.h"
 
 #include "KvError.h"
+#include "ServerDialect.h"
 #include "SqlLiteral.h"
 
 #include <cmath>
@@ -110,6 +111,11 @@ void ImportScript::statement(const QStringList &lines)
 {
     for (qsizetype i = 0; i < lines.size(); ++i)
         FLines << (!mssql() && i == lines.size() - 1 ? lines.at(i) + u';' : lines.at(i));
+}
+
+QString ImportScript::ownText(const QString &value) const
+{
+    return text(ServerDialect::of(FDialect).ownTableText(value));
 }
 
 QString ScriptText(const QStringList &lines)

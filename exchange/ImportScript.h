@@ -72,6 +72,9 @@ public:
     void statement(const QStringList &lines);
 
     QString text(const QString &value) const { return SqlLiteral::text(FDialect, value); }
+    // A text for a text column of the product's own tables: what the column
+    // cannot hold on this server becomes "?" (ServerDialect::ownTableText).
+    QString ownText(const QString &value) const;
 
     QStringList &lines() { return FLines; }
     const QStringList &lines() const { return FLines; }

@@ -45,7 +45,7 @@ void Tkv4m1ADM::ReadZiyaret(TStream &S)
         lines.removeLast();
     QStringList quoted;
     for (const QString &line : lines)
-        quoted << q(line);
+        quoted << qOwn(line);
     // An empty note is one empty text, never a missing value.
     const QString note = quoted.join(QStringLiteral(" || ascii_char(13) || "));
     const QString tarih = clockText(r.TARIH, "yyyy-MM-dd HH:mm:ss", "TARIH");
@@ -70,7 +70,7 @@ void Tkv4m1ADM::ReadGPSData(TStream &S)
     point("ID", QStringLiteral("GEN_ID(TBLGPSDATA_GEN, 1)"))(
         "TARIH", clockText(r.TARIH, "yyyy-MM-dd HH:mm:ss", "TARIH"))("PLASIYER", i(r.PLASIYER))("CARIID", i(r.CARIID))(
         "LONGITUDE", SqlLiteral::number(r.LONGITUDE, 6))("LATITUDE", SqlLiteral::number(r.LATITUDE, 6))(
-        "ADRES", q(WideArrayToStr(r.ADRES)));
+        "ADRES", qOwn(WideArrayToStr(r.ADRES)));
     ImportRunner(*this).run(
         statementByStatement(ImportPresets::activity(KVModul::GPS, r.PLASIYER, r.CARIID, r.TARIH, sizeof(r))),
         [&](QStringList &statements) { statements << fromRdb(point); });

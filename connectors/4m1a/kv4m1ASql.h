@@ -3,6 +3,7 @@
 // ERP's form of a single-row insert.
 #include "DateTime.h"
 #include "ImportScript.h"
+#include "ServerDialect.h"
 #include "SqlInsert.h"
 #include "SqlLiteral.h"
 
@@ -15,6 +16,12 @@ namespace fourm1a {
 inline QString q(const QString &s)
 {
     return SqlLiteral::text(SqlDialect::Firebird, s);
+}
+// A text for a text column of the product's own tables (WIN1254 here): a
+// character the code page lacks is written as "?".
+inline QString qOwn(const QString &s)
+{
+    return q(ServerDialect::of(SqlDialect::Firebird).ownTableText(s));
 }
 inline QString n4(double v)
 {

@@ -117,6 +117,24 @@ const std::vector<SchemaIndex> &ExtraIndexes()
     return indexes;
 }
 
+const std::vector<SchemaSearchIndex> &ExtraSearchIndexes()
+{
+    // The duplicate test asks the log for a salesman, a customer, a module
+    // and an amount, as they stand, within one minute of TARIH. Elsewhere the
+    // salesman and the minute are the seek, and new rows go in at the end of
+    // their salesman's run rather than anywhere in a log of years. SQL Server
+    // compares TARIH through CONVERT, which no index seeks by, and region
+    // control asks by salesman and then customer and module: there the
+    // columns compared as they stand lead and TARIH closes the key, read from
+    // the index itself. "KVIX_" keeps the name apart from every index an ERP
+    // has.
+    static const std::vector<SchemaSearchIndex> indexes = {
+        {"KVIX_TBLKVONLINEDATA", "TBLKVONLINEDATA", "PERSONEL, TARIH, CARIID, MODUL, TUTAR",
+         "PERSONEL, CARIID, MODUL, TUTAR, TARIH"},
+    };
+    return indexes;
+}
+
 const std::vector<SchemaTable> &LocalStoreTables()
 {
     static const std::vector<SchemaTable> tables = {

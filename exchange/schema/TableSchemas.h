@@ -23,6 +23,22 @@ struct SchemaIndex {
 const std::vector<SchemaTable> &ExtraTables();
 // Their indexes.
 const std::vector<SchemaIndex> &ExtraIndexes();
+// Indexes of the product's own naming that the check creates when they are
+// missing and leaves alone when they are there with their columns: rebuilding
+// one over a log of years at every check would cost more than it helps. Their
+// columns differ where SQL Server compares a column through a conversion that
+// no index seeks by.
+struct SchemaSearchIndex {
+    QString name; // without prefix
+    QString table;
+    QString columns;          // as written between the parentheses
+    QString sqlServerColumns; // the same on SQL Server
+    const QString &columnsFor(sserverType type) const
+    {
+        return type == ssMSSQL || type == ssNone ? sqlServerColumns : columns;
+    }
+};
+const std::vector<SchemaSearchIndex> &ExtraSearchIndexes();
 // The Firebird generators that the inserts into extra tables draw their keys
 // from, with the table and key column each numbers.
 struct SchemaGenerator {

@@ -102,6 +102,31 @@ void TTablolarDatabase::CreateIndex(DbSession &Conn)
         TerminationSignals::stopPoint(kCheckStep);
         CheckIndex(Conn, FTablePrefix + ix.name, FTablePrefix + ix.table, ix.columns);
     }
+    for (const SchemaSearchIndex &ix : ExtraSearchIndexes()) {
+        TerminationSignals::stopPoint(kCheckStep);
+        CheckSearchIndex(Conn, ix);
+    }
+}
+
+void TTablolarDatabase::CheckSearchIndex(DbSession &Conn, const SchemaSearchIndex &ix)
+{
+    const QString name = FTablePrefix + ix.name;
+    const QString table = FTablePrefix + ix.table;
+    Message(table + QStringLiteral(" Tablosu İçin ") + name + QStringLiteral(" İndexi Kontrol Ediliyor..."));
+    const QString &columns = ix.columnsFor(FserverType);
+    const QStringList wanted = columns.split(QStringLiteral(", "));
+    for (const DbIndex &have : Conn.indexes(table)) {
+        if (have.name.trimmed().compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        bool same = have.columns.size() == wanted.size();
+        for (qsizetype i = 0; same && i < wanted.size(); ++i)
+            same = have.columns[i].trimmed().compare(wanted[i], Qt::CaseInsensitive) == 0;
+        if (same)
+            return;
+        DropIndexIfThere(Conn, name, table);
+        break;
+    }
+    Conn.execute(QStringLiteral("Create Index ") + name + QStringLiteral(" ON ") + table + u'(' + columns + u')');
 }
 
 void TTablolarDatabase::CreateView(DbSession &) {}

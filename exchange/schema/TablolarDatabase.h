@@ -41,6 +41,8 @@ public:
     // or an index ends the check and reaches the caller.
     void CheckTables(DbSession &Conn, TBaseTable &DBBaseTable);
     virtual void DropIndexes(DbSession &Conn);
+    // The indexes of ExtraIndexes made again, then those of
+    // ExtraSearchIndexes made where they are missing.
     virtual void CreateIndex(DbSession &Conn);
     virtual void CreateView(DbSession &Conn);
     // The key generators that inserts into the extra tables name; only
@@ -65,6 +67,9 @@ protected:
     // Drops an index in this server's form; one that is not there is no
     // error, a lost connection is.
     void DropIndexIfThere(DbSession &Conn, const QString &ixName, const QString &tblName);
+    // Creates the index when the table has none of its name; one of its name
+    // over other columns is dropped and made again.
+    void CheckSearchIndex(DbSession &Conn, const SchemaSearchIndex &ix);
     void Message(const QString &text);
     // "ALTER TABLE … ADD/ALTER" text of one column, empty for none.
     QString ColumnText(const TBaseTable &def, const TBaseField &c, bool withDefault) const;

@@ -1,5 +1,6 @@
 #include "ServerDialect.h"
 
+#include "CodePage1254.h"
 #include "DBTools.h"
 #include "KvError.h"
 #include "SqlFormat.h"
@@ -269,6 +270,10 @@ public:
     {
         return temporary ? QStringList{QStringLiteral("ON COMMIT PRESERVE ROWS;")} : QStringList();
     }
+    // The product's own text columns are WIN1254 (the collation clause): a
+    // character the code page lacks is written as "?", as the platform's
+    // conversion through the code page did, so that the row goes in.
+    QString ownTableText(const QString &value) const override { return CodePage1254::fitted(value); }
     // Firebird keeps unquoted names in capitals.
     QString indexExists(const QString &index) const override
     {

@@ -101,6 +101,11 @@ public:
     QString quotedIdentifier(const QString &name) const;
     // Quoted texts joined so that the server stores a carriage return between them.
     virtual QString joinedWithCR(const QStringList &quotedParts) const;
+    // A value for a text column of the product's own tables, as the column
+    // keeps it (to be quoted by text()): where those columns carry a code
+    // page, a character the page lacks would make the server refuse the
+    // whole statement.
+    virtual QString ownTableText(const QString &value) const { return value; }
 
     // --- statements
     // At most recCount rows of a SELECT.

@@ -1,6 +1,7 @@
 // The extra tables checked and created on real servers through the "-U" path.
 #include "DbTestSupport.h"
 #include "QtDbSession.h"
+#include "ServerDialect.h"
 #include "TablolarDatabase.h"
 #include "TestSupport.h"
 #include "kvUniDM.h"
@@ -19,6 +20,11 @@ public:
 };
 
 using ServerCase = TestServer;
+
+// The duplicate log's index on these servers: the salesman and the time the
+// duplicate test seeks by, then the columns it compares besides.
+const QStringList kLogIndexColumns{QStringLiteral("PERSONEL"), QStringLiteral("TARIH"), QStringLiteral("CARIID"),
+                                   QStringLiteral("MODUL"), QStringLiteral("TUTAR")};
 
 class ExtraTableServers : public ::testing::TestWithParam<ServerCase> {
 protected:
@@ -63,6 +69,15 @@ protected:
         }
     }
     qint64 value(const QString &sql) { return db().select(sql).value(0, 0).toLongLong(); }
+    // The columns of the table's index of that name, in key order and in
+    // capitals; empty when the table has no such index.
+    QStringList indexColumns(const QString &table, const QString &index)
+    {
+        for (const DbIndex &i : db().indexes(table))
+            if (i.name.trimmed().compare(index, Qt::CaseInsensitive) == 0)
+                return i.columns.join(u',').toUpper().split(u',');
+        return {};
+    }
     DbSession &db() { return *dm->conn(); }
     QStringList tablesWith(const QString &prefix)
     {
@@ -144,6 +159,9 @@ TEST_P(ExtraTableServers, CreatedWidenedAndIndexedByTheStartupSwitch)
         }
     }
     EXPECT_TRUE(found) << "index with the prefix";
+    EXPECT_EQ(indexColumns(p + QStringLiteral("TBLKVONLINEDATA"), p + QStringLiteral("KVIX_TBLKVONLINEDATA")),
+              kLogIndexColumns)
+        << "the duplicate log's index on a new database";
 
     // A table created by the check takes rows and numbers them itself.
     db().execute(QStringLiteral("INSERT INTO %1TBLLOG (ISLEM, MODUL, PLASIYER, CARIID, LONGITUDE, LATITUDE, ISLEMTUTARI, "
@@ -181,6 +199,77 @@ TEST_P(ExtraTableServers, CreatedWidenedAndIndexedByTheStartupSwitch)
         dm->setCommandLineArguments({QStringLiteral("-U"), QStringLiteral("-D")});
         dm->checkExtraTable();
         EXPECT_EQ(tablesWith(p + QStringLiteral("D_")), expected) << "period prefix";
+    }
+}
+
+TEST_P(ExtraTableServers, TheDuplicateLogOfAnExistingDatabaseGetsItsIndexOnce)
+{
+    const sserverType type = GetParam().type;
+    const QString p = dm->prefix;
+    const QString log = p + QStringLiteral("TBLKVONLINEDATA");
+    const QString index = p + QStringLiteral("KVIX_TBLKVONLINEDATA");
+    // A customer's database: the log as an older check made it, with rows,
+    // and without the index.
+    db().execute(QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL PRIMARY KEY, MODUL INTEGER, PERSONEL INTEGER, "
+                                "CARIID INTEGER, TARIH TIMESTAMP, TUTAR DECIMAL(18, 4), ISTIYOR INTEGER)")
+                     .arg(log));
+    db().execute(QStringLiteral("INSERT INTO %1 (ID, MODUL, PERSONEL, CARIID, TARIH, TUTAR, ISTIYOR) VALUES "
+                                "(1, 2, 5, 40, '2026-03-02 10:15:00', 1250.5, 0)")
+                     .arg(log));
+    db().execute(QStringLiteral("INSERT INTO %1 (ID, MODUL, PERSONEL, CARIID, TARIH, TUTAR, ISTIYOR) VALUES "
+                                "(2, 3, 5, 41, '2026-03-02 11:40:00', 0, 1)")
+                     .arg(log));
+    ASSERT_TRUE(indexColumns(log, index).isEmpty());
+
+    dm->setCommandLineArguments({QStringLiteral("-U")});
+    dm->checkExtraTable();
+    EXPECT_TRUE(dm->ExtraTableFailures().isEmpty()) << dm->ExtraTableFailures().join(u'\n');
+    EXPECT_EQ(indexColumns(log, index), kLogIndexColumns);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(log)), 2);
+
+    // A second check finds the index and leaves it as it is.
+    dm->checkExtraTable();
+    EXPECT_TRUE(dm->ExtraTableFailures().isEmpty()) << dm->ExtraTableFailures().join(u'\n');
+    int named = 0;
+    for (const DbIndex &i : db().indexes(log))
+        named += i.name.trimmed().compare(index, Qt::CaseInsensitive) == 0 ? 1 : 0;
+    EXPECT_EQ(named, 1);
+    EXPECT_EQ(indexColumns(log, index), kLogIndexColumns);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(log)), 2);
+
+    // One of the name over other columns, as a hand could have left it, is
+    // made again over the right ones.
+    db().execute(ServerDialect::of(type).dropIndex(index, log));
+    db().execute(QStringLiteral("CREATE INDEX %1 ON %2 (MODUL)").arg(index, log));
+    ASSERT_EQ(indexColumns(log, index), QStringList{QStringLiteral("MODUL")});
+    dm->checkExtraTable();
+    EXPECT_TRUE(dm->ExtraTableFailures().isEmpty()) << dm->ExtraTableFailures().join(u'\n');
+    EXPECT_EQ(indexColumns(log, index), kLogIndexColumns);
+
+    // The duplicate test seeks the index by the salesman and the minute.
+    const QString test = dm->checkKVDataSQL(2, 5, 40, DateTimeConv::fromDateTime(QDateTime(QDate(2026, 3, 2), QTime(10, 15, 30))),
+                                            1250.5, false, QString());
+    EXPECT_EQ(value(test), 1) << test.toStdString();
+    if (type == ssSQLite) {
+        const DbResult plan = db().select(QStringLiteral("EXPLAIN QUERY PLAN ") + test);
+        ASSERT_EQ(plan.rowCount(), 1);
+        EXPECT_TRUE(plan.value(0, QStringLiteral("detail"))
+                        .toString()
+                        .endsWith(QStringLiteral("INDEX %1 (PERSONEL=? AND TARIH>? AND TARIH<?)").arg(index)))
+            << plan.value(0, QStringLiteral("detail")).toString().toStdString();
+    } else if (type == ssPostgre) {
+        db().execute(QStringLiteral("SET enable_seqscan = off"));
+        const DbResult plan = db().select(QStringLiteral("EXPLAIN ") + test);
+        QStringList lines;
+        for (int r = 0; r < plan.rowCount(); ++r)
+            lines << plan.value(r, 0).toString().trimmed();
+        db().execute(QStringLiteral("SET enable_seqscan = on"));
+        const QString text = lines.join(u'\n');
+        // An index scan or a bitmap scan of the index, either way a seek.
+        EXPECT_TRUE(text.contains(QStringLiteral(" ") + index.toLower())) << text.toStdString();
+        const QString cond = lines.filter(QStringLiteral("Index Cond:")).value(0);
+        for (const char *c : {"(personel = 5)", "(tarih >= ", "(tarih < "})
+            EXPECT_TRUE(cond.contains(QLatin1String(c))) << c << " in " << text.toStdString();
     }
 }
 

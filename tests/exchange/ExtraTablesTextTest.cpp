@@ -4,6 +4,7 @@
 #include "RecordingSession.h"
 #include "TablolarDatabase.h"
 #include "TestSupport.h"
+#include "TsqlStructure.h"
 #include "kvUniDM.h"
 
 namespace {
@@ -64,8 +65,67 @@ TEST(ExtraTablesOnSqlServer, StatementsOfACheck)
     EXPECT_TRUE(db.statements.contains(QStringLiteral("Drop Index KVTBLKVSIPARISDETAY_BASLIKID  ON KVTBLKVSIPARISDETAY")));
     EXPECT_TRUE(db.statements.contains(QStringLiteral("Create Index KVTBLKVSIPARISDETAY_BASLIKID  ON KVTBLKVSIPARISDETAY(BASLIKID)")));
     EXPECT_TRUE(db.statements.contains(QStringLiteral("Create Index KVTBLEFATURALOG_INDEXG ON KVTBLEFATURALOG(MODULID, KARTNO)")));
-    EXPECT_EQ(withPrefix(db.statements, QStringLiteral("Create Index ")).size(), 11);
-    EXPECT_EQ(db.statements.last(), QStringLiteral("Create Index KVTBLTALEPDETAY_BASLIKIDY ON KVTBLTALEPDETAY(BASLIKID)"));
+    // The eleven made again, the last of them before the duplicate log's
+    // own index, which a new database does not have yet.
+    const QStringList indexes = withPrefix(db.statements, QStringLiteral("Create Index "));
+    ASSERT_EQ(indexes.size(), 12);
+    EXPECT_EQ(indexes[10], QStringLiteral("Create Index KVTBLTALEPDETAY_BASLIKIDY ON KVTBLTALEPDETAY(BASLIKID)"));
+    EXPECT_EQ(db.statements.last(), QStringLiteral("Create Index KVKVIX_TBLKVONLINEDATA ON "
+                                                   "KVTBLKVONLINEDATA(PERSONEL, CARIID, MODUL, TUTAR, TARIH)"));
+}
+
+TEST(ExtraTablesOnSqlServer, TheDuplicateLogsIndexIsMadeWhereItIsMissingOrDiffers)
+{
+    // The catalog's answer for the log's indexes: none, this index over its
+    // columns, or an index of that name over other columns.
+    const QString catalog = DbCatalog::indexesSql(ssMSSQL, QStringLiteral("LG_TBLKVONLINEDATA"));
+    const QStringList fields{QStringLiteral("INDEX_NAME"), QStringLiteral("IS_UNIQUE"), QStringLiteral("IS_PRIMARY"),
+                             QStringLiteral("COLUMN_NAME")};
+    const auto rows = [](const QString &index, const QStringList &columns) {
+        QList<QVariantList> r;
+        for (const QString &c : columns)
+            r << QVariantList{index, 0, 0, c};
+        return r;
+    };
+    const QString create = QStringLiteral("Create Index LG_KVIX_TBLKVONLINEDATA ON "
+                                          "LG_TBLKVONLINEDATA(PERSONEL, CARIID, MODUL, TUTAR, TARIH)");
+    const QString drop = QStringLiteral("Drop Index LG_KVIX_TBLKVONLINEDATA ON LG_TBLKVONLINEDATA");
+    struct Case {
+        const char *what;
+        QList<QVariantList> indexes;
+        QStringList expected; // the statements that name the index, in order
+    } cases[] = {
+        {"a customer's log without it", rows(QStringLiteral("PK__LG_TBLKV__3214EC27"), {QStringLiteral("ID")}),
+         {create}},
+        {"there with its columns",
+         rows(QStringLiteral("LG_KVIX_TBLKVONLINEDATA"),
+              {QStringLiteral("personel"), QStringLiteral("CARIID"), QStringLiteral("MODUL"), QStringLiteral("TUTAR"),
+               QStringLiteral("TARIH")}),
+         {}},
+        {"there over other columns",
+         rows(QStringLiteral("LG_KVIX_TBLKVONLINEDATA"),
+              {QStringLiteral("MODUL"), QStringLiteral("PERSONEL"), QStringLiteral("CARIID"), QStringLiteral("TARIH")}),
+         {drop, create}},
+    };
+    for (const Case &c : cases) {
+        RecordingSession db(ssMSSQL);
+        db.answer(DbCatalog::tablesSql(ssMSSQL), {QStringLiteral("TABLE_NAME")},
+                  {{QStringLiteral("LG_TBLKVONLINEDATA")}});
+        db.answer(catalog, fields, c.indexes);
+        TMSSQLTables schema;
+        TMSSQLTable definition;
+        schema.FTablePrefix = QStringLiteral("LG_");
+        schema.CheckTables(db, definition);
+        QStringList naming;
+        for (const QString &s : std::as_const(db.statements))
+            if (s.startsWith(QLatin1String("Create Index LG_KVIX")) || s.startsWith(QLatin1String("Drop Index LG_KVIX")))
+                naming << s;
+        EXPECT_EQ(naming, c.expected) << c.what;
+        EXPECT_TRUE(db.statements.contains(catalog)) << c.what;
+        // Every statement of the check is sound T-SQL in its shape.
+        for (const QString &s : std::as_const(db.statements))
+            EXPECT_TRUE(TsqlStructure::problems(s).isEmpty()) << c.what << ": " << s.toStdString();
+    }
 }
 
 TEST(ExtraTablesOnSqlServer, MissingColumnsAddedWithDefaults)

@@ -66,12 +66,13 @@ TStream talep(int lines)
     return s;
 }
 
-TStream arac(int lines)
+TStream arac(int lines, const QString &sofor = QStringLiteral("Ömer O'Bıçak"),
+             const QString &plaka = QStringLiteral("34 ABC 12"))
 {
     TStream s;
     TAracYuklemeBaslikRec h{};
-    StrToWideArray(QStringLiteral("Ömer O'Bıçak"), h.SOFOR);
-    StrToWideArray(QStringLiteral("34 ABC 12"), h.PLAKA);
+    StrToWideArray(sofor, h.SOFOR);
+    StrToWideArray(plaka, h.PLAKA);
     StrToShortWideArray(QStringLiteral("0555"), h.CEPTEL);
     h.CIKISTARIHI = dt(kVisit);
     s.WriteRecord(h);
@@ -203,6 +204,41 @@ TEST_P(Imports, VehicleLoadingHeaderAndLines)
     e.dm->prefix = prefix + QStringLiteral("X");
     TStream again = arac(1);
     EXPECT_THROW(e.dm->ReadAracYukleme(again), KvDatabaseError);
+}
+
+TEST_P(Imports, TextsOfTheProductsOwnColumnsGoInAsTheColumnsKeepThem)
+{
+    // The emoji is one character of two UTF-16 units, the flag two
+    // characters, the arrow a character of the first plane: none is in the
+    // code page of Firebird's own columns, where each becomes one "?". The
+    // euro sign and the Turkish letters are in it.
+    if (db().serverType() == ssMYSQL)
+        GTEST_SKIP() << "the product's own columns are utf8 of three bytes on MariaDB and take no character "
+                        "beyond the first plane";
+    const bool codePage = db().serverType() == ssFirebird;
+    const auto as = [codePage](const QString &text, const QString &onFirebird) { return codePage ? onFirebird : text; };
+    TStream v = streamOf(visit(QStringLiteral("Müşteri 😀\r\nBayrak 🇹🇷 → 12 €")));
+    e.dm->ReadZiyaret(v);
+    TGPSDataRec g = gps();
+    StrToWideArray(QStringLiteral("Bağdat Cd. 📍 No:5"), g.ADRES);
+    TStream gs = streamOf(g);
+    e.dm->ReadGPSData(gs);
+    TFaturaOdemeKomisyonRec k = komisyon();
+    StrToShortWideArray(QStringLiteral("F-😀"), k.BELGENO);
+    TStream ks = streamOf(k);
+    e.dm->ReadOdemeKomisyon(ks);
+    TStream a = arac(1, QStringLiteral("Ömer 🚚"), QStringLiteral("34 🇹🇷 12"));
+    e.dm->ReadAracYukleme(a);
+
+    EXPECT_EQ(db().select(QStringLiteral("SELECT ACIKLAMA FROM ") + t("TBLKVZIYARET")).value(0, 0).toString(),
+              as(QStringLiteral("Müşteri 😀\rBayrak 🇹🇷 → 12 €"), QStringLiteral("Müşteri ?\rBayrak ?? ? 12 €")));
+    EXPECT_EQ(db().select(QStringLiteral("SELECT ADRES FROM ") + t("TBLGPSDATA")).value(0, 0).toString(),
+              as(QStringLiteral("Bağdat Cd. 📍 No:5"), QStringLiteral("Bağdat Cd. ? No:5")));
+    EXPECT_EQ(db().select(QStringLiteral("SELECT BELGENO FROM ") + t("TBLFATURAODEMEKOMISYON")).value(0, 0).toString(),
+              as(QStringLiteral("F-😀"), QStringLiteral("F-?")));
+    const DbResult loading = db().select(QStringLiteral("SELECT SOFOR, PLAKA FROM ") + t("TBLARACYUKLEMEBASLIK"));
+    EXPECT_EQ(loading.value(0, 0).toString(), as(QStringLiteral("Ömer 🚚"), QStringLiteral("Ömer ?")));
+    EXPECT_EQ(loading.value(0, 1).toString(), as(QStringLiteral("34 🇹🇷 12"), QStringLiteral("34 ?? 12")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, Imports, ::testing::ValuesIn(kServers), serverName);

@@ -2,6 +2,7 @@
 // fresh fixture database.
 #include "Connected4m1A.h"
 
+#include "CodePage1254.h"
 #include "ConnectorRecords.h"
 #include "FixedText.h"
 #include "IncomingRecords.h"
@@ -88,6 +89,92 @@ TEST_F(Activities, GpsPointsAndLogEntries)
     EXPECT_EQ(log.value(0, QStringLiteral("TARIH")).toDate(), kVisit.date());
     EXPECT_EQ(log.value(0, QStringLiteral("SAAT")).toTime(), QTime(15, 4)); // stored to the minute
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL IN (9997, 9998)")), 2);
+}
+
+namespace {
+// The character set of a column, as the server names it.
+QString characterSet(DbSession &db, const char *table, const char *column)
+{
+    return db
+        .select(QStringLiteral("SELECT TRIM(cs.RDB$CHARACTER_SET_NAME) FROM RDB$RELATION_FIELDS rf "
+                               "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                               "JOIN RDB$CHARACTER_SETS cs ON cs.RDB$CHARACTER_SET_ID = f.RDB$CHARACTER_SET_ID "
+                               "WHERE rf.RDB$RELATION_NAME = '%1' AND rf.RDB$FIELD_NAME = '%2'")
+                    .arg(QLatin1String(table), QLatin1String(column)))
+        .value(0, 0)
+        .toString();
+}
+} // namespace
+
+TEST_F(Activities, AVisitAndAGpsPointGoInWithWhatTheirColumnsCannotHoldAsQuestionMarks)
+{
+    ASSERT_EQ(characterSet(db(), "TBLKVZIYARET", "ACIKLAMA"), QStringLiteral("WIN1254"));
+    ASSERT_EQ(characterSet(db(), "TBLGPSDATA", "ADRES"), QStringLiteral("WIN1254"));
+    ASSERT_EQ(characterSet(db(), "FIRMALAR", "FIRMAADI"), QStringLiteral("UTF8"));
+
+    // An emoji is one character of two UTF-16 units, a flag two characters;
+    // the arrow is not in the code page, the euro sign and the Turkish
+    // letters are.
+    TStream v = streamOf(visit(QStringLiteral("Müşteri memnun 😀\r\nBayrak 🇹🇷 asıldı → 12 €"), 4));
+    dm->ReadZiyaret(v);
+    TGPSDataRec g{};
+    g.TARIH = dt(kVisit);
+    g.PLASIYER = 5;
+    g.CARIID = 1;
+    StrToWideArray(u"Bağdat Cd. 📍 No:5 🇹🇷", g.ADRES);
+    TStream gs = streamOf(g);
+    dm->ReadGPSData(gs);
+    // The ERP's own columns are UTF8 and keep every character.
+    TYeniCariRec c{};
+    StrToShortWideArray(u"Y002", c.FIRMAKODU);
+    StrToShortWideArray(u"Kafe 😀 🇹🇷 Şube", c.FIRMAADI);
+    TStream in = streamOf(c);
+    TStream out;
+    dm->ReadYeniCari(in, out);
+
+    EXPECT_EQ(select(QStringLiteral("SELECT ACIKLAMA FROM TBLKVZIYARET")).value(0, 0).toString(),
+              QStringLiteral("Müşteri memnun ?\rBayrak ?? asıldı ? 12 €"));
+    EXPECT_EQ(select(QStringLiteral("SELECT ADRES FROM TBLGPSDATA")).value(0, 0).toString(),
+              QStringLiteral("Bağdat Cd. ? No:5 ??"));
+    EXPECT_EQ(select(QStringLiteral("SELECT FIRMAADI FROM FIRMALAR WHERE CARIKODU = 'Y002'")).value(0, 0).toString(),
+              QStringLiteral("Kafe 😀 🇹🇷 Şube"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL IN (9998, 9999)")), 2);
+    EXPECT_TRUE(files().filter(QStringLiteral("HATA")).isEmpty()) << files().join(u' ').toStdString();
+}
+
+TEST_F(Activities, TheCodePageIsTheOneTheServerKeeps)
+{
+    const auto q = [](const QString &text) { return SqlLiteral::text(SqlDialect::Firebird, text); };
+    // Every character of the code page above ASCII goes into the column and
+    // comes back as it was.
+    QString held;
+    for (char32_t c = 0x80; c <= 0xFFFF; ++c)
+        if (CodePage1254::holds(c))
+            held += QChar(char16_t(c));
+    ASSERT_EQ(held.size(), 121); // 96 of Latin-1 without six, and 31 more
+    db().execute(QStringLiteral("INSERT INTO TBLKVZIYARET (ID, ACIKLAMA) VALUES (1, %1)").arg(q(held)));
+    EXPECT_EQ(select(QStringLiteral("SELECT ACIKLAMA FROM TBLKVZIYARET WHERE ID = 1")).value(0, 0).toString(), held);
+    // And the server refuses each of the others in the blocks where the
+    // code page has its letters and signs.
+    int refused = 0, lacking = 0;
+    const std::pair<char32_t, char32_t> blocks[] = {{0x80, 0x2FF}, {0x2000, 0x206F}, {0x20A0, 0x20CF}, {0x2100, 0x214F}};
+    for (const auto &[from, to] : blocks) {
+        for (char32_t c = from; c <= to; ++c) {
+            if (CodePage1254::holds(c))
+                continue;
+            ++lacking;
+            try {
+                db().execute(QStringLiteral("INSERT INTO TBLKVZIYARET (ID, ACIKLAMA) VALUES (2, %1)")
+                                 .arg(q(QString(QChar(char16_t(c))))));
+                db().execute(QStringLiteral("DELETE FROM TBLKVZIYARET WHERE ID = 2"));
+                ADD_FAILURE() << "U+" << std::hex << unsigned(c) << " went in";
+            } catch (const KvDatabaseError &) {
+                ++refused;
+            }
+        }
+    }
+    EXPECT_EQ(refused, lacking);
+    EXPECT_GT(lacking, 500);
 }
 
 TEST_F(Activities, NewCustomerRepliesWithItsKey)
