@@ -67,7 +67,12 @@ ImportOutcome ImportRunner::run(const ImportPolicy &policy, const std::function<
 
 bool ImportRunner::raises(const ImportPolicy &policy)
 {
-    return policy.onFailure == ImportPolicy::OnFailure::FileAndRaise || policy.callerMarksDone;
+    return raises(policy.onFailure, policy);
+}
+
+bool ImportRunner::raises(ImportPolicy::OnFailure onFailure, const ImportPolicy &policy)
+{
+    return onFailure == ImportPolicy::OnFailure::FileAndRaise || policy.callerMarksDone;
 }
 
 ImportOutcome ImportRunner::runScript(const ImportPolicy &policy, const std::function<void(QStringList &)> &build)
@@ -223,19 +228,24 @@ ImportOutcome ImportRunner::runStatements(const ImportPolicy &policy, const std:
         }
         if (!copiesWritten)
             throw;
-        if (policy.onFailure == ImportPolicy::OnFailure::Raise)
-            throw;
         QString failed = statements.texts().join(QStringLiteral(";\r\n"));
         QString suffix = policy.failureSuffix;
+        ImportPolicy::OnFailure onFailure = policy.onFailure;
         if (const auto *scriptError = dynamic_cast<const DbScriptError *>(&e)) {
             if (!scriptError->failedStatement().isEmpty())
                 failed = scriptError->failedStatement();
             const int piece = scriptError->statementIndex();
-            if (piece >= 0 && piece < owners.size() && owners.at(piece) >= 0)
-                suffix = statements.copies().at(owners.at(piece)).failureSuffix;
+            if (piece >= 0 && piece < owners.size()) {
+                if (owners.at(piece) >= 0)
+                    suffix = statements.copies().at(owners.at(piece)).failureSuffix;
+                else if (policy.logRowFailure)
+                    onFailure = *policy.logRowFailure;
+            }
         }
+        if (onFailure == ImportPolicy::OnFailure::Raise)
+            throw;
         fileFailure(policy.salesman, e.message(), QStringList{failed}, suffix);
-        if (raises(policy))
+        if (raises(onFailure, policy))
             throw;
         return ImportOutcome::Failed;
     }

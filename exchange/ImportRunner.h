@@ -72,6 +72,9 @@ struct ImportPolicy {
         FileAndReturn // the commented copy in "HATA"; the caller carries on
     };
     OnFailure onFailure = OnFailure::FileAndRaise;
+    // Statements form: how a failure of the duplicate-log row is handled,
+    // when not as one of the document's own statements.
+    std::optional<OnFailure> logRowFailure;
 
     // How the ERP takes a document.
     enum class Form {
@@ -209,6 +212,7 @@ public:
 private:
     bool isDuplicate(const ImportPolicy &policy);
     static bool raises(const ImportPolicy &policy);
+    static bool raises(ImportPolicy::OnFailure onFailure, const ImportPolicy &policy);
     ImportOutcome runScript(const ImportPolicy &policy, const std::function<void(QStringList &)> &build);
     ImportOutcome runStatements(const ImportPolicy &policy, const std::function<void()> &readFirst,
                                 const std::function<void(DocumentStatements &)> &build);

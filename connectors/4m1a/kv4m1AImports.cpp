@@ -80,6 +80,13 @@ ImportPolicy Tkv4m1ADM::statementByStatement(ImportPolicy policy)
     return policy;
 }
 
+ImportPolicy Tkv4m1ADM::documentByStatements(ImportPolicy policy)
+{
+    policy = statementByStatement(std::move(policy));
+    policy.logRowFailure = ImportPolicy::OnFailure::Raise;
+    return policy;
+}
+
 QString Tkv4m1ADM::salesmanName(int personel)
 {
     return GetDBValue(QStringLiteral("Select ADI || ' ' || SOYADI From KULLANICILAR WHERE IDKUL = ") + i(personel),
@@ -121,7 +128,7 @@ void Tkv4m1ADM::ReadFatura(TFaturaTip tip, TStream &S)
     S.SetPosition(0);
     const TFaturaBaslikRec h = S.ReadRecord<TFaturaBaslikRec>();
     const FaturaKind k = faturaKind(tip);
-    const ImportPolicy policy = statementByStatement(ImportPresets::invoice(k.modul, h));
+    const ImportPolicy policy = documentByStatements(ImportPresets::invoice(k.modul, h));
     // The exemption is asked for every kind, before the duplicate test.
     PrimColumn prim;
     const auto readPrim = [&] {
@@ -296,7 +303,7 @@ void Tkv4m1ADM::ReadCariIslem(int, TStream &S)
     if (!(h.TUTAR > 0))
         return;
     const QString belgeNo = wide(h.BELGENO);
-    const ImportPolicy policy = statementByStatement(ImportPresets::collection(h));
+    const ImportPolicy policy = documentByStatements(ImportPresets::collection(h));
     ImportRunner(*this).run(policy, nullptr, [&](DocumentStatements &statements) {
         const QString name = salesmanName(h.PERSONELID);
         const bool wantPrim = FPrimType == 1 || FPrimType == 2;
@@ -445,7 +452,7 @@ void Tkv4m1ADM::ReadGelenHavale(TStream &S)
         if (FPrimType == 0 || FPrimType == 2)
             prim = primColumn(true, t.PERSONELID, t.CARIID);
     };
-    ImportRunner(*this).run(statementByStatement(ImportPresets::bankTransfer(t)), readPrim,
+    ImportRunner(*this).run(documentByStatements(ImportPresets::bankTransfer(t)), readPrim,
                             [&](DocumentStatements &statements) {
     const QString bankCode =
         GetDBValue(QStringLiteral("SELECT BANKAKODU FROM BANKA WHERE IDBANKA = ") + i(t.BANKA), QString()).toString();

@@ -469,3 +469,65 @@ TEST_F(Collections, ChequeCopiesLieInTheProgramFolderUnderFixedNames)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE DEPOTRANSFER = 1")), 2);
     EXPECT_EQ(filesUnder(QStringLiteral("RUN")), run);
 }
+
+// A duplicate-log row the server refuses: for an invoice, an order, a
+// collection and a bank transfer the error reaches the caller (the engine has
+// filed its own error file), for a visit it is filed and not raised; either
+// way nothing of the document stays.
+TEST_F(Collections, ALogRowThatCannotBeWrittenRaisesExceptForActivities)
+{
+    refuse("TBLKVONLINEDATA", "NEW.PERSONEL = 5", "Kayit defteri kilitli");
+    TFaturaBaslikRec invoice{};
+    invoice.CARIID = 1;
+    invoice.PERSONELID = 5;
+    invoice.TUTARI = 10;
+    invoice.TARIH = dt(QDateTime(kDay, QTime(0, 0)));
+    invoice.KAYITTARIHI = dt(QDateTime(kDay, QTime(10, 0, 0)));
+    TFaturaSatirRec line{};
+    line.STOKID = 1;
+    line.BIRIMID = 1;
+    line.MIKTARI = 1;
+    line.FIYATI = 10;
+    StrToShortWideArray(u"ADET", line.BIRIM);
+    TZiyaretRec visit{};
+    visit.PERSONEL = 5;
+    visit.CARIID = 1;
+    visit.TARIH = dt(QDateTime(kDay, QTime(10, 5, 0)));
+    StrToWideArray(u"Ziyaret notu", visit.ACIKLAMA);
+    TStream sale = stream(invoice, line), order = stream(invoice, line);
+    TStream collection = stream(collectionHeader(1, 50), payment(0, 50));
+    TStream incoming = streamOf(bankTransfer(20, 500));
+    TStream call = streamOf(visit);
+
+    struct Case {
+        const char *name;
+        std::function<void()> import;
+        bool raises;
+    };
+    const Case cases[] = {
+        {"sales invoice", [&] { dm->ReadFatura(ftSatis, sale); }, true},
+        {"order", [&] { dm->ReadFatura(ftAlinanSiparis, order); }, true},
+        {"collection", [&] { dm->ReadCariIslem(0, collection); }, true},
+        {"bank transfer", [&] { dm->ReadGelenHavale(incoming); }, true},
+        {"visit", [&] { dm->ReadZiyaret(call); }, false},
+    };
+    for (const Case &c : cases) {
+        const qsizetype copiesBefore = files().filter(QStringLiteral("/HATA/")).filter(QStringLiteral("/5_")).size();
+        QString message;
+        try {
+            c.import();
+        } catch (const KvError &e) {
+            message = e.message();
+        }
+        EXPECT_EQ(message.contains(QLatin1String("Kayit defteri kilitli")), c.raises) << c.name << ": " << message;
+        EXPECT_EQ(files().filter(QStringLiteral("/HATA/")).filter(QStringLiteral("/5_")).size() - copiesBefore,
+                  c.raises ? 0 : 1)
+            << c.name << ": " << files().join(u' ');
+        EXPECT_FALSE(db().inTransaction()) << c.name;
+    }
+    EXPECT_EQ(rows("ALISSATIS"), 0);
+    EXPECT_EQ(rows("BANKAHAREKETLERI"), 0);
+    EXPECT_EQ(rows("TBLKVZIYARET"), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CARIHAREKETLER WHERE IDCARIHAREKET > 4")), 0);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 0);
+}
