@@ -45,9 +45,7 @@ ImportOutcome ImportRunner::run(const ImportPolicy &policy, const std::function<
             readFirst();
         outcome = runScript(policy, build);
     }
-    if (outcome == ImportOutcome::Duplicate && policy.callerMarksDone)
-        throw KvError(QStringLiteral("Belge daha önce aktarılmış: mükerrer olarak ayrıldı, aktarılmadı."));
-    return outcome;
+    return returned(policy, outcome);
 }
 
 ImportOutcome ImportRunner::run(const ImportPolicy &policy, const std::function<void()> &readFirst,
@@ -59,7 +57,11 @@ ImportOutcome ImportRunner::run(const ImportPolicy &policy, const std::function<
             build(statements);
             lines << statements.texts();
         });
-    const ImportOutcome outcome = runStatements(policy, readFirst, build);
+    return returned(policy, runStatements(policy, readFirst, build));
+}
+
+ImportOutcome ImportRunner::returned(const ImportPolicy &policy, ImportOutcome outcome)
+{
     if (outcome == ImportOutcome::Duplicate && policy.callerMarksDone)
         throw KvError(QStringLiteral("Belge daha önce aktarılmış: mükerrer olarak ayrıldı, aktarılmadı."));
     return outcome;

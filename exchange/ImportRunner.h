@@ -213,6 +213,8 @@ private:
     bool isDuplicate(const ImportPolicy &policy);
     static bool raises(const ImportPolicy &policy);
     static bool raises(ImportPolicy::OnFailure onFailure, const ImportPolicy &policy);
+    // The outcome the caller gets: a duplicate on the office's own road is raised.
+    static ImportOutcome returned(const ImportPolicy &policy, ImportOutcome outcome);
     ImportOutcome runScript(const ImportPolicy &policy, const std::function<void(QStringList &)> &build);
     ImportOutcome runStatements(const ImportPolicy &policy, const std::function<void()> &readFirst,
                                 const std::function<void(DocumentStatements &)> &build);
