@@ -7,6 +7,8 @@
 #include "HandheldDocuments.h"
 #include "IncomingRecords.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace fourm1atest;
@@ -529,5 +531,29 @@ TEST_F(Collections, ALogRowThatCannotBeWrittenRaisesExceptForActivities)
     EXPECT_EQ(rows("BANKAHAREKETLERI"), 0);
     EXPECT_EQ(rows("TBLKVZIYARET"), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CARIHAREKETLER WHERE IDCARIHAREKET > 4")), 0);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 0);
+}
+
+// A statement the ERP refuses while its archive copy cannot be written
+// either: the user is told both, the server's reason and the file's.
+TEST_F(Collections, ARefusedStatementWhoseCopyCannotBeWrittenReportsBothReasons)
+{
+    refuse("CARIHAREKETLER", "NEW.IDISLEM = 10", "Havale hesabi kapali");
+    // Today's archive folder is one where no file can be made, even by the
+    // system's administrator.
+    ASSERT_TRUE(QDir().mkpath(home.file(QStringLiteral("SQL/RUN"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc"), home.file(QStringLiteral("SQL/RUN/20261217"))));
+    TStream s = streamOf(bankTransfer(20, 500));
+    QString message;
+    try {
+        dm->ReadGelenHavale(s);
+        ADD_FAILURE() << "returned as if booked";
+    } catch (const KvError &e) {
+        message = e.message();
+    }
+    EXPECT_TRUE(message.contains(QLatin1String("Havale hesabi kapali"))) << message;
+    EXPECT_TRUE(message.contains(QStringLiteral("Dosya yazılamadı"))) << message;
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(rows("BANKAHAREKETLERI"), 0);
     EXPECT_EQ(rows("TBLKVONLINEDATA"), 0);
 }
