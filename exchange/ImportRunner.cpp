@@ -34,12 +34,34 @@ ImportOutcome ImportRunner::run(const ImportPolicy &policy, const std::function<
 {
     ImportOutcome outcome;
     if (policy.form == ImportPolicy::Form::Statements) {
-        outcome = runStatements(policy, readFirst, build);
+        outcome = runStatements(policy, readFirst, [&](DocumentStatements &statements) {
+            QStringList built;
+            build(built);
+            for (const QString &statement : built)
+                statements << statement;
+        });
     } else {
         if (readFirst)
             readFirst();
         outcome = runScript(policy, build);
     }
+    return returned(policy, outcome);
+}
+
+ImportOutcome ImportRunner::run(const ImportPolicy &policy, const std::function<void()> &readFirst,
+                                const std::function<void(DocumentStatements &)> &build)
+{
+    if (policy.form != ImportPolicy::Form::Statements)
+        return run(policy, readFirst, [&](QStringList &lines) {
+            DocumentStatements statements{StatementCopy()};
+            build(statements);
+            lines << statements.texts();
+        });
+    return returned(policy, runStatements(policy, readFirst, build));
+}
+
+ImportOutcome ImportRunner::returned(const ImportPolicy &policy, ImportOutcome outcome)
+{
     if (outcome == ImportOutcome::Duplicate && policy.callerMarksDone)
         throw KvError(QStringLiteral("Belge daha önce aktarılmış: mükerrer olarak ayrıldı, aktarılmadı."));
     return outcome;
@@ -47,7 +69,12 @@ ImportOutcome ImportRunner::run(const ImportPolicy &policy, const std::function<
 
 bool ImportRunner::raises(const ImportPolicy &policy)
 {
-    return policy.onFailure == ImportPolicy::OnFailure::FileAndRaise || policy.callerMarksDone;
+    return raises(policy.onFailure, policy);
+}
+
+bool ImportRunner::raises(ImportPolicy::OnFailure onFailure, const ImportPolicy &policy)
+{
+    return onFailure == ImportPolicy::OnFailure::FileAndRaise || policy.callerMarksDone;
 }
 
 ImportOutcome ImportRunner::runScript(const ImportPolicy &policy, const std::function<void(QStringList &)> &build)
@@ -88,7 +115,7 @@ bool ImportRunner::isDuplicate(const ImportPolicy &policy)
 }
 
 ImportOutcome ImportRunner::runStatements(const ImportPolicy &policy, const std::function<void()> &readFirst,
-                                          const std::function<void(QStringList &)> &build)
+                                          const std::function<void(DocumentStatements &)> &build)
 {
     // One transaction from the first look-up to the commit, so that a
     // document costs one commit and its duplicate test is answered by the
@@ -116,21 +143,30 @@ ImportOutcome ImportRunner::runStatements(const ImportPolicy &policy, const std:
         FDm.rollbackDocumentTransaction();
         return ImportOutcome::Duplicate;
     }
-    QStringList statements;
+    DocumentStatements statements{StatementCopy{policy.archiveSuffix, QString(), policy.failureSuffix}};
     build(statements);
-    // Every statement keeps its own archive copy; names taken within the
-    // same second get "_1", "_2", … instead of overwriting one another.
-    // Within the document's transaction the copies are written while its
-    // statements run, and waited for before it commits: a copy that cannot
-    // be written still ends the document rolled back, with nothing filed as
-    // a failed statement, as when the copies were written first.
-    // One name for the document's copies: they are made together, and the
-    // numbers after it keep them apart and in order.
+    // Every statement keeps the copies it asks for; archive names taken
+    // within the same second get "_1", "_2", … instead of overwriting one
+    // another, while a file of the program folder holds the last statement
+    // kept under its name. Within the document's transaction the copies are
+    // written while its statements run, and waited for before it commits: a
+    // copy that cannot be written still ends the document rolled back, with
+    // nothing filed as a failed statement, as when the copies were written
+    // first.
+    // One run name for the document's copies: they are made together, and
+    // the numbers after it keep them apart and in order.
     ArchivePath::Copies copies;
-    if (!statements.isEmpty()) {
-        const QString name = FDm.getSaveFileName(policy.salesman, false) + policy.archiveSuffix;
-        for (const QString &statement : statements)
-            copies.add(name, statement + QStringLiteral("\r\n"));
+    QString runName;
+    for (qsizetype n = 0; n < statements.texts().size(); ++n) {
+        const StatementCopy &keep = statements.copies().at(n);
+        const QString text = statements.texts().at(n) + QStringLiteral("\r\n");
+        if (!keep.archiveSuffix.isEmpty()) {
+            if (runName.isEmpty())
+                runName = FDm.getSaveFileName(policy.salesman, false);
+            copies.add(runName + keep.archiveSuffix, text);
+        }
+        if (!keep.programFile.isEmpty())
+            copies.add(FileResolver::resolve(FDm.ExeDir(), keep.programFile), text, ArchivePath::Copies::Replace);
     }
     const auto archived = [&] {
         // The last copy written stays known also when a later one failed.
@@ -156,12 +192,17 @@ ImportOutcome ImportRunner::runStatements(const ImportPolicy &policy, const std:
         archived();
     }
     // The statements are known one by one: they run as they are, and the
-    // script, their text together, is what a failure files.
+    // script, their text together, is what a failure files. `owners` tells
+    // the statement each piece run comes from (-1: the log row).
     QStringList script, pieces;
-    for (const QString &statement : statements) {
+    QList<qsizetype> owners;
+    for (qsizetype n = 0; n < statements.texts().size(); ++n) {
+        const QString &statement = statements.texts().at(n);
         script << statement + u';';
-        if (const QString piece = statement.trimmed(); !piece.isEmpty())
+        if (const QString piece = statement.trimmed(); !piece.isEmpty()) {
             pieces << piece;
+            owners << n;
+        }
     }
     const TKVDataKey &k = policy.key;
     if (policy.logRow) {
@@ -169,6 +210,7 @@ ImportOutcome ImportRunner::runStatements(const ImportPolicy &policy, const std:
             FDm.saveKVDataSQL(k.modul, k.personel, k.cari, k.tarih, k.tutar, k.istiyor, false, kLogDateFormat);
         script << row + u';';
         pieces << row.trimmed();
+        owners << -1;
     }
     const QString text = ScriptText(script);
     // What the session would cut the script into, had it to split it.
@@ -178,16 +220,34 @@ ImportOutcome ImportRunner::runStatements(const ImportPolicy &policy, const std:
         archived();
         return ImportOutcome::Imported;
     } catch (const KvError &e) {
-        // A copy that could not be written is what ended the document.
-        archived();
-        if (policy.onFailure == ImportPolicy::OnFailure::Raise)
+        // A copy that could not be written is what ended the document; the
+        // error names it, and the reason of a statement that failed as well.
+        bool copiesWritten = true;
+        try {
+            archived();
+        } catch (const KvError &) {
+            copiesWritten = false;
+        }
+        if (!copiesWritten)
             throw;
-        QString failed = statements.join(QStringLiteral(";\r\n"));
-        if (const auto *scriptError = dynamic_cast<const DbScriptError *>(&e))
+        QString failed = statements.texts().join(QStringLiteral(";\r\n"));
+        QString suffix = policy.failureSuffix;
+        ImportPolicy::OnFailure onFailure = policy.onFailure;
+        if (const auto *scriptError = dynamic_cast<const DbScriptError *>(&e)) {
             if (!scriptError->failedStatement().isEmpty())
                 failed = scriptError->failedStatement();
-        fileFailure(policy.salesman, e.message(), QStringList{failed}, policy.failureSuffix);
-        if (raises(policy))
+            const int piece = scriptError->statementIndex();
+            if (piece >= 0 && piece < owners.size()) {
+                if (owners.at(piece) >= 0)
+                    suffix = statements.copies().at(owners.at(piece)).failureSuffix;
+                else if (policy.logRowFailure)
+                    onFailure = *policy.logRowFailure;
+            }
+        }
+        if (onFailure == ImportPolicy::OnFailure::Raise)
+            throw;
+        fileFailure(policy.salesman, e.message(), QStringList{failed}, suffix);
+        if (raises(onFailure, policy))
             throw;
         return ImportOutcome::Failed;
     }

@@ -72,6 +72,9 @@ struct ImportPolicy {
         FileAndReturn // the commented copy in "HATA"; the caller carries on
     };
     OnFailure onFailure = OnFailure::FileAndRaise;
+    // Statements form: how a failure of the duplicate-log row is handled,
+    // when not as one of the document's own statements.
+    std::optional<OnFailure> logRowFailure;
 
     // How the ERP takes a document.
     enum class Form {
@@ -88,6 +91,48 @@ struct ImportPolicy {
         Statements,
     };
     Form form = Form::Script;
+};
+
+// How one statement of a statement-by-statement document is kept.
+struct StatementCopy {
+    // Appended to the salesman's run name in today's "RUN" folder (".SQL",
+    // "_BANKAHAREKET.SQL"); empty keeps no copy there.
+    QString archiveSuffix;
+    // A file of the program folder that holds the statement until the next
+    // one kept under that name replaces it ("_CEKSENET.SQL"); empty: none.
+    QString programFile;
+    // Appended to the name of the failure copy when this statement fails.
+    QString failureSuffix = QStringLiteral(".SQL");
+
+    // In the archive, a failure filed under the same suffix.
+    static StatementCopy archived(const QString &suffix) { return {suffix, QString(), suffix}; }
+    // In the program folder only.
+    static StatementCopy inProgramFolder(const QString &file) { return {QString(), file, QStringLiteral(".SQL")}; }
+    // Kept nowhere; a failure is still filed.
+    static StatementCopy none() { return {}; }
+};
+
+// The statements of a statement-by-statement document, in the order they
+// run, each with how it is kept.
+class DocumentStatements {
+public:
+    explicit DocumentStatements(StatementCopy usual) : FUsual(std::move(usual)) {}
+    // Kept the usual way: the policy's archive and failure suffixes.
+    DocumentStatements &operator<<(const QString &statement) { return add(statement, FUsual); }
+    DocumentStatements &add(const QString &statement, const StatementCopy &copy)
+    {
+        FTexts << statement;
+        FCopies << copy;
+        return *this;
+    }
+    bool isEmpty() const { return FTexts.isEmpty(); }
+    const QStringList &texts() const { return FTexts; }
+    const QList<StatementCopy> &copies() const { return FCopies; }
+
+private:
+    StatementCopy FUsual;
+    QStringList FTexts;
+    QList<StatementCopy> FCopies;
 };
 
 // The policies of the document kinds every connector imports: the duplicate
@@ -136,6 +181,10 @@ public:
     // the caller.
     ImportOutcome run(const ImportPolicy &policy, const std::function<void()> &readFirst,
                       const std::function<void(QStringList &)> &build);
+    // A document of the Statements form whose statements are not all kept
+    // the policy's way.
+    ImportOutcome run(const ImportPolicy &policy, const std::function<void()> &readFirst,
+                      const std::function<void(DocumentStatements &)> &build);
     // The same for a stream: nothing happens when it is shorter than the
     // policy's minimum.
     ImportOutcome run(const TStream &S, const ImportPolicy &policy, const std::function<void(QStringList &)> &build);
@@ -163,9 +212,12 @@ public:
 private:
     bool isDuplicate(const ImportPolicy &policy);
     static bool raises(const ImportPolicy &policy);
+    static bool raises(ImportPolicy::OnFailure onFailure, const ImportPolicy &policy);
+    // The outcome the caller gets: a duplicate on the office's own road is raised.
+    static ImportOutcome returned(const ImportPolicy &policy, ImportOutcome outcome);
     ImportOutcome runScript(const ImportPolicy &policy, const std::function<void(QStringList &)> &build);
     ImportOutcome runStatements(const ImportPolicy &policy, const std::function<void()> &readFirst,
-                                const std::function<void(QStringList &)> &build);
+                                const std::function<void(DocumentStatements &)> &build);
     void execute(const ImportPolicy &policy, QStringList &script);
 
     TkvUniversalDataMod &FDm;

@@ -509,6 +509,23 @@ void TkvUniversalDataMod::ExecQuery(const QString &SQLStr, bool openExecute, Tkv
     waitOpenTransaction();
 }
 
+namespace {
+// `error` with `reason` (a failed statement's) before its own message, of
+// the same kind when it is one of the system's.
+std::exception_ptr withReason(const std::exception_ptr &error, const KvError &reason)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const KvIOError &e) {
+        return std::make_exception_ptr(KvIOError(reason.message() + QStringLiteral("\r\n") + e.message()));
+    } catch (const KvError &e) {
+        return std::make_exception_ptr(KvError(reason.message() + QStringLiteral("\r\n") + e.message()));
+    } catch (...) {
+        return error;
+    }
+}
+} // namespace
+
 void TkvUniversalDataMod::runScript(const QString &SQLStr, const QStringList *statements)
 {
     DbSession &session = connection();
@@ -546,8 +563,15 @@ void TkvUniversalDataMod::runScript(const QString &SQLStr, const QStringList *st
                             session.executeStatements(SQLStr, *statements);
                         else
                             session.executeScript(SQLStr);
-                    } catch (const KvError &) {
-                        settle();
+                    } catch (const KvError &statementError) {
+                        // A condition that fails as well is what ends the
+                        // script, and the statement's reason goes with it:
+                        // neither is lost.
+                        try {
+                            settle();
+                        } catch (const Unmet &unmet) {
+                            throw Unmet{withReason(unmet.error, statementError)};
+                        }
                         throw;
                     }
                     settle();

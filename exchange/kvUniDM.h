@@ -111,9 +111,11 @@ public:
     // What the next ExecQuery in execute mode waits for before it commits or
     // files a failure of its statements: within a document's transaction
     // after its statements ran, otherwise before any of them runs. An error
-    // it raises rolls the statements back and reaches the caller as it is,
-    // with no files of a failed statement: what failed is the caller's own
-    // work, not a statement. Asked once; cleared with an empty one.
+    // it raises rolls the statements back and reaches the caller, with no
+    // files of a failed statement: what failed is the caller's own work, not
+    // a statement. When a statement failed too, the error carries the
+    // statement's message before its own, so that neither reason is lost.
+    // Asked once; cleared with an empty one.
     void setCommitCondition(std::function<void()> condition) { FCommitCondition = std::move(condition); }
 
     // --- queries

@@ -99,6 +99,10 @@ private:
     // all in one transaction with the duplicate-log row; a failure filed with
     // the statement that failed and not passed on.
     static ImportPolicy statementByStatement(ImportPolicy policy);
+    // The same for an invoice, order, collection or bank transfer: a
+    // duplicate-log row that cannot be written reaches the caller, as the
+    // duplicate test's own errors do (the engine has filed its error file).
+    static ImportPolicy documentByStatements(ImportPolicy policy);
     // "Adı Soyadı" of a salesman, as the account rows carry it.
     QString salesmanName(int personel);
     // The statements of one invoice, its keys drawn and its prices looked up.

@@ -80,6 +80,13 @@ ImportPolicy Tkv4m1ADM::statementByStatement(ImportPolicy policy)
     return policy;
 }
 
+ImportPolicy Tkv4m1ADM::documentByStatements(ImportPolicy policy)
+{
+    policy = statementByStatement(std::move(policy));
+    policy.logRowFailure = ImportPolicy::OnFailure::Raise;
+    return policy;
+}
+
 QString Tkv4m1ADM::salesmanName(int personel)
 {
     return GetDBValue(QStringLiteral("Select ADI || ' ' || SOYADI From KULLANICILAR WHERE IDKUL = ") + i(personel),
@@ -121,7 +128,7 @@ void Tkv4m1ADM::ReadFatura(TFaturaTip tip, TStream &S)
     S.SetPosition(0);
     const TFaturaBaslikRec h = S.ReadRecord<TFaturaBaslikRec>();
     const FaturaKind k = faturaKind(tip);
-    const ImportPolicy policy = statementByStatement(ImportPresets::invoice(k.modul, h));
+    const ImportPolicy policy = documentByStatements(ImportPresets::invoice(k.modul, h));
     // The exemption is asked for every kind, before the duplicate test.
     PrimColumn prim;
     const auto readPrim = [&] {
@@ -296,8 +303,8 @@ void Tkv4m1ADM::ReadCariIslem(int, TStream &S)
     if (!(h.TUTAR > 0))
         return;
     const QString belgeNo = wide(h.BELGENO);
-    const ImportPolicy policy = statementByStatement(ImportPresets::collection(h));
-    ImportRunner(*this).run(policy, [&](QStringList &statements) {
+    const ImportPolicy policy = documentByStatements(ImportPresets::collection(h));
+    ImportRunner(*this).run(policy, nullptr, [&](DocumentStatements &statements) {
         const QString name = salesmanName(h.PERSONELID);
         const bool wantPrim = FPrimType == 1 || FPrimType == 2;
         const PrimColumn prim = wantPrim ? primColumn(true, h.PERSONELID, h.CARIID) : PrimColumn();
@@ -342,7 +349,9 @@ void Tkv4m1ADM::ReadCariIslem(int, TStream &S)
         }
 
         // A cheque or note: its account row, its portfolio entry and the entry's
-        // first movement, all with keys drawn beforehand.
+        // first movement, all with keys drawn beforehand. A cheque's three
+        // are kept in the program folder under fixed names, the next
+        // cheque's replacing them; a note's are kept nowhere.
         const auto portfolio = [&](bool cheque, const QString &docNo, double amount, TDateTime vade,
                                    const QString &vergiDairesi, const QString &vergiNo, const QString &adres1,
                                    const QString &adres2, const QString &sube, const QString &hesapNo,
@@ -359,7 +368,10 @@ void Tkv4m1ADM::ReadCariIslem(int, TStream &S)
             row.aciklama = q(QStringLiteral("Portfoye Giris"));
             row.evrakNo = q(docNo);
             row.idCekSenet = i(c);
-            statements << row.sql();
+            const auto kept = [cheque](const char *file) {
+                return cheque ? StatementCopy::inProgramFolder(QLatin1String(file)) : StatementCopy::none();
+            };
+            statements.add(row.sql(), kept("_CEK_CARIHAREKETLER.SQL"));
             const QString vadeQ = qDate(vade, "VADE");
             SqlInsert e(QStringLiteral("CEKSENET"));
             e("IDCEKSENET", i(c))("IDFIRMA", i(h.CARIID))("IDCARIHAREKET", i(a))("BELGENO", q(docNo))(
@@ -374,7 +386,7 @@ void Tkv4m1ADM::ReadCariIslem(int, TStream &S)
                 "OZELKOD4", ozelkod4);
             e("MUSTERIBANKA", banka)("OZELKOD5", ozelkod5)("IDYURUYEN", i(0))("YURUYENMALIYET", i(1))(
                 "IDSIPARISLER", i(-1))("IDISEMRIFATURA", i(-1));
-            statements << fromRdb(e);
+            statements.add(fromRdb(e), kept("_CEKSENET.SQL"));
             SqlInsert m(QStringLiteral("CEKSENETHAREKET"));
             m("IDCEKSENETHAREKET", i(hk))("IDFIRMA", i(h.CARIID))("IDCEKSENET", i(c))("DURUMU", q(QStringLiteral("Portfoyde")))(
                 "INSUSER", q(QStringLiteral("ADMIN")))("INSDATE", tarih)("EDITUSER", kNull)("EDITDATE", kNull)(
@@ -384,10 +396,11 @@ void Tkv4m1ADM::ReadCariIslem(int, TStream &S)
                 "IDKENDIPB", i(0))("KURDEGERI", i(1))("OZELKOD1", q(name))("OZELKOD2", ozelkod2)("OZELKOD3", ozelkod3)(
                 "OZELKOD4", ozelkod4)("VADETARIHI", vadeQ)("OZELKOD5", ozelkod5)("IDYURUYEN", i(0))(
                 "YURUYENMALIYET", i(1));
-            statements << fromRdb(m);
+            statements.add(fromRdb(m), kept("_CEK_CEKSENETHAREKET.SQL"));
             if (cheque)
-                statements << QStringLiteral("UPDATE CARIHAREKETLER SET IDCEKSENETHAREKET = ") + i(hk)
-                                  + QStringLiteral(" WHERE IDCEKSENET = ") + i(c);
+                statements.add(QStringLiteral("UPDATE CARIHAREKETLER SET IDCEKSENETHAREKET = ") + i(hk)
+                                   + QStringLiteral(" WHERE IDCEKSENET = ") + i(c),
+                               StatementCopy::none());
         };
         for (int n = 0; n < cheques && S.Remaining() >= qint64(sizeof(TCekRec)); ++n) {
             const TCekRec r = S.ReadRecord<TCekRec>();
@@ -439,7 +452,8 @@ void Tkv4m1ADM::ReadGelenHavale(TStream &S)
         if (FPrimType == 0 || FPrimType == 2)
             prim = primColumn(true, t.PERSONELID, t.CARIID);
     };
-    ImportRunner(*this).run(statementByStatement(ImportPresets::bankTransfer(t)), readPrim, [&](QStringList &statements) {
+    ImportRunner(*this).run(documentByStatements(ImportPresets::bankTransfer(t)), readPrim,
+                            [&](DocumentStatements &statements) {
     const QString bankCode =
         GetDBValue(QStringLiteral("SELECT BANKAKODU FROM BANKA WHERE IDBANKA = ") + i(t.BANKA), QString()).toString();
     const qint64 number =
@@ -477,7 +491,9 @@ void Tkv4m1ADM::ReadGelenHavale(TStream &S)
     c.ozelkod4 = q(QString());
     c.ozelkod5 = q(QStringLiteral("BANKA"));
     c.saat = qTime(currentTime());
-    statements << m.select(QStringLiteral("From RDB$Database")) << c.sql();
+    // Each statement under a name of its own, in the archive and when filed.
+    statements.add(m.select(QStringLiteral("From RDB$Database")), StatementCopy::archived(QStringLiteral("_BANKAHAREKET.SQL")))
+        .add(c.sql(), StatementCopy::archived(QStringLiteral("_CARIHAREKET.SQL")));
     });
 }
 
@@ -489,11 +505,17 @@ void Tkv4m1ADM::ReadDepoHareket(TDepoHareketTip, TStream &S)
         return;
     S.SetPosition(0);
     const TDepoHareketBaslikRec h = S.ReadRecord<TDepoHareketBaslikRec>();
-    // A re-delivered transfer must not move the stock twice: while
-    // CHECKBELGE is on, the duplicate log holds it under the transfer module.
+    // No duplicate test and no log row: the log's key (salesman, minute,
+    // total) cannot tell two transfers apart, and two loads from two
+    // warehouses within a minute, both without prices, are two transfers.
+    // No archive copy either. A transfer the ERP refuses is filed and then
+    // raised: the transport must not take it for sent, or the handheld never
+    // sends it again and the stock never moves.
     ImportPolicy policy = statementByStatement(ImportPresets::transfer(h));
-    policy.logRow = FCheckBelge;
-    policy.archiveSuffix = QStringLiteral("_DEPOHAREKET.SQL");
+    policy.duplicateCheck = ImportPolicy::DuplicateCheck::None;
+    policy.logRow = false;
+    policy.archiveSuffix.clear();
+    policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
     ImportRunner(*this).run(policy, [&](QStringList &statements) {
     const qint64 number = GetDBValue(QStringLiteral("SELECT GEN_ID(DEPOTRANSFERNO_GEN, 1) FROM rdb$database"), 1).toLongLong();
     const QString tarih = qDate(h.TARIH, "TARIH");

@@ -255,10 +255,12 @@ void TkvCodesDataMod::importDepoHareket(TDepoHareketTip, TStream &S, bool staffR
         return;
     const TDepoHareketBaslikRec &h = doc->header;
 
-    // A transport retry must not move the stock twice: while CHECKBELGE is
-    // on, the duplicate log holds every transfer booked.
+    // No duplicate test and no log row: the log's key (salesman, minute,
+    // total) cannot tell two transfers apart, and two loads from two
+    // warehouses within a minute, both without prices, are two transfers.
     ImportPolicy policy = ImportPresets::transfer(h);
-    policy.logRow = FCheckBelge;
+    policy.duplicateCheck = ImportPolicy::DuplicateCheck::None;
+    policy.logRow = false;
     policy.archiveSuffix.clear();
     policy.onFailure = ImportPolicy::OnFailure::Raise;
     if (staffRequest)

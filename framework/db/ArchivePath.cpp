@@ -1,5 +1,6 @@
 #include "ArchivePath.h"
 
+#include "ErrorFile.h"
 #include "FileResolver.h"
 #include "KvError.h"
 
@@ -109,9 +110,9 @@ Copies::~Copies()
         FThread.join();
 }
 
-void Copies::add(const QString &fileName, const QString &text)
+void Copies::add(const QString &fileName, const QString &text, Write how)
 {
-    FFiles.append({fileName, text});
+    FFiles.append({fileName, text, how});
 }
 
 void Copies::start()
@@ -123,8 +124,14 @@ void Copies::start()
 void Copies::write()
 {
     try {
-        for (const auto &[fileName, text] : FFiles)
-            FLast = writeNewFile(fileName, text);
+        for (const File &f : FFiles) {
+            if (f.how == Replace) {
+                ErrorFile::replaceFile(f.name, f.text);
+                FLast = f.name;
+            } else {
+                FLast = writeNewFile(f.name, f.text);
+            }
+        }
     } catch (...) {
         FFailure = std::current_exception();
     }

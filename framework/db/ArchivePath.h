@@ -34,7 +34,7 @@ QString freeFileName(const QString &fileName);
 // cannot be written.
 QString writeNewFile(const QString &fileName, const QString &text);
 
-// Files written with writeNewFile one after another, in the order added, on a
+// Files written one after another, in the order added, on a
 // thread of their own once started, so that creating them overlaps with what
 // the caller does meanwhile (a document's statements on the server). finish()
 // waits for them; the destructor waits too, so no write outlives its owner.
@@ -45,7 +45,10 @@ public:
     Copies &operator=(const Copies &) = delete;
     ~Copies();
 
-    void add(const QString &fileName, const QString &text);
+    // New: a new file under the first free name (writeNewFile). Replace:
+    // the file of that name, whatever it held, readable by its owner only.
+    enum Write { New, Replace };
+    void add(const QString &fileName, const QString &text, Write how = New);
     void start();
     // Waits for every file (written here when not started) and raises the
     // first failure again, at every call; the files after it are not written.
@@ -56,7 +59,11 @@ public:
 private:
     void write();
 
-    QList<std::pair<QString, QString>> FFiles;
+    struct File {
+        QString name, text;
+        Write how;
+    };
+    QList<File> FFiles;
     std::thread FThread;
     bool FWritten = false;
     QString FLast;

@@ -317,7 +317,17 @@ TEST_P(StatementByStatement, ACopyThatCannotBeWrittenEndsTheDocumentBeforeItsCom
         tooLong.archiveSuffix = QString(255 - int(qstrlen("7_140509")) - 4, letter) + QStringLiteral(".SQL");
         const QString first = QStringLiteral("SQL/RUN/20261217/7_140509") + tooLong.archiveSuffix;
         ImportRunner runner(*e.dm);
-        EXPECT_THROW(runner.run(tooLong, build), KvIOError);
+        QString message;
+        try {
+            runner.run(tooLong, build);
+            ADD_FAILURE() << "no error for the copy that could not be written";
+        } catch (const KvIOError &io) {
+            message = io.message();
+        }
+        // Both reasons reach the user: the copy's, and the server's when a
+        // statement failed as well.
+        EXPECT_TRUE(message.contains(QStringLiteral("Dosya yazılamadı"))) << message;
+        EXPECT_EQ(message.contains(QLatin1String("TBLYOKTUR"), Qt::CaseInsensitive), letter == u'Y') << message;
         EXPECT_FALSE(db().inTransaction());
         EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 0);
         EXPECT_EQ(rows("TBLKVONLINEDATA"), 0);

@@ -7,6 +7,10 @@
 #include "HandheldDocuments.h"
 #include "IncomingRecords.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 using namespace fourm1atest;
 using testkit::documents::stream;
 
@@ -95,7 +99,27 @@ protected:
             QStringLiteral("SELECT * FROM CARIHAREKETLER WHERE IDCARIHAREKET > 4 ORDER BY IDISLEM, ALACAK"));
     }
     qint64 rows(const char *table) { return count(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)); }
+    QStringList filesUnder(const QString &folder) const { return files().filter(u'/' + folder + u'/'); }
+    // The ERP refuses the rows `condition` names on `table`, with `message`.
+    void refuse(const char *table, const char *condition, const char *message)
+    {
+        db().execute(QStringLiteral("CREATE EXCEPTION KV_RED '%1'").arg(QLatin1String(message)));
+        db().execute(QStringLiteral("CREATE TRIGGER KV_RED_T FOR %1 BEFORE INSERT AS BEGIN IF (%2) THEN "
+                                    "EXCEPTION KV_RED; END")
+                         .arg(QLatin1String(table), QLatin1String(condition)));
+    }
 };
+
+TDepoHareketSatirRec transferLine(int stok, int unit, double quantity)
+{
+    TDepoHareketSatirRec l{};
+    l.STOKID = stok;
+    l.BIRIMID = unit;
+    l.MIKTAR = quantity;
+    l.KDV = 18;
+    StrToShortWideArray(u"ADET", l.BIRIM);
+    return l;
+}
 } // namespace
 
 TEST_F(Collections, CashAndTwoChequesMakeThreeAccountRowsAndTheirPortfolio)
@@ -224,7 +248,7 @@ TEST_F(Collections, BankTransfersAreNumberedFromTheFirst)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 39")), 2);
 }
 
-TEST_F(Collections, ATransferOfThreeLinesWritesSixRowsOnce)
+TEST_F(Collections, ATransferOfThreeLinesWritesSixRowsEachTimeItIsSent)
 {
     TStream s;
     s.WriteRecord(transferHeader());
@@ -239,8 +263,6 @@ TEST_F(Collections, ATransferOfThreeLinesWritesSixRowsOnce)
     }
     s.SetPosition(0);
     dm->ReadDepoHareket(dhtDepoHareket, s);
-    s.SetPosition(0);
-    dm->ReadDepoHareket(dhtDepoHareket, s); // delivered again: the stock moves once
 
     const DbResult moved = select(QStringLiteral("SELECT * FROM STOKHAREKET WHERE DEPOTRANSFER = 1 ORDER BY IDSTOKHAREKET"));
     ASSERT_EQ(moved.rowCount(), 6);
@@ -260,20 +282,17 @@ TEST_F(Collections, ATransferOfThreeLinesWritesSixRowsOnce)
     EXPECT_EQ(moved.value(0, QStringLiteral("BARKODAGIRLIK")).toString(), QStringLiteral("8690001000011"));
     EXPECT_EQ(moved.value(0, QStringLiteral("BIRIM2CARPAN")).toDouble(), 1);
     EXPECT_EQ(moved.value(0, QStringLiteral("TAKIPALISFIYATI")).toDouble(), 60);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 18")), 1);
-    // The salesman, the record time and the total; no customer (a warehouse
-    // is none, and the region control counts every row's customer as visited).
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 18 AND PERSONEL = 5 AND CARIID = 0 "
-                                   "AND TUTAR = 0 AND TARIH = '2026-12-16 16:00:00' AND ISTIYOR = 0")),
-              1);
 
-    // Without CHECKBELGE nothing is asked and nothing logged: delivered again,
-    // the transfer moves the stock again.
-    dm->FCheckBelge = false;
-    s.SetPosition(0);
-    dm->ReadDepoHareket(dhtDepoHareket, s);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE DEPOTRANSFER = 1")), 12);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 18")), 1);
+    // No duplicate test and no log row, with CHECKBELGE on or off: delivered
+    // again, the transfer writes six more rows under the next number.
+    for (const bool checkBelge : {true, false}) {
+        dm->FCheckBelge = checkBelge;
+        s.SetPosition(0);
+        dm->ReadDepoHareket(dhtDepoHareket, s);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE DEPOTRANSFER = 1")), 18);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT DEPOTRANSFERNO) FROM STOKHAREKET WHERE DEPOTRANSFER = 1")), 3);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 0);
 }
 
 TEST_F(Collections, EachDocumentIsOneTransactionWithItsLookUps)
@@ -301,24 +320,25 @@ TEST_F(Collections, EachDocumentIsOneTransactionWithItsLookUps)
         const char *name;
         std::function<void()> import;
         const char *written; // the rows the document adds
-        qint64 rows;
+        qint64 rows[2];      // after the first and the second round
     };
     const Case cases[] = {
         {"collection", [&] { collection.SetPosition(0), dm->ReadCariIslem(0, collection); },
-         "SELECT COUNT(*) FROM CARIHAREKETLER WHERE OZELKOD5 = 'KORVANE TAHSİLAT'", 3},
+         "SELECT COUNT(*) FROM CARIHAREKETLER WHERE OZELKOD5 = 'KORVANE TAHSİLAT'", {3, 3}},
         {"bank transfer", [&] { incoming.SetPosition(0), dm->ReadGelenHavale(incoming); },
-         "SELECT COUNT(*) FROM BANKAHAREKETLERI", 1},
+         "SELECT COUNT(*) FROM BANKAHAREKETLERI", {1, 1}},
         {"warehouse transfer", [&] { transfer.SetPosition(0), dm->ReadDepoHareket(dhtDepoHareket, transfer); },
-         "SELECT COUNT(*) FROM STOKHAREKET WHERE DEPOTRANSFER = 1", 2},
+         "SELECT COUNT(*) FROM STOKHAREKET WHERE DEPOTRANSFER = 1", {2, 4}},
     };
-    // Sent twice: the second time the duplicate test alone.
+    // Sent twice: the second time the duplicate test alone, except for the
+    // warehouse transfer, which is never tested.
     for (int round = 0; round < 2; ++round)
         for (const Case &c : cases) {
             EXPECT_EQ(transactionsDuring(c.import), 1) << c.name << " " << round;
-            EXPECT_EQ(count(QString::fromUtf8(c.written)), c.rows) << c.name << " " << round;
+            EXPECT_EQ(count(QString::fromUtf8(c.written)), c.rows[round]) << c.name << " " << round;
             EXPECT_FALSE(db().inTransaction()) << c.name;
         }
-    EXPECT_EQ(rows("TBLKVONLINEDATA"), 3);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 2);
     EXPECT_EQ(rows("CEKSENET"), 1);
     EXPECT_EQ(rows("KREDIKARTIHAREKET"), 1);
 }
@@ -330,4 +350,210 @@ TEST_F(Collections, TheErpLookupFindsAnAccountRowByKindAndTime)
     EXPECT_FALSE(dm->checkKVBelgeExist(13, 0, 0, at, 0, QString())); // purchases, IDISLEM 5
     EXPECT_FALSE(dm->checkKVBelgeExist(43, 0, 0, at, 0, QString()));
     EXPECT_TRUE(dm->checkKVBelgeExist(1, 0, 0, dt(QDateTime(QDate(2026, 12, 3), QTime(9, 30, 0))), 0, QString()));
+}
+
+// The stock of a refused transfer never moves: the transport must hear of it,
+// or the handheld takes it for sent and never sends it again.
+TEST_F(Collections, ARefusedTransferIsFiledThenRaisedWithNothingOfItLeft)
+{
+    refuse("STOKHAREKET", "NEW.IDSTOK = 2 AND NEW.DEPOTRANSFER = 1", "Stok 2 depolar arasi tasinamaz");
+    // Two lines go in before the third is refused.
+    TStream s = stream(transferHeader(), transferLine(1, 1, 1), transferLine(1, 1, 2), transferLine(2, 3, 3));
+    try {
+        dm->ReadDepoHareket(dhtDepoHareket, s);
+        ADD_FAILURE() << "the refused transfer returned as if booked";
+    } catch (const KvError &e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("Stok 2 depolar arasi tasinamaz"))) << e.message();
+    }
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE DEPOTRANSFER = 1")), 0);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 0);
+    // The import's own failure copy, beside the engine's error file.
+    QStringList copies;
+    for (const QString &f : filesUnder(QStringLiteral("HATA")))
+        if (QString::fromUtf8(home.read(f)).startsWith(QStringLiteral("-- Tarih: 17.12.2026 14:05\r\n-- ")))
+            copies << f;
+    ASSERT_EQ(copies.size(), 1) << files().join(u' ');
+    EXPECT_TRUE(QFileInfo(copies.first()).fileName().startsWith(QLatin1String("5_"))) << copies.first();
+    const QString copy = QString::fromUtf8(home.read(copies.first()));
+    EXPECT_TRUE(copy.contains(QLatin1String("Stok 2 depolar arasi tasinamaz"))) << copy;
+    EXPECT_TRUE(copy.contains(QLatin1String("INSERT INTO STOKHAREKET"))) << copy;
+}
+
+// Two loads of one salesman from two warehouses within one minute, both
+// without prices (total 0): two transfers, both booked, neither tested nor
+// logged.
+TEST_F(Collections, TwoTransfersOfOneSalesmanInOneMinuteAreBothBooked)
+{
+    ASSERT_TRUE(dm->FCheckBelge);
+    TDepoHareketBaslikRec fromCentre = transferHeader(); // 1 -> 2
+    TDepoHareketBaslikRec fromVan = transferHeader();
+    fromVan.DEPOID = 2;
+    fromVan.GIRDEPOID = 1;
+    fromVan.KAYITTARIHI = dt(QDateTime(kDay, QTime(16, 0, 40)));
+    ASSERT_EQ(fromCentre.TUTARI, 0);
+    ASSERT_EQ(fromVan.TUTARI, 0);
+    TStream first = stream(fromCentre, transferLine(1, 1, 4));
+    TStream second = stream(fromVan, transferLine(2, 3, 6));
+    dm->ReadDepoHareket(dhtDepoHareket, first);
+    dm->ReadDepoHareket(dhtDepoHareket, second);
+
+    const DbResult moved =
+        select(QStringLiteral("SELECT IDSTOK, IDDEPO, GIREN, CIKAN FROM STOKHAREKET WHERE DEPOTRANSFER = 1 "
+                              "ORDER BY IDSTOKHAREKET"));
+    ASSERT_EQ(moved.rowCount(), 4);
+    const int expected[4][4] = {{1, 2, 4, 0}, {1, 1, 0, 4}, {2, 1, 6, 0}, {2, 2, 0, 6}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(moved.value(r, c).toDouble(), expected[r][c]) << r << " " << c;
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 0);
+    EXPECT_TRUE(files().filter(QStringLiteral("_MUKERRER_")).isEmpty()) << files().join(u' ');
+}
+
+// Operators look a document's scripts up by these names.
+TEST_F(Collections, BankTransferStatementsAreKeptUnderTheirOwnNames)
+{
+    TStream s = streamOf(bankTransfer(20, 500));
+    dm->ReadGelenHavale(s);
+    ASSERT_EQ(filesUnder(QStringLiteral("RUN")),
+              (QStringList{"SQL/RUN/20261217/5_140509_BANKAHAREKET.SQL", "SQL/RUN/20261217/5_140509_CARIHAREKET.SQL"}));
+    EXPECT_TRUE(QString::fromUtf8(home.read(QStringLiteral("SQL/RUN/20261217/5_140509_BANKAHAREKET.SQL")))
+                    .startsWith(QLatin1String("INSERT INTO BANKAHAREKETLERI")));
+    EXPECT_TRUE(QString::fromUtf8(home.read(QStringLiteral("SQL/RUN/20261217/5_140509_CARIHAREKET.SQL")))
+                    .startsWith(QLatin1String("INSERT INTO CARIHAREKETLER")));
+
+    // The account row refused: filed under its own name, not raised.
+    refuse("CARIHAREKETLER", "NEW.IDISLEM = 10", "Havale hesabi kapali");
+    TStream refused = streamOf(bankTransfer(21, 600));
+    ASSERT_NO_THROW(dm->ReadGelenHavale(refused));
+    EXPECT_EQ(rows("BANKAHAREKETLERI"), 1);
+    const QString filed = QString::fromUtf8(home.read(QStringLiteral("SQL/HATA/20261217/5_140509_CARIHAREKET.SQL")));
+    EXPECT_TRUE(filed.startsWith(QStringLiteral("-- Tarih: 17.12.2026 14:05\r\n-- "))) << files().join(u' ');
+    EXPECT_TRUE(filed.contains(QLatin1String("Havale hesabi kapali"))) << filed;
+    EXPECT_TRUE(filed.contains(QLatin1String("INSERT INTO CARIHAREKETLER"))) << filed;
+    EXPECT_TRUE(files().filter(QStringLiteral("HATA/20261217/5_140509_BANKAHAREKET")).isEmpty()) << files().join(u' ');
+}
+
+// A cheque's three statements are kept in the program folder under fixed
+// names, the next cheque's replacing them; a note's and the transfer's are
+// kept nowhere; cash lines keep their archive copy.
+TEST_F(Collections, ChequeCopiesLieInTheProgramFolderUnderFixedNames)
+{
+    TSenetRec note{};
+    StrToWideArray(u"SN1", note.BELGENO);
+    note.TUTARI = 25;
+    note.VADE = dt(QDateTime(QDate(2027, 3, 1), QTime(0, 0)));
+    TStream s = stream(collectionHeader(4, 375), payment(0, 50), payment(1, 100), payment(1, 200), payment(2, 25),
+                       cheque(u"CK1", 100), cheque(u"CK2", 200), note);
+    dm->ReadCariIslem(0, s);
+    ASSERT_EQ(rows("CEKSENET"), 3);
+
+    const struct {
+        const char *file, *table;
+    } fixed[] = {{"_CEK_CARIHAREKETLER.SQL", "INSERT INTO CARIHAREKETLER"},
+                 {"_CEKSENET.SQL", "INSERT INTO CEKSENET("},
+                 {"_CEK_CEKSENETHAREKET.SQL", "INSERT INTO CEKSENETHAREKET"}};
+    for (const auto &f : fixed) {
+        const QString text = QString::fromUtf8(home.read(QLatin1String(f.file)));
+        EXPECT_TRUE(text.startsWith(QLatin1String(f.table))) << f.file << ": " << text;
+        EXPECT_TRUE(text.contains(QLatin1String("'CK2'"))) << f.file << ": the last cheque's";
+        EXPECT_FALSE(text.contains(QLatin1String("'CK1'"))) << f.file;
+        EXPECT_FALSE(text.contains(QLatin1String("'SN1'"))) << f.file;
+    }
+    // The cash line alone in the archive.
+    const QStringList run = filesUnder(QStringLiteral("RUN"));
+    ASSERT_EQ(run, QStringList{"SQL/RUN/20261217/5_140509.SQL"});
+    EXPECT_TRUE(QString::fromUtf8(home.read(run.first())).contains(QLatin1String("50.0000")));
+
+    // A transfer keeps no copy.
+    TStream transfer = stream(transferHeader(), transferLine(1, 1, 1));
+    dm->ReadDepoHareket(dhtDepoHareket, transfer);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE DEPOTRANSFER = 1")), 2);
+    EXPECT_EQ(filesUnder(QStringLiteral("RUN")), run);
+}
+
+// A duplicate-log row the server refuses: for an invoice, an order, a
+// collection and a bank transfer the error reaches the caller (the engine has
+// filed its own error file), for a visit it is filed and not raised; either
+// way nothing of the document stays.
+TEST_F(Collections, ALogRowThatCannotBeWrittenRaisesExceptForActivities)
+{
+    refuse("TBLKVONLINEDATA", "NEW.PERSONEL = 5", "Kayit defteri kilitli");
+    TFaturaBaslikRec invoice{};
+    invoice.CARIID = 1;
+    invoice.PERSONELID = 5;
+    invoice.TUTARI = 10;
+    invoice.TARIH = dt(QDateTime(kDay, QTime(0, 0)));
+    invoice.KAYITTARIHI = dt(QDateTime(kDay, QTime(10, 0, 0)));
+    TFaturaSatirRec line{};
+    line.STOKID = 1;
+    line.BIRIMID = 1;
+    line.MIKTARI = 1;
+    line.FIYATI = 10;
+    StrToShortWideArray(u"ADET", line.BIRIM);
+    TZiyaretRec visit{};
+    visit.PERSONEL = 5;
+    visit.CARIID = 1;
+    visit.TARIH = dt(QDateTime(kDay, QTime(10, 5, 0)));
+    StrToWideArray(u"Ziyaret notu", visit.ACIKLAMA);
+    TStream sale = stream(invoice, line), order = stream(invoice, line);
+    TStream collection = stream(collectionHeader(1, 50), payment(0, 50));
+    TStream incoming = streamOf(bankTransfer(20, 500));
+    TStream call = streamOf(visit);
+
+    struct Case {
+        const char *name;
+        std::function<void()> import;
+        bool raises;
+    };
+    const Case cases[] = {
+        {"sales invoice", [&] { dm->ReadFatura(ftSatis, sale); }, true},
+        {"order", [&] { dm->ReadFatura(ftAlinanSiparis, order); }, true},
+        {"collection", [&] { dm->ReadCariIslem(0, collection); }, true},
+        {"bank transfer", [&] { dm->ReadGelenHavale(incoming); }, true},
+        {"visit", [&] { dm->ReadZiyaret(call); }, false},
+    };
+    for (const Case &c : cases) {
+        const qsizetype copiesBefore = files().filter(QStringLiteral("/HATA/")).filter(QStringLiteral("/5_")).size();
+        QString message;
+        try {
+            c.import();
+        } catch (const KvError &e) {
+            message = e.message();
+        }
+        EXPECT_EQ(message.contains(QLatin1String("Kayit defteri kilitli")), c.raises) << c.name << ": " << message;
+        EXPECT_EQ(files().filter(QStringLiteral("/HATA/")).filter(QStringLiteral("/5_")).size() - copiesBefore,
+                  c.raises ? 0 : 1)
+            << c.name << ": " << files().join(u' ');
+        EXPECT_FALSE(db().inTransaction()) << c.name;
+    }
+    EXPECT_EQ(rows("ALISSATIS"), 0);
+    EXPECT_EQ(rows("BANKAHAREKETLERI"), 0);
+    EXPECT_EQ(rows("TBLKVZIYARET"), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CARIHAREKETLER WHERE IDCARIHAREKET > 4")), 0);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 0);
+}
+
+// A statement the ERP refuses while its archive copy cannot be written
+// either: the user is told both, the server's reason and the file's.
+TEST_F(Collections, ARefusedStatementWhoseCopyCannotBeWrittenReportsBothReasons)
+{
+    refuse("CARIHAREKETLER", "NEW.IDISLEM = 10", "Havale hesabi kapali");
+    // Today's archive folder is one where no file can be made, even by the
+    // system's administrator.
+    ASSERT_TRUE(QDir().mkpath(home.file(QStringLiteral("SQL/RUN"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc"), home.file(QStringLiteral("SQL/RUN/20261217"))));
+    TStream s = streamOf(bankTransfer(20, 500));
+    QString message;
+    try {
+        dm->ReadGelenHavale(s);
+        ADD_FAILURE() << "returned as if booked";
+    } catch (const KvError &e) {
+        message = e.message();
+    }
+    EXPECT_TRUE(message.contains(QLatin1String("Havale hesabi kapali"))) << message;
+    EXPECT_TRUE(message.contains(QStringLiteral("Dosya yazılamadı"))) << message;
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(rows("BANKAHAREKETLERI"), 0);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 0);
 }

@@ -245,25 +245,16 @@ MemoryStream transfer(std::initializer_list<TDepoHareketSatirRec> lines)
     return document(depoBaslik(), lines);
 }
 
-// A transfer's duplicate test and log row (kept so that a transport retry
-// does not move the stock twice): module 18, the salesman, no customer (the
-// receiving warehouse is none), the record time and the total.
-const QString kTransferCheck = QStringLiteral(
-    "SET DATEFORMAT DMY  Declare @T DateTime  Set @T = '15.12.2026 08:00' Select Count(*) from TBLKVONLINEDATA WHERE "
-    " MODUL = 18 AND  PERSONEL = 12 AND  CARIID = 0 AND  CONVERT(VARCHAR, TARIH, 100) = CONVERT(VARCHAR, @T, 100) AND "
-    " TUTAR = 40.0000");
-const QString kTransferRow = QStringLiteral("SET DATEFORMAT DMY  INSERT INTO TBLKVONLINEDATA(MODUL, PERSONEL, CARIID, "
-                                            "TARIH, TUTAR, ISTIYOR)  VALUES(18,12,0,'15.12.2026 08:00:00:000',40.0000,0)");
-
-TEST_F(CodesImports, StandardTransferIsTheExactScriptWithItsLogRow)
+// A transfer is run as it is built: no duplicate test before it, no log row
+// in it, no archive file of its own.
+TEST_F(CodesImports, StandardTransferIsTheExactScriptAlone)
 {
     Codes &k = make("[CODES]\r\nMARKET=0\r\nUSER=7\r\n");
+    ASSERT_TRUE(k.dm->FCheckBelge);
     MemoryStream S = transfer({depoSatir(30, 31, 4)});
     k.dm->ReadDepoHareket(dhtDepoHareket, S);
-    ASSERT_EQ(k.sent().size(), 2);
-    EXPECT_EQ(k.sent()[0], kTransferCheck);
-    EXPECT_EQ(k.sent()[1], ScriptText(kStandardTransfer) + kTransferRow + QStringLiteral("\r\n"));
-    EXPECT_TRUE(k.files().isEmpty()) << k.files().join(u' ').toStdString(); // no archive of its own
+    EXPECT_EQ(k.sent(), QStringList{ScriptText(kStandardTransfer)});
+    EXPECT_TRUE(k.files().isEmpty()) << k.files().join(u' ').toStdString();
 }
 
 TEST_F(CodesImports, TransferWithCheckBelgeOffIsNeitherTestedNorLogged)
@@ -309,14 +300,28 @@ TEST_F(CodesImports, TransferNeedsAHeaderAndOneWholeLine)
     EXPECT_TRUE(k.sent().isEmpty());
 }
 
-TEST_F(CodesImports, DuplicateTransferIsSetAsideAndNotRun)
+// Two loads of one salesman from two warehouses within one minute, both
+// without prices (total 0), are two transfers: both booked, even when the
+// duplicate log holds one like them.
+TEST_F(CodesImports, TwoTransfersOfOneSalesmanInOneMinuteAreBothBooked)
 {
-    Codes &k = make();
-    k.db->answer(kTransferCheck, {QStringLiteral("N")}, {{1}});
-    MemoryStream S = transfer({depoSatir(30, 31, 4)});
-    k.dm->ReadDepoHareket(dhtDepoHareket, S);
-    EXPECT_EQ(k.sent().size(), 1);
-    EXPECT_FALSE(k.file(QStringLiteral("12_140509_MUKERRER_DEPOHAREKET.SQL")).isEmpty()) << k.files().join(u' ');
+    Codes &k = make("[CODES]\r\nMARKET=0\r\nUSER=7\r\n");
+    ASSERT_TRUE(k.dm->FCheckBelge);
+    k.everyCountFindsOne();
+    TDepoHareketBaslikRec fromCentre = depoBaslik(1, 4), fromVan = depoBaslik(4, 1);
+    fromCentre.TUTARI = fromVan.TUTARI = 0;
+    fromVan.KAYITTARIHI = testkit::documents::at(2026, 12, 15, 8, 0, 40);
+    MemoryStream first = document(fromCentre, {depoSatir(30, 31, 4)});
+    MemoryStream second = document(fromVan, {depoSatir(30, 31, 4)});
+    k.dm->ReadDepoHareket(dhtDepoHareket, first);
+    k.dm->ReadDepoHareket(dhtDepoHareket, second);
+    // From warehouse 4 into 1: the branch and the receiving warehouse swap.
+    QStringList back = kStandardTransfer;
+    back.replaceInStrings(QStringLiteral("Set @SubeId = 1"), QStringLiteral("Set @SubeId = 4"));
+    back.replaceInStrings(QStringLiteral("'15.12.2026', 4, 41,"), QStringLiteral("'15.12.2026', 1, 41,"));
+    ASSERT_NE(back, kStandardTransfer);
+    EXPECT_EQ(k.sent(), (QStringList{ScriptText(kStandardTransfer), ScriptText(back)}));
+    EXPECT_TRUE(k.files().filter(QStringLiteral("_MUKERRER_")).isEmpty()) << k.files().join(u' ');
 }
 
 TEST_F(CodesImports, FailingTransferRaisesToTheCallerAfterTheEnginesFiles)
@@ -353,10 +358,7 @@ TEST_F(CodesImports, RequestBecomesATransferFromTheRequestWarehouse)
     EXPECT_EQ(k.sent()[1], kTalepDetay);
     QStringList expected = kStandardTransfer;
     expected.replaceInStrings(QStringLiteral("N'DH-7'"), QStringLiteral("N''"));
-    EXPECT_EQ(k.sent()[2], ScriptText(expected)
-                               + QStringLiteral("SET DATEFORMAT DMY  INSERT INTO TBLKVONLINEDATA(MODUL, PERSONEL, "
-                                                "CARIID, TARIH, TUTAR, ISTIYOR)  VALUES(18,12,0,'17.12.2026 "
-                                                "14:05:09:000',40.0000,0)\r\n"));
+    EXPECT_EQ(k.sent()[2], ScriptText(expected));
 }
 
 // Two requests of one salesman converted within a minute with the same
@@ -378,10 +380,12 @@ TEST_F(CodesImports, RequestsAreNeverTakenForDuplicatesOfOneAnother)
     EXPECT_TRUE(k.sent().filter(QStringLiteral("Count(*)")).isEmpty()) << k.sent().join(u'\n');
     EXPECT_TRUE(k.file(QStringLiteral("_MUKERRER_DEPOHAREKET.SQL")).isEmpty()) << k.files().join(u' ');
 
-    // A transfer from the handheld still meets the duplicate test.
+    // Nor is a transfer from the handheld.
     MemoryStream S = transfer({depoSatir(30, 31, 4)});
     k.dm->ReadDepoHareket(dhtDepoHareket, S);
-    EXPECT_FALSE(k.file(QStringLiteral("12_140509_MUKERRER_DEPOHAREKET.SQL")).isEmpty()) << k.files().join(u' ');
+    EXPECT_EQ(k.sent().filter(QRegularExpression(QStringLiteral("^Set DateFormat DMY"))).size(), 3);
+    EXPECT_TRUE(k.sent().filter(QStringLiteral("Count(*)")).isEmpty()) << k.sent().join(u'\n');
+    EXPECT_TRUE(k.file(QStringLiteral("_MUKERRER_DEPOHAREKET.SQL")).isEmpty()) << k.files().join(u' ');
 }
 
 TEST_F(CodesImports, RequestWithoutLinesDoesNothing)

@@ -23,17 +23,6 @@ const QString kTalepBaslik = QStringLiteral(
     "LEFT OUTER JOIN LG_001_03_TBLPERSONELHELPER P ON P.PERSONEL = B.PLASIYER  WHERE B.ID = 9");
 const QString kTalepDetay = QStringLiteral("Select T.*  from LG_001_03_TBLTALEPDETAY T  WHERE BASLIKID = 9");
 
-// A transfer's duplicate test and log row (kept so that a transport retry
-// does not move the stock twice): module 18, the salesman, no customer (the
-// receiving warehouse is none), the record time and the total.
-const QString kTransferCheck = QStringLiteral(
-    "SET DATEFORMAT DMY  Declare @T DateTime  Set @T = '15.12.2026 08:00' Select Count(*) from LG_001_TBLKVONLINEDATA "
-    "WHERE  MODUL = 18 AND  PERSONEL = 12 AND  CARIID = 0 AND  CONVERT(VARCHAR, TARIH, 100) = CONVERT(VARCHAR, @T, 100) "
-    "AND  TUTAR = 40.0000");
-const QString kTransferRow = QStringLiteral(
-    "SET DATEFORMAT DMY  INSERT INTO LG_001_TBLKVONLINEDATA(MODUL, PERSONEL, CARIID, TARIH, TUTAR, ISTIYOR)  "
-    "VALUES(18,12,0,'15.12.2026 08:00:00:000',40.0000,0)");
-
 class LogoTransfer : public LogoTest {};
 
 TEST_F(LogoTransfer, TwoProductsMakeOneFicheWithFourLinesLinkedByItsOwnKey)
@@ -45,10 +34,9 @@ TEST_F(LogoTransfer, TwoProductsMakeOneFicheWithFourLinesLinkedByItsOwnKey)
     MemoryStream S = transfer({a, depoSatir(40, 41, 1.5)});
     k.dm->ReadDepoHareket(dhtDepoHareket, S);
 
-    ASSERT_EQ(k.sent().size(), 2);
-    // A transport retry is found in the duplicate log before anything is written.
-    EXPECT_EQ(k.sent()[0], kTransferCheck);
-    const QStringList lines = k.sent()[1].split(QStringLiteral("\r\n"));
+    // No duplicate test before it.
+    ASSERT_EQ(k.sent().size(), 1);
+    const QStringList lines = k.sent()[0].split(QStringLiteral("\r\n"));
     EXPECT_TRUE(lines.contains(QStringLiteral(
         "Set @BelgeNo = 'KV' + REPLICATE('0', 14 - DataLength (Convert(VarChar(14), @LogicalRef) )) + "
         "Convert(VarChar(14), @LogicalRef)")));
@@ -72,8 +60,8 @@ TEST_F(LogoTransfer, TwoProductsMakeOneFicheWithFourLinesLinkedByItsOwnKey)
     EXPECT_TRUE(stlines[1][1].contains(QLatin1String(", 3, @FisRef, @SiraNo,")));
     EXPECT_EQ(lines.filter(QStringLiteral("Set @SiraNo")),
               (QStringList{"Set @SiraNo = 1", "Set @SiraNo = @SiraNo + 1", "Set @SiraNo = @SiraNo + 1"}));
-    EXPECT_TRUE(k.sent()[1].endsWith(QStringLiteral("\r\n") + kTransferRow + QStringLiteral("\r\n")));
-    EXPECT_FALSE(k.file(QStringLiteral("_DEPOHAREKET.SQL")).isEmpty()) << k.files().join(u' ').toStdString();
+    EXPECT_FALSE(k.sent()[0].contains(QLatin1String("TBLKVONLINEDATA"))) << "no log row";
+    EXPECT_FALSE(k.file(QStringLiteral("12_140509_DEPOHAREKET.SQL")).isEmpty()) << k.files().join(u' ').toStdString();
 }
 
 // The transfer runs directly, never through the transport's handler; with
@@ -112,14 +100,34 @@ TEST_F(LogoTransfer, OlderLayoutDrawsItsKeysUnderLock)
     EXPECT_TRUE(fiche[0][1].startsWith(QLatin1String("VALUES(@LogicalRef, 3, 25, 2,")));
 }
 
-TEST_F(LogoTransfer, RetryIsNotBookedTwiceAndAFailureReachesTheCaller)
+// Two loads of one salesman from two warehouses within one minute, both
+// without prices (total 0), are two transfers: both booked, even when the
+// duplicate log holds one like them. A failure reaches the caller.
+TEST_F(LogoTransfer, TwoTransfersOfOneSalesmanInOneMinuteAreBothBookedAndAFailureReachesTheCaller)
 {
     Logo &k = make();
-    k.db->answer(kTransferCheck, {"SAYAC"}, {{1}});
-    MemoryStream S = transfer({depoSatir(30, 31, 4)});
-    k.dm->ReadDepoHareket(dhtDepoHareket, S);
-    EXPECT_EQ(k.sent().size(), 1);
-    EXPECT_FALSE(k.file(QStringLiteral("_MUKERRER_DEPOHAREKET.SQL")).isEmpty()) << k.files().join(u' ').toStdString();
+    ASSERT_TRUE(k.dm->FCheckBelge);
+    k.everyCountFindsOne();
+    TDepoHareketBaslikRec fromCentre = depoBaslik(1, 4), fromVan = depoBaslik(4, 1);
+    fromCentre.TUTARI = fromVan.TUTARI = 0;
+    fromVan.KAYITTARIHI = testkit::documents::at(2026, 12, 15, 8, 0, 40);
+    MemoryStream first = transfer({depoSatir(30, 31, 4)}, fromCentre);
+    MemoryStream second = transfer({depoSatir(30, 31, 4)}, fromVan);
+    k.dm->ReadDepoHareket(dhtDepoHareket, first);
+    k.dm->ReadDepoHareket(dhtDepoHareket, second);
+    ASSERT_EQ(k.sent().size(), 2) << k.sent().join(u'\n').toStdString();
+    // The two scripts differ in their warehouses and their record time alone.
+    QString back = k.sent()[0];
+    back.replace(QStringLiteral("\r\nSet @CikisDepo = 1\r\nSet @GirisDepo = 4\r\n"),
+                 QStringLiteral("\r\nSet @CikisDepo = 4\r\nSet @GirisDepo = 1\r\n"));
+    back.replace(QStringLiteral("Set @FaturaTarihi = '15.12.2026 08:00:00'"),
+                 QStringLiteral("Set @FaturaTarihi = '15.12.2026 08:00:40'"));
+    ASSERT_NE(back, k.sent()[0]);
+    EXPECT_EQ(k.sent()[1], back);
+    EXPECT_TRUE(k.sent()[0].startsWith(QLatin1String("Set DateFormat DMY\r\n")));
+    EXPECT_FALSE(k.sent().join(u'\n').contains(QLatin1String("TBLKVONLINEDATA")));
+    EXPECT_TRUE(k.files().filter(QStringLiteral("_MUKERRER_")).isEmpty()) << k.files().join(u' ').toStdString();
+    EXPECT_EQ(k.files().filter(QStringLiteral("/12_140509_DEPOHAREKET")).size(), 2) << k.files().join(u' ').toStdString();
 
     Logo &f = make();
     f.db->failWhen = [](const QString &sql) {
@@ -141,10 +149,7 @@ TEST_F(LogoTransfer, RequestBecomesATransferIntoTheSalesmansWarehouse)
     ASSERT_EQ(k.sent().size(), 3);
     EXPECT_EQ(k.sent()[0], kTalepBaslik);
     EXPECT_EQ(k.sent()[1], kTalepDetay);
-    EXPECT_TRUE(k.sent()[2].endsWith(
-        QStringLiteral("\r\nSET DATEFORMAT DMY  INSERT INTO LG_001_TBLKVONLINEDATA(MODUL, PERSONEL, CARIID, TARIH, TUTAR, "
-                       "ISTIYOR)  VALUES(18,12,0,'17.12.2026 14:05:09:000',40.0000,0)\r\n")))
-        << k.sent()[2];
+    EXPECT_FALSE(k.sent()[2].contains(QLatin1String("TBLKVONLINEDATA"))) << k.sent()[2];
     const QStringList lines = k.sent()[2].split(QStringLiteral("\r\n"));
     EXPECT_TRUE(lines.contains(QStringLiteral("Set @CikisDepo = 0")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Set @GirisDepo = 4")));

@@ -448,12 +448,55 @@ TEST_F(MikroImports, TransferWritesMovementsAndTheWaybillRow)
         EXPECT_TRUE(k.file(QStringLiteral("_DEPOHAREKET.SQL")).contains(QStringLiteral("/2_")) ||
                     QFileInfo(k.file(QStringLiteral("_DEPOHAREKET.SQL"))).fileName().startsWith(QStringLiteral("2_")))
             << k.file(QStringLiteral("_DEPOHAREKET.SQL")).toStdString();
-        EXPECT_TRUE(sent.join(u'\n').contains(QStringLiteral("MODUL = 18")));
-        // The log row: module 18, the salesman, no customer (a warehouse is
-        // none), the record time and the total.
-        EXPECT_TRUE(sent.join(u'\n').contains(
-            QStringLiteral("\r\nSET DATEFORMAT DMY  INSERT INTO TBLKVONLINEDATA(MODUL, PERSONEL, CARIID, TARIH, TUTAR, "
-                           "ISTIYOR)  VALUES(18,12,0,'15.12.2026 08:00:00:000',40.0000,0)\r\n")));
+        // No duplicate test and no log row.
+        EXPECT_FALSE(sent.join(u'\n').contains(QStringLiteral("TBLKVONLINEDATA"))) << sent.join(u'\n').toStdString();
+        c->expectSound();
+        c.reset();
+    }
+}
+
+// Two loads of one salesman from two warehouses within one minute, both
+// without prices (total 0), are two transfers: both booked, even when the
+// duplicate log holds one like them.
+TEST_F(MikroImports, TwoTransfersOfOneSalesmanInOneMinuteAreBothBooked)
+{
+    for (const QByteArray version : {"15", "16"}) {
+        SCOPED_TRACE(version.constData());
+        Mikro &k = make(settingsFor(version));
+        ASSERT_TRUE(k.dm->FCheckBelge);
+        k.everyCountFindsOne();
+        const auto send = [&](int from, int to, int second) {
+            TDepoHareketBaslikRec h = doc::depoBaslik(from, to);
+            h.TUTARI = 0;
+            h.KAYITTARIHI = doc::at(2026, 12, 15, 8, 0, second);
+            TDepoHareketSatirRec l = doc::depoSatir(21, 1, 3);
+            StrToShortWideArray(u"ADET", l.BIRIM);
+            MemoryStream S;
+            doc::put(S, h);
+            doc::put(S, l);
+            S.SetPosition(0);
+            k.dm->ReadDepoHareket(dhtDepoHareket, S);
+        };
+        send(2, 5, 0);
+        send(5, 2, 40);
+        const QStringList scripts = k.sent().filter(QStringLiteral("INSERT INTO STOK_HAREKETLERI"));
+        ASSERT_EQ(scripts.size(), 2) << k.sent().join(u'\n').toStdString();
+        EXPECT_FALSE(k.sent().join(u'\n').contains(QLatin1String("TBLKVONLINEDATA")));
+        EXPECT_TRUE(k.files().filter(QStringLiteral("_MUKERRER_")).isEmpty()) << k.files().join(u' ').toStdString();
+        // The second is the first with its warehouses swapped.
+        const auto warehouse = [&](const char *which, int id) {
+            const QString mapped = QStringLiteral("(SELECT DATA FROM TBLKVDEPODATA WHERE ID = %1)").arg(id);
+            return QStringLiteral("\r\nSet @%1 = ").arg(QLatin1String(which))
+                   + (version == "15" ? mapped
+                                      : QStringLiteral("(SELECT dep_no FROM DEPOLAR WHERE dep_Guid = ") + mapped + u')')
+                   + QStringLiteral("\r\n");
+        };
+        QString back = scripts[0];
+        ASSERT_TRUE(back.contains(warehouse("CikisDepo", 2))) << back.toStdString();
+        ASSERT_TRUE(back.contains(warehouse("GirisDepo", 5))) << back.toStdString();
+        back.replace(warehouse("CikisDepo", 2), warehouse("CikisDepo", 5))
+            .replace(warehouse("GirisDepo", 5), warehouse("GirisDepo", 2));
+        EXPECT_EQ(scripts[1], back);
         c->expectSound();
         c.reset();
     }
