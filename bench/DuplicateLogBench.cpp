@@ -19,6 +19,7 @@
 //
 //   source /tmp/ci-db/env.sh; build-rel/bench/duplog_bench [log rows] [invoices]
 // Figures mean something only from an optimised build (Release).
+#include "BenchInvoice.h"
 #include "FirebirdIsql.h"
 
 #include "FixedText.h"
@@ -151,35 +152,11 @@ int main(int argc, char **argv)
         if (logged != logRows || active != 1)
             return 1;
 
-        TFaturaBaslikRec h{};
-        h.CARIID = 1;
-        h.PERSONELID = 5;
-        h.DEPOID = 1;
-        h.TARIH = DateTimeConv::fromDateTime(QDateTime(QDate(2026, 12, 16), QTime(0, 0)));
-        TFaturaSatirRec l{};
-        l.STOKID = 1;
-        l.BIRIMID = 1;
-        l.MIKTARI = 2;
-        l.KDV = 18;
-        l.FIYATI = 100;
-        StrToShortWideArray(u"ADET", l.BIRIM);
-        const auto invoice = [&](int n) {
-            // A minute apart, so the duplicate log takes none for a copy.
-            h.KAYITTARIHI = DateTimeConv::fromDateTime(QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addSecs(60LL * n));
-            h.TUTARI = 2000 + n;
-            TStream S;
-            S.WriteRecord(h);
-            for (int k = 1; k <= 10; ++k) {
-                l.SIRANO = k;
-                S.WriteRecord(l);
-            }
-            return S;
-        };
         const auto importInto = [&](Tkv4m1ADM &dm, int from, int to) {
             QElapsedTimer c;
             c.start();
             for (int n = from; n < to; ++n) {
-                TStream S = invoice(n);
+                TStream S = benchfb::tenLineInvoice(n);
                 dm.ReadFatura(ftSatis, S);
             }
             return c.nsecsElapsed() / 1e6;

@@ -17,6 +17,7 @@
 //   source /tmp/ci-db/env.sh; build/bench/fourm1a_bench [customers] [invoices] [page size]
 // Figures mean something only from an optimised build (Release).
 #include "BarePages.h"
+#include "BenchInvoice.h"
 #include "FirebirdIsql.h"
 #include "IncomingRecords.h"
 #include "RoundTripProxy.h"
@@ -168,29 +169,9 @@ int main(int argc, char **argv)
         if (exported != bareRows || read == 0)
             rc = 1;
 
-        TFaturaBaslikRec h{};
-        h.CARIID = 1;
-        h.PERSONELID = 5;
-        h.DEPOID = 1;
-        h.TARIH = DateTimeConv::fromDateTime(QDateTime(QDate(2026, 12, 16), QTime(0, 0)));
-        TFaturaSatirRec l{};
-        l.STOKID = 1;
-        l.BIRIMID = 1;
-        l.MIKTARI = 2;
-        l.KDV = 18;
-        l.FIYATI = 100;
-        StrToShortWideArray(u"ADET", l.BIRIM);
         const auto importInvoices = [&](int from, int to) {
             for (int n = from; n < to; ++n) {
-                // A minute apart, so the duplicate log takes none for a copy.
-                h.KAYITTARIHI = DateTimeConv::fromDateTime(QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addSecs(60LL * n));
-                h.TUTARI = 2000 + n;
-                TStream s;
-                s.WriteRecord(h);
-                for (int k = 1; k <= 10; ++k) {
-                    l.SIRANO = k;
-                    s.WriteRecord(l);
-                }
+                TStream s = benchfb::tenLineInvoice(n);
                 dm->ReadFatura(ftSatis, s);
             }
         };
