@@ -163,23 +163,10 @@ TEST_F(SettingsForms, CreditCardAndDueDateSettings)
 }
 
 namespace {
-// A connector of the test's own on a SQLite database in the program folder.
-class SqliteConnector : public TkvUniversalDataMod {
+// The forms' SQLite connector, with requests and visits of its own.
+class SqliteConnector : public SqliteFormsConnector {
 public:
-    explicit SqliteConnector(QObject *owner = nullptr) : TkvUniversalDataMod(owner) {}
-    void ConnectToDB() override
-    {
-        DbConnectionSettings s;
-        s.serverType = ssSQLite;
-        s.database = ExeDir() + QStringLiteral("ERP.sqlite");
-        openConnection(s);
-    }
-    QString SelectPersonelSQL() override
-    {
-        return QStringLiteral("SELECT 5 AS KARTNO, 'Mehmet Öztürk' AS ADSOYAD UNION ALL SELECT 6, 'Ali Kaya'");
-    }
-    QString SelectKasaSQL() override { return QStringLiteral("SELECT 1 AS IND, 'K01' AS SUBEADI, 'Merkez Kasa' AS KASAADI"); }
-    QString SelectDepoSQL() override { return QStringLiteral("SELECT 1 AS IND, 'MERKEZ' AS DEPOKODU, 'Merkez Depo' AS DEPOADI"); }
+    explicit SqliteConnector(QObject *owner = nullptr) : SqliteFormsConnector(owner) {}
     // Requests; the conversion is the contract's, which makes no transfer.
     QString talepBaslikSQL() override { return QStringLiteral("SELECT ID, SENDSERVER, TARIH, 'Ali' AS ADSOYAD FROM TBLTALEPBASLIK"); }
     QString talepDetaySQL() override { return QStringLiteral("SELECT MIKTAR, 'Çay' AS CINSI, 'KOLİ' AS BIRIMADI FROM TBLTALEPDETAY"); }

@@ -18,6 +18,26 @@ public:
     ~ProgramConnector() { kvUniversalDataMod = nullptr; }
 };
 
+// A connector of the test's own on a SQLite database in the program folder,
+// with the salesmen, cash desks and warehouses the forms' look-ups list.
+class SqliteFormsConnector : public TkvUniversalDataMod {
+public:
+    explicit SqliteFormsConnector(QObject *owner = nullptr) : TkvUniversalDataMod(owner) {}
+    void ConnectToDB() override
+    {
+        DbConnectionSettings s;
+        s.serverType = ssSQLite;
+        s.database = ExeDir() + QStringLiteral("ERP.sqlite");
+        openConnection(s);
+    }
+    QString SelectPersonelSQL() override
+    {
+        return QStringLiteral("SELECT 5 AS KARTNO, 'Mehmet Öztürk' AS ADSOYAD UNION ALL SELECT 6, 'Ali Kaya'");
+    }
+    QString SelectKasaSQL() override { return QStringLiteral("SELECT 1 AS IND, 'K01' AS SUBEADI, 'Merkez Kasa' AS KASAADI"); }
+    QString SelectDepoSQL() override { return QStringLiteral("SELECT 1 AS IND, 'MERKEZ' AS DEPOKODU, 'Merkez Depo' AS DEPOADI"); }
+};
+
 // A main window for the forms that read the settings file.
 class SettingsMainWindow : public TBaseMainForm {
 public:

@@ -21,25 +21,6 @@
 
 namespace {
 
-// A connector of the test's own on a SQLite database in the program folder.
-class RuleGridConnector : public TkvUniversalDataMod {
-public:
-    explicit RuleGridConnector(QObject *owner = nullptr) : TkvUniversalDataMod(owner) {}
-    void ConnectToDB() override
-    {
-        DbConnectionSettings s;
-        s.serverType = ssSQLite;
-        s.database = ExeDir() + QStringLiteral("ERP.sqlite");
-        openConnection(s);
-    }
-    QString SelectPersonelSQL() override
-    {
-        return QStringLiteral("SELECT 5 AS KARTNO, 'Mehmet Öztürk' AS ADSOYAD UNION ALL SELECT 6, 'Ali Kaya'");
-    }
-    QString SelectKasaSQL() override { return QStringLiteral("SELECT 1 AS IND, 'K01' AS SUBEADI, 'Merkez Kasa' AS KASAADI"); }
-    QString SelectDepoSQL() override { return QStringLiteral("SELECT 1 AS IND, 'MERKEZ' AS DEPOKODU, 'Merkez Depo' AS DEPOADI"); }
-};
-
 // One of the three forms: its table, a text cell and a number cell of a row,
 // and the stored row every case starts from.
 struct RuleForm {
@@ -109,7 +90,7 @@ protected:
     void SetUp() override
     {
         cxStrs::SetTurkishStrings(); // as the program does at start
-        dm.reset(TkvUniversalDataMod::Create<RuleGridConnector>());
+        dm.reset(TkvUniversalDataMod::Create<SqliteFormsConnector>());
         dm->ConnectToDB();
         dm->setCommandLineArguments({QStringLiteral("-U")});
         dm->checkExtraTable();
@@ -162,7 +143,7 @@ protected:
 
     TempProgramFolder home;
     DisplaySeparators separators;
-    std::unique_ptr<RuleGridConnector> dm;
+    std::unique_ptr<SqliteFormsConnector> dm;
     std::unique_ptr<ProgramConnector> program;
     std::unique_ptr<TminiDialog> form;
 };
@@ -361,7 +342,7 @@ TEST(RuleGridListEditors, EscapeInALookupOrAChoiceUndoesThatCellAlone)
     cxStrs::SetTurkishStrings();
     TempProgramFolder home;
     RecordingMessages messages;
-    std::unique_ptr<RuleGridConnector> dm(TkvUniversalDataMod::Create<RuleGridConnector>());
+    std::unique_ptr<SqliteFormsConnector> dm(TkvUniversalDataMod::Create<SqliteFormsConnector>());
     dm->ConnectToDB();
     dm->setCommandLineArguments({QStringLiteral("-U")});
     dm->checkExtraTable();
