@@ -307,23 +307,12 @@ TEST(MiniForm, GridExportsAskBeforeReplacingAFile)
     existing(QStringLiteral("liste.2024.txt"));
 
     // A bare name: the dialog's own question, answered "No"; then cancelled.
-    QString shown, question;
-    bool stillOpen = false;
-    whenModal<QFileDialog>([&](QFileDialog *d) {
-        shown = shownFolder(d);
-        whenModal<QMessageBox>([&](QMessageBox *box) {
-            question = box->text();
-            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
-        });
-        typeFileName(d, QStringLiteral("liste"));
-        stillOpen = d->isVisible();
-        if (d->isVisible())
-            d->reject();
-    });
+    SaveDialogAnswer bare;
+    answerSaveDialog(bare, QStringLiteral("liste"), QMessageBox::No);
     asText->trigger();
-    EXPECT_EQ(shown, folders.home()) << "working folder: " << folders.work().toStdString();
-    EXPECT_TRUE(question.contains(QStringLiteral("liste.txt"))) << question.toStdString();
-    EXPECT_TRUE(stillOpen) << "after No the dialog stays for another name";
+    EXPECT_EQ(bare.shownFolder, folders.home()) << "working folder: " << folders.work().toStdString();
+    EXPECT_TRUE(bare.question.contains(QStringLiteral("liste.txt"))) << bare.question.toStdString();
+    EXPECT_TRUE(bare.stillOpen) << "after No the dialog stays for another name";
     EXPECT_EQ(contents(QStringLiteral("liste.txt")), old);
 
     // Another extension: asked again for the name written; "Hayır", then "Evet".

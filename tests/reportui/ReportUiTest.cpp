@@ -352,23 +352,12 @@ TEST_F(ReportUiTest, TheExportAsksBeforeReplacingTheFileWithTheFormatsExtension)
         if (!asPdf)
             return int(QDialog::Rejected);
         for (const auto button : {QMessageBox::No, QMessageBox::Yes}) {
-            QString shown, question;
-            bool stillOpen = false;
-            whenModal<QFileDialog>([&](QFileDialog *d) {
-                shown = shownFolder(d);
-                whenModal<QMessageBox>([&](QMessageBox *box) {
-                    question = box->text();
-                    QTest::mouseClick(box->button(button), Qt::LeftButton);
-                });
-                typeFileName(d, QStringLiteral("rapor"));
-                stillOpen = d->isVisible();
-                if (d->isVisible())
-                    d->reject();
-            });
+            SaveDialogAnswer answer;
+            answerSaveDialog(answer, QStringLiteral("rapor"), button);
             asPdf->trigger();
-            EXPECT_EQ(shown, folders.home()) << "working folder: " << folders.work().toStdString();
-            EXPECT_TRUE(question.contains(QStringLiteral("rapor.pdf"))) << question.toStdString();
-            EXPECT_EQ(stillOpen, button == QMessageBox::No);
+            EXPECT_EQ(answer.shownFolder, folders.home()) << "working folder: " << folders.work().toStdString();
+            EXPECT_TRUE(answer.question.contains(QStringLiteral("rapor.pdf"))) << answer.question.toStdString();
+            EXPECT_EQ(answer.stillOpen, button == QMessageBox::No);
             EXPECT_EQ(contents() == "eski", button == QMessageBox::No);
         }
         return int(QDialog::Accepted);

@@ -6,12 +6,14 @@
 // fail); an action leaves no dialog of its open.
 #include "FileDialogs.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +66,31 @@ inline void typeFileName(QFileDialog *dialog, const QString &name)
     if (QCompleter *completer = edit->completer(); completer && completer->popup()->isVisible())
         completer->popup()->hide();
     QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// What a save dialog did when a name was typed into it and the question
+// about an existing file was answered.
+struct SaveDialogAnswer {
+    QString shownFolder; // where the dialog opened
+    QString question;    // the question asked, empty when none was
+    bool stillOpen = false;
+};
+
+// Answers the next file dialog: types the name, answers the question about an
+// existing file with the button, and closes a dialog left open afterwards.
+inline void answerSaveDialog(SaveDialogAnswer &answer, const QString &name, QMessageBox::StandardButton button)
+{
+    whenModal<QFileDialog>([&answer, name, button](QFileDialog *d) {
+        answer.shownFolder = shownFolder(d);
+        whenModal<QMessageBox>([&answer, button](QMessageBox *box) {
+            answer.question = box->text();
+            QTest::mouseClick(box->button(button), Qt::LeftButton);
+        });
+        typeFileName(d, name);
+        answer.stillOpen = d->isVisible();
+        if (d->isVisible())
+            d->reject();
+    });
 }
 
 // A home folder and a working folder of the test's own, and no folder used
