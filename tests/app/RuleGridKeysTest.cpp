@@ -59,8 +59,13 @@ const RuleForm kForms[] = {
 // The program's real message dialog, closed by its last button as soon as it
 // shows; every message is counted, and the remark line is read as the panel
 // draws it.
+// It shows the test's messages while it lives.
 class ClosingDialogSink : public DialogMessageSink {
 public:
+    ClosingDialogSink() { MessageSink::install(this); }
+    ~ClosingDialogSink() override { MessageSink::install(nullptr); }
+    ClosingDialogSink(const ClosingDialogSink &) = delete;
+    ClosingDialogSink &operator=(const ClosingDialogSink &) = delete;
     int Show(const TaskMessage &message) override
     {
         ++shown;
@@ -252,10 +257,6 @@ TEST_P(RuleGridKeys, OneEscapeKeepsWhatTheRowWouldSave)
 TEST_P(RuleGridKeys, TheRefusedNumbersMessageReturnsToTheCellAndNeverLoops)
 {
     ClosingDialogSink sink;
-    MessageSink::install(&sink);
-    struct Uninstall {
-        ~Uninstall() { MessageSink::install(nullptr); }
-    } uninstall;
     const RuleForm &f = GetParam();
     open();
     pressKey(Qt::Key_Insert);
@@ -297,10 +298,6 @@ TEST_P(RuleGridKeys, TheRefusedNumbersMessageReturnsToTheCellAndNeverLoops)
 TEST_P(RuleGridKeys, EnterOnARefusedNumberShowsTheMessageOnceAndStaysInTheCell)
 {
     ClosingDialogSink sink;
-    MessageSink::install(&sink);
-    struct Uninstall {
-        ~Uninstall() { MessageSink::install(nullptr); }
-    } uninstall;
     const RuleForm &f = GetParam();
     open();
     typeIntoCell(view(), 0, f.numberField, QStringLiteral("on iki"));
@@ -379,10 +376,6 @@ TEST(RuleGridListEditors, EscapeInALookupOrAChoiceUndoesThatCellAlone)
 TEST_P(RuleGridKeys, AClickElsewhereLeavesARefusedNumbersCellOpenToo)
 {
     ClosingDialogSink sink;
-    MessageSink::install(&sink);
-    struct Uninstall {
-        ~Uninstall() { MessageSink::install(nullptr); }
-    } uninstall;
     const RuleForm &f = GetParam();
     open();
     const QStringList before = rowTexts(0);
