@@ -209,14 +209,15 @@ TEST_P(Imports, VehicleLoadingHeaderAndLines)
 TEST_P(Imports, TextsOfTheProductsOwnColumnsGoInAsTheColumnsKeepThem)
 {
     // The emoji is one character of two UTF-16 units, the flag two
-    // characters, the arrow a character of the first plane: none is in the
-    // code page of Firebird's own columns, where each becomes one "?". The
-    // euro sign and the Turkish letters are in it.
-    if (db().serverType() == ssMYSQL)
-        GTEST_SKIP() << "the product's own columns are utf8 of three bytes on MariaDB and take no character "
-                        "beyond the first plane";
-    const bool codePage = db().serverType() == ssFirebird;
-    const auto as = [codePage](const QString &text, const QString &onFirebird) { return codePage ? onFirebird : text; };
+    // characters, the arrow a character of the first plane. Firebird's own
+    // columns are WIN1254, which holds none of them: each becomes one "?".
+    // MariaDB's are utf8 of three bytes, which holds the arrow but nothing
+    // beyond the first plane. The euro sign and the Turkish letters are in
+    // both.
+    const sserverType server = db().serverType();
+    const auto as = [server](const QString &text, const QString &onFirebird, const QString &onMariaDb) {
+        return server == ssFirebird ? onFirebird : server == ssMYSQL ? onMariaDb : text;
+    };
     TStream v = streamOf(visit(QStringLiteral("Müşteri 😀\r\nBayrak 🇹🇷 → 12 €")));
     e.dm->ReadZiyaret(v);
     TGPSDataRec g = gps();
@@ -231,14 +232,15 @@ TEST_P(Imports, TextsOfTheProductsOwnColumnsGoInAsTheColumnsKeepThem)
     e.dm->ReadAracYukleme(a);
 
     EXPECT_EQ(db().select(QStringLiteral("SELECT ACIKLAMA FROM ") + t("TBLKVZIYARET")).value(0, 0).toString(),
-              as(QStringLiteral("Müşteri 😀\rBayrak 🇹🇷 → 12 €"), QStringLiteral("Müşteri ?\rBayrak ?? ? 12 €")));
+              as(QStringLiteral("Müşteri 😀\rBayrak 🇹🇷 → 12 €"), QStringLiteral("Müşteri ?\rBayrak ?? ? 12 €"),
+                 QStringLiteral("Müşteri ?\rBayrak ?? → 12 €")));
     EXPECT_EQ(db().select(QStringLiteral("SELECT ADRES FROM ") + t("TBLGPSDATA")).value(0, 0).toString(),
-              as(QStringLiteral("Bağdat Cd. 📍 No:5"), QStringLiteral("Bağdat Cd. ? No:5")));
+              as(QStringLiteral("Bağdat Cd. 📍 No:5"), QStringLiteral("Bağdat Cd. ? No:5"), QStringLiteral("Bağdat Cd. ? No:5")));
     EXPECT_EQ(db().select(QStringLiteral("SELECT BELGENO FROM ") + t("TBLFATURAODEMEKOMISYON")).value(0, 0).toString(),
-              as(QStringLiteral("F-😀"), QStringLiteral("F-?")));
+              as(QStringLiteral("F-😀"), QStringLiteral("F-?"), QStringLiteral("F-?")));
     const DbResult loading = db().select(QStringLiteral("SELECT SOFOR, PLAKA FROM ") + t("TBLARACYUKLEMEBASLIK"));
-    EXPECT_EQ(loading.value(0, 0).toString(), as(QStringLiteral("Ömer 🚚"), QStringLiteral("Ömer ?")));
-    EXPECT_EQ(loading.value(0, 1).toString(), as(QStringLiteral("34 🇹🇷 12"), QStringLiteral("34 ?? 12")));
+    EXPECT_EQ(loading.value(0, 0).toString(), as(QStringLiteral("Ömer 🚚"), QStringLiteral("Ömer ?"), QStringLiteral("Ömer ?")));
+    EXPECT_EQ(loading.value(0, 1).toString(), as(QStringLiteral("34 🇹🇷 12"), QStringLiteral("34 ?? 12"), QStringLiteral("34 ?? 12")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, Imports, ::testing::ValuesIn(kServers), serverName);

@@ -39,3 +39,14 @@ TEST(CodePage1254, OnlyFirebirdsOwnColumnsCarryTheCodePage)
     for (sserverType type : {ssMSSQL, ssPostgre, ssSQLite})
         EXPECT_EQ(ServerDialect::of(type).ownTableText(text), text) << type;
 }
+
+// MariaDB's own columns are utf8 of three bytes: only what lies beyond the
+// first plane becomes "?", one for each character; the arrow and the Turkish
+// letters stay.
+TEST(CodePage1254, MariaDbsOwnColumnsLoseOnlyWhatLiesBeyondTheFirstPlane)
+{
+    const ServerDialect &mysql = ServerDialect::of(ssMYSQL);
+    EXPECT_EQ(mysql.ownTableText(QStringLiteral("Not 😀 🇹🇷 → ş ❤️")), QStringLiteral("Not ? ?? → ş ❤️"));
+    EXPECT_EQ(mysql.ownTableText(QString(QChar(0xD83D)) + u'a' + QChar(0xDE00)), QStringLiteral("?a?"));
+    EXPECT_EQ(mysql.ownTableText(QStringLiteral("O'B\\ı\r\n")), QStringLiteral("O'B\\ı\r\n"));
+}
