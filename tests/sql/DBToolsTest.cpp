@@ -16,8 +16,6 @@ std::unique_ptr<TBaseTable> dialect(sserverType t, const QString &name = QString
     return table;
 }
 
-const sserverType kAll[] = {ssMSSQL, ssMYSQL, ssFirebird, ssPostgre, ssSQLite};
-
 // A small table: identity key, text with default, amount, date with the
 // current-time default, a calculated column last.
 void fillSample(TBaseTable &t)
