@@ -366,6 +366,12 @@ ImportPolicy transfer(const TDepoHareketBaslikRec &h)
     return p;
 }
 
+void unlogged(ImportPolicy &p)
+{
+    p.duplicateCheck = ImportPolicy::DuplicateCheck::None;
+    p.logRow = false;
+}
+
 void staffRequest(ImportPolicy &p)
 {
     p.duplicateCheck = ImportPolicy::DuplicateCheck::None;

@@ -161,6 +161,10 @@ ImportPolicy bankTransfer(const TGelenHavaleRec &t);
 // requests apart, so no duplicate test runs. The form marks the request
 // sent once the import returns: a failure is raised.
 void staffRequest(ImportPolicy &p);
+// A transfer the duplicate log cannot tell from another: its key (salesman,
+// minute, total) is the same for two loads from two warehouses within a
+// minute, both without prices. No duplicate test and no log row.
+void unlogged(ImportPolicy &p);
 // A visit, GPS point or activity-log entry: its log row, no duplicate test,
 // a failure filed and not passed on.
 ImportPolicy activity(int modul, int personel, int cari, TDateTime tarih, qint64 recordBytes);

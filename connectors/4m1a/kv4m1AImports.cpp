@@ -505,15 +505,11 @@ void Tkv4m1ADM::ReadDepoHareket(TDepoHareketTip, TStream &S)
         return;
     S.SetPosition(0);
     const TDepoHareketBaslikRec h = S.ReadRecord<TDepoHareketBaslikRec>();
-    // No duplicate test and no log row: the log's key (salesman, minute,
-    // total) cannot tell two transfers apart, and two loads from two
-    // warehouses within a minute, both without prices, are two transfers.
-    // No archive copy either. A transfer the ERP refuses is filed and then
-    // raised: the transport must not take it for sent, or the handheld never
-    // sends it again and the stock never moves.
+    // No archive copy. A transfer the ERP refuses is filed and then raised:
+    // the transport must not take it for sent, or the handheld never sends
+    // it again and the stock never moves.
     ImportPolicy policy = statementByStatement(ImportPresets::transfer(h));
-    policy.duplicateCheck = ImportPolicy::DuplicateCheck::None;
-    policy.logRow = false;
+    ImportPresets::unlogged(policy);
     policy.archiveSuffix.clear();
     policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
     ImportRunner(*this).run(policy, [&](QStringList &statements) {

@@ -255,12 +255,8 @@ void TkvCodesDataMod::importDepoHareket(TDepoHareketTip, TStream &S, bool staffR
         return;
     const TDepoHareketBaslikRec &h = doc->header;
 
-    // No duplicate test and no log row: the log's key (salesman, minute,
-    // total) cannot tell two transfers apart, and two loads from two
-    // warehouses within a minute, both without prices, are two transfers.
     ImportPolicy policy = ImportPresets::transfer(h);
-    policy.duplicateCheck = ImportPolicy::DuplicateCheck::None;
-    policy.logRow = false;
+    ImportPresets::unlogged(policy);
     policy.archiveSuffix.clear();
     policy.onFailure = ImportPolicy::OnFailure::Raise;
     if (staffRequest)

@@ -83,14 +83,10 @@ void TkvLOGODataMod::importDepoHareket(TStream &S, bool staffRequest)
         return;
     const TDepoHareketBaslikRec &h = doc->header;
 
-    // No duplicate test and no log row: the log's key (salesman, minute,
-    // total) cannot tell two transfers apart, and two loads from two
-    // warehouses within a minute, both without prices, are two transfers.
     // A failure reaches the caller (the requests form leaves its request
     // unsent). The script runs here, never through the transport's handler.
     ImportPolicy policy = ImportPresets::transfer(h);
-    policy.duplicateCheck = ImportPolicy::DuplicateCheck::None;
-    policy.logRow = false;
+    ImportPresets::unlogged(policy);
     policy.archiveSuffix = QStringLiteral("_DEPOHAREKET.SQL");
     policy.onFailure = ImportPolicy::OnFailure::Raise;
     if (staffRequest)

@@ -19,13 +19,9 @@ void TkvMikroDataMod::ReadDepoHareket(TDepoHareketTip, TStream &S)
     if (S.Size() < qint64(sizeof(TDepoHareketBaslikRec) + sizeof(TDepoHareketSatirRec)))
         return;
     const TDepoHareketBaslikRec head = S.ReadRecord<TDepoHareketBaslikRec>();
-    // No duplicate test and no log row: the log's key (salesman, minute,
-    // total) cannot tell two transfers apart, and two loads from two
-    // warehouses within a minute, both without prices, are two transfers.
     // A failure reaches the transport.
     ImportPolicy policy = ImportPresets::transfer(head);
-    policy.duplicateCheck = ImportPolicy::DuplicateCheck::None;
-    policy.logRow = false;
+    ImportPresets::unlogged(policy);
     policy.salesman = QString::number(head.DEPOID);
     policy.archiveSuffix = policy.failureSuffix = QStringLiteral("_DEPOHAREKET.SQL");
     policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
