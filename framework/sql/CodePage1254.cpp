@@ -23,13 +23,21 @@ bool CodePage1254::holds(char32_t c)
 
 QString CodePage1254::fitted(const QString &text)
 {
+    return FittedToCharacterSet(text, holds);
+}
+
+QString FittedToCharacterSet(const QString &text, bool (*holds)(char32_t))
+{
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            ++i; // no character beyond the first plane is in the code page
-            out += u'?';
+            const QChar low = text[++i];
+            if (holds(QChar::surrogateToUcs4(c, low)))
+                out.append(c).append(low);
+            else
+                out += u'?';
         } else if (c.isSurrogate() || !holds(c.unicode())) {
             out += u'?';
         } else {

@@ -11,26 +11,12 @@
 #include <algorithm>
 
 namespace {
-
-// The text as a column of three-byte utf8 keeps it: a character beyond the
-// first plane (an emoji, each regional indicator of a flag) becomes one "?",
-// as does a surrogate without its partner, which no column can hold.
-QString firstPlaneFitted(const QString &text)
+// Three-byte utf8 holds the first plane and nothing beyond it.
+bool inFirstPlane(char32_t codePoint)
 {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!c.isSurrogate()) {
-            out += c;
-            continue;
-        }
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        out += u'?';
-    }
-    return out;
+    return codePoint <= 0xFFFF;
 }
+
 QString quoteDoubled(QString value)
 {
     value.replace(u'\'', QStringLiteral("''"));
@@ -174,7 +160,7 @@ public:
     // The product's own text columns are utf8 of three bytes (the collation
     // clause), which the server refuses a character beyond the first plane
     // for: it is written as "?", so that the row goes in.
-    QString ownTableText(const QString &value) const override { return firstPlaneFitted(value); }
+    QString ownTableText(const QString &value) const override { return FittedToCharacterSet(value, inFirstPlane); }
     QString joinedWithCR(const QStringList &parts) const override
     {
         return parts.size() == 1 ? parts.first()
