@@ -20,7 +20,7 @@
 #include "BenchInvoice.h"
 #include "FirebirdIsql.h"
 #include "IncomingRecords.h"
-#include "RoundTripProxy.h"
+#include "LoopbackRelay.h"
 #include "FixedText.h"
 #include "ProgramFolder.h"
 #include "QtDbSession.h"
@@ -294,7 +294,7 @@ int main(int argc, char **argv)
         const int counted = std::min(invoices, 50);
         qint64 importTrips = 0, bareTrips = 0;
         {
-            RoundTripProxy relay(host.toStdString(), port.toInt());
+            LoopbackRelay relay(host.toStdString(), port.toInt());
             dm->FPort = QString::number(relay.port());
             dm->ConnectToDB();
             const qint64 countedFirstDoc = lastDocKey();

@@ -45,6 +45,14 @@ private:
     int FIndex;
 };
 
+// A statement the server did not answer: the connection broke or the server
+// went away. Nothing of the work in hand was committed, and nothing of it can
+// be; the message is the one the statement failed with.
+class KvConnectionLost : public KvDatabaseError {
+public:
+    using KvDatabaseError::KvDatabaseError;
+};
+
 // "MSSQL", "FB", "SQLite", "PG", "MySQL": the driver names statements branch on.
 QString DbDriverName(sserverType type);
 
@@ -97,6 +105,12 @@ public:
     // After a failed statement, outside a transaction: whether the server
     // still answers (it refused the statement) or the connection is lost.
     virtual bool stillAnswers();
+
+    // A savepoint of the open transaction, and going back to it: what ran
+    // after it is undone, the transaction stays open. `name` is an
+    // identifier of the program's own.
+    void savepoint(const QString &name);
+    void rollbackToSavepoint(const QString &name);
 
     // Catalog, through one catalog query per server kind (DbCatalog).
     QStringList tables();
