@@ -9,7 +9,8 @@
 //   1.3 times. The bare side is
 //   the document's own rows written and nothing else; the import adds the
 //   duplicate test, the price and key look-ups, the archive copies, the log
-//   row and the engine's error handling. The ratio is of the sums; the
+//   row, the savepoint a refused statement goes back to, and the engine's
+//   error handling. The ratio is of the sums; the
 //   median of the turns' own ratios is printed too. Printed beside it, for a document
 //   of each side: the commits (from the server's transaction numbers), the
 //   round trips (counted by a relay on the loopback) and the pages written.

@@ -294,22 +294,17 @@ ImportOutcome ImportRunner::documentFailed(const ImportPolicy &policy, const Doc
         texts << statements.texts().at(n);
         suffixes << statements.copies().at(n).failureSuffix;
     }
-    QStringList written;
-    try {
-        written = fileDocument(policy.salesman, e.message(), texts, suffixes, refused);
-    } catch (...) {
-        FDm.rollbackDocumentTransaction();
-        throw;
-    }
+    // A copy that cannot be written ends the document with nothing kept.
+    const QStringList written = fileDocument(policy.salesman, e.message(), texts, suffixes, refused);
     if (keep) {
         try {
             FDm.commitDocumentTransaction();
-        } catch (...) {
-            // Nothing stays: the document comes again, and no copy may book
-            // it a second time.
+        } catch (const KvError &commit) {
+            // Not answered: the document comes again, and no copy may book it
+            // a second time.
             for (const QString &file : written)
                 QFile::remove(file);
-            std::rethrow_exception(withReason(std::current_exception(), e.message()));
+            throw KvConnectionLost(e.message() + QStringLiteral("\r\n") + commit.message());
         }
     }
     if (raises(onFailure, policy))

@@ -602,7 +602,14 @@ void TkvUniversalDataMod::runScript(const QString &SQLStr, const QStringList *st
                         throw;
                     }
                     settle();
-                    session.commit();
+                    try {
+                        session.commit();
+                    } catch (const KvDatabaseError &e) {
+                        // A commit that failed may have gone through or not:
+                        // the work comes again, and a document's duplicate
+                        // log tells.
+                        throw KvConnectionLost(e.message(), e.statement());
+                    }
                 }
             } catch (const KvDatabaseError &e) {
                 try {

@@ -45,9 +45,11 @@ private:
     int FIndex;
 };
 
-// A statement the server did not answer: the connection broke or the server
+// A failure the server did not answer: the connection broke or the server
 // went away. Nothing of the work in hand was committed, and nothing of it can
-// be; the message is the one the statement failed with.
+// be, unless it was its commit that failed, which may have gone through; the
+// message is the one the work failed with. Such work is sent again (a
+// document's duplicate log tells whether it went in), never filed as refused.
 class KvConnectionLost : public KvDatabaseError {
 public:
     using KvDatabaseError::KvDatabaseError;

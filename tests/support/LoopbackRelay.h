@@ -58,15 +58,31 @@ public:
     // The `occurrence`-th time from now that a client sends `bytes` or more
     // in one turn, its connection is cut; later connections are relayed as
     // before.
-    void cutAtRequestOf(std::int64_t bytes, int occurrence = 1)
+    void cutAtRequestOf(std::int64_t bytes, int occurrence = 1) { arm(bytes, occurrence, 0); }
+    // The same, at the client's `turns`-th turn after that request (which is
+    // relayed, as are the turns before): that turn never reaches the server.
+    void cutAfterRequestOf(std::int64_t bytes, int occurrence, int turns) { arm(bytes, occurrence, turns); }
+    // The client's turns since its last request of `bytes` or more (or its
+    // first turn): what comes after a large request, counted on a run of
+    // the same work.
+    void watchRequestsOf(std::int64_t bytes)
     {
-        FCutBytes = bytes;
-        FCutLeft = occurrence;
+        FWatchBytes = bytes;
+        FWatchedTrip = FTrips.load();
     }
+    std::int64_t turnsSinceWatched() const { return FTrips - FWatchedTrip; }
     // How many connections were cut.
     int cuts() const { return FCuts; }
 
 private:
+    void arm(std::int64_t bytes, int occurrence, int turnsAfter)
+    {
+        FCutAfter = turnsAfter;
+        FCutLeft = occurrence;
+        FCutPending = -1;
+        FCutBytes = bytes;
+    }
+
     static void noDelay(int fd)
     {
         const int on = 1;
@@ -109,16 +125,21 @@ private:
     }
 
     // Whether a client's turn, `before` bytes so far and `size` more now, is
-    // the request to cut at.
+    // the one to cut at.
     bool cutsAt(std::int64_t before, std::int64_t size)
     {
-        const std::int64_t limit = FCutBytes;
-        if (limit <= 0 || before >= limit || before + size < limit)
-            return false;
-        if (--FCutLeft > 0)
+        if (before == 0 && FCutPending > 0 && --FCutPending == 0) {
+            FCutPending = -1;
+            return true;
+        }
+        const bool large = before < FCutBytes && before + size >= FCutBytes;
+        if (FCutBytes <= 0 || !large || --FCutLeft > 0)
             return false;
         FCutBytes = 0;
-        return true;
+        if (FCutAfter == 0)
+            return true;
+        FCutPending = FCutAfter.load();
+        return false;
     }
 
     void relay(int client, int server)
@@ -148,9 +169,11 @@ private:
                     break;
                 }
                 if (fromClient) {
-                    turn += n;
                     if (!clientSpokeLast)
                         ++FTrips;
+                    if (FWatchBytes > 0 && turn < FWatchBytes && turn + n >= FWatchBytes)
+                        FWatchedTrip = FTrips.load();
+                    turn += n;
                 }
                 clientSpokeLast = fromClient;
                 open = writeAll(p[1 - side].fd, buffer.data(), n);
@@ -168,6 +191,9 @@ private:
     std::atomic<int> FCuts{0};
     std::atomic<std::int64_t> FCutBytes{0};
     std::atomic<int> FCutLeft{0};
+    std::atomic<int> FCutAfter{0};
+    std::atomic<int> FCutPending{-1}; // the turns until the cut, once armed by the request
+    std::atomic<std::int64_t> FWatchBytes{0}, FWatchedTrip{0};
     std::thread FAcceptor;
     std::vector<std::thread> FRelays; // touched by the acceptor only, until it has stopped
 };

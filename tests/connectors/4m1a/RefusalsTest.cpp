@@ -9,6 +9,7 @@
 #include "HandheldDocuments.h"
 #include "LoopbackRelay.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <functional>
@@ -163,12 +164,73 @@ TEST_F(Refusals, ARefusedDocumentIsFiledWholeKeepsItsLogRowAndItsCopyBooksItOnce
     }
 }
 
-// The connection cut under an invoice, as when the server is killed: the
-// statement that went out was never answered. Nothing of the invoice stays,
-// its log row included, nothing is filed for the operator, and the import
-// raises with the client's message, so that the transport sends the invoice
-// again; then it is booked, once.
-TEST_F(Refusals, AnInvoiceWhoseConnectionBreaksRaisesKeepsNothingAndIsBookedWhenSentAgain)
+// A visit, a GPS point and an activity-log entry the ERP's database refuses:
+// filed, not raised, their log row kept as the region control counts it, and
+// the copy, run once the cause is mended, books the record once.
+TEST_F(Refusals, ARefusedActivityIsFiledAndKeepsItsLogRow)
+{
+    const QDateTime at(kDay, QTime(15, 4, 5));
+    TZiyaretRec visit{};
+    visit.PERSONEL = 5;
+    visit.CARIID = 1;
+    visit.TARIH = dt(at);
+    StrToWideArray(u"Ziyaret notu", visit.ACIKLAMA);
+    TGPSDataRec point{};
+    point.TARIH = dt(at);
+    point.PLASIYER = 5;
+    point.CARIID = 1;
+    point.LONGITUDE = 29.5;
+    point.LATITUDE = 41.25;
+    TLOGRec entry{};
+    entry.TARIH = dt(at);
+    entry.ISLEM = 2;
+    entry.MODUL = 14;
+    entry.PLASIYER = 5;
+    entry.CARIID = 1;
+    struct Case {
+        const char *table;
+        int modul;
+        std::function<void()> import;
+    };
+    const Case cases[] = {
+        {"TBLKVZIYARET", 9999, [&] { TStream s = streamOf(visit); dm->ReadZiyaret(s); }},
+        {"TBLGPSDATA", 9998, [&] { TStream s = streamOf(point); dm->ReadGPSData(s); }},
+        {"TBLLOG", 9997, [&] { TStream s = streamOf(entry); dm->ReadLOG(s); }},
+    };
+    int minute = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table);
+        const QDateTime now = kNow.addSecs(60 * ++minute);
+        dm->setClock([now] { return now; });
+        const QString copy = QStringLiteral("SQL/HATA/20261217/5_") + now.toString(QStringLiteral("HHmmss"))
+                             + QStringLiteral(".SQL");
+        const QString logRows = QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = %1").arg(c.modul);
+        refuse(c.table, "1 = 1", "Kayit alinmiyor");
+        ASSERT_NO_THROW(c.import());
+        EXPECT_EQ(rows(c.table), 0);
+        EXPECT_EQ(count(logRows), 1);
+        ASSERT_EQ(copies(), QStringList{copy}) << files().join(u' ');
+        const QString text = QString::fromUtf8(home.read(copy));
+        EXPECT_EQ(outline(text, now.toString(QStringLiteral("dd.MM.yyyy HH:mm"))),
+                  (QStringList{"-- Tarih", QLatin1String(c.table)}))
+            << text;
+        EXPECT_TRUE(text.contains(QLatin1String("Kayit alinmiyor"))) << text;
+
+        allow();
+        QString output;
+        EXPECT_TRUE(fixture.runFile(home.file(copy), output)) << output.toStdString();
+        EXPECT_EQ(rows(c.table), 1);
+        EXPECT_EQ(count(logRows), 1);
+        ASSERT_TRUE(QFile::remove(home.file(copy)));
+    }
+}
+
+// The connection cut under an invoice or a visit, as when the server is
+// killed: the statement that went out was never answered. Nothing of the
+// document stays, its log row included, nothing is filed for the operator,
+// and the import raises with the client's message, so that the transport
+// sends the document again; then it is booked, once.
+TEST_F(Refusals, ADocumentWhoseConnectionBreaksRaisesKeepsNothingAndIsBookedWhenSentAgain)
 {
     const DbConnectionSettings &server = fixture.settings();
     LoopbackRelay relay(server.server.toStdString(), server.port);
@@ -183,13 +245,22 @@ TEST_F(Refusals, AnInvoiceWhoseConnectionBreaksRaisesKeepsNothingAndIsBookedWhen
     for (std::size_t n = 0; n < lines.size(); ++n)
         lines[n].SIRANO = int(n) + 1;
     constexpr std::int64_t kBlock = 4000;
+    // Nothing goes to the server after the commit: the client's turns after
+    // the last block of an invoice booked whole bring the commit last.
+    relay.watchRequestsOf(kBlock);
+    TStream counted = invoice(invoiceHeader(9), lines);
+    dm->ReadFatura(ftSatis, counted);
+    const int toCommit = int(relay.turnsSinceWatched());
+    ASSERT_GE(toCommit, 1);
     struct Case {
         const char *name;
-        int block; // cut at the request of this block
+        int block;      // cut at the request of this block
+        int turnsAfter; // or at the client's turn so many after it
     };
     const Case cases[] = {
-        {"at the first block", 1},
-        {"at the last block, with the log row and the first block run", 2},
+        {"at the first block", 1, 0},
+        {"at the last block, with the log row and the first block run", 2, 0},
+        {"at the commit, with every statement run", 2, toCommit},
     };
     int minute = 10;
     for (const Case &c : cases) {
@@ -201,7 +272,10 @@ TEST_F(Refusals, AnInvoiceWhoseConnectionBreaksRaisesKeepsNothingAndIsBookedWhen
                 .arg(minute);
         const qint64 documents = rows("ALISSATIS"), lineRows = rows("STOKHAREKET");
         const QStringList copiesBefore = copies();
-        relay.cutAtRequestOf(kBlock, c.block);
+        if (c.turnsAfter > 0)
+            relay.cutAfterRequestOf(kBlock, c.block, c.turnsAfter);
+        else
+            relay.cutAtRequestOf(kBlock, c.block);
         const int cutsBefore = relay.cuts();
         TStream s = invoice(h, lines);
         try {
@@ -228,4 +302,27 @@ TEST_F(Refusals, AnInvoiceWhoseConnectionBreaksRaisesKeepsNothingAndIsBookedWhen
             EXPECT_EQ(count(logRow), 1);
         }
     }
+
+    // A visit, its connection cut at its statement (a note of 85 lines makes
+    // it the one large request): the same, though a visit is not tested for
+    // duplicates and goes in again each time it is sent.
+    TZiyaretRec visit{};
+    visit.PERSONEL = 5;
+    visit.CARIID = 1;
+    visit.TARIH = dt(QDateTime(kDay, QTime(16, 0, 0)));
+    StrToWideArray(QStringList(85, QStringLiteral("x")).join(QStringLiteral("\r\n")), visit.ACIKLAMA);
+    const QString visitLog = QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 9999");
+    relay.cutAtRequestOf(1500);
+    const int cutsBefore = relay.cuts();
+    TStream cut = streamOf(visit);
+    EXPECT_THROW(dm->ReadZiyaret(cut), KvConnectionLost);
+    EXPECT_EQ(relay.cuts(), cutsBefore + 1);
+    EXPECT_TRUE(copies().isEmpty()) << files().join(u' ');
+    dm->ConnectToDB();
+    EXPECT_EQ(rows("TBLKVZIYARET"), 0);
+    EXPECT_EQ(count(visitLog), 0);
+    TStream again = streamOf(visit);
+    ASSERT_NO_THROW(dm->ReadZiyaret(again));
+    EXPECT_EQ(rows("TBLKVZIYARET"), 1);
+    EXPECT_EQ(count(visitLog), 1);
 }
