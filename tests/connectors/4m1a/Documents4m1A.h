@@ -147,4 +147,42 @@ inline TDepoHareketSatirRec transferLine(int stok, int unit, double quantity)
     StrToShortWideArray(u"ADET", l.BIRIM);
     return l;
 }
+// A visit, a GPS point and an activity-log entry of salesman 5 at customer 1.
+inline TZiyaretRec visitAt(const QDateTime &at, const QString &note)
+{
+    TZiyaretRec r{};
+    r.PERSONEL = 5;
+    r.CARIID = 1;
+    r.TARIH = dt(at);
+    StrToWideArray(note, r.ACIKLAMA);
+    return r;
+}
+
+inline TGPSDataRec gpsPoint(const QDateTime &at, const QString &address)
+{
+    TGPSDataRec g{};
+    g.TARIH = dt(at);
+    g.PLASIYER = 5;
+    g.CARIID = 1;
+    g.LONGITUDE = 29.0123456;
+    g.LATITUDE = 41.25;
+    StrToWideArray(address, g.ADRES);
+    return g;
+}
+
+// A visit (operation 2 of module 14) of 12.50.
+inline TLOGRec logEntry(const QDateTime &at)
+{
+    TLOGRec l{};
+    l.TARIH = dt(at);
+    l.ISLEM = 2;
+    l.MODUL = 14;
+    l.PLASIYER = 5;
+    l.CARIID = 1;
+    l.ISLEMTUTARI = 12.5;
+    l.LONGITUDE = 29.5;
+    l.LATITUDE = 41.25;
+    return l;
+}
+
 } // namespace fourm1atest

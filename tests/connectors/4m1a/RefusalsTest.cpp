@@ -170,23 +170,9 @@ TEST_F(Refusals, ARefusedDocumentIsFiledWholeKeepsItsLogRowAndItsCopyBooksItOnce
 TEST_F(Refusals, ARefusedActivityIsFiledAndKeepsItsLogRow)
 {
     const QDateTime at(kDay, QTime(15, 4, 5));
-    TZiyaretRec visit{};
-    visit.PERSONEL = 5;
-    visit.CARIID = 1;
-    visit.TARIH = dt(at);
-    StrToWideArray(u"Ziyaret notu", visit.ACIKLAMA);
-    TGPSDataRec point{};
-    point.TARIH = dt(at);
-    point.PLASIYER = 5;
-    point.CARIID = 1;
-    point.LONGITUDE = 29.5;
-    point.LATITUDE = 41.25;
-    TLOGRec entry{};
-    entry.TARIH = dt(at);
-    entry.ISLEM = 2;
-    entry.MODUL = 14;
-    entry.PLASIYER = 5;
-    entry.CARIID = 1;
+    const TZiyaretRec visit = visitAt(at, QStringLiteral("Ziyaret notu"));
+    const TGPSDataRec point = gpsPoint(at, QStringLiteral("Bağdat Cd."));
+    const TLOGRec entry = logEntry(at);
     struct Case {
         const char *table;
         int modul;
@@ -306,11 +292,8 @@ TEST_F(Refusals, ADocumentWhoseConnectionBreaksRaisesKeepsNothingAndIsBookedWhen
     // A visit, its connection cut at its statement (a note of 85 lines makes
     // it the one large request): the same, though a visit is not tested for
     // duplicates and goes in again each time it is sent.
-    TZiyaretRec visit{};
-    visit.PERSONEL = 5;
-    visit.CARIID = 1;
-    visit.TARIH = dt(QDateTime(kDay, QTime(16, 0, 0)));
-    StrToWideArray(QStringList(85, QStringLiteral("x")).join(QStringLiteral("\r\n")), visit.ACIKLAMA);
+    const TZiyaretRec visit =
+        visitAt(QDateTime(kDay, QTime(16, 0, 0)), QStringList(85, QStringLiteral("x")).join(QStringLiteral("\r\n")));
     const QString visitLog = QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 9999");
     relay.cutAtRequestOf(1500);
     const int cutsBefore = relay.cuts();
