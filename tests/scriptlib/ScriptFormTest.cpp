@@ -279,8 +279,8 @@ TEST_F(ScriptForms, NumberEditsReadWhatTheUserTypedWithEitherSeparator)
     const struct {
         const char *typed, *value, *error;
     } cases[] = {{"12,5", "12.5", ""},   {"12.5", "12.5", ""},    {"1.250,75", "1250.75", ""},
-                 {"", "0", ""},          {"-3", "-3", ""},        {"12;5", "", "\"12;5\" bir sayı değil"},
-                 {"on iki", "", "\"on iki\" bir sayı değil"},
+                 {"", "0", ""},          {"-3", "-3", ""},        {"12;5", "", "\"12;5\" bir sayı değil. Tutarı rakamlarla, \"1234,56\" ya da \"1.234,56\" gibi yazın."},
+                 {"on iki", "", "\"on iki\" bir sayı değil. Tutarı rakamlarla, \"1234,56\" ya da \"1.234,56\" gibi yazın."},
                  {"1.500", "",
                   "\"1.500\" iki ayrı tutar olarak okunabilir: 1500 ya da 1,5. "
                   "1500 için \"1500\" veya \"1.500,00\", 1,5 için \"1,5\" yazın."},
