@@ -268,6 +268,47 @@ TEST(MiniForm, GridMenusGetTheFormsCommandsLayoutsAndExports)
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("liste.xlsx"))));
 }
 
+// An exported page or document is titled with the form's caption, as the
+// user knows the list, not with the grid's inner name.
+TEST(MiniForm, GridExportsAreTitledWithTheFormsCaption)
+{
+    FormsEnvironment env(ssSQLite);
+    TminiForm form(env.main.get());
+    form.setObjectName(QStringLiteral("ziyaretForm"));
+    form.setWindowTitle(QStringLiteral("Ziyaret Notları"));
+    auto *grid = new TGrid(&form, QStringLiteral("cxGrid1"));
+    auto rows = std::make_shared<DbResult>(QStringList{"KARTNO", "ADI"});
+    rows->appendRow({1, "Ali"});
+    grid->View()->SetResult(rows);
+    grid->View()->CreateColumnsFromResult();
+    form.FinishCreate();
+    std::unique_ptr<QMenu> menu(grid->View()->CreateHeaderMenu(1));
+    QTemporaryDir dir;
+    const struct {
+        const char *item, *file, *title;
+    } cases[] = {
+        {"HTML Dosyası Olarak Kaydet", "liste.html", "<title>Ziyaret Notları</title>"},
+        {"XML Dosyası Olarak Kaydet", "liste.xml", "TITLE=\"Ziyaret Notları\""},
+    };
+    for (const auto &c : cases) {
+        TminiForm::hooks().SelectSaveFile = [&](QString &name, const QString &, const QString &) {
+            name = dir.filePath(QString::fromUtf8(c.file));
+            return true;
+        };
+        for (QAction *a : menu->actions())
+            if (a->menu())
+                for (QAction *item : a->menu()->actions())
+                    if (item->text() == QString::fromUtf8(c.item))
+                        item->trigger();
+        TminiForm::hooks().SelectSaveFile = nullptr;
+        QFile f(dir.filePath(QString::fromUtf8(c.file)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.item;
+        const QString written = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(written.contains(QString::fromUtf8(c.title))) << c.item << "\n" << written.left(400).toStdString();
+        EXPECT_FALSE(written.contains(QStringLiteral("cxGrid1"))) << c.item;
+    }
+}
+
 // The grid's export asks for a file in the program's save dialog, which opens
 // at home (not in the working folder) and puts the extension on a bare name
 // before it asks about an existing file. A name typed with another extension
