@@ -46,8 +46,8 @@ void fitColumns(QFileDialog &dialog)
         return;
     QHeaderView *header = list->header();
     const QFontMetrics fm(list->font());
-    // What the size, kind and date columns show at their widest, before the folder is read.
-    const QString samples[] = {QString(), QStringLiteral("999,99 KiB"), QFileDialog::tr("Folder"),
+    // What the size and date columns show at their widest, before the folder is read.
+    const QString samples[] = {QString(), QStringLiteral("999,99 KiB"), QString(),
                                QLocale::system().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58)),
                                                           QLocale::ShortFormat)};
     const int padding = 2 * fm.averageCharWidth();
@@ -64,15 +64,20 @@ void fitColumns(QFileDialog &dialog)
     };
     widen();
     // Once a folder is read, its kinds and dates are known: the columns take
-    // their width, and the window grows for them while it is new.
-    auto grown = std::make_shared<bool>(false);
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, list, [list, grown, widen] {
-        for (int c = 1; c < list->header()->count(); ++c)
+    // their width. The window grows for them while it is new; in a folder
+    // opened later the names give up room first, as far as they can.
+    auto shown = std::make_shared<bool>(false);
+    const int leastName = 20 * fm.averageCharWidth();
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, list, [list, shown, widen, leastName] {
+        QHeaderView *header = list->header();
+        for (int c = 1; c < header->count(); ++c)
             list->resizeColumnToContents(c);
-        if (!*grown) {
-            *grown = true;
-            widen();
+        if (*shown) {
+            if (const int beyond = columnsBeyondView(list); beyond > 0)
+                header->resizeSection(0, qMax(qMin(leastName, header->sectionSize(0)), header->sectionSize(0) - beyond));
         }
+        *shown = true;
+        widen();
     });
 }
 } // namespace

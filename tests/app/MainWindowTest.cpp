@@ -430,21 +430,41 @@ TEST(MainWindow, EverySkinShowsTheFileDialogsButtonsAndWholeColumns)
     copyBundle(home);
     RecordingMessages messages;
     DialogFolders folders;
-    // A folder and a workbook, which the dialog's filter shows.
-    QFile workbook(folders.home() + QStringLiteral("/Satış Raporu 2024 Aralık.xlsx"));
+    // A folder, and in it a workbook (which the dialog's filter shows) of a long kind.
+    QDir().mkpath(folders.home() + QStringLiteral("/Raporlar"));
+    QFile workbook(folders.home() + QStringLiteral("/Raporlar/Satış Raporu 2024 Aralık.xlsx"));
     ASSERT_TRUE(workbook.open(QIODevice::WriteOnly));
     workbook.write("x");
     workbook.close();
-    QDir().mkpath(folders.home() + QStringLiteral("/Raporlar"));
     TmainForm form;
     form.show();
     for (int skin = 0; skin < Skins::Count; ++skin) {
         const QString name = Skins::Name(skin);
         form.cxSkin->ApplySkin(skin);
         QStringList seen;
+        // Every heading and every text whole, every column in sight.
+        auto expectWholeColumns = [&name](QFileDialog *d, const QString &where) {
+            auto *list = d->findChild<QTreeView *>(QStringLiteral("treeView"));
+            ASSERT_TRUE(list);
+            QHeaderView *header = list->header();
+            int columns = 0;
+            // A cell's text has the style's margin on either side.
+            const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+            const QModelIndex root = list->rootIndex();
+            for (int c = 0; c < header->count(); ++c) {
+                columns += header->sectionSize(c);
+                EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << name << where << ": heading " << c;
+                for (int r = 0; c > 0 && r < list->model()->rowCount(root); ++r) {
+                    const QString text = list->model()->index(r, c, root).data().toString();
+                    EXPECT_GE(header->sectionSize(c), list->fontMetrics().horizontalAdvance(text) + margin)
+                        << name << where << ": " << text;
+                }
+            }
+            EXPECT_LE(columns, list->viewport()->width()) << name << where << ": every column in sight";
+        };
         whenModal<QFileDialog>([&](QFileDialog *d) {
             seen << QStringLiteral("shown");
-            if (!folderShown(d, 2)) {
+            if (!folderShown(d, 1)) {
                 ADD_FAILURE() << name << ": the folder was not read";
                 d->reject();
                 return;
@@ -459,23 +479,20 @@ TEST(MainWindow, EverySkinShowsTheFileDialogsButtonsAndWholeColumns)
                 const double least = b->isEnabled() ? 2.0 : 1.3;
                 EXPECT_GE(markContrast(picture, place.adjusted(2, 2, -2, -2), ground), least) << name << ": " << button;
             }
-            auto *list = d->findChild<QTreeView *>(QStringLiteral("treeView"));
-            ASSERT_TRUE(list);
-            QHeaderView *header = list->header();
-            int columns = 0;
-            // A cell's text has the style's margin on either side.
-            const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
-            const QModelIndex root = list->rootIndex();
-            for (int c = 0; c < header->count(); ++c) {
-                columns += header->sectionSize(c);
-                EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << name << ": heading " << c;
-                for (int r = 0; c > 0 && r < list->model()->rowCount(root); ++r) {
-                    const QString text = list->model()->index(r, c, root).data().toString();
-                    EXPECT_GE(header->sectionSize(c), list->fontMetrics().horizontalAdvance(text) + margin)
-                        << name << ": " << text;
-                }
+            expectWholeColumns(d, QString());
+            // Into the folder (clicked, then Enter), whose workbook's kind is longer, under the
+            // platform's look and under a skin (the skins share one layout).
+            if (skin < 2) {
+                auto *list = d->findChild<QTreeView *>(QStringLiteral("treeView"));
+                const QModelIndex folder = list->model()->index(0, 0, list->rootIndex());
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(folder).center());
+                QTest::keyClick(list, Qt::Key_Return);
+                EXPECT_EQ(d->directory().dirName(), QStringLiteral("Raporlar")) << name;
+                if (folderShown(d, 1))
+                    expectWholeColumns(d, QStringLiteral(", in Raporlar"));
+                else
+                    ADD_FAILURE() << name << ": Raporlar was not read";
             }
-            EXPECT_LE(columns, list->viewport()->width()) << name << ": every column in sight";
             d->reject();
         });
         FileDialogs::Ask(&form, {FileDialogs::Mode::Save, QStringLiteral("Kaydet"),
