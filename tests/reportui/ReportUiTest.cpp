@@ -468,14 +468,14 @@ TEST_F(ReportUiTest, ClosingTheDesignerWithChangesOffersAWayBack)
         EXPECT_EQ(FSink.messages[0].Buttons, (QStringList{"Vazgeç", "Hayır", "Evet"})) << c.name;
         EXPECT_EQ(designer.isVisible(), !c.closed) << c.name;
         EXPECT_EQ(QFile::exists(FReport.FileName), c.saved) << c.name;
-        if (c.saved)
-            EXPECT_TRUE(reportFromXml([&] {
-                            QFile f(FReport.FileName);
-                            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-                        }()).band(QStringLiteral("ReportSummary1")))
-                << c.name;
-        if (!c.closed) // the work is still there to go on with
+        if (c.saved) {
+            QFile saved(FReport.FileName);
+            ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << c.name;
+            EXPECT_TRUE(reportFromXml(saved.readAll()).band(QStringLiteral("ReportSummary1"))) << c.name;
+        }
+        if (!c.closed) { // the work is still there to go on with
             EXPECT_EQ(designer.workTemplate().Pages[0].Bands.size(), FReport.Template.Pages[0].Bands.size() + 1) << c.name;
+        }
         designer.undoStack()->setClean();
     }
 }
