@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 #include <cstdio>
 
 namespace {
@@ -43,9 +45,9 @@ MessageSink &MessageSink::current()
     return programDefault() ? *programDefault() : console;
 }
 
-void MessageSink::install(MessageSink *sink)
+MessageSink *MessageSink::install(MessageSink *sink)
 {
-    installed() = sink;
+    return std::exchange(installed(), sink);
 }
 
 void MessageSink::setDefault(MessageSink *sink)

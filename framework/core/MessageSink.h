@@ -91,8 +91,9 @@ public:
     // environment names it; else the program's default (the dialog sink of a
     // program with windows); else the console one.
     static MessageSink &current();
-    // Installs a sink for the rest of the process (tests); nullptr restores the default.
-    static void install(MessageSink *sink);
+    // Installs a sink for the rest of the process (tests); nullptr restores
+    // the default. Answers the sink installed until now, for putting it back.
+    static MessageSink *install(MessageSink *sink);
     // The default of a program with windows (the dialog sink); nullptr: none.
     static void setDefault(MessageSink *sink);
 

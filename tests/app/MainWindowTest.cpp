@@ -22,7 +22,6 @@
 #include <QGridLayout>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStyleFactory>
 #include <QStyleOption>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -130,6 +129,7 @@ TEST(MainWindow, ValuesSetAtCreation)
 
 TEST(MainWindow, ShowSequenceLoadsTheBundleAndTheSavedSkin)
 {
+    KeptSkin kept;
     TempProgramFolder home;
     copyBundle(home);
     const QString skin = Skins::Name(3);
@@ -217,6 +217,7 @@ TEST(MainWindow, RegionControlOnlyWithTheSetting)
 
 TEST(MainWindow, EveryGlyphTheMessageBoxesAskForExists)
 {
+    KeptSkin kept;
     TempProgramFolder home;
     copyBundle(home);
     RecordingMessages messages;
@@ -509,9 +510,8 @@ TEST(MainWindow, EverySkinKeepsEveryCaptionWholeAndReadable)
     TempProgramFolder home;
     copyBundle(home);
     RecordingMessages messages;
-    QList<TextRecorder::Drawn> drawn;
-    const QString before = QApplication::style()->name();
-    QApplication::setStyle(new TextRecorder(&drawn));
+    TextRecorder recorder;
+    QList<TextRecorder::Drawn> &drawn = recorder.drawn;
     {
         TmainForm form;
         form.resize(1280, 800);
@@ -559,8 +559,6 @@ TEST(MainWindow, EverySkinKeepsEveryCaptionWholeAndReadable)
                 EXPECT_TRUE(found) << name << ": " << heading;
             }
         }
-        qApp->setStyleSheet(QString());
     }
-    QApplication::setStyle(QStyleFactory::create(before));
 }
 

@@ -257,14 +257,15 @@ TEST(MiniForm, GridMenusGetTheFormsCommandsLayoutsAndExports)
     EXPECT_TRUE(again.FindPanelVisible());
 
     QTemporaryDir dir;
-    TminiForm::hooks().SelectSaveFile = [&dir](QString &name, const QString &ext, const QString &filter) {
-        EXPECT_EQ(ext, QStringLiteral("xlsx"));
-        EXPECT_EQ(filter, QStringLiteral("XLS"));
-        name = dir.filePath(QStringLiteral("liste"));
-        return true;
-    };
-    save->actions()[0]->trigger();
-    TminiForm::hooks().SelectSaveFile = nullptr;
+    {
+        ScopedValue chooser(TminiForm::hooks().SelectSaveFile, [&dir](QString &name, const QString &ext, const QString &filter) {
+            EXPECT_EQ(ext, QStringLiteral("xlsx"));
+            EXPECT_EQ(filter, QStringLiteral("XLS"));
+            name = dir.filePath(QStringLiteral("liste"));
+            return true;
+        });
+        save->actions()[0]->trigger();
+    }
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("liste.xlsx"))));
 }
 

@@ -42,7 +42,6 @@ class ReportUiTest : public ::testing::Test {
 protected:
     ReportUiTest()
     {
-        MessageSink::install(&FSink);
         FDb.load(FReport, kList);
         FReport.FileName = FDb.path(QStringLiteral("liste.fr3"));
     }
@@ -50,10 +49,10 @@ protected:
     {
         ReportUi::SetModalRunner({});
         ReportUi::SetSaveFileAsker({});
-        MessageSink::install(nullptr);
     }
 
     RecordingMessageSink FSink;
+    ScopedMessageSink FSinkInstalled{&FSink};
     TempProgramFolder FHome;
     SalesDb FDb;
     Report FReport;

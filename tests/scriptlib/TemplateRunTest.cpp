@@ -170,14 +170,15 @@ TEST_F(TemplateRun, ReportListEditsItsSection)
         f->DataSource()->AppendRecord();
         f->DataSource()->setData(f->DataSource()->index(0, 0), QStringLiteral("Aktarım"));
         // picking a file fills the row it was picked for, and no other
-        TraporListfrm::OpenFilePicker() = [](QString &name, const QString &ext, const QString &filter) {
-            EXPECT_EQ(ext, QStringLiteral("kvt"));
-            EXPECT_TRUE(filter.contains(QStringLiteral("*.kvt"))) << filter;
-            name = QStringLiteral("/sablonlar/aktar.kvt");
-            return true;
-        };
-        f->SelectFileForRow(0);
-        TraporListfrm::OpenFilePicker() = SelectOpenFileName;
+        {
+            ScopedValue picker(TraporListfrm::OpenFilePicker(), [](QString &name, const QString &ext, const QString &filter) {
+                EXPECT_EQ(ext, QStringLiteral("kvt"));
+                EXPECT_TRUE(filter.contains(QStringLiteral("*.kvt"))) << filter;
+                name = QStringLiteral("/sablonlar/aktar.kvt");
+                return true;
+            });
+            f->SelectFileForRow(0);
+        }
         EXPECT_EQ(f->DataSource()->FileNameList().Item(1)->FFileName, QString());
         f->cmdOK->trigger();
         return f->result();
