@@ -259,14 +259,15 @@ TEST(MiniForm, GridMenusGetTheFormsCommandsLayoutsAndExports)
     EXPECT_TRUE(again.FindPanelVisible());
 
     QTemporaryDir dir;
-    TminiForm::hooks().SelectSaveFile = [&dir](QString &name, const QString &ext, const QString &filter) {
-        EXPECT_EQ(ext, QStringLiteral("xlsx"));
-        EXPECT_EQ(filter, QStringLiteral("XLS"));
-        name = dir.filePath(QStringLiteral("liste"));
-        return true;
-    };
-    save->actions()[0]->trigger();
-    TminiForm::hooks().SelectSaveFile = nullptr;
+    {
+        ScopedValue chooser(TminiForm::hooks().SelectSaveFile, [&dir](QString &name, const QString &ext, const QString &filter) {
+            EXPECT_EQ(ext, QStringLiteral("xlsx"));
+            EXPECT_EQ(filter, QStringLiteral("XLS"));
+            name = dir.filePath(QStringLiteral("liste"));
+            return true;
+        });
+        save->actions()[0]->trigger();
+    }
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("liste.xlsx"))));
 }
 
@@ -323,6 +324,47 @@ TEST(MiniForm, AStoredFilterOpensAsItWasReadWhenSavedOrIsLeftOutWithAMessage)
             EXPECT_TRUE(env.sink.messages.isEmpty()) << c.stored;
         }
         form.close();
+    }
+}
+
+// An exported page or document is titled with the form's caption, as the
+// user knows the list, not with the grid's inner name.
+TEST(MiniForm, GridExportsAreTitledWithTheFormsCaption)
+{
+    FormsEnvironment env(ssSQLite);
+    TminiForm form(env.main.get());
+    form.setObjectName(QStringLiteral("ziyaretForm"));
+    form.setWindowTitle(QStringLiteral("Ziyaret Notları"));
+    auto *grid = new TGrid(&form, QStringLiteral("cxGrid1"));
+    auto rows = std::make_shared<DbResult>(QStringList{"KARTNO", "ADI"});
+    rows->appendRow({1, "Ali"});
+    grid->View()->SetResult(rows);
+    grid->View()->CreateColumnsFromResult();
+    form.FinishCreate();
+    std::unique_ptr<QMenu> menu(grid->View()->CreateHeaderMenu(1));
+    QTemporaryDir dir;
+    const struct {
+        const char *item, *file, *title;
+    } cases[] = {
+        {"HTML Dosyası Olarak Kaydet", "liste.html", "<title>Ziyaret Notları</title>"},
+        {"XML Dosyası Olarak Kaydet", "liste.xml", "TITLE=\"Ziyaret Notları\""},
+    };
+    for (const auto &c : cases) {
+        TminiForm::hooks().SelectSaveFile = [&](QString &name, const QString &, const QString &) {
+            name = dir.filePath(QString::fromUtf8(c.file));
+            return true;
+        };
+        for (QAction *a : menu->actions())
+            if (a->menu())
+                for (QAction *item : a->menu()->actions())
+                    if (item->text() == QString::fromUtf8(c.item))
+                        item->trigger();
+        TminiForm::hooks().SelectSaveFile = nullptr;
+        QFile f(dir.filePath(QString::fromUtf8(c.file)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.item;
+        const QString written = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(written.contains(QString::fromUtf8(c.title))) << c.item << "\n" << written.left(400).toStdString();
+        EXPECT_FALSE(written.contains(QStringLiteral("cxGrid1"))) << c.item;
     }
 }
 
