@@ -6,6 +6,7 @@
 #include "FileDialogDriver.h"
 #include "FormsTestSupport.h"
 #include "GridFilterBar.h"
+#include "KeptComponentTexts.h"
 #include "KvError.h"
 #include "MiniDialog.h"
 #include "SelectFrm.h"
@@ -278,6 +279,7 @@ TEST(MiniForm, GridMenusGetTheFormsCommandsLayoutsAndExports)
 TEST(MiniForm, AStoredFilterOpensAsItWasReadWhenSavedOrIsLeftOutWithAMessage)
 {
     FormsEnvironment env(ssSQLite);
+    KeptComponentTexts kept;
     cxStrs::SetTurkishStrings(); // as the program does at start
     auto rows = std::make_shared<DbResult>(QStringList{"KARTNO", "ADI", "TUTAR"});
     rows->setFieldTypes({QMetaType(QMetaType::Int), QMetaType(QMetaType::QString), QMetaType(QMetaType::Double)});

@@ -407,6 +407,7 @@ TEST(GridKit, AFilterValueThatReadsAsTwoAmountsIsRefusedAndTheRestFilterOneWay)
 TEST(GridKit, AStoredFilterIsReadAsItWasSavedOrLeftOutWithAMessage)
 {
     using Op = TGridFilterOperator;
+    KeptComponentTexts kept;
     cxStrs::SetTurkishStrings(); // as the program does at start
     const QString key = QStringLiteral("Software\\Korvane\\GRID\\listForm\\listGrid");
     const struct {
@@ -436,7 +437,7 @@ TEST(GridKit, AStoredFilterIsReadAsItWasSavedOrLeftOutWithAMessage)
             f.view->SetFilterConditions({c.stored, {"GRUP", Op::NotEqual, "X"}}, false);
             f.view->StoreLayout(settings, key);
         }
-        RecordingSink messages;
+        RecordingMessages messages;
         GridFixture g;
         ASSERT_TRUE(g.view->RestoreLayout(settings, key)) << c.name;
         EXPECT_EQ(g.names().join(u'|'), QString::fromUtf8(c.names)) << c.name;
