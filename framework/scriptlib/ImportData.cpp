@@ -137,8 +137,7 @@ bool TimportDataFrm::RunSelectedTemplate()
         } else if (!QFileInfo(file).isFile()) {
             // A name typed into the box that names no template.
             error(QStringLiteral("Hatalı Template Dosyası"),
-                  QStringLiteral("Template Dosyası Bulunamadı: %1\r\n\r\nKontrol Edip Tekrar Deneyin")
-                      .arg(QDir::toNativeSeparators(file)));
+                  QStringLiteral("Template Dosyası Bulunamadı: %1\r\n\r\nKontrol Edip Tekrar Deneyin").arg(file));
         } else {
             // a failing template ends its run here: its error is shown, and the
             // scope above has put the separators and the cursor back

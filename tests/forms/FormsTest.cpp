@@ -217,18 +217,33 @@ TEST(MiniForm, EnterMovesToTheNextControlAndBreaksLinesInAMemo)
     EXPECT_TRUE(form.second->hasFocus());
 }
 
+namespace {
+// A form "gridForm" with one grid of customers, made as a form's creation makes it.
+struct CustomerGridForm {
+    CustomerGridForm(TBaseMainForm *main, const QString &gridName, const QStringList &names)
+        : form(main), grid(new TGrid(&form, gridName)), rows(std::make_shared<DbResult>(QStringList{"KARTNO", "ADI"}))
+    {
+        form.setObjectName(QStringLiteral("gridForm"));
+        int number = 0;
+        for (const QString &name : names)
+            rows->appendRow({++number, name});
+        grid->View()->SetResult(rows);
+        grid->View()->CreateColumnsFromResult();
+        form.FinishCreate();
+    }
+    TminiForm form;
+    TGrid *grid;
+    std::shared_ptr<DbResult> rows;
+};
+} // namespace
+
 TEST(MiniForm, GridMenusGetTheFormsCommandsLayoutsAndExports)
 {
     FormsEnvironment env(ssSQLite);
-    TminiForm form(env.main.get());
-    form.setObjectName(QStringLiteral("gridForm"));
-    auto *grid = new TGrid(&form, QStringLiteral("liste"));
-    auto rows = std::make_shared<DbResult>(QStringList{"KARTNO", "ADI"});
-    rows->appendRow({1, "Ali"});
-    rows->appendRow({2, "Ayşe"});
-    grid->View()->SetResult(rows);
-    grid->View()->CreateColumnsFromResult();
-    form.FinishCreate();
+    CustomerGridForm made(env.main.get(), QStringLiteral("liste"), {QStringLiteral("Ali"), QStringLiteral("Ayşe")});
+    TminiForm &form = made.form;
+    TGrid *grid = made.grid;
+    const std::shared_ptr<DbResult> &rows = made.rows;
     std::unique_ptr<QMenu> menu(grid->View()->CreateHeaderMenu(1));
     QStringList captions;
     QMenu *save = nullptr;
@@ -334,16 +349,9 @@ TEST(MiniForm, AStoredFilterOpensAsItWasReadWhenSavedOrIsLeftOutWithAMessage)
 TEST(MiniForm, GridExportsAreTitledWithTheFormsCaption)
 {
     FormsEnvironment env(ssSQLite);
-    TminiForm form(env.main.get());
-    form.setObjectName(QStringLiteral("ziyaretForm"));
-    form.setWindowTitle(QStringLiteral("Ziyaret Notları"));
-    auto *grid = new TGrid(&form, QStringLiteral("cxGrid1"));
-    auto rows = std::make_shared<DbResult>(QStringList{"KARTNO", "ADI"});
-    rows->appendRow({1, "Ali"});
-    grid->View()->SetResult(rows);
-    grid->View()->CreateColumnsFromResult();
-    form.FinishCreate();
-    std::unique_ptr<QMenu> menu(grid->View()->CreateHeaderMenu(1));
+    CustomerGridForm made(env.main.get(), QStringLiteral("cxGrid1"), {QStringLiteral("Ali")});
+    made.form.setWindowTitle(QStringLiteral("Ziyaret Notları"));
+    std::unique_ptr<QMenu> menu(made.grid->View()->CreateHeaderMenu(1));
     QTemporaryDir dir;
     const struct {
         const char *item, *file, *title;
@@ -379,15 +387,8 @@ TEST(MiniForm, GridExportsAskBeforeReplacingAFile)
 {
     FormsEnvironment env(ssSQLite);
     DialogFolders folders;
-    TminiForm form(env.main.get());
-    form.setObjectName(QStringLiteral("gridForm"));
-    auto *grid = new TGrid(&form, QStringLiteral("liste"));
-    auto rows = std::make_shared<DbResult>(QStringList{"KARTNO", "ADI"});
-    rows->appendRow({1, "Ali"});
-    grid->View()->SetResult(rows);
-    grid->View()->CreateColumnsFromResult();
-    form.FinishCreate();
-    std::unique_ptr<QMenu> menu(grid->View()->CreateHeaderMenu(1));
+    CustomerGridForm made(env.main.get(), QStringLiteral("liste"), {QStringLiteral("Ali")});
+    std::unique_ptr<QMenu> menu(made.grid->View()->CreateHeaderMenu(1));
     QAction *asText = nullptr;
     for (QAction *a : menu->actions())
         if (a->menu())
