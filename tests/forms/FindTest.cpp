@@ -83,6 +83,21 @@ TEST(FindConditions, ParameterLinesAreValidated)
     EXPECT_EQ(FindCondition::Parameter(SqlDialect::SQLite, like, ftFloat, QStringLiteral("< 1.5")), QStringLiteral("< 1.5"));
 }
 
+namespace {
+// The find form over a table's TUTAR column, shown and active, as a script's
+// ReadSQLFilter opens it.
+void showNumberFilter(TFindForm &form, const QString &table)
+{
+    form.FindType = ftWhere;
+    form.TableName = table;
+    form.FilteredFields = QStringLiteral("TUTAR");
+    form.FilteredCaptions = QStringLiteral("Tutar");
+    form.IndexField = QStringLiteral("KARTNO");
+    form.show();
+    QApplication::setActiveWindow(&form);
+}
+} // namespace
+
 TEST(FindFormNumbers, ANumberValueIsTypedWithTheProgramsSeparatorOrThePoint)
 {
     FormsEnvironment env(ssSQLite);
@@ -104,13 +119,7 @@ TEST(FindFormNumbers, ANumberValueIsTypedWithTheProgramsSeparatorOrThePoint)
     for (const auto &c : cases) {
         env.sink.errors.clear();
         TFindForm form(env.main.get());
-        form.FindType = ftWhere;
-        form.TableName = table;
-        form.FilteredFields = QStringLiteral("TUTAR");
-        form.FilteredCaptions = QStringLiteral("Tutar");
-        form.IndexField = QStringLiteral("KARTNO");
-        form.show();
-        QApplication::setActiveWindow(&form);
+        showNumberFilter(form, table);
         typeIntoCell(form.filterGrid->View(), 0, QStringLiteral("RETVALUE"), QString::fromUtf8(c.typed));
         QTest::mouseClick(form.okButton, Qt::LeftButton);
         EXPECT_EQ(form.GeneratedSQL(), QString::fromUtf8(c.condition)) << c.typed;
@@ -129,21 +138,12 @@ TEST(FindFormNumbers, TheNumbersMessageReturnsToTheCellAndEscapeGivesItsValueBac
     env.conn()->execute(QStringLiteral("INSERT INTO %1 (KARTNO, TUTAR) VALUES (1, 12.5)").arg(table));
     const QString twoWays = QString::fromUtf8("\"1.500\" iki ayrı tutar olarak okunabilir: 1500 ya da 1,5. "
                                               "1500 için \"1500\" veya \"1.500,00\", 1,5 için \"1,5\" yazın.");
-    auto open = [&](TFindForm &form) {
-        form.FindType = ftWhere;
-        form.TableName = table;
-        form.FilteredFields = QStringLiteral("TUTAR");
-        form.FilteredCaptions = QStringLiteral("Tutar");
-        form.IndexField = QStringLiteral("KARTNO");
-        form.show();
-        QApplication::setActiveWindow(&form);
-    };
     auto cellEditor = [] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()); };
     const QString value = QStringLiteral("RETVALUE");
     {
         // "100" taken, then "1.500" typed over it and "Tamam" clicked.
         TFindForm form(env.main.get());
-        open(form);
+        showNumberFilter(form, table);
         TGridView *view = form.filterGrid->View();
         typeIntoCell(view, 0, value, QStringLiteral("100"));
         pressKey(Qt::Key_Return);
@@ -167,7 +167,7 @@ TEST(FindFormNumbers, TheNumbersMessageReturnsToTheCellAndEscapeGivesItsValueBac
         // After the message the keys go on in the cell; Enter on a refused
         // text shows the message once and stays.
         TFindForm form(env.main.get());
-        open(form);
+        showNumberFilter(form, table);
         TGridView *view = form.filterGrid->View();
         typeIntoCell(view, 0, value, QStringLiteral("1.500"));
         pressKey(Qt::Key_Return);
