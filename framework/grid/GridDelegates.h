@@ -6,14 +6,13 @@
 
 #include <QComboBox>
 #include <QPointer>
-
-#include <optional>
-
-class QLineEdit;
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 
+#include <optional>
+
+class QLineEdit;
 class TGridView;
 
 class TGridDelegate : public QStyledItemDelegate {
