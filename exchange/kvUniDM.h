@@ -69,8 +69,11 @@ public:
     using SessionOpener = std::function<std::unique_ptr<DbSession>(const DbConnectionSettings &)>;
     void setSessionOpener(SessionOpener opener) { FOpener = std::move(opener); }
     // The [DATABASE] section's server, port, database, user and password for
-    // a server of `type`; a port that is no number is the driver's default.
-    DbConnectionSettings databaseSettings(sserverType type) const;
+    // a server of `type`; without `withPort` the driver's default port. An
+    // empty PORT is the driver's default; one that is no number raises
+    // KvConfigError naming the key.
+    DbConnectionSettings databaseSettings(sserverType type, bool withPort = true) const;
+    int configuredPort() const;
     // Opens a session with `s` and makes it the connection. A failure names
     // the ERP kind, server, database and user above the driver's text; never
     // the password.
