@@ -471,6 +471,10 @@ public:
     bool SeperatorChanged() const { return FSeperatorChanged; }
     // Column changes the last check of the extra tables could not make.
     QStringList ExtraTableFailures() const { return FExtraTableFailures; }
+    // Rows the last export page returned (ExportDriver): the room the next
+    // page takes ahead.
+    qint64 lastPageRows() const { return FLastPageRows; }
+    void setLastPageRows(qint64 rows) { FLastPageRows = rows; }
 
 private:
     void checkTablesWith(const QString &prefix, const QString &catalog);
@@ -491,6 +495,7 @@ private:
     bool FDocumentTransaction = false;
     std::function<void()> FCommitCondition;
     QStringList FExtraTableFailures;
+    qint64 FLastPageRows = 0;
     void readFilter(TIniFile &ini, const QString &section, int &field, QString &filter, QString *value);
 };
 
