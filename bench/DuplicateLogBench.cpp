@@ -10,7 +10,8 @@
 //   with the empty log against the empty log without the index, what the
 //   index costs a document. The median of the turns' own ratios is printed
 //   too.
-// - The duplicate test's SELECT alone on each, for reference.
+// - The duplicate test's SELECT alone on each, inside an open transaction
+//   as in a document, for reference.
 // - The log row's INSERT into the full log against the same rows into a copy
 //   of the log with its key and without the duplicate log's index, a
 //   transaction a row as in an import, in turns of 25 rows each: what the
@@ -24,6 +25,7 @@
 
 #include "FixedText.h"
 #include "IncomingRecords.h"
+#include "MachineLoad.h"
 #include "ModuleNumbers.h"
 #include "ProgramFolder.h"
 #include "kv4m1ADM.h"
@@ -33,7 +35,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 #include <vector>
@@ -46,14 +47,6 @@ using benchfb::isql;
 using benchfb::quoted;
 
 namespace {
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    return QString::fromLatin1(f.readAll()).section(u' ', 0, 2);
-}
-
 struct Server {
     QString host, port, user, pass, folder;
     QString target(const QString &path) const { return host + u'/' + port + u':' + path; }
@@ -93,7 +86,7 @@ int main(int argc, char **argv)
     const QString emptyPath = s.folder + QStringLiteral("/kvduplog_empty_%1.fdb").arg(pid);
     const QString fullPath = s.folder + QStringLiteral("/kvduplog_full_%1.fdb").arg(pid);
     const QString unindexedPath = s.folder + QStringLiteral("/kvduplog_unindexed_%1.fdb").arg(pid);
-    std::printf("machine: %d cores, load %s at the start\n", QThread::idealThreadCount(), qPrintable(loadAverage()));
+    std::printf("machine: %s at the start\n", qPrintable(machineLoad()));
     for (const QString &path : {emptyPath, fullPath, unindexedPath}) {
         if (!isql(QStringLiteral("SET NAMES UTF8;\nCREATE DATABASE %1 USER %2 PASSWORD %3 DEFAULT CHARACTER SET "
                                  "UTF8;\nINPUT %4;\n")
@@ -206,22 +199,34 @@ int main(int argc, char **argv)
         }
 
         // The duplicate test's SELECT alone, for a document of the log's
-        // own salesman and customer.
+        // own salesman and customer, inside a transaction open already as
+        // the document's is: outside one, the session wraps the statement in
+        // a transaction of its own, whose start and commit would be most of
+        // the time measured.
         const TDateTime probe = DateTimeConv::fromDateTime(QDateTime(QDate(2026, 2, 1), QTime(9, 30)));
         const QString test = full->checkKVDataSQL(KVModul::SatisFatura, 5, 1, probe, 2500, false, QString());
-        double emptyTestMs = 0, fullTestMs = 0;
+        double emptyTestMs = 0, fullTestMs = 0, ownTransactionMs = 0;
         const int probes = 200;
         for (int k = 0; k < probes; ++k) {
             for (int side = 0; side < 2; ++side) {
                 Tkv4m1ADM &dm = (side + k) % 2 == 0 ? *empty : *full;
+                DbSession &session = *dm.conn();
+                session.startTransaction();
                 t.restart();
-                dm.conn()->select(test);
+                session.select(test);
                 ((&dm == empty.get()) ? emptyTestMs : fullTestMs) += t.nsecsElapsed() / 1e6;
+                session.commit();
             }
+            // For reference: the same SELECT on the full log in a
+            // transaction of its own, started and committed around it.
+            t.restart();
+            full->conn()->select(test);
+            ownTransactionMs += t.nsecsElapsed() / 1e6;
         }
-        std::printf("  the duplicate test's SELECT alone, %d times each: %.3f ms with the full log, %.3f ms with the "
-                    "empty one\n",
-                    probes, fullTestMs / probes, emptyTestMs / probes);
+        std::printf("  the duplicate test's SELECT alone, in an open transaction, %d times each: %.3f ms with the "
+                    "full log, %.3f ms with the empty one\n"
+                    "    the same SELECT with the full log in a transaction of its own: %.3f ms\n",
+                    probes, fullTestMs / probes, emptyTestMs / probes, ownTransactionMs / probes);
 
         // The log row's INSERT, into the indexed log and into the copy
         // without the index, on the same connection, a transaction a row as
