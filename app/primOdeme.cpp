@@ -66,11 +66,7 @@ void TprimOdemeForm::OnOK()
     double amount = 0;
     const FormatSettings &numbers = FormatSettings::display();
     if (!numbers.tryParseEntry(tutarEdit->text(), amount)) {
-        MessageSink::current().Error(QStringLiteral("Prim Ödemesi"),
-                                     numbers.readsTwoWays(tutarEdit->text())
-                                         ? numbers.entryRefusal(tutarEdit->text())
-                                         : QStringLiteral("Ödeme tutarı bir sayı değil: '%1'").arg(tutarEdit->text()),
-                                     this);
+        MessageSink::current().Error(QStringLiteral("Prim Ödemesi"), numbers.entryRefusal(tutarEdit->text()), this);
         tutarEdit->setFocus();
         return;
     }

@@ -172,6 +172,7 @@ TkrediKartForm::TkrediKartForm(QWidget *owner) : TminiDialog(owner)
 void TkrediKartForm::LoadSettings()
 {
     FSettings.Load(Options().ReaderWriter());
+    FStoredRate = kkKomisyonu->text();
 }
 
 void TkrediKartForm::SaveSettings()
@@ -187,13 +188,22 @@ void TkrediKartForm::FormShow()
 
 void TkrediKartForm::OnOK()
 {
-    // Kept as typed, but only a number: the exports could not read anything else.
-    double rate = 0;
+    // The percentage the file holds is the send's to read, as it was
+    // written; only one the user typed is checked, as every typed number is.
     const QString typed = kkKomisyonu->text();
-    if (!typed.trimmed().isEmpty() && !FormatSettings::display().tryParseEntry(typed, rate)) {
-        MessageSink::current().Error(QStringLiteral("Kredi Kart Ayarları"), FormatSettings::display().entryRefusal(typed), this);
-        kkKomisyonu->setFocus();
-        return;
+    const FormatSettings &numbers = FormatSettings::display();
+    double rate = 0;
+    if (typed != FStoredRate && !typed.trimmed().isEmpty()) {
+        if (!numbers.tryParseEntry(typed, rate)) {
+            MessageSink::current().Error(QStringLiteral("Kredi Kart Ayarları"), numbers.entryRefusal(typed), this);
+            kkKomisyonu->setFocus();
+            return;
+        }
+        // Kept as typed ("2,5" or "2.5") when the send reads it so; a grouped
+        // whole amount, which the send would not, is kept with "." decimals.
+        double stored = 0;
+        if (!numbers.tryParseWritten(typed, stored) || stored != rate)
+            kkKomisyonu->setText(FormatSettings{u'.', QChar()}.entryText(rate));
     }
     if (save(this, [this] { SaveSettings(); }))
         TminiDialog::OnOK();

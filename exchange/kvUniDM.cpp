@@ -651,12 +651,11 @@ double TkvUniversalDataMod::KrediKartKomisyonOrani() const
 {
     if (FKrediKartKomisyon.trimmed().isEmpty())
         return 0;
-    // Typed in the settings form as any number is typed: "2,5" or "2.5".
+    // A text with "." decimals, as the settings are kept ("1.500" is one and a
+    // half), or one the settings form kept as typed with the program's own
+    // separator ("2,5").
     double value = 0;
-    const FormatSettings &numbers = FormatSettings::display();
-    if (numbers.readsTwoWays(FKrediKartKomisyon))
-        throw KvConfigError(QStringLiteral("Kredi kartı komisyon oranı: ") + numbers.entryRefusal(FKrediKartKomisyon));
-    if (!numbers.tryParseEntry(FKrediKartKomisyon, value))
+    if (!FormatSettings::display().tryParseWritten(FKrediKartKomisyon, value))
         throw KvConfigError(QStringLiteral("Kredi kartı komisyon oranı bir sayı değil: '%1'").arg(FKrediKartKomisyon));
     return value;
 }

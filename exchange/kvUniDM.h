@@ -368,9 +368,10 @@ public:
                                   bool useSQLServer, const QString &uDateFormat);
     QString checkKVDataSQL(int modul, int personel, int Cari, TDateTime Tarih, double Tutar, bool useSQLServer,
                            const QString &uDateFormat);
-    // The card commission percentage of the settings as a number. The
-    // settings form keeps it as typed, so "2,5" and "2.5" read alike; empty
-    // is 0, anything else that is no number raises KvConfigError.
+    // The card commission percentage of the settings as a number, read as
+    // the file holds it: "." decimals ("1.500" is one and a half), and "2,5"
+    // as the settings form keeps a typed one; empty is 0, anything else that
+    // is no number raises KvConfigError.
     double KrediKartKomisyonOrani() const;
     // Whether the extra tables' text columns carry the server dialect's
     // collation clause; a connector whose ERP database refuses it (LOGO)

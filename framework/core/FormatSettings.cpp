@@ -129,7 +129,7 @@ QString FormatSettings::entryRefusal(const QString &text) const
     bool negative = false;
     QStringView whole, fraction;
     if (!twoWays(*this, text, negative, whole, fraction))
-        return NotANumberMessage(text);
+        return notANumber(text);
     const QString sign = negative ? QStringLiteral("-") : QString();
     const QString first = sign + whole.toString();
     const QString thousands = first + fraction.toString();
@@ -143,10 +143,43 @@ QString FormatSettings::entryRefusal(const QString &text) const
         .arg(text.trimmed(), thousands, point, grouped);
 }
 
+QString FormatSettings::notANumber(const QString &typed) const
+{
+    const QChar own = DecimalSeparator.isNull() ? QChar(u'.') : DecimalSeparator;
+    const QString plain = u'"' + QStringLiteral("1234") + own + QStringLiteral("56") + u'"';
+    const QString example = ThousandSeparator.isNull() || ThousandSeparator == own
+                                ? plain
+                                : plain + QStringLiteral(" ya da \"1") + ThousandSeparator + QStringLiteral("234") + own
+                                      + QStringLiteral("56\"");
+    return QStringLiteral("\"%1\" bir sayı değil. Tutarı rakamlarla, %2 gibi yazın.").arg(typed.trimmed(), example);
+}
+
 bool FormatSettings::tryParseEntry(const QString &text, double &value) const
 {
     if (readsTwoWays(text))
         return false;
+    // Two groups or more of a whole amount have one reading, whichever
+    // separator the person writes the point with: "1.234.567".
+    QStringView t = QStringView(text).trimmed();
+    const bool negative = !t.isEmpty() && t.front() == u'-';
+    if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+'))
+        t = t.mid(1);
+    const QChar own = DecimalSeparator.isNull() ? QChar(u'.') : DecimalSeparator;
+    if (!ThousandSeparator.isNull() && ThousandSeparator != own && !t.contains(own) && t.count(ThousandSeparator) >= 2) {
+        // No first group is 0: "0.123.456" groups nothing.
+        const QString whole = t.front() == u'0' ? QString() : wholeDigits(t, ThousandSeparator);
+        bool ok = false;
+        const double v = QLocale::c().toDouble(whole, &ok);
+        if (whole.isEmpty() || !ok || !std::isfinite(v))
+            return false;
+        value = negative ? -v : v;
+        return true;
+    }
+    return tryParseWritten(text, value);
+}
+
+bool FormatSettings::tryParseWritten(const QString &text, double &value) const
+{
     QStringView t = QStringView(text).trimmed();
     bool negative = false;
     if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {
@@ -188,11 +221,6 @@ QString FormatSettings::entryText(double value) const
     }
     text.replace(u'.', DecimalSeparator.isNull() ? QChar(u'.') : DecimalSeparator);
     return text;
-}
-
-QString NotANumberMessage(const QString &typed)
-{
-    return QStringLiteral("\"%1\" bir sayı değil").arg(typed.trimmed());
 }
 
 void SwitchToDotSeparators(bool &changed, QChar &thousand, QChar &decimal)

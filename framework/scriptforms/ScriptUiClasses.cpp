@@ -59,6 +59,19 @@ QString textOf(QObject *obj)
     return obj->property("kvCaption").toString();
 }
 
+namespace {
+// What a script (or the form file) last wrote into an editor.
+const char kWrittenText[] = "kvWrittenText";
+const char kWrittenDecimal[] = "kvWrittenDecimal";
+const char kWrittenThousand[] = "kvWrittenThousand";
+const char kWrittenNumber[] = "kvWrittenNumber";
+
+bool isEditor(const QObject *obj)
+{
+    return qobject_cast<const QLineEdit *>(obj) || qobject_cast<const QPlainTextEdit *>(obj);
+}
+} // namespace
+
 void setTextOf(QObject *obj, const QString &text)
 {
     if (auto *w = qobject_cast<QDialog *>(obj))
@@ -87,6 +100,38 @@ void setTextOf(QObject *obj, const QString &text)
         }
     }
     obj->setProperty("kvCaption", text);
+    if (isEditor(obj)) {
+        // Written with the process's separators of this moment, which a
+        // template run switches: Value reads the text back with them.
+        const FormatSettings &fs = FormatSettings::global();
+        obj->setProperty(kWrittenText, text);
+        obj->setProperty(kWrittenDecimal, fs.DecimalSeparator);
+        obj->setProperty(kWrittenThousand, fs.ThousandSeparator);
+        obj->setProperty(kWrittenNumber, QVariant());
+    }
+}
+
+void setNumberOf(QObject *obj, double value, const QString &text)
+{
+    setTextOf(obj, text);
+    if (isEditor(obj))
+        obj->setProperty(kWrittenNumber, value);
+}
+
+std::optional<bool> readWrittenNumber(QObject *obj, const QString &text, double &value)
+{
+    const QVariant written = obj->property(kWrittenText);
+    const auto *edit = qobject_cast<QLineEdit *>(obj);
+    if (!written.isValid() || written.toString() != text || (edit && edit->isModified()))
+        return std::nullopt; // a person typed it
+    const QVariant number = obj->property(kWrittenNumber);
+    if (number.isValid()) {
+        value = number.toDouble();
+        return true;
+    }
+    const FormatSettings then{obj->property(kWrittenDecimal).value<QChar>(), obj->property(kWrittenThousand).value<QChar>()};
+    // A text the script wrote with the program's own pair ("2,5") reads as well.
+    return then.tryParseWritten(text, value) || FormatSettings::display().tryParseWritten(text, value);
 }
 
 void prop(const std::shared_ptr<C> &cls, const char *name, const char *type, std::function<TScriptValue(QObject *)> get,

@@ -78,23 +78,39 @@ void editMembers(const std::shared_ptr<C> &cls)
             m->selectAll();
         return none();
     });
-    // the numeric editors' value, and every editor's value as a variant; the
-    // user types numbers as everywhere in the program, and an empty editor is 0
+    // the numeric editors' value, and every editor's value as a variant. A
+    // value the script (or the form file) wrote reads back as written; what
+    // a person typed is read as numbers are typed everywhere in the program.
+    // An empty editor is 0.
     prop(cls, "Value", "Double",
          [](QObject *o) {
              const QString text = textOf(o);
              double d = 0;
-             if (!text.trimmed().isEmpty() && !FormatSettings::display().tryParseEntry(text, d))
-                 throw EScriptError(FormatSettings::display().entryRefusal(text), QStringLiteral("EConvertError"));
+             if (text.trimmed().isEmpty())
+                 return TScriptValue(d);
+             const FormatSettings &typed = FormatSettings::display();
+             if (const std::optional<bool> written = readWrittenNumber(o, text, d)) {
+                 if (!*written)
+                     throw EScriptError(typed.notANumber(text), QStringLiteral("EConvertError"));
+             } else if (!typed.tryParseEntry(text, d)) {
+                 throw EScriptError(typed.entryRefusal(text), QStringLiteral("EConvertError"));
+             }
              return TScriptValue(d);
          },
-         // written as the user would type it, so that reading it back never
-         // meets "1.125", a text that reads as two amounts
+         // shown as the user would type it
          [](QObject *o, const TScriptValue &v) {
-             setTextOf(o, v.isNumeric() ? FormatSettings::display().entryText(v.toFloat()) : v.toString());
+             if (v.isNumeric())
+                 setNumberOf(o, v.toFloat(), FormatSettings::display().entryText(v.toFloat()));
+             else
+                 setTextOf(o, v.toString());
          });
     prop(cls, "EditValue", "Variant", [](QObject *o) { return TScriptValue(textOf(o)); },
-         [](QObject *o, const TScriptValue &v) { setTextOf(o, v.toString()); });
+         [](QObject *o, const TScriptValue &v) {
+             if (v.isNumeric())
+                 setNumberOf(o, v.toFloat(), v.toString());
+             else
+                 setTextOf(o, v.toString());
+         });
     propertiesMember(cls);
     prop(cls, "PasswordChar", "Char",
          [](QObject *o) {

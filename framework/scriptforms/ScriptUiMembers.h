@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TOptionGroup;
 
@@ -41,7 +42,15 @@ W *must(QObject *o, const char *what)
 }
 
 QString textOf(QObject *obj);
+// A script (or the form file) writes a component's text; an editor remembers
+// it with the process's separators in force, so that it reads back as written.
 void setTextOf(QObject *obj, const QString &text);
+// The same for a number the script wrote, shown as `text`: read back exactly.
+void setNumberOf(QObject *obj, double value, const QString &text);
+// An editor's text as a number as the script wrote it: the number itself, or
+// the text read with the separators it was written with (false when it is no
+// number); nothing when a person has typed the text since.
+std::optional<bool> readWrittenNumber(QObject *obj, const QString &text, double &value);
 void prop(const std::shared_ptr<C> &cls, const char *name, const char *type, std::function<TScriptValue(QObject *)> get,
           std::function<void(QObject *, const TScriptValue &)> set = {});
 void method(const std::shared_ptr<C> &cls, const char *signature, std::function<TScriptValue(QObject *, P &)> fn);

@@ -174,7 +174,7 @@ QString Parameter(SqlDialect dialect, const QString &like, TFieldType type, cons
         if (!NumberLiteral(m.captured(2), number))
             throw KvConfigError(FormatSettings::display().readsTwoWays(m.captured(2))
                                     ? FormatSettings::display().entryRefusal(m.captured(2))
-                                    : NotANumberMessage(line));
+                                    : FormatSettings::display().notANumber(line));
         const QString op = m.captured(1).isEmpty() ? QStringLiteral("=") : m.captured(1);
         return op + u' ' + number;
     }

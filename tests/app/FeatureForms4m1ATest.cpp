@@ -132,7 +132,7 @@ TEST_F(Forms4m1A, BonusListMovementsAndAPaymentEndToEnd)
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0], QStringLiteral("Mehmet Öztürk|12,00 ₺|12,00"));
     ASSERT_EQ(messages.sink.errors.size(), 1);
-    EXPECT_EQ(messages.sink.errors[0], QStringLiteral("Ödeme tutarı bir sayı değil: 'on iki'"));
+    EXPECT_EQ(messages.sink.errors[0], QString::fromUtf8("\"on iki\" bir sayı değil. Tutarı rakamlarla, \"1234,56\" ya da \"1.234,56\" gibi yazın."));
     const DbResult paid = select(QStringLiteral("SELECT AY, YIL, ODEME FROM TBLPRIMODEME WHERE PLASIYER = 5"));
     ASSERT_EQ(paid.rowCount(), 1);
     EXPECT_EQ(paid.value(0, QStringLiteral("AY")).toInt(), 2) << "MART is stored as 2";
@@ -454,7 +454,7 @@ TEST_F(Forms4m1A, AnAmountThatReadsAsTwoAmountsIsRefusedInThePaymentAndTheRestri
         QStringList amounts;
         const DbResult r = select(QStringLiteral("SELECT ODEME FROM TBLPRIMODEME WHERE PLASIYER = 5 ORDER BY ID"));
         for (int i = 0; i < r.rowCount(); ++i)
-            amounts << QString::number(r.value(i, 0).toDouble());
+            amounts << QString::number(r.value(i, 0).toDouble(), 'g', 15);
         return amounts;
     };
     {
@@ -483,6 +483,17 @@ TEST_F(Forms4m1A, AnAmountThatReadsAsTwoAmountsIsRefusedInThePaymentAndTheRestri
         EXPECT_FALSE(form.isVisible());
         EXPECT_EQ(paid(), (QStringList{"1500", "1.5"})) << "the point of the old program's users";
     }
+    {
+        // Grouped as the form shows amounts, two groups or more: one whole amount.
+        TprimOdemeForm form;
+        form.FPlasiyer = 5;
+        form.FPlasiyerAd = QStringLiteral("Mehmet Öztürk");
+        form.show();
+        QApplication::setActiveWindow(&form);
+        typeAmount(form, QStringLiteral("1.234.567"));
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(paid(), (QStringList{"1500", "1.5", "1234567"}));
+    }
     EXPECT_EQ(messages.sink.errors.size(), 1) << messages.sink.errors.join(u'\n');
     messages.sink.errors.clear();
 
@@ -493,7 +504,8 @@ TEST_F(Forms4m1A, AnAmountThatReadsAsTwoAmountsIsRefusedInThePaymentAndTheRestri
     };
     auto limit = [this] {
         const DbResult r = select(QStringLiteral("SELECT MAXIMUMMIKTAR FROM TBLURUNKISITLAMA"));
-        return r.rowCount() == 1 ? QString::number(r.value(0, 0).toDouble()) : QString::number(r.rowCount()) + " rows";
+        return r.rowCount() == 1 ? QString::number(r.value(0, 0).toDouble(), 'g', 15)
+                                 : QString::number(r.rowCount()) + " rows";
     };
     {
         TurunKisitlamaForm restrictions;
@@ -528,6 +540,15 @@ TEST_F(Forms4m1A, AnAmountThatReadsAsTwoAmountsIsRefusedInThePaymentAndTheRestri
         EXPECT_FALSE(restrictions.isVisible());
     }
     EXPECT_EQ(limit(), QStringLiteral("1.5"));
+    {
+        TurunKisitlamaForm restrictions;
+        open(restrictions);
+        typeIntoCell(restrictions.cxGrid1->View(), 0, QStringLiteral("MAXIMUMMIKTAR"), QStringLiteral("1.000.000"));
+        QTest::mouseClick(restrictions.okButton, Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(restrictions.isVisible());
+    }
+    EXPECT_EQ(limit(), QStringLiteral("1000000"));
     EXPECT_EQ(messages.sink.errors, QStringList{twoWays}) << "no other message";
 }
 

@@ -118,7 +118,8 @@ TEST_F(SettingsForms, CreditCardAndDueDateSettings)
         form.cmdOK->trigger();
         EXPECT_TRUE(form.isVisible());
         ASSERT_EQ(messages.sink.errors.size(), 1);
-        EXPECT_EQ(messages.sink.errors[0], QStringLiteral("\"%2\" bir sayı değil"));
+        EXPECT_EQ(messages.sink.errors[0],
+                  QString::fromUtf8("\"%2\" bir sayı değil. Tutarı rakamlarla, \"1234,56\" ya da \"1.234,56\" gibi yazın."));
         EXPECT_EQ(rw().ReadString(QStringLiteral("GENEL"), QStringLiteral("KREDIKARTKOMISYONYUZDESI"), QStringLiteral("yok")),
                   QStringLiteral("yok"));
         // A point and three digits reads as two amounts: refused, both named.
@@ -160,6 +161,87 @@ TEST_F(SettingsForms, CreditCardAndDueDateSettings)
     debt.cmdOK->trigger();
     EXPECT_EQ(rw().ReadInteger(QStringLiteral("GENEL"), QStringLiteral("BORCVADESI"), -9), 1);
     EXPECT_EQ(rw().ReadInteger(QStringLiteral("GENEL"), QStringLiteral("BORCVADEGUNU"), -9), 45);
+}
+
+// A percentage the file holds ("1.500", "." decimals, as the settings are
+// kept, or written by hand) is the send's to read: the form confirms it as
+// it stands. What the user types is checked as every typed number, and the
+// send reads what the form wrote as the rate the user meant.
+TEST_F(SettingsForms, TheCreditCardFormKeepsTheStoredRateAndTheSendReadsWhatItWrites)
+{
+    const QString section = QStringLiteral("GENEL"), rateKey = QStringLiteral("KREDIKARTKOMISYONYUZDESI"),
+                  groupKey = QStringLiteral("KREDIKARTTAHSILATFIYATGRUBU");
+    auto sendsRate = [] {
+        std::unique_ptr<SqliteFormsConnector> dm(TkvUniversalDataMod::Create<SqliteFormsConnector>());
+        return dm->KrediKartKomisyonOrani();
+    };
+    auto open = [](TkrediKartForm &form) {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        form.kkKomisyonu->setFocus();
+    };
+    auto retype = [](TkrediKartForm &form, const QString &text) {
+        form.kkKomisyonu->selectAll();
+        QTest::keyClick(form.kkKomisyonu, Qt::Key_Delete);
+        QTest::keyClicks(form.kkKomisyonu, text);
+    };
+    rw().WriteString(section, rateKey, QStringLiteral("1.500"));
+    rw().WriteInteger(section, groupKey, 2);
+    {
+        TkrediKartForm form(main.get());
+        open(form);
+        EXPECT_EQ(form.kkKomisyonu->text(), QStringLiteral("1.500"));
+        QTest::mouseClick(form.okButton, Qt::LeftButton);
+        EXPECT_FALSE(form.isVisible()) << messages.sink.errors.join(u'\n');
+    }
+    EXPECT_TRUE(messages.sink.errors.isEmpty()) << messages.sink.errors.join(u'\n');
+    EXPECT_EQ(rw().ReadString(section, rateKey, QString()), QStringLiteral("1.500"));
+    EXPECT_DOUBLE_EQ(sendsRate(), 1.5);
+    {
+        // Only the price group changes; F2 confirms.
+        TkrediKartForm form(main.get());
+        open(form);
+        form.kkFiyatGrubu->setFocus();
+        QTest::keyClick(form.kkFiyatGrubu, Qt::Key_Down);
+        EXPECT_EQ(form.kkFiyatGrubu->currentText(), QStringLiteral("3. Fiyat"));
+        QTest::keyClick(form.kkFiyatGrubu, Qt::Key_F2);
+        EXPECT_FALSE(form.isVisible()) << messages.sink.errors.join(u'\n');
+    }
+    EXPECT_TRUE(messages.sink.errors.isEmpty()) << messages.sink.errors.join(u'\n');
+    EXPECT_EQ(rw().ReadString(section, rateKey, QString()), QStringLiteral("1.500"));
+    EXPECT_EQ(rw().ReadInteger(section, groupKey, -9), 3);
+    EXPECT_DOUBLE_EQ(sendsRate(), 1.5);
+
+    // Typed: refused when it reads two ways, the file untouched; kept as typed
+    // when the send reads it so; a grouped whole amount kept as the send reads it.
+    {
+        TkrediKartForm form(main.get());
+        open(form);
+        retype(form, QStringLiteral("2.500"));
+        QTest::mouseClick(form.okButton, Qt::LeftButton);
+        EXPECT_TRUE(form.isVisible());
+        ASSERT_EQ(messages.sink.errors.size(), 1);
+        EXPECT_TRUE(messages.sink.errors[0].startsWith(QString::fromUtf8("\"2.500\" iki ayrı tutar olarak okunabilir: ")))
+            << messages.sink.errors[0];
+        EXPECT_EQ(QApplication::focusWidget(), form.kkKomisyonu);
+        EXPECT_EQ(rw().ReadString(section, rateKey, QString()), QStringLiteral("1.500"));
+        form.cancelButton->click();
+    }
+    const struct {
+        const char *typed, *stored;
+        double rate;
+    } typed[] = {{"2,5", "2,5", 2.5}, {"2.25", "2.25", 2.25}, {"1.250,5", "1.250,5", 1250.5},
+                 {"1.234.567", "1234567", 1234567}, {"1,500", "1,500", 1.5}};
+    for (const auto &t : typed) {
+        TkrediKartForm form(main.get());
+        open(form);
+        retype(form, QString::fromUtf8(t.typed));
+        QTest::mouseClick(form.okButton, Qt::LeftButton);
+        EXPECT_FALSE(form.isVisible()) << t.typed;
+        EXPECT_EQ(rw().ReadString(section, rateKey, QString()), QString::fromUtf8(t.stored)) << t.typed;
+        EXPECT_DOUBLE_EQ(sendsRate(), t.rate) << t.typed;
+    }
+    EXPECT_EQ(messages.sink.errors.size(), 1) << messages.sink.errors.join(u'\n');
 }
 
 namespace {

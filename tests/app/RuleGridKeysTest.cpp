@@ -267,7 +267,7 @@ TEST_P(RuleGridKeys, TheRefusedNumbersMessageReturnsToTheCellAndNeverLoops)
     QTest::mouseClick(f.escapeConfirms ? form->okButton : form->cancelButton, Qt::LeftButton);
     settle();
     ASSERT_EQ(sink.shown, 1);
-    EXPECT_EQ(sink.contents[0], QStringLiteral("\"12x\" bir sayı değil"));
+    EXPECT_EQ(sink.contents[0], QString::fromUtf8("\"12x\" bir sayı değil. Tutarı rakamlarla, \"1234,56\" ya da \"1.234,56\" gibi yazın."));
     ASSERT_EQ(sink.remarks.size(), 1);
     EXPECT_EQ(sink.remarks[0], QStringLiteral("Geçersiz değer. Eski değerler için ESC' ye basın"))
         << "the remark is drawn whole, not as \"" << sink.remarks[0].toStdString() << '"';

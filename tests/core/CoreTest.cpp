@@ -196,7 +196,12 @@ TEST(FormatSettings, TypedNumbersTakeTheProgramsSeparatorAndThePoint)
     EXPECT_EQ(program.entryText(12345678.25), QStringLiteral("12345678,25")) << "no grouping while typing";
     EXPECT_EQ(program.entryText(-0.1), QStringLiteral("-0,1"));
     EXPECT_EQ(program.entryText(1e20), QStringLiteral("100000000000000000000"));
-    EXPECT_EQ(NotANumberMessage(QStringLiteral(" 12;5 ")), QStringLiteral("\"12;5\" bir sayı değil"));
+    // Refused by name, with how an amount is written with the pair's separators.
+    EXPECT_EQ(program.notANumber(QStringLiteral(" 12;5 ")),
+              QString::fromUtf8("\"12;5\" bir sayı değil. Tutarı rakamlarla, \"1234,56\" ya da \"1.234,56\" gibi yazın."));
+    EXPECT_EQ(program.entryRefusal(QStringLiteral("on iki")), program.notANumber(QStringLiteral("on iki")));
+    EXPECT_EQ((FormatSettings{u'.', QChar()}.notANumber(QStringLiteral("x"))),
+              QString::fromUtf8("\"x\" bir sayı değil. Tutarı rakamlarla, \"1234.56\" gibi yazın."));
 }
 
 TEST(FormatSettings, ATypedNumberThatReadsAsTwoAmountsIsRefusedAndEveryOtherReadsAsBefore)
@@ -235,9 +240,18 @@ TEST(FormatSettings, ATypedNumberThatReadsAsTwoAmountsIsRefusedAndEveryOtherRead
         {"12,5", false, true, 12.5},
         {"12,500", false, true, 12.5},
         {"1500", false, true, 1500},
-        // Two points and no comma: no number, as before.
-        {"1.234.567", false, false, 0},
+        // Two groups or more and no comma: a whole amount, grouped as the forms show it.
+        {"1.234.567", false, true, 1234567},
+        {"1.000.000", false, true, 1000000},
+        {"-12.345.678", false, true, -12345678},
+        {"999.999.999.999", false, true, 999999999999},
+        // Anything else with two points is no number.
         {"1.500.", false, false, 0},
+        {".500.000", false, false, 0},
+        {"0.500.000", false, false, 0},
+        {"1.23.456", false, false, 0},
+        {"1.234.5678", false, false, 0},
+        {"1234.567.890", false, false, 0},
         {"1.50a", false, false, 0},
     };
     for (const Case &c : cases) {
@@ -258,7 +272,8 @@ TEST(FormatSettings, ATypedNumberThatReadsAsTwoAmountsIsRefusedAndEveryOtherRead
     EXPECT_EQ(program.entryRefusal(QStringLiteral("1.000")),
               QString::fromUtf8("\"1.000\" iki ayrı tutar olarak okunabilir: 1000 ya da 1. "
                                 "1000 için \"1000\" veya \"1.000,00\", 1 için \"1\" yazın."));
-    EXPECT_EQ(program.entryRefusal(QStringLiteral("1.234.567")), QString::fromUtf8("\"1.234.567\" bir sayı değil"));
+    EXPECT_EQ(program.entryRefusal(QStringLiteral("1.23.456")),
+              QString::fromUtf8("\"1.23.456\" bir sayı değil. Tutarı rakamlarla, \"1234,56\" ya da \"1.234,56\" gibi yazın."));
 
     // Where "." groups nothing, or is the decimal separator itself, it has one meaning.
     double v = 0;
@@ -267,6 +282,36 @@ TEST(FormatSettings, ATypedNumberThatReadsAsTwoAmountsIsRefusedAndEveryOtherRead
         EXPECT_TRUE(single.tryParseEntry(QStringLiteral("1.500"), v));
         EXPECT_DOUBLE_EQ(v, 1.5);
     }
+}
+
+// What a settings file, a saved layout or a script wrote is read as written:
+// the point is the decimal point, and nothing is refused for reading two ways.
+TEST(FormatSettings, AWrittenNumberIsReadAsItWasWritten)
+{
+    const FormatSettings program{u',', u'.'};
+    struct Case {
+        const char *written;
+        bool number;
+        double value;
+    };
+    const Case cases[] = {
+        {"1.500", true, 1.5},       {"1.000", true, 1},         {"-12.345", true, -12.345},
+        {"2.5", true, 2.5},         {"2,5", true, 2.5},         {" 3 ", true, 3},
+        {"1.250,5", true, 1250.5},  {"1500", true, 1500},       {"0.125", true, 0.125},
+        {"1.234.567", false, 0},    {"%2", false, 0},           {"", false, 0},
+        {"1e5", false, 0},          {"2,5,1", false, 0},        {"1,250.5", false, 0},
+    };
+    for (const Case &c : cases) {
+        double v = -99;
+        EXPECT_EQ(program.tryParseWritten(QString::fromUtf8(c.written), v), c.number) << c.written;
+        EXPECT_DOUBLE_EQ(v, c.number ? c.value : -99) << c.written;
+    }
+    // A script's text in a template run, whose separators are "." and none.
+    const FormatSettings run{u'.', QChar()};
+    double v = 0;
+    EXPECT_TRUE(run.tryParseWritten(QStringLiteral("2.500"), v));
+    EXPECT_DOUBLE_EQ(v, 2.5);
+    EXPECT_FALSE(run.tryParseWritten(QStringLiteral("2,500"), v));
 }
 
 TEST(TerminationSignals, EachStopSignalReachesTheEventLoopOnce)

@@ -307,28 +307,28 @@ TEST(UniversalDataMod, Utilities)
     EXPECT_EQ(e.dm->formatDateTimeStr(true), QStringLiteral("dd.mm.yyyy hh:nn:ss"));
 }
 
-TEST(UniversalDataMod, CardCommissionIsReadAsTypedWithEitherSeparator)
+TEST(UniversalDataMod, CardCommissionIsReadAsTheSettingsFileHoldsIt)
 {
-    // The settings form keeps the percentage as typed; the display separator plays no part.
+    // "." decimals, as the settings are kept, and the program's own separator,
+    // which the settings form keeps as typed; the display pair reads nothing
+    // two ways here, since nobody types into the file.
     DisplaySeparators comma(u',', u'.');
     const struct {
         const char *stored;
         double rate;
-    } cases[] = {{"2,5", 2.5}, {"2.5", 2.5}, {" 3 ", 3}, {"", 0}, {"0", 0}};
+    } cases[] = {{"2,5", 2.5}, {"2.5", 2.5}, {" 3 ", 3}, {"", 0}, {"0", 0}, {"1.500", 1.5}, {"12.345", 12.345},
+                 {"1.000", 1}, {"-0.125", -0.125}};
     for (const auto &c : cases) {
         Engine e(QByteArray("[GENEL]\r\nKREDIKARTKOMISYONYUZDESI=") + c.stored + "\r\n");
         EXPECT_DOUBLE_EQ(e.dm->KrediKartKomisyonOrani(), c.rate) << c.stored;
     }
-    Engine bad("[GENEL]\r\nKREDIKARTKOMISYONYUZDESI=%2\r\n");
-    EXPECT_THROW(bad.dm->KrediKartKomisyonOrani(), KvConfigError) << "never read as 0";
-    // Kept from before the form refused it: neither 1500 nor 1,5 is guessed.
-    Engine twoWays("[GENEL]\r\nKREDIKARTKOMISYONYUZDESI=1.500\r\n");
-    try {
-        twoWays.dm->KrediKartKomisyonOrani();
-        ADD_FAILURE() << "\"1.500\" read as a rate";
-    } catch (const KvConfigError &e) {
-        EXPECT_EQ(e.message(), QString::fromUtf8("Kredi kartı komisyon oranı: \"1.500\" iki ayrı tutar olarak okunabilir: "
-                                                 "1500 ya da 1,5. 1500 için \"1500\" veya \"1.500,00\", "
-                                                 "1,5 için \"1,5\" yazın."));
+    for (const char *bad : {"%2", "yok", "1.234.567"}) {
+        Engine e(QByteArray("[GENEL]\r\nKREDIKARTKOMISYONYUZDESI=") + bad + "\r\n");
+        try {
+            e.dm->KrediKartKomisyonOrani();
+            ADD_FAILURE() << bad << " read as a rate";
+        } catch (const KvConfigError &error) {
+            EXPECT_EQ(error.message(), QString::fromUtf8("Kredi kartı komisyon oranı bir sayı değil: '%1'").arg(QLatin1String(bad)));
+        }
     }
 }

@@ -93,7 +93,7 @@ TEST(FindFormNumbers, ANumberValueIsTypedWithTheProgramsSeparatorOrThePoint)
     } cases[] = {{"12,5", "(TUTAR = 12.5)", ""},
                  {"12.5", "(TUTAR = 12.5)", ""},
                  {"1.250,75", "(TUTAR = 1250.75)", ""},
-                 {"12;5", "", "\"12;5\" bir sayı değil"},
+                 {"12;5", "", "\"12;5\" bir sayı değil. Tutarı rakamlarla, \"1234,56\" ya da \"1.234,56\" gibi yazın."},
                  // A point and three digits: one thousand five hundred or one and a half; not guessed.
                  {"1.500", "",
                   "\"1.500\" iki ayrı tutar olarak okunabilir: 1500 ya da 1,5. "

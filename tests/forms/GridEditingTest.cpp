@@ -89,7 +89,7 @@ public:
         const DbResult r = stored();
         QStringList texts;
         for (int i = 0; i < r.rowCount(); ++i)
-            texts << r.value(i, 0).toString().trimmed() + u'=' + QString::number(r.value(i, 1).toDouble());
+            texts << r.value(i, 0).toString().trimmed() + u'=' + QString::number(r.value(i, 1).toDouble(), 'g', 15);
         return texts;
     }
     QStringList errors() const { return env.sink.errors; }
@@ -258,7 +258,7 @@ TEST_F(GridEditingSqlite, NumberCellsTakeTheProgramsSeparatorOrThePointAndRefuse
     g.type(0, "KOMISYON", QStringLiteral("12;5"));
     g.key(Qt::Key_Return);
     ASSERT_EQ(g.errors().size(), 1);
-    EXPECT_EQ(g.errors()[0], QStringLiteral("\"12;5\" bir sayı değil"));
+    EXPECT_EQ(g.errors()[0], QString::fromUtf8("\"12;5\" bir sayı değil. Tutarı rakamlarla, \"1234,56\" ya da \"1.234,56\" gibi yazın."));
     EXPECT_EQ(g.env.sink.messages[0].Remark, cxStrs::GetResourceString(QStringLiteral("cxSEditValidateErrorText")));
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr) << "the editor stays open with the text";
@@ -266,7 +266,7 @@ TEST_F(GridEditingSqlite, NumberCellsTakeTheProgramsSeparatorOrThePointAndRefuse
     g.click(g.dialog->okButton);
     EXPECT_TRUE(g.dialog->isVisible()) << "Tamam does not drop the text either";
     ASSERT_EQ(g.errors().size(), 2);
-    EXPECT_EQ(g.errors()[1], QStringLiteral("\"12;5\" bir sayı değil"));
+    EXPECT_EQ(g.errors()[1], QString::fromUtf8("\"12;5\" bir sayı değil. Tutarı rakamlarla, \"1234,56\" ya da \"1.234,56\" gibi yazın."));
     EXPECT_EQ(g.storedTexts(), QStringList{"GIDA=7.25"}) << "never read as 0";
 
     // Mended in the editor that stayed open.
@@ -287,6 +287,8 @@ TEST_F(GridEditingSqlite, ANumberCellRefusesWhatReadsAsTwoAmountsAndReadsTheRest
         {"1.500", ""},           {"12.345", ""},          {"-1.500", ""},
         {"1.500,00", "GIDA=1500"}, {"1.234,5", "GIDA=1234.5"}, {"1.5", "GIDA=1.5"},
         {"1.25", "GIDA=1.25"},   {"12,5", "GIDA=12.5"},   {"1500", "GIDA=1500"},
+        // Grouped as the forms show amounts, two groups or more: one whole amount.
+        {"1.234.567", "GIDA=1234567"}, {"1.000.000", "GIDA=1000000"},
     };
     QString before = g.storedTexts().join(u'|');
     for (const auto &c : cases) {

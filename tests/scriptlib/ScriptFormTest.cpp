@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -279,8 +280,8 @@ TEST_F(ScriptForms, NumberEditsReadWhatTheUserTypedWithEitherSeparator)
     const struct {
         const char *typed, *value, *error;
     } cases[] = {{"12,5", "12.5", ""},   {"12.5", "12.5", ""},    {"1.250,75", "1250.75", ""},
-                 {"", "0", ""},          {"-3", "-3", ""},        {"12;5", "", "\"12;5\" bir sayı değil"},
-                 {"on iki", "", "\"on iki\" bir sayı değil"},
+                 {"", "0", ""},          {"-3", "-3", ""},        {"12;5", "", "\"12;5\" bir sayı değil. Tutarı rakamlarla, \"1234,56\" ya da \"1.234,56\" gibi yazın."},
+                 {"on iki", "", "\"on iki\" bir sayı değil. Tutarı rakamlarla, \"1234,56\" ya da \"1.234,56\" gibi yazın."},
                  {"1.500", "",
                   "\"1.500\" iki ayrı tutar olarak okunabilir: 1500 ya da 1,5. "
                   "1500 için \"1500\" veya \"1.500,00\", 1,5 için \"1,5\" yazın."},
@@ -292,7 +293,7 @@ TEST_F(ScriptForms, NumberEditsReadWhatTheUserTypedWithEitherSeparator)
         edit->setObjectName(QStringLiteral("cxCalcEdit1"));
         ScriptUi::SetClassName(edit, QStringLiteral("TcxCalcEdit"));
         form.Components << edit;
-        edit->setText(QString::fromUtf8(c.typed));
+        QTest::keyClicks(edit, QString::fromUtf8(c.typed));
         TScriptEngine engine;
         engine.AddObject(QStringLiteral("cxCalcEdit1"), ScriptUi::ValueOf(edit));
         const ScriptOutcome o = env.run(QStringLiteral("var R: String; begin R := FloatToStr(cxCalcEdit1.Value); end."), &engine);
@@ -319,6 +320,73 @@ TEST_F(ScriptForms, NumberEditsReadWhatTheUserTypedWithEitherSeparator)
         EXPECT_EQ(o.Result, QString::fromUtf8(w.read)) << w.set;
         EXPECT_EQ(edit->text(), QString::fromUtf8(w.shown)) << w.set;
     }
+}
+
+// What the script itself (or the form file) wrote into a number edit reads
+// back as written, with three decimals, whichever separators the process
+// had when it was written; only what a person typed over it is read as typed.
+TEST_F(ScriptForms, NumbersAScriptWritesReadBackAsWritten)
+{
+    const struct {
+        const char *write;
+        const char *thousandths;
+    } writes[] = {
+        {"cxCalcEdit1.EditValue := 1.125", "1125"},
+        {"cxCalcEdit1.Value := 1.125", "1125"},
+        {"cxCalcEdit1.Value := -12.345", "-12345"},
+        {"cxCalcEdit1.Text := FormatFloat('0.000', 2.5)", "2500"},
+        {"cxCalcEdit1.Text := FormatFloat('#,##0.000', 1234.5)", "1234500"},
+        {"cxCalcEdit1.Text := FloatToStr(1.125)", "1125"},
+        {"cxCalcEdit1.EditValue := FormatFloat('0.000', 1.5)", "1500"},
+        {"cxCalcEdit1.Text := '1.500'", "1500"},
+    };
+    // A script runner's separators, and the main window's.
+    for (const FormatSettings &process : {FormatSettings{u'.', QChar()}, FormatSettings{u',', u'.'}}) {
+        ScriptSeparators switched(process.DecimalSeparator, process.ThousandSeparator);
+        for (const auto &w : writes) {
+            TScriptForm form;
+            auto *edit = new QLineEdit(&form);
+            edit->setObjectName(QStringLiteral("cxCalcEdit1"));
+            ScriptUi::SetClassName(edit, QStringLiteral("TcxCalcEdit"));
+            form.Components << edit;
+            TScriptEngine engine;
+            engine.AddObject(QStringLiteral("cxCalcEdit1"), ScriptUi::ValueOf(edit));
+            const ScriptOutcome o = env.run(
+                QStringLiteral("var R: String; begin %1; R := IntToStr(Round(cxCalcEdit1.Value * 1000)); end.")
+                    .arg(QLatin1String(w.write)),
+                &engine);
+            EXPECT_EQ(o.Error, QString()) << w.write << " with \"" << QString(process.DecimalSeparator).toStdString() << "\"";
+            EXPECT_EQ(o.Result, QString::fromLatin1(w.thousandths)) << w.write;
+        }
+    }
+
+    // A person types over what the script wrote: read as typed from then on.
+    TScriptForm form;
+    auto *edit = new QLineEdit(&form);
+    edit->setObjectName(QStringLiteral("cxCalcEdit1"));
+    ScriptUi::SetClassName(edit, QStringLiteral("TcxCalcEdit"));
+    form.Components << edit;
+    TScriptEngine engine;
+    engine.AddObject(QStringLiteral("cxCalcEdit1"), ScriptUi::ValueOf(edit));
+    const QString read = QStringLiteral("var R: String; begin R := IntToStr(Round(cxCalcEdit1.Value * 1000)); end.");
+    EXPECT_EQ(env.run(QStringLiteral("var R: String; begin cxCalcEdit1.Text := '1.500'; end."), &engine).Error, QString());
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("1.500"));
+    EXPECT_TRUE(env.run(read, &engine).Error.startsWith(QString::fromUtf8("\"1.500\" iki ayrı tutar olarak okunabilir: ")))
+        << "typed, though it is the script's text again";
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("1.500,5"));
+    EXPECT_EQ(env.run(read, &engine).Result, QStringLiteral("1500500"));
+    // Written by the script again: read as written again.
+    EXPECT_EQ(env.run(QStringLiteral("var R: String; begin cxCalcEdit1.Value := 1.5; R := IntToStr(Round(cxCalcEdit1.Value * 1000)); end."),
+                      &engine)
+                  .Result,
+              QStringLiteral("1500"));
+    // A text the script wrote that is no number is refused by name.
+    EXPECT_EQ(env.run(QStringLiteral("var R: String; begin cxCalcEdit1.Text := 'yok'; R := FloatToStr(cxCalcEdit1.Value); end."),
+                      &engine)
+                  .Error,
+              QString::fromUtf8("\"yok\" bir sayı değil. Tutarı rakamlarla, \"1234,56\" ya da \"1.234,56\" gibi yazın."));
 }
 
 TEST_F(ScriptForms, HandlerErrorsAreShownAndTheDialogReadsTheCallersNumbers)

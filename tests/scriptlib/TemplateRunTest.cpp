@@ -111,6 +111,28 @@ TEST_F(TemplateRun, FailuresPutSeparatorsAndCursorBack)
     EXPECT_EQ(env.sink.errors, QStringList{QStringLiteral("bozuldu")});
 }
 
+// A template run writes numbers with "." and no grouping: what it writes into
+// a number edit reads back as written, three decimals and all.
+TEST_F(TemplateRun, NumbersTheTemplateWritesIntoANumberEditReadBackAsWritten)
+{
+    env.file(QStringLiteral("TEMPLATES/a.kvt"),
+             "procedure Start; begin end;\n"
+             "procedure Execute; var E: TcxCalcEdit; begin\n"
+             "  E := TcxCalcEdit.Create(Self);\n"
+             "  E.EditValue := 1.125; AddLog(FloatToStr(E.Value));\n"
+             "  E.Value := 1.125; AddLog(FloatToStr(E.Value));\n"
+             "  E.Text := FormatFloat('0.000', 2.5); AddLog(FloatToStr(E.Value));\n"
+             "  E.EditValue := FormatFloat('0.000', 12.345); AddLog(FloatToStr(E.Value));\n"
+             "end;\n"
+             "procedure Finish; begin end; begin end.\n");
+    TimportDataFrm f(env.main.get());
+    f.show();
+    f.cmdOK->trigger();
+    EXPECT_TRUE(env.sink.errors.isEmpty()) << env.sink.errors.join(u'\n').toStdString();
+    EXPECT_EQ(logTexts(f), (QStringList{QStringLiteral("Başladı"), QStringLiteral("1.125"), QStringLiteral("1.125"),
+                                        QStringLiteral("2.5"), QStringLiteral("12.345"), QStringLiteral("Bitti ")}));
+}
+
 TEST_F(TemplateRun, ReportListEditsItsSection)
 {
     int shown = 0;

@@ -358,7 +358,9 @@ TEST_P(SendSummary, CountsAndSettings)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SendSummary,
     ::testing::Values(SummaryCase{"market_no_flag_file", "[CODES]\r\nUSER=1\r\n", "", "2,5", 3, 2.5, true},
-                      SummaryCase{"standard_two_flags", "[CODES]\r\nMARKET=0\r\n", "1\r\n2\r\n", "1.75", 2, 1.75, false}),
+                      SummaryCase{"standard_two_flags", "[CODES]\r\nMARKET=0\r\n", "1\r\n2\r\n", "1.75", 2, 1.75, false},
+                      // "." decimals, as the settings are kept: one and a half per cent.
+                      SummaryCase{"point_and_three_decimals", "[CODES]\r\nMARKET=0\r\n", "", "1.500", 3, 1.5, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // --- list texts

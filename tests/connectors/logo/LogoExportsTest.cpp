@@ -326,6 +326,13 @@ TEST_F(LogoExports, SendSummaryCountsWithTheFilters)
     EXPECT_EQ(r.BANKA, 4);
     EXPECT_EQ(r.flagCodes, 3);
     EXPECT_EQ(r.cardCommission, 2.5);
+
+    // A rate kept with "." decimals, as the settings are kept: one and a half per cent.
+    k.dm->FKrediKartKomisyon = QStringLiteral("1.500");
+    MemoryStream again;
+    k.dm->StartSend(again);
+    ASSERT_EQ(again.Size(), qint64(sizeof(TStartSendRec)));
+    EXPECT_EQ(recordAt<TStartSendRec>(again, 0).cardCommission, 1.5);
 }
 
 TEST_F(LogoExports, PickListsTakeOnlyIntegerIdsAndLiteralFilterValues)

@@ -469,6 +469,13 @@ TEST_F(MikroExports, SendSummaryCountsAndCardSettings)
     EXPECT_EQ(r.cardPriceGroup, 3);
     EXPECT_EQ(r.gpsCheck, 1);
     EXPECT_EQ(r.cardCommission, 2.5);
+
+    // A rate kept with "." decimals, as the settings are kept: one and a half per cent.
+    k.dm->FKrediKartKomisyon = QStringLiteral("1.500");
+    MemoryStream again;
+    k.dm->StartSend(again);
+    ASSERT_EQ(again.Size(), qint64(sizeof(TStartSendRec)));
+    EXPECT_EQ(recordAt<TStartSendRec>(again, 0).cardCommission, 1.5);
 }
 
 // --- the ERP duplicate lookup

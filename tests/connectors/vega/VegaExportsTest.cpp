@@ -59,9 +59,13 @@ TEST_F(VegaExports, SendSummaryCountsWithTheFiltersAndTheCardAgreements)
 
     k.db->statements.clear();
     k.db->answer(exists, {"SAYAC"}, {{0}});
+    // A rate kept with "." decimals, as the settings are kept: one and a half per cent.
+    k.dm->FKrediKartKomisyon = QStringLiteral("1.500");
     MemoryStream T;
     k.dm->StartSend(T);
     EXPECT_TRUE(k.sent().last().endsWith("   0 AS KARTANLASMA ")) << k.sent().last().toStdString();
+    ASSERT_EQ(T.Size(), qint64(sizeof(TStartSendRec)));
+    EXPECT_EQ(recordAt<TStartSendRec>(T, 0).cardCommission, 1.5);
 }
 
 TEST_F(VegaExports, CustomersArePagedByKeyAboveTheReservedIds)
