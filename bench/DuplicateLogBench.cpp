@@ -21,7 +21,7 @@
 //   source /tmp/ci-db/env.sh; build-rel/bench/duplog_bench [log rows] [invoices]
 // Figures mean something only from an optimised build (Release).
 #include "BenchInvoice.h"
-#include "FirebirdIsql.h"
+#include "FourM1ADatabase.h"
 
 #include "FixedText.h"
 #include "IncomingRecords.h"
@@ -32,8 +32,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -42,33 +40,13 @@
 #include <clocale>
 #include <cstdio>
 
-using benchfb::env;
 using benchfb::isql;
-using benchfb::quoted;
 
 namespace {
-struct Server {
-    QString host, port, user, pass, folder;
-    QString target(const QString &path) const { return host + u'/' + port + u':' + path; }
-    QString connect(const QString &path) const
-    {
-        return QStringLiteral("SET NAMES UTF8;\nCONNECT %1 USER %2 PASSWORD %3;\n")
-            .arg(quoted(target(path)), quoted(user), quoted(pass));
-    }
-};
-
 // A connector on the database at `path`, its extra tables checked.
-std::unique_ptr<Tkv4m1ADM> connector(const Server &s, const QString &home, const QString &path)
+std::unique_ptr<Tkv4m1ADM> checkedConnector(const benchfb::Server &s, const QString &home, const QString &path)
 {
-    QFile settings(home + QStringLiteral("/Korvane.Dat"));
-    settings.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    settings.write(QStringLiteral("[GENEL]\r\nERPTIPI=4M1A\r\n\r\n[DATABASE]\r\nSERVER=%1\r\nPORT=%2\r\nDATABASE=%3\r\n"
-                                  "USER=%4\r\nPASSWORD=%5\r\n")
-                       .arg(s.host, s.port, path, s.user, s.pass)
-                       .toUtf8());
-    settings.close();
-    std::unique_ptr<Tkv4m1ADM> dm(TkvUniversalDataMod::Create<Tkv4m1ADM>());
-    dm->ConnectToDB();
+    std::unique_ptr<Tkv4m1ADM> dm = benchfb::connector(s, home, path);
     dm->setCommandLineArguments({QStringLiteral("-U")});
     dm->checkExtraTable();
     return dm;
@@ -81,31 +59,28 @@ int main(int argc, char **argv)
     std::setlocale(LC_NUMERIC, "C"); // figures with a decimal point under any locale
     const int logRows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int invoices = argc > 2 ? std::atoi(argv[2]) : 400;
-    Server s{env("FB_HOST"), env("FB_PORT"), env("FB_USER"), env("FB_PASS"), QFileInfo(env("FB_DB")).absolutePath()};
+    const benchfb::Server s = benchfb::Server::fromEnvironment();
     const QString pid = QString::number(QCoreApplication::applicationPid());
     const QString emptyPath = s.folder + QStringLiteral("/kvduplog_empty_%1.fdb").arg(pid);
     const QString fullPath = s.folder + QStringLiteral("/kvduplog_full_%1.fdb").arg(pid);
     const QString unindexedPath = s.folder + QStringLiteral("/kvduplog_unindexed_%1.fdb").arg(pid);
     std::printf("machine: %s at the start\n", qPrintable(machineLoad()));
     for (const QString &path : {emptyPath, fullPath, unindexedPath}) {
-        if (!isql(QStringLiteral("SET NAMES UTF8;\nCREATE DATABASE %1 USER %2 PASSWORD %3 DEFAULT CHARACTER SET "
-                                 "UTF8;\nINPUT %4;\n")
-                      .arg(quoted(s.target(path)), quoted(s.user), quoted(s.pass),
-                           quoted(QStringLiteral(KV_4M1A_FIXTURE)))))
+        if (!s.create(path, QStringLiteral(KV_4M1A_FIXTURE)))
             return 1;
     }
     int rc = 0;
     {
         QTemporaryDir home;
         ProgramFolder::setOverride(home.path());
-        std::unique_ptr<Tkv4m1ADM> empty = connector(s, home.path(), emptyPath);
+        std::unique_ptr<Tkv4m1ADM> empty = checkedConnector(s, home.path(), emptyPath);
         // An empty log as it was before the index: what the index costs a
         // document where the log has nothing to find.
-        std::unique_ptr<Tkv4m1ADM> unindexed = connector(s, home.path(), unindexedPath);
+        std::unique_ptr<Tkv4m1ADM> unindexed = checkedConnector(s, home.path(), unindexedPath);
         unindexed->conn()->execute(QStringLiteral("DROP INDEX KVIX_TBLKVONLINEDATA"));
         // The full database's tables are made by a check of their own, and its
         // connector let go while the log is filled.
-        connector(s, home.path(), fullPath).reset();
+        checkedConnector(s, home.path(), fullPath).reset();
 
         // The million rows, and the same rows in a copy of the log that has
         // its key and not the index. The index is built once after the fill,
@@ -131,7 +106,7 @@ int main(int argc, char **argv)
             return 1;
         }
         const double fillS = t.nsecsElapsed() / 1e9;
-        std::unique_ptr<Tkv4m1ADM> full = connector(s, home.path(), fullPath);
+        std::unique_ptr<Tkv4m1ADM> full = checkedConnector(s, home.path(), fullPath);
         const qint64 logged =
             full->conn()->select(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA")).value(0, 0).toLongLong();
         const qint64 active =
@@ -264,6 +239,6 @@ int main(int argc, char **argv)
         ProgramFolder::setOverride(QString());
     }
     for (const QString &path : {emptyPath, fullPath, unindexedPath})
-        isql(s.connect(path) + QStringLiteral("DROP DATABASE;\n"));
+        s.drop(path);
     return rc;
 }

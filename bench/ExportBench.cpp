@@ -23,8 +23,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <clocale>
@@ -146,39 +144,24 @@ int sqliteFigures(int customers, int pageSize)
 // customers more; 0 when both sides agreed on every page.
 int firebirdFigures(int customers, int pageSize)
 {
-    using benchfb::env;
-    using benchfb::quoted;
-    const QString host = env("FB_HOST"), port = env("FB_PORT"), user = env("FB_USER"), pass = env("FB_PASS");
-    const QString path = QFileInfo(env("FB_DB")).absolutePath()
-                         + QStringLiteral("/kvexport_bench_%1.fdb").arg(QCoreApplication::applicationPid());
-    const QString target = host + u'/' + port + u':' + path;
-    if (!benchfb::isql(QStringLiteral("SET NAMES UTF8;\nCREATE DATABASE %1 USER %2 PASSWORD %3 DEFAULT CHARACTER SET "
-                                      "UTF8;\nINPUT %4;\n")
-                           .arg(quoted(target), quoted(user), quoted(pass), quoted(QStringLiteral(KV_4M1A_FIXTURE)))))
+    const benchfb::Server s = benchfb::Server::fromEnvironment();
+    const QString path = s.folder + QStringLiteral("/kvexport_bench_%1.fdb").arg(QCoreApplication::applicationPid());
+    if (!s.create(path, QStringLiteral(KV_4M1A_FIXTURE)))
         return 1;
     int rc = 0;
     {
         QTemporaryDir home;
         ProgramFolder::setOverride(home.path());
-        QFile settings(home.filePath(QStringLiteral("Korvane.Dat")));
-        settings.open(QIODevice::WriteOnly);
-        settings.write(QStringLiteral("[GENEL]\r\nERPTIPI=4M1A\r\nMAXSENDRECORD=%6\r\n\r\n[DATABASE]\r\nSERVER=%1\r\n"
-                                      "PORT=%2\r\nDATABASE=%3\r\nUSER=%4\r\nPASSWORD=%5\r\n")
-                           .arg(host, port, path, user, pass)
-                           .arg(pageSize)
-                           .toUtf8());
-        settings.close();
-        std::unique_ptr<Tkv4m1ADM> dm(TkvUniversalDataMod::Create<Tkv4m1ADM>());
-        dm->ConnectToDB();
-        if (!benchfb::fillCustomers(target, user, pass, customers))
-            return 1;
+        std::unique_ptr<Tkv4m1ADM> dm = benchfb::connector(s, home.path(), path, pageSize);
+        if (!benchfb::fillCustomers(s, path, customers))
+            rc = 1;
         const qint64 all =
             dm->conn()
                 ->select(QStringLiteral("SELECT COUNT(*) FROM FIRMALAR F WHERE COALESCE(IDPERSONEL, -1) < 1 AND "
                                         "COALESCE(F.DURUMU, 0) = 0"))
                 .value(0, 0)
                 .toLongLong();
-        const benchfb::CustomerPages pages = benchfb::customerPages(*dm, 3);
+        const benchfb::CustomerPages pages = rc == 0 ? benchfb::customerPages(*dm, 3) : benchfb::CustomerPages{};
         if (!pages.error.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(pages.error));
             rc = 1;
@@ -193,8 +176,7 @@ int firebirdFigures(int customers, int pageSize)
         dm.reset();
         ProgramFolder::setOverride(QString());
     }
-    benchfb::isql(QStringLiteral("SET NAMES UTF8;\nCONNECT %1 USER %2 PASSWORD %3;\nDROP DATABASE;\n")
-                      .arg(quoted(target), quoted(user), quoted(pass)));
+    s.drop(path);
     return rc;
 }
 } // namespace

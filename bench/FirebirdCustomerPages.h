@@ -3,11 +3,10 @@
 // same page statements read bare: the customers filled, and the two sides
 // timed in turns.
 #include "BarePages.h"
-#include "FirebirdIsql.h"
+#include "FourM1ADatabase.h"
 #include "MachineLoad.h"
 #include "MemoryStream.h"
 #include "QtDbSession.h"
-#include "kv4m1ADM.h"
 
 #include <QElapsedTimer>
 
@@ -15,21 +14,21 @@
 
 namespace benchfb {
 
-// `customers` customers with keys from 1000 on, filled through isql: QtSql's
-// Firebird driver does not run an EXECUTE BLOCK without output. `target` is
-// "host/port:path".
-inline bool fillCustomers(const QString &target, const QString &user, const QString &pass, int customers)
+// `customers` customers with keys from 1000 on in the database at `path`,
+// filled through isql: QtSql's Firebird driver does not run an EXECUTE BLOCK
+// without output.
+inline bool fillCustomers(const Server &s, const QString &path, int customers)
 {
-    return isql(QStringLiteral("SET NAMES UTF8;\nCONNECT %1 USER %2 PASSWORD %3;\nSET TERM ^ ;\n"
-                               "EXECUTE BLOCK AS DECLARE I INTEGER = 1000; BEGIN WHILE (I < %4) DO BEGIN "
-                               "INSERT INTO FIRMALAR (IDFIRMALAR, CARIKODU, FIRMAADI, YETKILI1, VERGIDAIRESI, VERGINO, "
-                               "OZELKOD1, OZELKOD2, EMAIL, TEL1, RISKLIMITI, SATISISKONDO, VADEGUNSAYISI, ADRESI, ILCE, "
-                               "IL, KULLANILANFIYAT) VALUES (:I, 'C' || :I, 'Müşteri Gıda Ticaret ' || :I, 'Yetkili ' "
-                               "|| :I, 'Şişli', '123' || :I, 'BÖLGE', 'MARKET', 'c' || :I || '@example.com', "
-                               "'0212 555 00 00', 1000, 2, 30, 'Cadde ' || :I, 'Şişli', 'İstanbul', '2'); "
-                               "I = I + 1; END END^\nSET TERM ; ^\nCOMMIT;\n")
-                    .arg(quoted(target), quoted(user), quoted(pass))
-                    .arg(1000 + customers));
+    return isql(s.connect(path)
+                + QStringLiteral("SET TERM ^ ;\n"
+                                 "EXECUTE BLOCK AS DECLARE I INTEGER = 1000; BEGIN WHILE (I < %1) DO BEGIN "
+                                 "INSERT INTO FIRMALAR (IDFIRMALAR, CARIKODU, FIRMAADI, YETKILI1, VERGIDAIRESI, VERGINO, "
+                                 "OZELKOD1, OZELKOD2, EMAIL, TEL1, RISKLIMITI, SATISISKONDO, VADEGUNSAYISI, ADRESI, "
+                                 "ILCE, IL, KULLANILANFIYAT) VALUES (:I, 'C' || :I, 'Müşteri Gıda Ticaret ' || :I, "
+                                 "'Yetkili ' || :I, 'Şişli', '123' || :I, 'BÖLGE', 'MARKET', 'c' || :I || "
+                                 "'@example.com', '0212 555 00 00', 1000, 2, 30, 'Cadde ' || :I, 'Şişli', 'İstanbul', "
+                                 "'2'); I = I + 1; END END^\nSET TERM ; ^\nCOMMIT;\n")
+                      .arg(1000 + customers));
 }
 
 struct CustomerPages {

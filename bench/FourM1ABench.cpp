@@ -29,7 +29,6 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -41,9 +40,6 @@
 
 #include <cstdio>
 
-using benchfb::env;
-using benchfb::isql;
-using benchfb::quoted;
 
 namespace {
 // The columns of the export, without paging: what a bare fetch reads.
@@ -65,32 +61,19 @@ int main(int argc, char **argv)
     const int customers = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int invoices = argc > 2 ? std::atoi(argv[2]) : 1000;
     const int pageSize = argc > 3 ? std::atoi(argv[3]) : 128; // the settings' MAXSENDRECORD
-    const QString host = env("FB_HOST"), port = env("FB_PORT"), user = env("FB_USER"), pass = env("FB_PASS");
-    const QString path = QFileInfo(env("FB_DB")).absolutePath()
-                         + QStringLiteral("/kv4m1a_bench_%1.fdb").arg(QCoreApplication::applicationPid());
-    const QString target = host + u'/' + port + u':' + path;
-    if (!isql(QStringLiteral("SET NAMES UTF8;\nCREATE DATABASE %1 USER %2 PASSWORD %3 DEFAULT CHARACTER SET "
-                             "UTF8;\nINPUT %4;\n")
-                  .arg(quoted(target), quoted(user), quoted(pass), quoted(QStringLiteral(KV_4M1A_FIXTURE)))))
+    const benchfb::Server s = benchfb::Server::fromEnvironment();
+    const QString path = s.folder + QStringLiteral("/kv4m1a_bench_%1.fdb").arg(QCoreApplication::applicationPid());
+    if (!s.create(path, QStringLiteral(KV_4M1A_FIXTURE)))
         return 1;
     int rc = 0;
     {
         QTemporaryDir home;
         ProgramFolder::setOverride(home.path());
-        QFile settings(home.filePath(QStringLiteral("Korvane.Dat")));
-        settings.open(QIODevice::WriteOnly);
-        settings.write(QStringLiteral("[GENEL]\r\nERPTIPI=4M1A\r\nMAXSENDRECORD=%6\r\n\r\n[DATABASE]\r\nSERVER=%1\r\nPORT=%2\r\nDATABASE=%3\r\n"
-                                      "USER=%4\r\nPASSWORD=%5\r\n")
-                           .arg(host, port, path, user, pass)
-                           .arg(pageSize)
-                           .toUtf8());
-        settings.close();
-        std::unique_ptr<Tkv4m1ADM> dm(TkvUniversalDataMod::Create<Tkv4m1ADM>());
-        dm->ConnectToDB();
+        std::unique_ptr<Tkv4m1ADM> dm = benchfb::connector(s, home.path(), path, pageSize);
         dm->setCommandLineArguments({QStringLiteral("-U")});
         dm->checkExtraTable();
         DbSession &db = *dm->conn();
-        if (!benchfb::fillCustomers(target, user, pass, customers))
+        if (!benchfb::fillCustomers(s, path, customers))
             return 1;
 
         // The customer export page by page against the same pages read bare,
@@ -241,7 +224,7 @@ int main(int argc, char **argv)
         const int counted = std::min(invoices, 50);
         qint64 importTrips = 0, bareTrips = 0;
         {
-            RoundTripProxy relay(host.toStdString(), port.toInt());
+            RoundTripProxy relay(s.host.toStdString(), s.port.toInt());
             dm->FPort = QString::number(relay.port());
             dm->ConnectToDB();
             const qint64 countedFirstDoc = lastDocKey();
@@ -254,7 +237,7 @@ int main(int argc, char **argv)
             if (sendBare(all.mid(archivedCount)) != counted * 12)
                 rc = 1;
             bareTrips = relay.roundTrips() - trips;
-            dm->FPort = port;
+            dm->FPort = s.port;
             dm->ConnectToDB();
         }
         const bool forcedWrites =
@@ -277,7 +260,6 @@ int main(int argc, char **argv)
         dm.reset();
         ProgramFolder::setOverride(QString());
     }
-    isql(QStringLiteral("SET NAMES UTF8;\nCONNECT %1 USER %2 PASSWORD %3;\nDROP DATABASE;\n")
-             .arg(quoted(target), quoted(user), quoted(pass)));
+    s.drop(path);
     return rc;
 }
