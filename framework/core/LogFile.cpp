@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 LogFile::Sink &diagnosticSink()
@@ -56,9 +57,9 @@ QString errorLine(const QDateTime &when, const QString &message)
            + QStringLiteral("\r\n");
 }
 
-void setDiagnosticSink(Sink sink)
+Sink setDiagnosticSink(Sink sink)
 {
-    diagnosticSink() = std::move(sink);
+    return std::exchange(diagnosticSink(), std::move(sink));
 }
 
 void diagnostic(const QString &text)

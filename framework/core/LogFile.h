@@ -20,8 +20,9 @@ QString errorLine(const QDateTime &when, const QString &message);
 
 // Lines the framework writes where it has no window or engine at hand
 // (a protected password that cannot be read, for example). The program routes
-// them to the log file; by default they go to standard error.
+// them to the log file; by default they go to standard error. Setting a sink
+// answers the one set until now, for putting it back.
 using Sink = std::function<void(const QString &)>;
-void setDiagnosticSink(Sink sink);
+Sink setDiagnosticSink(Sink sink);
 void diagnostic(const QString &text);
 } // namespace LogFile

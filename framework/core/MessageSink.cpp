@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 #include <cstdio>
 
 namespace {
@@ -43,9 +45,9 @@ MessageSink &MessageSink::current()
     return programDefault() ? *programDefault() : console;
 }
 
-void MessageSink::install(MessageSink *sink)
+MessageSink *MessageSink::install(MessageSink *sink)
 {
-    installed() = sink;
+    return std::exchange(installed(), sink);
 }
 
 void MessageSink::setDefault(MessageSink *sink)
@@ -122,6 +124,20 @@ bool MessageSink::AskFor(const QString &Baslik, const QString &Mesaj, QWidget *p
     return Show(prepare(TaskMessage::Question, LanguageText(QStringLiteral("DANISMA"), QStringLiteral("Danışma")),
                         Baslik, Mesaj, buttons, settings().AskImageIndex, parent))
         == 1;
+}
+
+MessageSink::Answer MessageSink::AskForOrBack(const QString &Baslik, const QString &Mesaj, const QString &backKey,
+                                             const QString &back, QWidget *parent)
+{
+    using MessageTexts::LanguageText;
+    const QStringList buttons{LanguageText(backKey, back), LanguageText(QStringLiteral("HAYIR"), QStringLiteral("Hayır")),
+                              LanguageText(QStringLiteral("EVET"), QStringLiteral("Evet"))};
+    switch (Show(prepare(TaskMessage::Question, LanguageText(QStringLiteral("DANISMA"), QStringLiteral("Danışma")),
+                         Baslik, Mesaj, buttons, settings().AskImageIndex, parent))) {
+    case 1: return Answer::No;
+    case 2: return Answer::Yes;
+    default: return Answer::Back;
+    }
 }
 
 bool MessageSink::AskForDelete(QWidget *parent)

@@ -74,6 +74,11 @@ public:
     // "Hayır" then "Evet": true only for "Evet".
     bool AskFor(const QString &Baslik, const QString &Mesaj, QWidget *parent = nullptr);
     bool AskForDelete(QWidget *parent = nullptr);
+    // A question that also offers a way back: `back` (its language key and
+    // text), "Hayır", "Evet". Closing it without an answer is the way back.
+    enum class Answer { Back, No, Yes };
+    Answer AskForOrBack(const QString &Baslik, const QString &Mesaj, const QString &backKey, const QString &back,
+                        QWidget *parent = nullptr);
     bool AskForQuit(QWidget *parent = nullptr);
     // A message with buttons of the caller's own (the script dialogs); the
     // index of the button pressed as Show answers it.
@@ -86,8 +91,9 @@ public:
     // environment names it; else the program's default (the dialog sink of a
     // program with windows); else the console one.
     static MessageSink &current();
-    // Installs a sink for the rest of the process (tests); nullptr restores the default.
-    static void install(MessageSink *sink);
+    // Installs a sink for the rest of the process (tests); nullptr restores
+    // the default. Answers the sink installed until now, for putting it back.
+    static MessageSink *install(MessageSink *sink);
     // The default of a program with windows (the dialog sink); nullptr: none.
     static void setDefault(MessageSink *sink);
 

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 QString &overrideFolder()
 {
@@ -40,8 +42,8 @@ QString path()
     return withSlash(executableFolder());
 }
 
-void setOverride(const QString &folder)
+QString setOverride(const QString &folder)
 {
-    overrideFolder() = folder.isEmpty() ? QString() : withSlash(folder);
+    return std::exchange(overrideFolder(), folder.isEmpty() ? QString() : withSlash(folder));
 }
 } // namespace ProgramFolder

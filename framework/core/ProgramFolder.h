@@ -6,6 +6,7 @@
 namespace ProgramFolder {
 // Absolute folder path with "/" separators, always ending in "/".
 QString path();
-// Forces the folder for the rest of the process (tests); empty restores the default.
-void setOverride(const QString &folder);
+// Forces the folder for the rest of the process (tests); empty restores the
+// default. Answers the folder forced until now (empty: none), for putting it back.
+QString setOverride(const QString &folder);
 } // namespace ProgramFolder

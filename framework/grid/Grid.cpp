@@ -804,7 +804,12 @@ void TGridView::showFieldChooser()
 TExportTable TGridView::ExportTable() const
 {
     TExportTable t;
-    t.Title = FGrid ? FGrid->objectName() : QString();
+    // The form's caption says what the file holds; a grid without a captioned
+    // window of its own gives its name.
+    const QWidget *window = FGrid ? FGrid->window() : nullptr;
+    t.Title = window && window != FGrid && !window->windowTitle().isEmpty() ? window->windowTitle()
+              : FGrid                                                        ? FGrid->objectName()
+                                                                             : QString();
     const QList<int> columns = VisibleColumnsInOrder();
     for (int c : columns) {
         const TGridColumn &col = Column(c);

@@ -26,7 +26,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
-#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -40,20 +39,13 @@ protected:
         // module; the Codes connector of the region control connects with these.
         home.write(QStringLiteral("Korvane.Dat"), "[SERVER]\r\nSERVERTYPE=2\r\n[DATABASE]\r\nDATABASE=FIRMA01\r\nSERVER=erp\r\n"
                                                   "USER=sa\r\nFIRMAADI=001\r\nDONEMADI=2026\r\n");
-        FStyle = QApplication::style()->name();
-        QApplication::setStyle(new TextRecorder(&drawn));
         main = std::make_unique<SampleMainWindow>();
         skins.DLLName = home.file(QStringLiteral("Korvane.DLL"));
         skins.SetSkin(QString::fromLatin1(GetParam()));
         dm = SampleDatabase(home.file(QStringLiteral("sample.sqlite")));
         kvUniversalDataMod = dm.get();
     }
-    void TearDown() override
-    {
-        kvUniversalDataMod = nullptr;
-        qApp->setStyleSheet(QString());
-        QApplication::setStyle(QStyleFactory::create(FStyle));
-    }
+    void TearDown() override { kvUniversalDataMod = nullptr; }
 
     // What the form shows cut, each as "text: why", with every page of its
     // tab widgets and every item of its drop-downs shown in turn.
@@ -121,13 +113,11 @@ protected:
 
     TempProgramFolder home;
     RecordingMessages messages;
-    QList<TextRecorder::Drawn> drawn;
+    TextRecorder recorder;
+    QList<TextRecorder::Drawn> &drawn = recorder.drawn;
     TSkinController skins;
     std::unique_ptr<SampleMainWindow> main;
     std::unique_ptr<SampleConnector> dm;
-
-private:
-    QString FStyle;
 };
 } // namespace
 

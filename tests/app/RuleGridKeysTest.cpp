@@ -7,6 +7,7 @@
 #include "DialogMessageSink.h"
 #include "FeatureFormsSupport.h"
 #include "GridTyping.h"
+#include "KeptComponentTexts.h"
 #include "TestSupport.h"
 #include "helperGrids.h"
 #include "cxStrs.h"
@@ -62,8 +63,8 @@ const RuleForm kForms[] = {
 // It shows the test's messages while it lives.
 class ClosingDialogSink : public DialogMessageSink {
 public:
-    ClosingDialogSink() { MessageSink::install(this); }
-    ~ClosingDialogSink() override { MessageSink::install(nullptr); }
+    ClosingDialogSink() : FBefore(MessageSink::install(this)) {}
+    ~ClosingDialogSink() override { MessageSink::install(FBefore); }
     ClosingDialogSink(const ClosingDialogSink &) = delete;
     ClosingDialogSink &operator=(const ClosingDialogSink &) = delete;
     int Show(const TaskMessage &message) override
@@ -88,6 +89,9 @@ public:
     int shown = 0;
     QStringList remarks;  // as drawn
     QStringList contents;
+
+private:
+    MessageSink *FBefore;
 };
 
 class RuleGridKeys : public ::testing::TestWithParam<RuleForm> {
@@ -148,6 +152,7 @@ protected:
 
     TempProgramFolder home;
     DisplaySeparators separators;
+    KeptComponentTexts texts;
     std::unique_ptr<SqliteFormsConnector> dm;
     std::unique_ptr<ProgramConnector> program;
     std::unique_ptr<TminiDialog> form;
@@ -336,6 +341,7 @@ TEST(RuleGridListEditors, EscapeInALookupOrAChoiceUndoesThatCellAlone)
         {[] { return static_cast<TminiDialog *>(new TurunKisitlamaForm); }, QStringLiteral("FILTREDEGERI"),
          QStringLiteral("FILTREALANI"), QStringLiteral("Alt")},
     };
+    KeptComponentTexts texts;
     cxStrs::SetTurkishStrings();
     TempProgramFolder home;
     RecordingMessages messages;

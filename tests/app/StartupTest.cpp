@@ -139,6 +139,26 @@ TEST(Startup, ProgramEndsAtOnceWithoutAValidKind)
     }
 }
 
+TEST(Startup, AProgramFolderThatIsNotThereIsNamed)
+{
+    TempProgramFolder parent;
+    const QString missing = parent.file(QStringLiteral("yok/korvane"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KORVANE_HOME"), missing);
+    env.insert(QStringLiteral("KORVANE_MESSAGES"), QStringLiteral("stderr"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KORVANE_EXE), {});
+    ASSERT_TRUE(p.waitForFinished(20000)) << "the program must end by itself";
+    const QString errors = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_TRUE(errors.contains(QStringLiteral("Program klasörü bulunamadı: ") + missing + QStringLiteral("/ (KORVANE_HOME)")))
+        << errors;
+    EXPECT_FALSE(errors.contains(QLatin1String("ERPTIPI"))) << errors;
+    EXPECT_FALSE(QFileInfo::exists(missing)) << "nothing is made in its place";
+}
+
 TEST(Startup, ProgramCreatesTheConfiguredConnector)
 {
     TempProgramFolder home;

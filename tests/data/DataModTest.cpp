@@ -15,7 +15,6 @@ class DataModTest : public ::testing::TestWithParam<TestServer> {
 protected:
     void SetUp() override
     {
-        MessageSink::install(&FSink);
         DbConnectionSettings settings;
         ASSERT_TRUE(testServerSettings(GetParam(), FDir.filePath(QStringLiteral("test.sqlite")), settings));
         auto session = std::make_unique<QtDbSession>();
@@ -37,7 +36,6 @@ protected:
                 FModule.conn()->rollback();
             executeDdl(*FModule.conn(), QStringLiteral("DROP TABLE %1").arg(FTable));
         }
-        MessageSink::install(nullptr);
     }
     sserverType kind() const { return GetParam().type; }
     void insert(int id, const QString &ad)
@@ -49,6 +47,7 @@ protected:
     TempProgramFolder FHome;
     QTemporaryDir FDir;
     RecordingMessageSink FSink;
+    ScopedMessageSink FSinkInstalled{&FSink};
     TDataMod FModule;
     QString FTable;
 };

@@ -55,7 +55,6 @@ class ReportOps : public ::testing::Test {
 protected:
     ReportOps() : FSeparators(FormatSettings::global())
     {
-        MessageSink::install(&FSink);
         FormatSettings::global().DecimalSeparator = u',';
         FormatSettings::global().ThousandSeparator = u'.';
         DbConnectionSettings s;
@@ -77,7 +76,6 @@ protected:
     ~ReportOps() override
     {
         ReportUi::SetModalRunner({});
-        MessageSink::install(nullptr);
         FormatSettings::global() = FSeparators;
     }
     void write(const QString &relative, const QByteArray &xml) { FHome.write(relative, xml); }
@@ -86,6 +84,7 @@ protected:
     TempProgramFolder FHome;
     QTemporaryDir FDir;
     RecordingMessageSink FSink;
+    ScopedMessageSink FSinkInstalled{&FSink};
     TDataMod FModule;
     QList<QDialog *> FShown;
     std::function<void(QDialog &)> FInspect;
@@ -253,8 +252,7 @@ class ReportParamServers : public ::testing::TestWithParam<Target> {};
 
 TEST_P(ReportParamServers, ParametersReachTheServerAsLiterals)
 {
-    RecordingMessageSink sink;
-    MessageSink::install(&sink);
+    RecordingMessages messages;
     DbConnectionSettings settings;
     QTemporaryDir dir;
     if (GetParam().type == ssSQLite) {
@@ -280,7 +278,6 @@ TEST_P(ReportParamServers, ParametersReachTheServerAsLiterals)
     const QStringList shown = texts(module.report);
     executeDdl(*module.conn(), QStringLiteral("DROP TABLE %1").arg(table));
     EXPECT_EQ(shown, QStringList({QStringLiteral("-"), QStringLiteral("1")}));
-    MessageSink::install(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ReportParamServers,

@@ -206,6 +206,7 @@ TEST(UniversalDataMod, DatabasePasswordProtectedOrClear)
         EXPECT_TRUE(lines[2].startsWith(QStringLiteral("PASSWORD=ENC1:"))) << written;
         EXPECT_EQ(lines[3], QStringLiteral("; not"));
         EXPECT_EQ(ProtectedPassword::unprotect(lines[2].mid(9)).value, QStringLiteral("düz"));
+        clear.dm.reset(); // one connector at a time, as in the program
         clear.dm.reset(TkvUniversalDataMod::Create<TestConnector>());
         EXPECT_EQ(clear.dm->FPassword, QStringLiteral("düz"));
     }

@@ -214,18 +214,33 @@ TEST(MiniForm, EnterMovesToTheNextControlAndBreaksLinesInAMemo)
     EXPECT_TRUE(form.second->hasFocus());
 }
 
+namespace {
+// A form "gridForm" with one grid of customers, made as a form's creation makes it.
+struct CustomerGridForm {
+    CustomerGridForm(TBaseMainForm *main, const QString &gridName, const QStringList &names)
+        : form(main), grid(new TGrid(&form, gridName)), rows(std::make_shared<DbResult>(QStringList{"KARTNO", "ADI"}))
+    {
+        form.setObjectName(QStringLiteral("gridForm"));
+        int number = 0;
+        for (const QString &name : names)
+            rows->appendRow({++number, name});
+        grid->View()->SetResult(rows);
+        grid->View()->CreateColumnsFromResult();
+        form.FinishCreate();
+    }
+    TminiForm form;
+    TGrid *grid;
+    std::shared_ptr<DbResult> rows;
+};
+} // namespace
+
 TEST(MiniForm, GridMenusGetTheFormsCommandsLayoutsAndExports)
 {
     FormsEnvironment env(ssSQLite);
-    TminiForm form(env.main.get());
-    form.setObjectName(QStringLiteral("gridForm"));
-    auto *grid = new TGrid(&form, QStringLiteral("liste"));
-    auto rows = std::make_shared<DbResult>(QStringList{"KARTNO", "ADI"});
-    rows->appendRow({1, "Ali"});
-    rows->appendRow({2, "Ayşe"});
-    grid->View()->SetResult(rows);
-    grid->View()->CreateColumnsFromResult();
-    form.FinishCreate();
+    CustomerGridForm made(env.main.get(), QStringLiteral("liste"), {QStringLiteral("Ali"), QStringLiteral("Ayşe")});
+    TminiForm &form = made.form;
+    TGrid *grid = made.grid;
+    const std::shared_ptr<DbResult> &rows = made.rows;
     std::unique_ptr<QMenu> menu(grid->View()->CreateHeaderMenu(1));
     QStringList captions;
     QMenu *save = nullptr;
@@ -257,15 +272,50 @@ TEST(MiniForm, GridMenusGetTheFormsCommandsLayoutsAndExports)
     EXPECT_TRUE(again.FindPanelVisible());
 
     QTemporaryDir dir;
-    TminiForm::hooks().SelectSaveFile = [&dir](QString &name, const QString &ext, const QString &filter) {
-        EXPECT_EQ(ext, QStringLiteral("xlsx"));
-        EXPECT_EQ(filter, QStringLiteral("XLS"));
-        name = dir.filePath(QStringLiteral("liste"));
-        return true;
-    };
-    save->actions()[0]->trigger();
-    TminiForm::hooks().SelectSaveFile = nullptr;
+    {
+        ScopedValue chooser(TminiForm::hooks().SelectSaveFile, [&dir](QString &name, const QString &ext, const QString &filter) {
+            EXPECT_EQ(ext, QStringLiteral("xlsx"));
+            EXPECT_EQ(filter, QStringLiteral("XLS"));
+            name = dir.filePath(QStringLiteral("liste"));
+            return true;
+        });
+        save->actions()[0]->trigger();
+    }
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("liste.xlsx"))));
+}
+
+// An exported page or document is titled with the form's caption, as the
+// user knows the list, not with the grid's inner name.
+TEST(MiniForm, GridExportsAreTitledWithTheFormsCaption)
+{
+    FormsEnvironment env(ssSQLite);
+    CustomerGridForm made(env.main.get(), QStringLiteral("cxGrid1"), {QStringLiteral("Ali")});
+    made.form.setWindowTitle(QStringLiteral("Ziyaret Notları"));
+    std::unique_ptr<QMenu> menu(made.grid->View()->CreateHeaderMenu(1));
+    QTemporaryDir dir;
+    const struct {
+        const char *item, *file, *title;
+    } cases[] = {
+        {"HTML Dosyası Olarak Kaydet", "liste.html", "<title>Ziyaret Notları</title>"},
+        {"XML Dosyası Olarak Kaydet", "liste.xml", "TITLE=\"Ziyaret Notları\""},
+    };
+    for (const auto &c : cases) {
+        TminiForm::hooks().SelectSaveFile = [&](QString &name, const QString &, const QString &) {
+            name = dir.filePath(QString::fromUtf8(c.file));
+            return true;
+        };
+        for (QAction *a : menu->actions())
+            if (a->menu())
+                for (QAction *item : a->menu()->actions())
+                    if (item->text() == QString::fromUtf8(c.item))
+                        item->trigger();
+        TminiForm::hooks().SelectSaveFile = nullptr;
+        QFile f(dir.filePath(QString::fromUtf8(c.file)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.item;
+        const QString written = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(written.contains(QString::fromUtf8(c.title))) << c.item << "\n" << written.left(400).toStdString();
+        EXPECT_FALSE(written.contains(QStringLiteral("cxGrid1"))) << c.item;
+    }
 }
 
 // The grid's export asks for a file in the program's save dialog, which opens
@@ -277,15 +327,8 @@ TEST(MiniForm, GridExportsAskBeforeReplacingAFile)
 {
     FormsEnvironment env(ssSQLite);
     DialogFolders folders;
-    TminiForm form(env.main.get());
-    form.setObjectName(QStringLiteral("gridForm"));
-    auto *grid = new TGrid(&form, QStringLiteral("liste"));
-    auto rows = std::make_shared<DbResult>(QStringList{"KARTNO", "ADI"});
-    rows->appendRow({1, "Ali"});
-    grid->View()->SetResult(rows);
-    grid->View()->CreateColumnsFromResult();
-    form.FinishCreate();
-    std::unique_ptr<QMenu> menu(grid->View()->CreateHeaderMenu(1));
+    CustomerGridForm made(env.main.get(), QStringLiteral("liste"), {QStringLiteral("Ali")});
+    std::unique_ptr<QMenu> menu(made.grid->View()->CreateHeaderMenu(1));
     QAction *asText = nullptr;
     for (QAction *a : menu->actions())
         if (a->menu())

@@ -5,6 +5,7 @@
 #include "FormsTestSupport.h"
 #include "Grid.h"
 #include "GridTyping.h"
+#include "KeptComponentTexts.h"
 #include "MiniDialog.h"
 #include "cxStrs.h"
 
@@ -54,6 +55,8 @@ public:
         env.conn()->execute(QStringLiteral("INSERT INTO %1 (ODEMETIPI, URUNGRUBU, KOMISYON) VALUES (1, 'GIDA', 2.5)").arg(table));
     }
     ~EditingGrid() { dialog.reset(); }
+
+    KeptComponentTexts texts;
 
     // Opens the dialog anew, as the user does, with the grid in focus.
     void open()

@@ -4,6 +4,7 @@
 #include "Grid.h"
 #include "GridDelegates.h"
 #include "GridFilterBar.h"
+#include "KeptComponentTexts.h"
 #include "TestSupport.h"
 #include "TypeText.h"
 #include "cxStrs.h"
@@ -214,6 +215,7 @@ TEST(GridTurkishText, LookupColumnConditionsCompareTheNameTheUserSees)
 
 TEST(GridTurkishText, AFilteredGridShowsItsFilterAndClearsIt)
 {
+    KeptComponentTexts kept;
     cxStrs::SetTurkishStrings();
     TurkishGrid g;
     EXPECT_TRUE(g.bar()->isHidden());

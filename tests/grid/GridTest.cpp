@@ -2,6 +2,7 @@
 #include "Grid.h"
 #include "GridDelegates.h"
 #include "GridFilterDialog.h"
+#include "KeptComponentTexts.h"
 #include "KvError.h"
 #include "MessageSink.h"
 #include "TestSupport.h"
@@ -23,11 +24,6 @@
 
 namespace {
 
-struct RecordingSink {
-    RecordingMessageSink sink;
-    RecordingSink() { MessageSink::install(&sink); }
-    ~RecordingSink() { MessageSink::install(nullptr); }
-};
 
 std::shared_ptr<DbResult> sample()
 {
@@ -188,6 +184,7 @@ TEST(GridKit, SortingByRawValuesKeepsTheFocusedRecord)
 
 TEST(GridKit, MenusAndEmptyTextComeFromTheComponentTexts)
 {
+    KeptComponentTexts kept;
     cxStrs::SetTurkishStrings();
     GridFixture f;
     std::unique_ptr<QMenu> menu(f.view->CreateHeaderMenu(1));
@@ -272,7 +269,7 @@ TEST(GridKit, ExportWritesWhatTheUserSees)
 
 TEST(GridKit, EditedRowIsPostedOnLeavingAndARefusalKeepsTheRow)
 {
-    RecordingSink messages;
+    RecordingMessages messages;
     GridFixture f;
     f.view->SetEditable(true);
     QStringList posted;
@@ -350,7 +347,7 @@ TEST(GridKit, FilterDialogRoundTripsItsConditions)
 TEST(GridKit, AFilterValueThatReadsAsTwoAmountsIsRefusedAndTheRestFilterOneWay)
 {
     GridFixture f;
-    RecordingSink messages;
+    RecordingMessages messages;
     // TUTAR holds 1250,5, 99, an empty cell and 10000.
     f.view->SetFilterConditions({{"TUTAR", TGridFilterOperator::Greater, "1.500"}}, false);
     EXPECT_EQ(f.names(), QStringList()) << "a restored \"1.500\" is read neither as 1500 nor as 1,5";

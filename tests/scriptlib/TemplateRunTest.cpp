@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -111,6 +112,28 @@ TEST_F(TemplateRun, FailuresPutSeparatorsAndCursorBack)
     EXPECT_EQ(env.sink.errors, QStringList{QStringLiteral("bozuldu")});
 }
 
+TEST_F(TemplateRun, ATypedNameThatNamesNoTemplateIsSaidInTheProgramsWords)
+{
+    env.file(QStringLiteral("TEMPLATES/a.kvt"), kThreeLines);
+    TimportDataFrm f(env.main.get());
+    f.show();
+    QLineEdit *typed = f.tempName->lineEdit();
+    ASSERT_TRUE(typed);
+    typed->selectAll();
+    QTest::keyClicks(typed, QStringLiteral("yok.kvt"));
+    QTest::mouseClick(f.okButton, Qt::LeftButton);
+    ASSERT_EQ(env.sink.messages.size(), 1);
+    EXPECT_EQ(env.sink.messages[0].kind, TaskMessage::ErrorMessage);
+    EXPECT_EQ(env.sink.messages[0].Remark, QStringLiteral("Hatalı Template Dosyası"));
+    EXPECT_EQ(env.sink.messages[0].Content, QStringLiteral("Template Dosyası Bulunamadı: ")
+                                                + env.folder.file(QStringLiteral("TEMPLATES/yok.kvt"))
+                                                + QStringLiteral("\r\n\r\nKontrol Edip Tekrar Deneyin"));
+    EXPECT_EQ(logTexts(f), (QStringList{QStringLiteral("Başladı"), QStringLiteral("Bitti ")}));
+    EXPECT_TRUE(f.isVisible()) << "the dialog stays open";
+    EXPECT_EQ(FormatSettings::global().DecimalSeparator, u',');
+    EXPECT_FALSE(QApplication::overrideCursor());
+}
+
 // A template run writes numbers with "." and no grouping: what it writes into
 // a number edit reads back as written, three decimals and all.
 TEST_F(TemplateRun, NumbersTheTemplateWritesIntoANumberEditReadBackAsWritten)
@@ -147,14 +170,15 @@ TEST_F(TemplateRun, ReportListEditsItsSection)
         f->DataSource()->AppendRecord();
         f->DataSource()->setData(f->DataSource()->index(0, 0), QStringLiteral("Aktarım"));
         // picking a file fills the row it was picked for, and no other
-        TraporListfrm::OpenFilePicker() = [](QString &name, const QString &ext, const QString &filter) {
-            EXPECT_EQ(ext, QStringLiteral("kvt"));
-            EXPECT_TRUE(filter.contains(QStringLiteral("*.kvt"))) << filter;
-            name = QStringLiteral("/sablonlar/aktar.kvt");
-            return true;
-        };
-        f->SelectFileForRow(0);
-        TraporListfrm::OpenFilePicker() = SelectOpenFileName;
+        {
+            ScopedValue picker(TraporListfrm::OpenFilePicker(), [](QString &name, const QString &ext, const QString &filter) {
+                EXPECT_EQ(ext, QStringLiteral("kvt"));
+                EXPECT_TRUE(filter.contains(QStringLiteral("*.kvt"))) << filter;
+                name = QStringLiteral("/sablonlar/aktar.kvt");
+                return true;
+            });
+            f->SelectFileForRow(0);
+        }
         EXPECT_EQ(f->DataSource()->FileNameList().Item(1)->FFileName, QString());
         f->cmdOK->trigger();
         return f->result();

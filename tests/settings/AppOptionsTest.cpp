@@ -106,9 +106,11 @@ TEST(AppOptions, UndecryptablePasswordReadsEmptyAndSurvivesSave)
     ASSERT_TRUE(QFile::remove(ProtectedPassword::keyFilePath())); // the key is lost
     o.write(QStringLiteral("[SERVER]\nPASSWORD=%1\n").arg(foreign).toUtf8());
     QStringList logged;
-    LogFile::setDiagnosticSink([&](const QString &line) { logged << line; });
-    o.options.Load();
-    LogFile::setDiagnosticSink(nullptr);
+    {
+        RecordedDiagnostics diagnostics;
+        o.options.Load();
+        logged = diagnostics.lines;
+    }
     EXPECT_EQ(o.options.Password(), QString());
     ASSERT_EQ(logged.size(), 1);
     EXPECT_TRUE(logged[0].contains(QLatin1String("PASSWORD")));

@@ -229,8 +229,7 @@ TEST(StatementGeneration, IntegerKeyColumnPerDialect)
 
 TEST(StatementGeneration, InsertAndUpdate)
 {
-    FormatSettings saved = FormatSettings::global();
-    FormatSettings::global() = FormatSettings{u',', u'.'}; // a Turkish display format must not leak into SQL
+    DisplaySeparators separators{u',', u'.'}; // a Turkish display format must not leak into SQL
     const TDataRecord r = sampleRecord();
 
     auto ms = dialect(ssMSSQL);
@@ -265,7 +264,6 @@ TEST(StatementGeneration, InsertAndUpdate)
     auto missing = dialect(ssSQLite);
     missing->FieldList().AddField(QStringLiteral("YOK"), ftInteger, fkData, 0, 0, QString(), true, true, false);
     EXPECT_THROW(missing->InsertSQL(r, QString(), QString()), KvError);
-    FormatSettings::global() = saved;
 }
 
 TEST(StatementGeneration, BooleansAndNullDates)

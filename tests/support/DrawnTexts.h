@@ -5,14 +5,35 @@
 // and what a grabbed picture shows under a text or a mark.
 #include "SkinStyle.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QProxyStyle>
 
-class TextRecorder : public QProxyStyle {
+// The application's style sheet (the skin) as it was, again when the scope
+// ends: for a test that applies skins, or shows a main window that applies
+// its saved one.
+class KeptSkin {
+public:
+    KeptSkin() : FSheet(qApp->styleSheet()) {}
+    ~KeptSkin() { qApp->setStyleSheet(FSheet); }
+    KeptSkin(const KeptSkin &) = delete;
+    KeptSkin &operator=(const KeptSkin &) = delete;
+
+private:
+    QString FSheet;
+};
+
+// Records every text the application's style draws while it lives, over the
+// program's own style (which the skins draw on). Its style is the
+// application's for its lifetime only: the style and the style sheet (the
+// skin) in force before are put back when it ends, so that no later test
+// draws into a list that has ended.
+class TextRecorder {
 public:
     struct Drawn {
         QString text;
@@ -23,26 +44,58 @@ public:
         int flags;     // its alignment in `rect`
         QRect visible; // what the painter may draw on: the widget's part not hidden by its parents
     };
-    // Over the program's own style, which the skins draw on.
-    explicit TextRecorder(QList<Drawn> *out) : QProxyStyle(new TSkinStyle), FOut(out) {}
-    void drawItemText(QPainter *p, const QRect &rect, int flags, const QPalette &pal, bool enabled, const QString &text,
-                      QPalette::ColorRole role) const override
+    QList<Drawn> drawn;
+
+    TextRecorder() : FSheet(qApp->styleSheet())
     {
-        const QColor colour = role == QPalette::NoRole ? p->pen().color() : pal.brush(role).color();
-        QString shown = text;
-        shown.replace(QChar::LineSeparator, u'\n');
-        int width = 0;
-        for (const QString &line : shown.split(u'\n'))
-            width = qMax(width, p->fontMetrics().horizontalAdvance(QString(line).remove(u'&')));
-        QRect visible;
-        if (QPaintEngine *engine = p->paintEngine(); engine && !engine->systemClip().isEmpty())
-            visible = engine->systemClip().boundingRect();
-        FOut->append({shown, colour, p->deviceTransform().mapRect(QRectF(rect)).toRect(), width, enabled, flags, visible});
-        QProxyStyle::drawItemText(p, rect, flags, pal, enabled, text, role);
+        // Without a sheet the application's style is the plain one, which is
+        // kept: QApplication deletes a style of its own when it is replaced.
+        qApp->setStyleSheet(QString());
+        FBefore = QApplication::style();
+        FBefore->setParent(nullptr);
+        FStyle = new Style(this);
+        QApplication::setStyle(FStyle);
+        qApp->setStyleSheet(FSheet);
     }
+    ~TextRecorder()
+    {
+        // A skin applied meanwhile goes with the recording.
+        qApp->setStyleSheet(QString());
+        QApplication::setStyle(FBefore); // deletes the recording style, the application's own
+        delete FStyle.data();
+        qApp->setStyleSheet(FSheet);
+    }
+    TextRecorder(const TextRecorder &) = delete;
+    TextRecorder &operator=(const TextRecorder &) = delete;
 
 private:
-    QList<Drawn> *FOut;
+    class Style : public QProxyStyle {
+    public:
+        explicit Style(TextRecorder *owner) : QProxyStyle(new TSkinStyle), FOwner(owner) {}
+        void drawItemText(QPainter *p, const QRect &rect, int flags, const QPalette &pal, bool enabled,
+                          const QString &text, QPalette::ColorRole role) const override
+        {
+            const QColor colour = role == QPalette::NoRole ? p->pen().color() : pal.brush(role).color();
+            QString shown = text;
+            shown.replace(QChar::LineSeparator, u'\n');
+            int width = 0;
+            for (const QString &line : shown.split(u'\n'))
+                width = qMax(width, p->fontMetrics().horizontalAdvance(QString(line).remove(u'&')));
+            QRect visible;
+            if (QPaintEngine *engine = p->paintEngine(); engine && !engine->systemClip().isEmpty())
+                visible = engine->systemClip().boundingRect();
+            FOwner->drawn.append(
+                {shown, colour, p->deviceTransform().mapRect(QRectF(rect)).toRect(), width, enabled, flags, visible});
+            QProxyStyle::drawItemText(p, rect, flags, pal, enabled, text, role);
+        }
+
+    private:
+        TextRecorder *FOwner;
+    };
+
+    QString FSheet;
+    QStyle *FBefore = nullptr;
+    QPointer<Style> FStyle;
 };
 
 // The colour most pixels of `rect` in `image` have: what a text or mark stands on.

@@ -45,7 +45,6 @@ class FormsEnvironment {
 public:
     explicit FormsEnvironment(sserverType type)
     {
-        MessageSink::install(&sink);
         main = std::make_unique<FormsMainWindow>();
         main->Options().setServerType(type);
         DbConnectionSettings settings;
@@ -70,7 +69,6 @@ public:
             } catch (const KvError &) {
             }
         main.reset();
-        MessageSink::install(nullptr);
     }
     DbSession *conn() const { return main->DataMod() ? main->DataMod()->conn() : nullptr; }
     // A table of this test, dropped afterwards.
@@ -85,6 +83,7 @@ public:
 
     TempProgramFolder folder;
     RecordingMessageSink sink;
+    ScopedMessageSink sinkInstalled{&sink};
     std::unique_ptr<FormsMainWindow> main;
 
 private:

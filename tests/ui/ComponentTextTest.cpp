@@ -1,3 +1,5 @@
+#include "FreshProcess.h"
+#include "KeptComponentTexts.h"
 #include "TestSupport.h"
 #include "XMLIniFile.h"
 #include "cxStrs.h"
@@ -16,12 +18,6 @@
 #include <QTableView>
 #include <QToolButton>
 
-namespace {
-// Leaves the repository as the program starts it (Turkish) after each test.
-struct TurkishAfterwards {
-    ~TurkishAfterwards() { cxStrs::SetTurkishStrings(); }
-};
-} // namespace
 
 TEST(ComponentTexts, IdentifierListInItsFixedOrder)
 {
@@ -46,7 +42,7 @@ TEST(ComponentTexts, IdentifierListInItsFixedOrder)
 
 TEST(ComponentTexts, TurkishTextsReplaceTheBuiltInOnes)
 {
-    TurkishAfterwards restore;
+    KeptComponentTexts kept;
     cxStrs::ResetResourceStrings();
     EXPECT_EQ(cxStrs::GetResourceString(QStringLiteral("cxSGridSortColumnAsc")), QStringLiteral("Sort Ascending"));
     EXPECT_EQ(cxStrs::TranslateText(QStringLiteral("SUM")), QStringLiteral("SUM"));
@@ -100,6 +96,7 @@ TEST(ComponentTexts, TurkishTextsReplaceTheBuiltInOnes)
 
 TEST(ComponentTexts, EveryTextOurGridsFiltersAndRibbonShowIsTurkish)
 {
+    KeptComponentTexts kept;
     cxStrs::SetTurkishStrings();
     const QStringList shown{QStringLiteral("cxSFilterOperator"), QStringLiteral("cxNavigatorHint_"),
                             QStringLiteral("cxSGrid"), QStringLiteral("cxSFilterBox"),
@@ -123,7 +120,7 @@ TEST(ComponentTexts, EveryTextOurGridsFiltersAndRibbonShowIsTurkish)
 
 TEST(ComponentTexts, SetTurkishStringsDropsEarlierReplacements)
 {
-    TurkishAfterwards restore;
+    KeptComponentTexts kept;
     *cxStrs::ResourceStringAddress(QStringLiteral("cxSTextTrue")) = QStringLiteral("doğru");
     *cxStrs::ResourceStringAddress(QStringLiteral("scxRegExprChar")) = QStringLiteral("karakter");
     cxStrs::SetTurkishStrings();
@@ -134,7 +131,7 @@ TEST(ComponentTexts, SetTurkishStringsDropsEarlierReplacements)
 
 TEST(ComponentTexts, UpdateMatchesIdentifiersWrittenInCapitals)
 {
-    TurkishAfterwards restore;
+    KeptComponentTexts kept;
     cxStrs::SetTurkishStrings();
     QStringList before;
     for (const QString &id : cxStrs::Identifiers())
@@ -156,7 +153,7 @@ TEST(ComponentTexts, UpdateMatchesIdentifiersWrittenInCapitals)
 
 TEST(ComponentTexts, LanguageFileTranslatesOnlyListedIdentifiers)
 {
-    TurkishAfterwards restore;
+    KeptComponentTexts kept;
     TempProgramFolder home;
     cxStrs::SetTurkishStrings();
     TXMLConfig noFile;
@@ -179,8 +176,14 @@ TEST(ComponentTexts, LanguageFileTranslatesOnlyListedIdentifiers)
     EXPECT_EQ(cxStrs::TranslateText(QStringLiteral("SUM")), QStringLiteral("TPL")) << "SUM has no identifier";
 }
 
+// Qt's translation is the program's for its whole run: each test that
+// installs it runs in a process of its own.
 TEST(ComponentTexts, QtsOwnTurkishTranslation)
 {
+    if (!FreshProcess::inside())
+        return FreshProcess::runAlone();
+    ASSERT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"))
+        << "nothing translated to begin with";
     const bool available =
         QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_tr.qm"));
     EXPECT_EQ(cxStrs::InstallQtTurkishTranslation(QCoreApplication::instance()), available);
@@ -193,7 +196,8 @@ TEST(ComponentTexts, QtsOwnTurkishTranslation)
 // file dialog still speak Turkish once the program's language is installed.
 TEST(ComponentTexts, QtsDialogsSpeakTurkishWhateverTheProcessLocale)
 {
-    QLocale::setDefault(QLocale::c());
+    if (!FreshProcess::inside())
+        return FreshProcess::runAlone({{"LC_ALL", "C"}, {"LANG", "C"}, {"LC_MESSAGES", ""}, {"LANGUAGE", ""}});
     ASSERT_EQ(QCalendarWidget().locale().monthName(12), QStringLiteral("December")) << "the C locale to begin with";
     cxStrs::InstallQtTurkishTranslation(QCoreApplication::instance());
 
@@ -238,5 +242,4 @@ TEST(ComponentTexts, QtsDialogsSpeakTurkishWhateverTheProcessLocale)
         buttons << b->text();
     EXPECT_TRUE(buttons.contains(QStringLiteral("&Kaydet")) && buttons.contains(QStringLiteral("İptal")))
         << buttons.join(u'|').toStdString();
-    QLocale::setDefault(QLocale::system());
 }

@@ -1,5 +1,6 @@
 #include "AppOptions.h"
 #include "DLLHelper.h"
+#include "DrawnTexts.h"
 #include "ImageList.h"
 #include "KvError.h"
 #include "LogFile.h"
@@ -29,21 +30,6 @@ struct BundleFolder {
         EXPECT_TRUE(QFile::copy(QString::fromUtf8(bundle), home.file(QStringLiteral("KORVANE.RCC"))));
         dll = home.file(QStringLiteral("Korvane.DLL"));
     }
-};
-
-struct Diagnostics {
-    QStringList lines;
-    Diagnostics()
-    {
-        LogFile::setDiagnosticSink([this](const QString &t) { lines << t; });
-    }
-    ~Diagnostics() { LogFile::setDiagnosticSink(nullptr); }
-};
-
-struct Recording {
-    RecordingMessageSink sink;
-    Recording() { MessageSink::install(&sink); }
-    ~Recording() { MessageSink::install(nullptr); }
 };
 } // namespace
 
@@ -105,6 +91,7 @@ TEST(Skins, GalleryHasTwoGroupsInIndexOrder)
 
 TEST(Skins, SavedNameSelectsWithoutRegardToCase)
 {
+    KeptSkin kept;
     BundleFolder bundle;
     TAppOptions options(scIniFile);
     TSkinGallery gallery;
@@ -127,14 +114,14 @@ TEST(Skins, SavedNameSelectsWithoutRegardToCase)
     EXPECT_EQ(options.SkinName(), QStringLiteral("Basic"));
     EXPECT_EQ(gallery.SelectedItem()->text(), QStringLiteral("Basic"));
     EXPECT_EQ(qApp->styleSheet(), skinSheet(bundle.dll, QStringLiteral("Basic")));
-    qApp->setStyleSheet(QString());
 }
 
 TEST(Skins, MissingSkinAtStartUpFallsBackWithALogLine)
 {
+    KeptSkin kept;
     BundleFolder bundle;
-    Diagnostics log;
-    Recording messages;
+    RecordedDiagnostics log;
+    RecordingMessages messages;
     TSkinGallery gallery;
     TSkinController skins;
     skins.DLLName = bundle.dll;
@@ -154,13 +141,13 @@ TEST(Skins, MissingSkinAtStartUpFallsBackWithALogLine)
     gallery.GroupItems(1)[34 - 21]->trigger();
     EXPECT_EQ(skins.CurrentSkin(), QStringLiteral("Office2019Black"));
     EXPECT_EQ(gallery.SelectedItem()->text(), QStringLiteral("Office2019Black"));
-    qApp->setStyleSheet(QString());
 }
 
 TEST(Skins, MissingBundleLoadsNothingAndReportsNothing)
 {
+    KeptSkin kept;
     TempProgramFolder home;
-    Recording messages;
+    RecordingMessages messages;
     TSkinController skins;
     skins.DLLName = home.file(QStringLiteral("Korvane.DLL"));
     qApp->setStyleSheet(QString());

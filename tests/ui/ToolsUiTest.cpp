@@ -64,14 +64,13 @@ TEST(OpenWithShell, OpensWebAddressesAndExistingDocumentsOnly)
 
 TEST(ToolsMessages, WrappersGoThroughTheSink)
 {
-    RecordingMessageSink sink;
-    MessageSink::install(&sink);
+    RecordingMessages recording;
+    RecordingMessageSink &sink = recording.sink;
     Tools::kvShowMessageBox(QStringLiteral("Not"), QStringLiteral("Metin"), 3);
     Tools::Error(QStringLiteral("Başlık"), QStringLiteral("Hata metni"));
     sink.answers = {1};
     EXPECT_TRUE(Tools::AskFor(QStringLiteral("Soru"), QStringLiteral("?")));
     EXPECT_TRUE(Tools::Info(QStringLiteral("Bilgi"), QStringLiteral("!")));
-    MessageSink::install(nullptr);
     ASSERT_EQ(sink.messages.size(), 4);
     EXPECT_EQ(sink.messages[0].Inst, QStringLiteral("Bilgi"));
     EXPECT_EQ(sink.messages[0].Remark, QStringLiteral("Not"));
