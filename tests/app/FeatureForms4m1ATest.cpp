@@ -552,24 +552,20 @@ TEST_F(Forms4m1A, AnAmountThatReadsAsTwoAmountsIsRefusedInThePaymentAndTheRestri
         EXPECT_FALSE(restrictions.isVisible());
     }
     EXPECT_EQ(limit(), QStringLiteral("1500"));
-    {
+    // The point of the old program's users, and a whole amount grouped as
+    // the forms show amounts, two groups or more.
+    const struct {
+        const char *typed, *stored;
+    } read[] = {{"1.5", "1.5"}, {"1.000.000", "1000000"}};
+    for (const auto &r : read) {
         TurunKisitlamaForm restrictions;
         open(restrictions);
-        typeIntoCell(restrictions.cxGrid1->View(), 0, QStringLiteral("MAXIMUMMIKTAR"), QStringLiteral("1.5"));
+        typeIntoCell(restrictions.cxGrid1->View(), 0, QStringLiteral("MAXIMUMMIKTAR"), QString::fromUtf8(r.typed));
         QTest::mouseClick(restrictions.okButton, Qt::LeftButton);
         settle();
-        EXPECT_FALSE(restrictions.isVisible());
+        EXPECT_FALSE(restrictions.isVisible()) << r.typed;
+        EXPECT_EQ(limit(), QString::fromUtf8(r.stored)) << r.typed;
     }
-    EXPECT_EQ(limit(), QStringLiteral("1.5"));
-    {
-        TurunKisitlamaForm restrictions;
-        open(restrictions);
-        typeIntoCell(restrictions.cxGrid1->View(), 0, QStringLiteral("MAXIMUMMIKTAR"), QStringLiteral("1.000.000"));
-        QTest::mouseClick(restrictions.okButton, Qt::LeftButton);
-        settle();
-        EXPECT_FALSE(restrictions.isVisible());
-    }
-    EXPECT_EQ(limit(), QStringLiteral("1000000"));
     EXPECT_EQ(messages.sink.errors, QStringList{twoWays}) << "no other message";
 }
 

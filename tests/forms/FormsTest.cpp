@@ -5,9 +5,12 @@
 #include "BaseMainList.h"
 #include "FileDialogDriver.h"
 #include "FormsTestSupport.h"
+#include "GridFilterBar.h"
+#include "KeptComponentTexts.h"
 #include "KvError.h"
 #include "MiniDialog.h"
 #include "SelectFrm.h"
+#include "cxStrs.h"
 #include "kvComp.h"
 
 #include <QAction>
@@ -282,6 +285,63 @@ TEST(MiniForm, GridMenusGetTheFormsCommandsLayoutsAndExports)
         save->actions()[0]->trigger();
     }
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("liste.xlsx"))));
+}
+
+// A form opens over the grid layout saved before typed amounts were refused:
+// "TUTAR > 1.000" filters as that program read it, one; a filter whose value
+// is no number is left out with a message naming it. Never every row hidden
+// without a word.
+TEST(MiniForm, AStoredFilterOpensAsItWasReadWhenSavedOrIsLeftOutWithAMessage)
+{
+    FormsEnvironment env(ssSQLite);
+    KeptComponentTexts kept;
+    cxStrs::SetTurkishStrings(); // as the program does at start
+    auto rows = std::make_shared<DbResult>(QStringList{"KARTNO", "ADI", "TUTAR"});
+    rows->setFieldTypes({QMetaType(QMetaType::Int), QMetaType(QMetaType::QString), QMetaType(QMetaType::Double)});
+    rows->appendRow({1, "Ali", 0.5});
+    rows->appendRow({2, "Ayşe", 1500.0});
+    rows->appendRow({3, "Can", 2.0});
+    const struct {
+        const char *stored;
+        const char *names;
+        const char *filter; // the filter bar's words
+        const char *message;
+    } cases[] = {
+        {"1.000", "Ayşe|Can", "TUTAR büyüktür 1", ""},
+        {"1.500,00", "", "TUTAR büyüktür 1.500,00", ""},
+        {"1,5x", "Ali|Ayşe|Can", "",
+         "Kayıtlı görünümün \"TUTAR büyüktür 1,5x\" filtresi okunamadı; görünüm bu filtre olmadan açıldı."},
+    };
+    for (const auto &c : cases) {
+        env.sink.messages.clear();
+        {
+            TGrid saved(nullptr, QStringLiteral("liste"));
+            saved.View()->SetResult(rows);
+            saved.View()->CreateColumnsFromResult();
+            saved.View()->SetFilterConditions({{"TUTAR", TGridFilterOperator::Greater, QString::fromUtf8(c.stored)}}, false);
+            QSettings stored(env.main->RegistryFileName(), QSettings::IniFormat);
+            saved.View()->StoreLayout(stored, QStringLiteral("Software\\Korvane\\GRID\\gridForm\\liste"));
+        }
+        TminiForm form(env.main.get());
+        form.setObjectName(QStringLiteral("gridForm"));
+        auto *grid = new TGrid(&form, QStringLiteral("liste"));
+        grid->View()->SetResult(rows);
+        grid->View()->CreateColumnsFromResult();
+        form.show();
+        QStringList names;
+        for (int r : grid->View()->FilteredRecords())
+            names << grid->View()->GridModel()->FieldValue(r, QStringLiteral("ADI")).toString();
+        EXPECT_EQ(names.join(u'|'), QString::fromUtf8(c.names)) << c.stored;
+        EXPECT_EQ(grid->FilterBar()->FilterText(), QString::fromUtf8(c.filter)) << c.stored;
+        EXPECT_EQ(grid->FilterBar()->isVisible(), *c.filter != 0) << c.stored;
+        if (*c.message) {
+            ASSERT_EQ(env.sink.messages.size(), 1) << c.stored;
+            EXPECT_EQ(env.sink.messages[0].Content, QString::fromUtf8(c.message));
+        } else {
+            EXPECT_TRUE(env.sink.messages.isEmpty()) << c.stored;
+        }
+        form.close();
+    }
 }
 
 // An exported page or document is titled with the form's caption, as the
