@@ -250,14 +250,28 @@ DbSession &TkvUniversalDataMod::connection() const
     return *FConn;
 }
 
-DbConnectionSettings TkvUniversalDataMod::databaseSettings(sserverType type) const
+int TkvUniversalDataMod::configuredPort() const
+{
+    const QString text = FPort.trimmed();
+    if (text.isEmpty())
+        return -1;
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    // A port that the driver's default silently replaced would reach
+    // whatever server listens there, under the office's user and password.
+    if (!ok)
+        throw KvConfigError(QStringLiteral("DATABASE/PORT ayarı bir sayı değil: '%1'. Boş bırakılırsa sunucunun "
+                                           "varsayılan bağlantı noktası kullanılır. Ayar dosyası: %2")
+                                .arg(FPort, settingsFileName()));
+    return port;
+}
+
+DbConnectionSettings TkvUniversalDataMod::databaseSettings(sserverType type, bool withPort) const
 {
     DbConnectionSettings s;
     s.serverType = type;
     s.server = FServer;
-    bool portOk = false;
-    const int port = FPort.toInt(&portOk);
-    s.port = portOk ? port : -1;
+    s.port = withPort ? configuredPort() : -1;
     s.database = FDatabaseName;
     s.user = FUser;
     s.password = FPassword;

@@ -79,8 +79,11 @@ public:
     using SessionOpener = std::function<std::unique_ptr<DbSession>(const DbConnectionSettings &)>;
     void setSessionOpener(SessionOpener opener) { FOpener = std::move(opener); }
     // The [DATABASE] section's server, port, database, user and password for
-    // a server of `type`; a port that is no number is the driver's default.
-    DbConnectionSettings databaseSettings(sserverType type) const;
+    // a server of `type`; without `withPort` the driver's default port. An
+    // empty PORT is the driver's default; one that is no number raises
+    // KvConfigError naming the key.
+    DbConnectionSettings databaseSettings(sserverType type, bool withPort = true) const;
+    int configuredPort() const;
     // Opens a session with `s` and makes it the connection. A failure names
     // the ERP kind, server, database and user above the driver's text; never
     // the password.
@@ -486,6 +489,10 @@ public:
     bool SeperatorChanged() const { return FSeperatorChanged; }
     // Column changes the last check of the extra tables could not make.
     QStringList ExtraTableFailures() const { return FExtraTableFailures; }
+    // Rows the last export page returned (ExportDriver): the room the next
+    // page takes ahead.
+    qint64 lastPageRows() const { return FLastPageRows; }
+    void setLastPageRows(qint64 rows) { FLastPageRows = rows; }
 
 private:
     void checkTablesWith(const QString &prefix, const QString &catalog);
@@ -507,6 +514,7 @@ private:
     bool FDocumentTransaction = false;
     std::function<void()> FCommitCondition;
     QStringList FExtraTableFailures;
+    qint64 FLastPageRows = 0;
     void readFilter(TIniFile &ini, const QString &section, int &field, QString &filter, QString *value);
 };
 

@@ -27,6 +27,10 @@ struct DbIndex {
     QString name;
     bool unique = false;
     bool primary = false;
+    // False for an index the server keeps but does not use: inactive on
+    // Firebird, disabled on SQL Server, invalid on PostgreSQL, ignored on
+    // MariaDB.
+    bool active = true;
     QStringList columns;
 };
 

@@ -195,6 +195,24 @@ TEST(Startup, AFailedConnectionSaysWhatFailedToConnect)
     }
 }
 
+TEST(Startup, APortThatIsNoNumberIsRefusedByNameBeforeAnyConnection)
+{
+    // Were it read as the default port, whatever server listens there would
+    // be used. Every kind connects through the same settings.
+    for (const char *kind : {"CODES", "LOGO", "MIKRO", "KORVANE", "VEGA", "4M1A"}) {
+        TempProgramFolder home;
+        home.write(QStringLiteral("Korvane.Dat"), QByteArray("[GENEL]\r\nERPTIPI=") + kind
+                                                      + "\r\n[DATABASE]\r\nSERVER=127.0.0.1\r\nPORT=3050a\r\n"
+                                                        "DATABASE=/srv/erp/demo.fdb\r\nUSER=sa\r\n");
+        const ProgramRun run = runProgram(home, {}, QStringLiteral("DATABASE/PORT"));
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("DATABASE/PORT ayarı bir sayı değil: '3050a'"))) << kind << run.errors;
+        EXPECT_TRUE(run.errors.contains(home.file(QStringLiteral("Korvane.Dat")))) << kind << run.errors;
+        EXPECT_FALSE(run.errors.contains(QStringLiteral("bağlanılamadı"))) << kind << ": nothing is connected to";
+        EXPECT_TRUE(QString::fromUtf8(home.read(QStringLiteral("korvane.log"))).contains(QStringLiteral("DATABASE/PORT")))
+            << kind;
+    }
+}
+
 TEST(Startup, StopSignalKeepsTheSettingsAndEndsNormally)
 {
     TempProgramFolder home;
