@@ -82,6 +82,7 @@ bool ImportRunner::raises(ImportPolicy::OnFailure onFailure, const ImportPolicy 
 ImportOutcome ImportRunner::runScript(const ImportPolicy &policy, const std::function<void(QStringList &)> &build)
 {
     QStringList script;
+    bool ranHere = false; // the script went to the server through ExecQuery
     try {
         build(script);
         if (isDuplicate(policy)) {
@@ -94,12 +95,29 @@ ImportOutcome ImportRunner::runScript(const ImportPolicy &policy, const std::fun
         if (!policy.archiveSuffix.isEmpty())
             FLastFile = ArchivePath::writeNewFile(FDm.getSaveFileName(policy.salesman, false) + policy.archiveSuffix,
                                                   ScriptText(script));
-        execute(policy, script);
+        const TKVDataKey &k = policy.key;
+        if (const TExecuteSQL handler = policy.toExecuteHandler ? FDm.OnExecuteSQL() : TExecuteSQL()) {
+            // The handler owns the execution; the row follows only a document
+            // it took without an error.
+            handler(&FDm, script);
+            if (policy.logRow)
+                FDm.saveKVData(k.modul, k.personel, k.cari, k.tarih, k.tutar, k.istiyor, true, kLogDateFormat);
+            return ImportOutcome::Imported;
+        }
+        // The row goes in the same script, so it commits with the document or
+        // not at all: a failed document is not taken for a duplicate when it
+        // is sent again, unless its policy writes the row after a refusal.
+        ranHere = true;
+        FDm.ExecQuery(ScriptText(policy.logRow ? script + QStringList{logRowLine(policy)} : script), false, nullptr);
         return ImportOutcome::Imported;
     } catch (const KvError &e) {
         if (policy.onFailure == ImportPolicy::OnFailure::Raise)
             throw;
         raiseWhenLost(e);
+        // What is left is a failure the server answered, or the program's own.
+        const bool refused = ranHere && dynamic_cast<const KvDatabaseError *>(&e);
+        if (refused && policy.logRow && policy.logRowOutlivesRefusal && leftFiled(policy.onFailure, policy))
+            return refusedKeepingLogRow(policy, script, e);
         fileFailure(policy.salesman, e.message(), script, policy.failureSuffix);
         if (raises(policy))
             throw;
@@ -107,15 +125,66 @@ ImportOutcome ImportRunner::runScript(const ImportPolicy &policy, const std::fun
     }
 }
 
-void ImportRunner::raiseWhenLost(const KvError &e)
+QString ImportRunner::logRowLine(const ImportPolicy &policy)
+{
+    const TKVDataKey &k = policy.key;
+    const QString row =
+        FDm.saveKVDataSQL(k.modul, k.personel, k.cari, k.tarih, k.tutar, k.istiyor, true, kLogDateFormat);
+    return FDm.isMSSQL() ? row : row + u';';
+}
+
+ImportOutcome ImportRunner::refusedKeepingLogRow(const ImportPolicy &policy, const QStringList &script,
+                                                 const KvError &refusal)
+{
+    // Filed before the row is written: a copy that cannot be written ends
+    // the document with nothing kept.
+    const QString copy = fileFailure(policy.salesman, refusal.message(), script, policy.failureSuffix);
+    const TKVDataKey &k = policy.key;
+    try {
+        FDm.saveKVData(k.modul, k.personel, k.cari, k.tarih, k.tutar, k.istiyor, true, kLogDateFormat);
+    } catch (const KvError &row) {
+        // Nothing of the document stays: the copy goes, unless the server
+        // refused the row as well and the copy books it with the script.
+        const QString both = refusal.message() + QStringLiteral("\r\n") + row.message();
+        const bool notAnswered = lost(row);
+        if (!notAnswered && dynamic_cast<const KvDatabaseError *>(&row)) {
+            try {
+                ErrorFile::replaceFile(copy, ScriptText(failureCopy(both, script + QStringList{logRowLine(policy)})));
+                return ImportOutcome::Failed;
+            } catch (...) {
+                QFile::remove(copy);
+                std::rethrow_exception(withReason(std::current_exception(), both));
+            }
+        }
+        QFile::remove(copy);
+        if (notAnswered)
+            throw KvConnectionLost(both);
+        // A file of the row's failure that could not be written.
+        std::rethrow_exception(withReason(std::current_exception(), refusal.message()));
+    }
+    return ImportOutcome::Failed;
+}
+
+bool ImportRunner::lost(const KvError &e)
 {
     // Only what the server answered is a refusal; a failure of the program's
-    // own (a value, a file) is filed as one.
-    const auto *database = dynamic_cast<const KvDatabaseError *>(&e);
-    if (!database)
-        return;
-    if (dynamic_cast<const KvConnectionLost *>(&e) || !FDm.connection().stillAnswers())
-        throw KvConnectionLost(e.message(), database->statement());
+    // own (a value, a file) is filed as one. A driver may close a connection
+    // that broke under a statement.
+    if (!dynamic_cast<const KvDatabaseError *>(&e))
+        return false;
+    DbSession *session = FDm.conn();
+    return dynamic_cast<const KvConnectionLost *>(&e) || !session || !session->stillAnswers();
+}
+
+void ImportRunner::raiseWhenLost(const KvError &e)
+{
+    if (lost(e))
+        throw KvConnectionLost(e.message(), static_cast<const KvDatabaseError &>(e).statement());
+}
+
+bool ImportRunner::leftFiled(ImportPolicy::OnFailure onFailure, const ImportPolicy &policy)
+{
+    return onFailure == ImportPolicy::OnFailure::FileAndReturn && !policy.callerMarksDone;
 }
 
 bool ImportRunner::isDuplicate(const ImportPolicy &policy)
@@ -270,7 +339,7 @@ ImportOutcome ImportRunner::documentFailed(const ImportPolicy &policy, const Doc
         onFailure = *policy.logRowFailure;
     // A document filed and left there keeps its log row, so that a second
     // delivery is set aside: the copy is the operator's to run.
-    const bool keep = logRowKept && onFailure == ImportPolicy::OnFailure::FileAndReturn && !policy.callerMarksDone;
+    const bool keep = logRowKept && leftFiled(onFailure, policy);
     if (!keep)
         FDm.rollbackDocumentTransaction();
     if (onFailure == ImportPolicy::OnFailure::Raise)
@@ -343,31 +412,6 @@ QStringList ImportRunner::fileDocument(const QString &salesman, const QString &m
         std::rethrow_exception(withReason(std::current_exception(), message));
     }
     return written;
-}
-
-void ImportRunner::execute(const ImportPolicy &policy, QStringList &script)
-{
-    const TKVDataKey &k = policy.key;
-    const TExecuteSQL handler = policy.toExecuteHandler ? FDm.OnExecuteSQL() : TExecuteSQL();
-    if (handler) {
-        // The handler owns the execution; the row follows only a document it
-        // took without an error.
-        handler(&FDm, script);
-        if (policy.logRow)
-            FDm.saveKVData(k.modul, k.personel, k.cari, k.tarih, k.tutar, k.istiyor, true, kLogDateFormat);
-        return;
-    }
-    // The row goes in the same script, so it commits with the document or not
-    // at all: a failed document is not taken for a duplicate when it is sent again.
-    QString text = ScriptText(script);
-    if (policy.logRow) {
-        QString row = FDm.saveKVDataSQL(k.modul, k.personel, k.cari, k.tarih, k.tutar, k.istiyor, true,
-                                        kLogDateFormat);
-        if (!FDm.isMSSQL())
-            row += u';';
-        text += row + QStringLiteral("\r\n");
-    }
-    FDm.ExecQuery(text, false, nullptr);
 }
 
 ImportOutcome ImportRunner::runCollection(const TStream &S, ImportPolicy policy,
@@ -495,6 +539,7 @@ ImportPolicy activity(int modul, int personel, int cari, TDateTime tarih, qint64
     p.salesman = QString::number(personel);
     p.logRow = true;
     p.key = {modul, personel, cari, tarih, 0, QString(), 0};
+    p.logRowOutlivesRefusal = true;
     p.onFailure = ImportPolicy::OnFailure::FileAndReturn;
     return p;
 }

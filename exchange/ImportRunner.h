@@ -54,6 +54,15 @@ struct ImportPolicy {
     QString duplicateKind;
     // Writes the duplicate-log row together with the document.
     bool logRow = false;
+    // Script form: the log row outlives a refusal of a document filed and
+    // left there (FileAndReturn), as the Statements form keeps it. Once the
+    // server has answered the script with a refusal (everything of it undone,
+    // the row included), the row is written alone, in a transaction of its
+    // own; the failure copy holds the script, and the row as well when the
+    // server refuses that too. A server that did not answer the script or
+    // the row leaves nothing and raises KvConnectionLost. Without it the row
+    // commits with the script or not at all.
+    bool logRowOutlivesRefusal = false;
     TKVDataKey key;
 
     // The transport's OnExecuteSQL handler, when it has set one, runs the
@@ -179,7 +188,7 @@ void staffRequest(ImportPolicy &p);
 // minute, both without prices. No duplicate test and no log row.
 void unlogged(ImportPolicy &p);
 // A visit, GPS point or activity-log entry: its log row, no duplicate test,
-// a failure filed and not passed on.
+// a failure filed and not passed on; a refused one keeps its log row.
 ImportPolicy activity(int modul, int personel, int cari, TDateTime tarih, qint64 recordBytes);
 } // namespace ImportPresets
 
@@ -252,11 +261,19 @@ private:
     // stays when one cannot be written.
     QStringList fileDocument(const QString &salesman, const QString &message, const QStringList &statements,
                              const QStringList &suffixes, qsizetype refused);
-    // Raises `e` as KvConnectionLost when the server did not answer it: the
-    // connection broke or the server went away. Nothing was refused then,
-    // and nothing is filed.
+    // Whether the server did not answer `e`: the connection broke or the
+    // server went away. Nothing was refused then, and nothing is filed.
+    bool lost(const KvError &e);
+    // Raises `e` as KvConnectionLost when it was lost.
     void raiseWhenLost(const KvError &e);
-    void execute(const ImportPolicy &policy, QStringList &script);
+    // Whether a document filed for a failure is left there: the caller hears
+    // nothing of it.
+    static bool leftFiled(ImportPolicy::OnFailure onFailure, const ImportPolicy &policy);
+    // The log row as the script that runs here ends with it.
+    QString logRowLine(const ImportPolicy &policy);
+    // A script the server refused, of a policy whose log row outlives that:
+    // filed, then its row written alone (logRowOutlivesRefusal).
+    ImportOutcome refusedKeepingLogRow(const ImportPolicy &policy, const QStringList &script, const KvError &refusal);
 
     TkvUniversalDataMod &FDm;
     QString FLastFile;

@@ -4,7 +4,11 @@
 #include "IncomingRecords.h"
 #include "ServerDialect.h"
 #include "SqlLiteral.h"
+#include "LoopbackRelay.h"
 #include "StreamTestSupport.h"
+
+#include <QFile>
+#include <QRegularExpression>
 
 using namespace importtest;
 
@@ -159,16 +163,67 @@ TEST_P(Imports, LogEntryAndCommissionRows)
     EXPECT_EQ(rows("TBLKVONLINEDATA"), 1) << "commissions are not logged";
 }
 
-TEST_P(Imports, FailingSingleRecordImportIsFiledNotRaisedAndLeavesNoRow)
+// A visit, a GPS point and an activity-log entry the server refuses (their
+// table is gone): filed, not raised, and their duplicate-log row kept (module
+// 9999, 9998, 9997; the record's salesman, customer and time, amount 0, wish
+// flag 0), as the row is written before the statement. The copy holds the
+// statement alone: once the table is back, running it books the record once
+// and the log keeps its one row. A commission has no log row to keep.
+TEST_P(Imports, ARefusedActivityIsFiledKeepsItsLogRowAndItsCopyBooksItOnce)
 {
-    e.dm->donemPrefix = prefix + QStringLiteral("X"); // the data tables are missing, the log is not
-    TStream s = streamOf(gps());
-    EXPECT_NO_THROW(e.dm->ReadGPSData(s));
-    EXPECT_EQ(rows("TBLKVONLINEDATA"), 0);
-    const QString hata = QStringLiteral("SQL/HATA/20261217/5_140509.SQL");
-    ASSERT_TRUE(e.files().contains(hata)) << e.files().join(u' ');
-    EXPECT_TRUE(e.text(hata).startsWith(QStringLiteral("-- Tarih: 17.12.2026 14:05\r\n-- ")));
-    EXPECT_TRUE(e.text(hata).contains(QLatin1String("TBLGPSDATA")));
+    struct Case {
+        const char *table;
+        int modul; // 0: no log row
+        std::function<void()> import;
+    };
+    const Case cases[] = {
+        {"TBLKVZIYARET", 9999, [&] { TStream s = streamOf(visit(QStringLiteral("Kapı 'kapalı'\r\nyarın"))); e.dm->ReadZiyaret(s); }},
+        {"TBLGPSDATA", 9998, [&] { TStream s = streamOf(gps()); e.dm->ReadGPSData(s); }},
+        {"TBLLOG", 9997, [&] { TStream s = streamOf(logEntry()); e.dm->ReadLOG(s); }},
+        {"TBLFATURAODEMEKOMISYON", 0, [&] { TStream s = streamOf(komisyon()); e.dm->ReadOdemeKomisyon(s); }},
+    };
+    const ServerDialect &d = ServerDialect::of(db().serverType());
+    int minute = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table);
+        // A minute of its own, so that its copy has a name of its own.
+        const QDateTime at = kNow.addSecs(60 * ++minute);
+        e.dm->setClock([at] { return at; });
+        const QString copy = QStringLiteral("SQL/HATA/20261217/5_") + at.toString(QStringLiteral("HHmmss"))
+                             + QStringLiteral(".SQL");
+        const QString logRow = QStringLiteral("SELECT COUNT(*) FROM ") + t("TBLKVONLINEDATA")
+                               + QStringLiteral(" WHERE MODUL = %1 AND PERSONEL = 5 AND CARIID = 77 AND TUTAR = 0 AND "
+                                                "ISTIYOR = 0 AND TARIH = ")
+                                     .arg(c.modul)
+                               + d.dateTime(kVisit);
+        const qint64 logRows = rows("TBLKVONLINEDATA");
+        db().execute(QStringLiteral("DROP TABLE ") + t(c.table));
+
+        ASSERT_NO_THROW(c.import());
+        EXPECT_EQ(rows("TBLKVONLINEDATA"), logRows + (c.modul ? 1 : 0));
+        if (c.modul) {
+            EXPECT_EQ(count(logRow), 1);
+        }
+        EXPECT_FALSE(db().inTransaction());
+        ASSERT_EQ(e.files().filter(QStringLiteral("HATA/20261217/5_")), QStringList{copy}) << e.files().join(u' ');
+        const QString text = e.text(copy);
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        ASSERT_GE(lines.size(), 3) << text;
+        EXPECT_EQ(lines.at(0), QStringLiteral("-- Tarih: 17.12.2026 ") + at.toString(QStringLiteral("HH:mm")));
+        EXPECT_TRUE(lines.at(1).startsWith(QLatin1String("-- "))) << text;
+        // Below the server's message (which may quote it), the statement alone.
+        const QString statements = lines.filter(QRegularExpression(QStringLiteral("^(?!-- )"))).join(u'\n');
+        EXPECT_EQ(statements.count(QLatin1String("INSERT INTO ")), 1) << text;
+        EXPECT_TRUE(statements.startsWith(QStringLiteral("INSERT INTO ") + t(c.table) + u'(')) << text;
+        EXPECT_FALSE(text.contains(QLatin1String("TBLKVONLINEDATA"))) << text;
+
+        // The cause mended, the operator runs the copy: booked once.
+        createTables(prefix, {QLatin1String(c.table)});
+        db().executeScript(text);
+        EXPECT_EQ(rows(c.table), 1);
+        EXPECT_EQ(rows("TBLKVONLINEDATA"), logRows + (c.modul ? 1 : 0));
+        ASSERT_TRUE(QFile::remove(e.home.file(copy)));
+    }
 }
 
 TEST_P(Imports, RequestHeaderAndItsLines)
@@ -264,6 +319,113 @@ TEST_P(Imports, ANoteBeginningWithUFEFFKeepsItsFirstCharacter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, Imports, ::testing::ValuesIn(kServers), serverName);
+
+namespace {
+// The engine reached through a relay that cuts its connection the way a
+// broken network or a server gone away does; servers with a connection only.
+class ThroughARelay : public OnServer {
+protected:
+    void connectThroughRelay()
+    {
+        DbConnectionSettings s;
+        ASSERT_TRUE(testServerSettings(GetParam(), QString(), s));
+        if (!relay)
+            relay = std::make_unique<LoopbackRelay>(s.server.toStdString(), s.port);
+        s.port = relay->port();
+        auto session = std::make_unique<QtDbSession>();
+        session->open(s);
+        e.dm->setConn(std::move(session));
+    }
+    // Outlives TearDown, which drops the tables through it.
+    std::unique_ptr<LoopbackRelay> relay;
+};
+
+std::vector<ServerCase> connectedServers()
+{
+    std::vector<ServerCase> out;
+    for (const ServerCase &s : kServers)
+        if (!s.embedded())
+            out.push_back(s);
+    return out;
+}
+} // namespace
+
+// A visit whose connection is cut: the visit refused and the connection cut
+// at its log row's commit, or cut at the visit's own statement. The server
+// did not answer, so nothing of the visit stays, its log row included;
+// nothing is filed for the operator, and the import raises, so that the
+// transport sends the visit again, and then it is booked once.
+TEST_P(ThroughARelay, AVisitWhoseConnectionBreaksRaisesKeepsNothingAndIsBookedWhenSentAgain)
+{
+    connectThroughRelay();
+    // A note of 85 lines makes the visit's statement the one large request:
+    // every other one (the log row, commits, look-ups) is small.
+    constexpr std::int64_t kLarge = 1500;
+    const QString note = QStringList(85, QStringLiteral("x")).join(QStringLiteral("\r\n"));
+    const auto visitAt = [&](int minute) {
+        TZiyaretRec r = visit(note);
+        r.TARIH = dt(kVisit.addSecs(60 * minute));
+        return r;
+    };
+    const auto logRows = [&](int minute) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM ") + t("TBLKVONLINEDATA")
+                     + QStringLiteral(" WHERE MODUL = 9999 AND TARIH = ")
+                     + ServerDialect::of(db().serverType()).dateTime(kVisit.addSecs(60 * minute)));
+    };
+    const auto copies = [&] { return e.files().filter(QStringLiteral("HATA/20261217/5_")); };
+    db().execute(QStringLiteral("DROP TABLE ") + t("TBLKVZIYARET"));
+
+    // Refused: filed and its log row kept; the turns the client takes after
+    // the statement end with the row's commit.
+    relay->watchRequestsOf(kLarge);
+    TStream refused = streamOf(visitAt(1));
+    ASSERT_NO_THROW(e.dm->ReadZiyaret(refused));
+    const int toCommit = int(relay->turnsSinceWatched());
+    ASSERT_GE(toCommit, 1);
+    EXPECT_EQ(logRows(1), 1);
+    ASSERT_EQ(copies().size(), 1) << e.files().join(u' ');
+    const QStringList copiesBefore = copies();
+
+    // Refused again, and the connection cut at its row's commit.
+    relay->cutAfterRequestOf(kLarge, 1, toCommit);
+    int cuts = relay->cuts();
+    TStream cutAtRow = streamOf(visitAt(2));
+    try {
+        e.dm->ReadZiyaret(cutAtRow);
+        ADD_FAILURE() << "returned as if filed";
+    } catch (const KvConnectionLost &lost) {
+        EXPECT_TRUE(lost.message().contains(QLatin1String("TBLKVZIYARET"), Qt::CaseInsensitive))
+            << "the refusal's reason goes with it: " << lost.message();
+    }
+    EXPECT_EQ(relay->cuts(), cuts + 1);
+    EXPECT_EQ(copies(), copiesBefore) << "nothing for the operator to run";
+    connectThroughRelay();
+    EXPECT_EQ(logRows(2), 0);
+
+    // The cause mended, sent again: booked once.
+    createTables(prefix, {QStringLiteral("TBLKVZIYARET")});
+    TStream again = streamOf(visitAt(2));
+    ASSERT_NO_THROW(e.dm->ReadZiyaret(again));
+    EXPECT_EQ(rows("TBLKVZIYARET"), 1);
+    EXPECT_EQ(logRows(2), 1);
+
+    // Cut at the visit's statement: the same.
+    relay->cutAtRequestOf(kLarge);
+    cuts = relay->cuts();
+    TStream cutAtVisit = streamOf(visitAt(3));
+    EXPECT_THROW(e.dm->ReadZiyaret(cutAtVisit), KvConnectionLost);
+    EXPECT_EQ(relay->cuts(), cuts + 1);
+    EXPECT_EQ(copies(), copiesBefore);
+    connectThroughRelay();
+    EXPECT_EQ(rows("TBLKVZIYARET"), 1);
+    EXPECT_EQ(logRows(3), 0);
+    TStream sentAgain = streamOf(visitAt(3));
+    ASSERT_NO_THROW(e.dm->ReadZiyaret(sentAgain));
+    EXPECT_EQ(rows("TBLKVZIYARET"), 2);
+    EXPECT_EQ(logRows(3), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ThroughARelay, ::testing::ValuesIn(connectedServers()), serverName);
 
 TEST(GenericImports, StreamsTooShortDoNothing)
 {
@@ -373,6 +535,113 @@ TEST(GenericImports, SqlServerScriptsAsWritten)
     EXPECT_EQ(db->statements.filter(QStringLiteral("TBLGUNSONU")).last(),
               QStringLiteral("INSERT INTO TBLGUNSONU(TARIH) SELECT GETDATE()"));
     EXPECT_EQ(e.dm->gunSonuSQL(), QStringLiteral("SELECT * FROM TBLGUNSONU"));
+}
+
+// On SQL Server the script runs whole, its log row after the statement, in a
+// wrapper that undoes all of it on a refusal: the row is then written alone,
+// as the duplicate log writes it, and the copy in "HATA" holds the script
+// without it. The server refusing the row as well leaves a copy that books
+// both; a server that did not answer leaves nothing.
+TEST(GenericImports, ARefusedActivityOnSqlServerKeepsItsLogRowWrittenAlone)
+{
+    const QString copy = QStringLiteral("SQL/HATA/20261217/5_140509.SQL");
+    const auto logRow = [](int modul) {
+        return QStringLiteral("SET DATEFORMAT DMY  INSERT INTO TBLKVONLINEDATA(MODUL, PERSONEL, CARIID, TARIH, TUTAR, "
+                              "ISTIYOR)  VALUES(%1,5,77,'16.12.2026 15:04:05:000',0.0000,0)")
+            .arg(modul);
+    };
+    struct Case {
+        const char *table;
+        int modul;
+        std::function<void(Connector &)> import;
+        const char *script; // the copy's script
+    };
+    const Case cases[] = {
+        {"TBLKVZIYARET", 9999,
+         [](Connector &dm) { TStream s = streamOf(visit(QStringLiteral("a'b\r\nc"))); dm.ReadZiyaret(s); },
+         "SET DATEFORMAT DMY\r\nINSERT INTO TBLKVZIYARET(TARIH, PERSONEL, CARIID, ACIKLAMA)  SELECT "
+         "'16.12.2026 15:04:05',5,77,N'a''b' + Char(13) + N'c'\r\n"},
+        {"TBLGPSDATA", 9998, [](Connector &dm) { TStream s = streamOf(gps()); dm.ReadGPSData(s); },
+         "SET DATEFORMAT DMY\r\nINSERT INTO TBLGPSDATA(TARIH, PLASIYER, CARIID, LONGITUDE, LATITUDE, ADRES)  SELECT "
+         "'16.12.2026 15:04:05',5,77,29.012346, -41.500000,N'Bağdat Cd. No:5 ''A'''\r\n"},
+        {"TBLLOG", 9997, [](Connector &dm) { TStream s = streamOf(logEntry()); dm.ReadLOG(s); },
+         "SET DATEFORMAT DMY\r\nINSERT INTO TBLLOG(ISLEM, MODUL, TARIH, PLASIYER, CARIID, ISLEMTUTARI, LONGITUDE, "
+         "LATITUDE, TOPLAMMIKTAR)  VALUES(2,11,'16.12.2026  15:04',5,77,12.35, 29.500000, 41.250000, 3.00)\r\n"},
+    };
+    const QString refused = QStringLiteral("Kayıt alınmıyor");
+    const QString gone = QStringLiteral("Communication link failure");
+    const QString dated = QStringLiteral("-- Tarih: 17.12.2026 14:05\r\n-- ");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString script = QString::fromUtf8(c.script);
+        const QString statement = QStringLiteral("INSERT INTO ") + QLatin1String(c.table) + u'(';
+        const QString row = logRow(c.modul);
+        // The script refused, the row written alone: the copy holds the script.
+        {
+            Engine e;
+            RecordingSession *db = e.record();
+            db->failWhen = [&](const QString &sql) { return sql.contains(statement) ? refused : QString(); };
+            ASSERT_NO_THROW(c.import(*e.dm));
+            ASSERT_EQ(e.sent().size(), 2) << e.sent().join(u'\n');
+            EXPECT_EQ(e.sent().at(0), script + row + QStringLiteral("\r\n")) << "one batch";
+            EXPECT_EQ(e.sent().at(1), row) << "then the row alone";
+            EXPECT_EQ(e.text(copy), dated + refused + QStringLiteral("\r\n") + script);
+        }
+        // The row refused as well: the copy books the script and the row.
+        {
+            Engine e;
+            RecordingSession *db = e.record();
+            db->failWhen = [&](const QString &sql) {
+                return sql.contains(statement) ? refused : sql == row ? gone : QString();
+            };
+            ASSERT_NO_THROW(c.import(*e.dm));
+            EXPECT_EQ(e.sent().size(), 2) << e.sent().join(u'\n');
+            EXPECT_EQ(e.text(copy), dated + refused + QStringLiteral("\r\n-- ") + gone + QStringLiteral("\r\n") + script
+                                        + row + QStringLiteral("\r\n"));
+        }
+        // The server gone under the row: raised with both messages, no copy.
+        {
+            Engine e;
+            RecordingSession *db = e.record();
+            db->failWhen = [&](const QString &sql) {
+                if (sql.contains(statement))
+                    return refused;
+                db->connectionLost = sql == row;
+                return db->connectionLost ? gone : QString();
+            };
+            try {
+                c.import(*e.dm);
+                ADD_FAILURE() << "returned as if filed";
+            } catch (const KvConnectionLost &lost) {
+                EXPECT_EQ(lost.message(), refused + QStringLiteral("\r\n") + gone);
+            }
+            EXPECT_EQ(e.sent().size(), 2) << e.sent().join(u'\n');
+            EXPECT_TRUE(e.files().filter(QStringLiteral("HATA/20261217/5_")).isEmpty()) << e.files().join(u' ');
+        }
+        // The server gone under the script: nothing more is sent, nothing filed.
+        {
+            Engine e;
+            RecordingSession *db = e.record();
+            db->failWhen = [&](const QString &sql) { return sql.contains(statement) ? gone : QString(); };
+            db->connectionLost = true;
+            EXPECT_THROW(c.import(*e.dm), KvConnectionLost);
+            EXPECT_EQ(e.sent().size(), 1) << e.sent().join(u'\n');
+            EXPECT_TRUE(e.files().filter(QStringLiteral("HATA/20261217/5_")).isEmpty()) << e.files().join(u' ');
+        }
+    }
+
+    // A commission has no log row: refused, it is filed, and nothing more is sent.
+    Engine e;
+    RecordingSession *db = e.record();
+    db->failWhen = [&](const QString &sql) {
+        return sql.contains(QLatin1String("INSERT INTO TBLFATURAODEMEKOMISYON(")) ? refused : QString();
+    };
+    TStream k = streamOf(komisyon());
+    ASSERT_NO_THROW(e.dm->ReadOdemeKomisyon(k));
+    EXPECT_EQ(e.sent().size(), 1) << e.sent().join(u'\n');
+    EXPECT_TRUE(e.text(copy).startsWith(dated + refused
+                                        + QStringLiteral("\r\nSET DATEFORMAT DMY\r\nINSERT INTO TBLFATURAODEMEKOMISYON(")))
+        << e.text(copy);
 }
 
 TEST(GenericImports, EndOfDayMarkOnSQLite)
