@@ -177,7 +177,11 @@ TEST_P(Imports, ARefusedActivityIsFiledKeepsItsLogRowAndItsCopyBooksItOnce)
         std::function<void()> import;
     };
     const Case cases[] = {
-        {"TBLKVZIYARET", 9999, [&] { TStream s = streamOf(visit(QStringLiteral("Kapı 'kapalı'\r\nyarın"))); e.dm->ReadZiyaret(s); }},
+        {"TBLKVZIYARET", 9999,
+         [&] {
+             TStream s = streamOf(visit(QStringLiteral("Kapı 'kapalı'\r\nyarın")));
+             e.dm->ReadZiyaret(s);
+         }},
         {"TBLGPSDATA", 9998, [&] { TStream s = streamOf(gps()); e.dm->ReadGPSData(s); }},
         {"TBLLOG", 9997, [&] { TStream s = streamOf(logEntry()); e.dm->ReadLOG(s); }},
         {"TBLFATURAODEMEKOMISYON", 0, [&] { TStream s = streamOf(komisyon()); e.dm->ReadOdemeKomisyon(s); }},
