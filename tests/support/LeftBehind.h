@@ -6,6 +6,8 @@
 // test kit that install something for a scope put back what they found.
 // Looked at: what Qt keeps for the process, and what the program's libraries
 // keep that the test binary links.
+#include "TestScope.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
@@ -161,8 +163,9 @@ inline std::vector<Probe> probes()
 // Gives every test a configuration folder of its own, which goes with it:
 // the user's files that the program and Qt write there (the window's place,
 // the grids' layouts, the password key, the file dialog's folder and columns)
-// are the test's, never the next one's. And fails the test that ends with
-// anything of the above changed.
+// are the test's, never the next one's; ends what hangs on the test's scope
+// (TestScope.h); and fails the test that ends with anything of the above
+// changed.
 class Check : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo &) override
@@ -174,6 +177,7 @@ public:
     }
     void OnTestEnd(const ::testing::TestInfo &) override
     {
+        TestScope::end();
         const QStringList after = take();
         for (size_t i = 0; i < FProbes.size(); ++i)
             if (after.at(qsizetype(i)) != FBefore.at(qsizetype(i)))
