@@ -4,6 +4,7 @@
 
 #include "DialogMessageSink.h"
 #include "LogFile.h"
+#include "ProgramFolder.h"
 #include "ReportUi.h"
 #include "ScriptLibraryHooks.h"
 #include "SkinStyle.h"
@@ -11,6 +12,7 @@
 #include "cxStrs.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -21,6 +23,13 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("KORVANE"));
     // Under every skin: check marks and arrows in the colour of their text.
     QApplication::setStyle(new TSkinStyle);
+    // Every file the program reads and writes lives in its folder: one that is
+    // not there holds no settings, which is the first thing to say.
+    if (const QString folder = ProgramFolder::path(); !QFileInfo(folder).isDir()) {
+        std::fprintf(stderr, "Program klasörü bulunamadı: %s%s\n", folder.toLocal8Bit().constData(),
+                     qEnvironmentVariableIsEmpty("KORVANE_HOME") ? "" : " (KORVANE_HOME)");
+        return 2;
+    }
     DialogMessageSink::makeDefault();
     ReportUi::InstallWindows();
     LogFile::setDiagnosticSink([](const QString &text) {

@@ -188,7 +188,9 @@ TurunKisitlamaForm::TurunKisitlamaForm(QWidget *owner) : TminiDialog(owner)
     TGridView *v = cxGrid1->View();
     comboColumn(v, QStringLiteral("FILTREALANI"), QStringLiteral("Arama Alanı"), UrunAramaAlanlari());
     v->AddColumn(QStringLiteral("FILTREDEGERI"), QStringLiteral("Alan Değeri"));
-    v->AddColumn(QStringLiteral("MAXIMUMMIKTAR"), QStringLiteral("Max. Miktar"), TGridColumnKind::Number);
+    // Grouped with two decimals as every amount, and the table's four where they are used.
+    v->AddColumn(QStringLiteral("MAXIMUMMIKTAR"), QStringLiteral("Max. Miktar"), TGridColumnKind::Number,
+                 QStringLiteral("#,#0.00##"));
     v->SetColumnsFitWidth(true);
     baslikQ->BindView(v);
 }

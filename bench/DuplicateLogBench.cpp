@@ -10,7 +10,8 @@
 //   with the empty log against the empty log without the index, what the
 //   index costs a document. The median of the turns' own ratios is printed
 //   too.
-// - The duplicate test's SELECT alone on each, for reference.
+// - The duplicate test's SELECT alone on each, inside an open transaction
+//   as in a document, for reference.
 // - The log row's INSERT into the full log against the same rows into a copy
 //   of the log with its key and without the duplicate log's index, a
 //   transaction a row as in an import, in turns of 25 rows each: what the
@@ -20,20 +21,18 @@
 //   source /tmp/ci-db/env.sh; build-rel/bench/duplog_bench [log rows] [invoices]
 // Figures mean something only from an optimised build (Release).
 #include "BenchInvoice.h"
-#include "FirebirdIsql.h"
+#include "FourM1ADatabase.h"
 
 #include "FixedText.h"
 #include "IncomingRecords.h"
+#include "MachineLoad.h"
 #include "ModuleNumbers.h"
 #include "ProgramFolder.h"
 #include "kv4m1ADM.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 #include <vector>
@@ -41,41 +40,13 @@
 #include <clocale>
 #include <cstdio>
 
-using benchfb::env;
 using benchfb::isql;
-using benchfb::quoted;
 
 namespace {
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    return QString::fromLatin1(f.readAll()).section(u' ', 0, 2);
-}
-
-struct Server {
-    QString host, port, user, pass, folder;
-    QString target(const QString &path) const { return host + u'/' + port + u':' + path; }
-    QString connect(const QString &path) const
-    {
-        return QStringLiteral("SET NAMES UTF8;\nCONNECT %1 USER %2 PASSWORD %3;\n")
-            .arg(quoted(target(path)), quoted(user), quoted(pass));
-    }
-};
-
 // A connector on the database at `path`, its extra tables checked.
-std::unique_ptr<Tkv4m1ADM> connector(const Server &s, const QString &home, const QString &path)
+std::unique_ptr<Tkv4m1ADM> checkedConnector(const benchfb::Server &s, const QString &home, const QString &path)
 {
-    QFile settings(home + QStringLiteral("/Korvane.Dat"));
-    settings.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    settings.write(QStringLiteral("[GENEL]\r\nERPTIPI=4M1A\r\n\r\n[DATABASE]\r\nSERVER=%1\r\nPORT=%2\r\nDATABASE=%3\r\n"
-                                  "USER=%4\r\nPASSWORD=%5\r\n")
-                       .arg(s.host, s.port, path, s.user, s.pass)
-                       .toUtf8());
-    settings.close();
-    std::unique_ptr<Tkv4m1ADM> dm(TkvUniversalDataMod::Create<Tkv4m1ADM>());
-    dm->ConnectToDB();
+    std::unique_ptr<Tkv4m1ADM> dm = benchfb::connector(s, home, path);
     dm->setCommandLineArguments({QStringLiteral("-U")});
     dm->checkExtraTable();
     return dm;
@@ -88,31 +59,28 @@ int main(int argc, char **argv)
     std::setlocale(LC_NUMERIC, "C"); // figures with a decimal point under any locale
     const int logRows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int invoices = argc > 2 ? std::atoi(argv[2]) : 400;
-    Server s{env("FB_HOST"), env("FB_PORT"), env("FB_USER"), env("FB_PASS"), QFileInfo(env("FB_DB")).absolutePath()};
+    const benchfb::Server s = benchfb::Server::fromEnvironment();
     const QString pid = QString::number(QCoreApplication::applicationPid());
     const QString emptyPath = s.folder + QStringLiteral("/kvduplog_empty_%1.fdb").arg(pid);
     const QString fullPath = s.folder + QStringLiteral("/kvduplog_full_%1.fdb").arg(pid);
     const QString unindexedPath = s.folder + QStringLiteral("/kvduplog_unindexed_%1.fdb").arg(pid);
-    std::printf("machine: %d cores, load %s at the start\n", QThread::idealThreadCount(), qPrintable(loadAverage()));
+    std::printf("machine: %s at the start\n", qPrintable(machineLoad()));
     for (const QString &path : {emptyPath, fullPath, unindexedPath}) {
-        if (!isql(QStringLiteral("SET NAMES UTF8;\nCREATE DATABASE %1 USER %2 PASSWORD %3 DEFAULT CHARACTER SET "
-                                 "UTF8;\nINPUT %4;\n")
-                      .arg(quoted(s.target(path)), quoted(s.user), quoted(s.pass),
-                           quoted(QStringLiteral(KV_4M1A_FIXTURE)))))
+        if (!s.create(path, QStringLiteral(KV_4M1A_FIXTURE)))
             return 1;
     }
     int rc = 0;
     {
         QTemporaryDir home;
         ProgramFolder::setOverride(home.path());
-        std::unique_ptr<Tkv4m1ADM> empty = connector(s, home.path(), emptyPath);
+        std::unique_ptr<Tkv4m1ADM> empty = checkedConnector(s, home.path(), emptyPath);
         // An empty log as it was before the index: what the index costs a
         // document where the log has nothing to find.
-        std::unique_ptr<Tkv4m1ADM> unindexed = connector(s, home.path(), unindexedPath);
+        std::unique_ptr<Tkv4m1ADM> unindexed = checkedConnector(s, home.path(), unindexedPath);
         unindexed->conn()->execute(QStringLiteral("DROP INDEX KVIX_TBLKVONLINEDATA"));
         // The full database's tables are made by a check of their own, and its
         // connector let go while the log is filled.
-        connector(s, home.path(), fullPath).reset();
+        checkedConnector(s, home.path(), fullPath).reset();
 
         // The million rows, and the same rows in a copy of the log that has
         // its key and not the index. The index is built once after the fill,
@@ -138,7 +106,7 @@ int main(int argc, char **argv)
             return 1;
         }
         const double fillS = t.nsecsElapsed() / 1e9;
-        std::unique_ptr<Tkv4m1ADM> full = connector(s, home.path(), fullPath);
+        std::unique_ptr<Tkv4m1ADM> full = checkedConnector(s, home.path(), fullPath);
         const qint64 logged =
             full->conn()->select(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA")).value(0, 0).toLongLong();
         const qint64 active =
@@ -206,22 +174,34 @@ int main(int argc, char **argv)
         }
 
         // The duplicate test's SELECT alone, for a document of the log's
-        // own salesman and customer.
+        // own salesman and customer, inside a transaction open already as
+        // the document's is: outside one, the session wraps the statement in
+        // a transaction of its own, whose start and commit would be most of
+        // the time measured.
         const TDateTime probe = DateTimeConv::fromDateTime(QDateTime(QDate(2026, 2, 1), QTime(9, 30)));
         const QString test = full->checkKVDataSQL(KVModul::SatisFatura, 5, 1, probe, 2500, false, QString());
-        double emptyTestMs = 0, fullTestMs = 0;
+        double emptyTestMs = 0, fullTestMs = 0, ownTransactionMs = 0;
         const int probes = 200;
         for (int k = 0; k < probes; ++k) {
             for (int side = 0; side < 2; ++side) {
                 Tkv4m1ADM &dm = (side + k) % 2 == 0 ? *empty : *full;
+                DbSession &session = *dm.conn();
+                session.startTransaction();
                 t.restart();
-                dm.conn()->select(test);
+                session.select(test);
                 ((&dm == empty.get()) ? emptyTestMs : fullTestMs) += t.nsecsElapsed() / 1e6;
+                session.commit();
             }
+            // For reference: the same SELECT on the full log in a
+            // transaction of its own, started and committed around it.
+            t.restart();
+            full->conn()->select(test);
+            ownTransactionMs += t.nsecsElapsed() / 1e6;
         }
-        std::printf("  the duplicate test's SELECT alone, %d times each: %.3f ms with the full log, %.3f ms with the "
-                    "empty one\n",
-                    probes, fullTestMs / probes, emptyTestMs / probes);
+        std::printf("  the duplicate test's SELECT alone, in an open transaction, %d times each: %.3f ms with the "
+                    "full log, %.3f ms with the empty one\n"
+                    "    the same SELECT with the full log in a transaction of its own: %.3f ms\n",
+                    probes, fullTestMs / probes, emptyTestMs / probes, ownTransactionMs / probes);
 
         // The log row's INSERT, into the indexed log and into the copy
         // without the index, on the same connection, a transaction a row as
@@ -259,6 +239,6 @@ int main(int argc, char **argv)
         ProgramFolder::setOverride(QString());
     }
     for (const QString &path : {emptyPath, fullPath, unindexedPath})
-        isql(s.connect(path) + QStringLiteral("DROP DATABASE;\n"));
+        s.drop(path);
     return rc;
 }

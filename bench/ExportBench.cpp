@@ -1,14 +1,19 @@
-// The paged export driver against a bare fetch of the same pages, on SQLite:
-// 100,000 customers exported page by page into customer records (the engine's
-// query, the row adapter, the 4M1A connector's customer filler and the
-// stream) and the same page statements run on a forward-only QSqlQuery that
-// reads every value of every row and keeps none. Prints both times and their
-// ratio; the driver should cost at most 1.1 times the bare fetch. The
-// Firebird figure is fourm1a_bench's, on the 4M1A connector's own export.
+// The paged export driver against a bare fetch of the same pages, on SQLite
+// and on Firebird. SQLite: 100,000 customers exported page by page into
+// customer records (the engine's query, the row adapter, the 4M1A connector's
+// customer filler and the stream) and the same page statements run on a
+// forward-only QSqlQuery that reads every value of every row and keeps none.
+// Firebird: the 4M1A connector's own customer export on a database this
+// program creates from the connector's fixture (then drops), page by page
+// against the same pages read bare, the two taking turns. Each page goes into
+// a stream of its own, as the transport hands one to each call. Prints both
+// times, their ratio (the driver should cost at most 1.1 times the bare
+// fetch) and the minor page faults of each side, which a busy machine does
+// not change.
 //
-//   build/bench/export_bench [customers] [page size]
+//   source /tmp/ci-db/env.sh; build/bench/export_bench [customers] [page size]
 // Figures mean something only from an optimised build (Release).
-#include "BarePages.h"
+#include "FirebirdCustomerPages.h"
 #include "ExportDriver.h"
 #include "FixedText.h"
 #include "ProgramFolder.h"
@@ -20,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <clocale>
 #include <cstdio>
 
 namespace {
@@ -59,79 +65,137 @@ void fill(QtDbSession &db, int customers)
                    .arg(customers));
     db.commit();
 }
+
+// The SQLite figures; 0 when the driver wrote every customer the bare side read.
+int sqliteFigures(int customers, int pageSize)
+{
+    QTemporaryDir home;
+    ProgramFolder::setOverride(home.path());
+    std::unique_ptr<BenchConnector> dm(TkvUniversalDataMod::Create<BenchConnector>());
+    dm->MAXSENDRECCOUNT = pageSize;
+    auto owned = std::make_unique<QtDbSession>();
+    QtDbSession &db = *owned;
+    DbConnectionSettings s;
+    s.serverType = ssSQLite;
+    s.database = home.filePath(QStringLiteral("bench.sqlite"));
+    db.open(s);
+    dm->setConn(std::move(owned));
+    fill(db, customers);
+
+    // The fastest of nine rounds each, taken in turns and in both orders,
+    // so that neither side profits from a cache the other warmed and a
+    // busy machine disturbs the figures least.
+    const int rounds = 9;
+    double driverMs = 1e300, bareMs = 1e300, driverFaults = 0, bareFaults = 0;
+    qint64 exported = 0, fetched = 0;
+    QElapsedTimer t;
+    const auto driver = [&] {
+        const long faults = minorPageFaults();
+        t.start();
+        exported = 0;
+        QString key = QStringLiteral("0");
+        for (;;) {
+            TStream page;
+            const int n = ExportDriver(*dm).page<TCariRec>(key, pageSql, page, Tkv4m1ADM::fillCari);
+            if (n == 0)
+                break;
+            exported += n;
+            page.SetPosition((n - 1) * qint64(sizeof(TCariRec)));
+            key = QString::number(page.ReadRecord<TCariRec>().KARTNO);
+        }
+        driverMs = std::min(driverMs, t.nsecsElapsed() / 1e6);
+        driverFaults += double(minorPageFaults() - faults) / rounds;
+    };
+    QSqlDatabase connection = db.database();
+    qint64 read = 0;
+    const auto bare = [&] {
+        const long faults = minorPageFaults();
+        t.start();
+        const BarePages pages = readBarePages(connection, [&](qint64 last) {
+            return pageSql(pageSize, QString::number(last));
+        });
+        if (!pages.error.isEmpty())
+            throw KvDatabaseError(pages.error);
+        fetched = pages.rows;
+        read = pages.values;
+        bareMs = std::min(bareMs, t.nsecsElapsed() / 1e6);
+        bareFaults += double(minorPageFaults() - faults) / rounds;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            driver();
+            bare();
+        } else {
+            bare();
+            driver();
+        }
+    }
+    std::printf("SQLite customers: %lld exported in pages of %d through the export driver: %.1f ms; the same pages "
+                "read bare on a forward-only query (%lld rows): %.1f ms; ratio %.2f (goal <= 1.1)\n"
+                "  minor page faults a round: %.0f exporting, %.0f reading bare\n",
+                exported, pageSize, driverMs, fetched, bareMs, driverMs / bareMs, driverFaults, bareFaults);
+    connection = QSqlDatabase();
+    dm.reset();
+    ProgramFolder::setOverride(QString());
+    return exported == fetched && exported == customers && read > 0 ? 0 : 1;
+}
+
+// The Firebird figures, on a database of the 4M1A fixture with `customers`
+// customers more; 0 when both sides agreed on every page.
+int firebirdFigures(int customers, int pageSize)
+{
+    const benchfb::Server s = benchfb::Server::fromEnvironment();
+    const QString path = s.folder + QStringLiteral("/kvexport_bench_%1.fdb").arg(QCoreApplication::applicationPid());
+    if (!s.create(path, QStringLiteral(KV_4M1A_FIXTURE)))
+        return 1;
+    int rc = 0;
+    {
+        QTemporaryDir home;
+        ProgramFolder::setOverride(home.path());
+        std::unique_ptr<Tkv4m1ADM> dm = benchfb::connector(s, home.path(), path, pageSize);
+        if (!benchfb::fillCustomers(s, path, customers))
+            rc = 1;
+        const qint64 all =
+            dm->conn()
+                ->select(QStringLiteral("SELECT COUNT(*) FROM FIRMALAR F WHERE COALESCE(IDPERSONEL, -1) < 1 AND "
+                                        "COALESCE(F.DURUMU, 0) = 0"))
+                .value(0, 0)
+                .toLongLong();
+        const benchfb::CustomerPages pages = rc == 0 ? benchfb::customerPages(*dm, 3) : benchfb::CustomerPages{};
+        if (!pages.error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(pages.error));
+            rc = 1;
+        }
+        std::printf("Firebird customers: %lld exported in pages of %d through the 4M1A connector's export: %.1f ms; "
+                    "the same pages read bare on a forward-only query: %.1f ms; ratio %.2f (goal <= 1.1)\n"
+                    "  minor page faults a round: %.0f exporting, %.0f reading bare\n",
+                    pages.exported, dm->MAXSENDRECCOUNT, pages.exportMs, pages.bareMs, pages.exportMs / pages.bareMs,
+                    pages.exportFaults, pages.bareFaults);
+        if (pages.exported != all || pages.read == 0)
+            rc = 1;
+        dm.reset();
+        ProgramFolder::setOverride(QString());
+    }
+    s.drop(path);
+    return rc;
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C"); // figures with a decimal point under any locale
     const int customers = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int pageSize = argc > 2 ? std::atoi(argv[2]) : 128; // the settings' MAXSENDRECORD
-    QTemporaryDir home;
-    ProgramFolder::setOverride(home.path());
+    std::printf("machine: %s at the start\n", qPrintable(machineLoad()));
+    int rc = 0;
     try {
-        std::unique_ptr<BenchConnector> dm(TkvUniversalDataMod::Create<BenchConnector>());
-        dm->MAXSENDRECCOUNT = pageSize;
-        auto owned = std::make_unique<QtDbSession>();
-        QtDbSession &db = *owned;
-        DbConnectionSettings s;
-        s.serverType = ssSQLite;
-        s.database = home.filePath(QStringLiteral("bench.sqlite"));
-        db.open(s);
-        dm->setConn(std::move(owned));
-        fill(db, customers);
-
-        // The fastest of nine rounds each, taken in turns and in both orders,
-        // so that neither side profits from a cache the other warmed and a
-        // busy machine disturbs the figures least.
-        double driverMs = 1e300, bareMs = 1e300;
-        qint64 exported = 0, fetched = 0;
-        QElapsedTimer t;
-        const auto driver = [&] {
-            t.start();
-            exported = 0;
-            QString key = QStringLiteral("0");
-            for (;;) {
-                TStream page;
-                const int n = ExportDriver(*dm).page<TCariRec>(key, pageSql, page, Tkv4m1ADM::fillCari);
-                if (n == 0)
-                    break;
-                exported += n;
-                page.SetPosition((n - 1) * qint64(sizeof(TCariRec)));
-                key = QString::number(page.ReadRecord<TCariRec>().KARTNO);
-            }
-            driverMs = std::min(driverMs, t.nsecsElapsed() / 1e6);
-        };
-        QSqlDatabase connection = db.database();
-        qint64 read = 0;
-        const auto bare = [&] {
-            t.start();
-            const BarePages pages = readBarePages(connection, [&](qint64 last) {
-                return pageSql(pageSize, QString::number(last));
-            });
-            if (!pages.error.isEmpty())
-                throw KvDatabaseError(pages.error);
-            fetched = pages.rows;
-            read = pages.values;
-            bareMs = std::min(bareMs, t.nsecsElapsed() / 1e6);
-        };
-        for (int round = 0; round < 9; ++round) {
-            if (round % 2 == 0) {
-                driver();
-                bare();
-            } else {
-                bare();
-                driver();
-            }
-        }
-        std::printf("SQLite customers: %lld exported in pages of %d through the export driver: %.1f ms; the same pages "
-                    "read bare on a forward-only query (%lld rows): %.1f ms; ratio %.2f (goal <= 1.1)\n",
-                    exported, pageSize, driverMs, fetched, bareMs, driverMs / bareMs);
-        connection = QSqlDatabase();
-        dm.reset();
-        ProgramFolder::setOverride(QString());
-        return exported == fetched && exported == customers && read > 0 ? 0 : 1;
+        rc |= sqliteFigures(customers, pageSize);
+        rc |= firebirdFigures(customers, pageSize);
     } catch (const KvError &e) {
         std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
-        return 1;
+        rc = 1;
     }
+    std::printf("machine load at the end: %s\n", qPrintable(loadAverage()));
+    return rc;
 }

@@ -9,18 +9,18 @@
 //   1.3 times. The bare side is
 //   the document's own rows written and nothing else; the import adds the
 //   duplicate test, the price and key look-ups, the archive copies, the log
-//   row and the engine's error handling. The ratio is of the sums; the
+//   row, the savepoint a refused statement goes back to, and the engine's
+//   error handling. The ratio is of the sums; the
 //   median of the turns' own ratios is printed too. Printed beside it, for a document
 //   of each side: the commits (from the server's transaction numbers), the
 //   round trips (counted by a relay on the loopback) and the pages written.
 //
 //   source /tmp/ci-db/env.sh; build/bench/fourm1a_bench [customers] [invoices] [page size]
 // Figures mean something only from an optimised build (Release).
-#include "BarePages.h"
 #include "BenchInvoice.h"
-#include "FirebirdIsql.h"
+#include "FirebirdCustomerPages.h"
 #include "IncomingRecords.h"
-#include "RoundTripProxy.h"
+#include "LoopbackRelay.h"
 #include "FixedText.h"
 #include "ProgramFolder.h"
 #include "QtDbSession.h"
@@ -30,7 +30,6 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -42,9 +41,6 @@
 
 #include <cstdio>
 
-using benchfb::env;
-using benchfb::isql;
-using benchfb::quoted;
 
 namespace {
 // The columns of the export, without paging: what a bare fetch reads.
@@ -66,105 +62,40 @@ int main(int argc, char **argv)
     const int customers = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int invoices = argc > 2 ? std::atoi(argv[2]) : 1000;
     const int pageSize = argc > 3 ? std::atoi(argv[3]) : 128; // the settings' MAXSENDRECORD
-    const QString host = env("FB_HOST"), port = env("FB_PORT"), user = env("FB_USER"), pass = env("FB_PASS");
-    const QString path = QFileInfo(env("FB_DB")).absolutePath()
-                         + QStringLiteral("/kv4m1a_bench_%1.fdb").arg(QCoreApplication::applicationPid());
-    const QString target = host + u'/' + port + u':' + path;
-    if (!isql(QStringLiteral("SET NAMES UTF8;\nCREATE DATABASE %1 USER %2 PASSWORD %3 DEFAULT CHARACTER SET "
-                             "UTF8;\nINPUT %4;\n")
-                  .arg(quoted(target), quoted(user), quoted(pass), quoted(QStringLiteral(KV_4M1A_FIXTURE)))))
+    const benchfb::Server s = benchfb::Server::fromEnvironment();
+    const QString path = s.folder + QStringLiteral("/kv4m1a_bench_%1.fdb").arg(QCoreApplication::applicationPid());
+    if (!s.create(path, QStringLiteral(KV_4M1A_FIXTURE)))
         return 1;
     int rc = 0;
     {
         QTemporaryDir home;
         ProgramFolder::setOverride(home.path());
-        QFile settings(home.filePath(QStringLiteral("Korvane.Dat")));
-        settings.open(QIODevice::WriteOnly);
-        settings.write(QStringLiteral("[GENEL]\r\nERPTIPI=4M1A\r\nMAXSENDRECORD=%6\r\n\r\n[DATABASE]\r\nSERVER=%1\r\nPORT=%2\r\nDATABASE=%3\r\n"
-                                      "USER=%4\r\nPASSWORD=%5\r\n")
-                           .arg(host, port, path, user, pass)
-                           .arg(pageSize)
-                           .toUtf8());
-        settings.close();
-        std::unique_ptr<Tkv4m1ADM> dm(TkvUniversalDataMod::Create<Tkv4m1ADM>());
-        dm->ConnectToDB();
+        std::unique_ptr<Tkv4m1ADM> dm = benchfb::connector(s, home.path(), path, pageSize);
         dm->setCommandLineArguments({QStringLiteral("-U")});
         dm->checkExtraTable();
         DbSession &db = *dm->conn();
-        // Filled through isql: QtSql's Firebird driver does not run an
-        // EXECUTE BLOCK without output.
-        if (!isql(QStringLiteral("SET NAMES UTF8;\nCONNECT %1 USER %2 PASSWORD %3;\nSET TERM ^ ;\n"
-                                 "EXECUTE BLOCK AS DECLARE I INTEGER = 1000; BEGIN WHILE (I < %4) DO BEGIN "
-                                 "INSERT INTO FIRMALAR (IDFIRMALAR, CARIKODU, FIRMAADI, YETKILI1, VERGIDAIRESI, VERGINO, "
-                                 "OZELKOD1, OZELKOD2, EMAIL, TEL1, RISKLIMITI, SATISISKONDO, VADEGUNSAYISI, ADRESI, ILCE, "
-                                 "IL, KULLANILANFIYAT) VALUES (:I, 'C' || :I, 'Müşteri Gıda Ticaret ' || :I, 'Yetkili ' "
-                                 "|| :I, 'Şişli', '123' || :I, 'BÖLGE', 'MARKET', 'c' || :I || '@example.com', "
-                                 "'0212 555 00 00', 1000, 2, 30, 'Cadde ' || :I, 'Şişli', 'İstanbul', '2'); "
-                                 "I = I + 1; END END^\nSET TERM ; ^\nCOMMIT;\n")
-                      .arg(quoted(target), quoted(user), quoted(pass))
-                      .arg(1000 + customers)))
+        if (!benchfb::fillCustomers(s, path, customers))
             return 1;
 
-        // Page by page, the export's page and the same page read bare take
-        // turns, in both orders from one page to the next, so that the load
-        // of a shared server falls on both sides alike; each side's time is
-        // the sum over its pages, the fastest of three rounds.
+        // The customer export page by page against the same pages read bare,
+        // the fastest of three rounds; for reference, all rows in one query.
         QElapsedTimer t;
-        const QSqlDatabase connection = static_cast<QtDbSession &>(db).database();
-        qint64 read = 0;
-        qint64 exported = 0;
+        const benchfb::CustomerPages pages = benchfb::customerPages(*dm, 3);
+        if (!pages.error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(pages.error));
+            rc = 1;
+        }
+        const qint64 exported = pages.exported, read = pages.read;
         int bareRows = 0;
-        double exportMs = 1e300, bareMs = 1e300, pagedMs = 1e300;
-        for (int round = 0; round < 3 && rc == 0; ++round) {
-            double exportSum = 0, pagedSum = 0;
-            exported = 0;
-            read = 0;
-            QString key = QStringLiteral("0");
-            for (int pageNo = 0;; ++pageNo) {
-                TStream page;
-                BarePage bare;
-                // The same page statement on a forward-only query that reads
-                // every value and keeps none: what the paging itself costs.
-                const auto readBare = [&] {
-                    t.start();
-                    bare = readBarePage(connection, Tkv4m1ADM::cariPageSql(dm->MAXSENDRECCOUNT, key));
-                    pagedSum += t.nsecsElapsed() / 1e6;
-                };
-                const auto exportPage = [&] {
-                    t.start();
-                    dm->CreateCariStream(page, key);
-                    exportSum += t.nsecsElapsed() / 1e6;
-                };
-                if (pageNo % 2 == 0) {
-                    exportPage();
-                    readBare();
-                } else {
-                    readBare();
-                    exportPage();
-                }
-                const qint64 n = page.Size() / qint64(sizeof(TCariRec));
-                if (!bare.error.isEmpty() || bare.rows != n) {
-                    std::fprintf(stderr, "the bare page after %s: %d rows, the export's %lld. %s\n", qPrintable(key),
-                                 bare.rows, n, qPrintable(bare.error));
-                    rc = 1;
-                    break;
-                }
-                if (n == 0)
-                    break;
-                exported += n;
-                read += bare.values;
-                page.SetPosition((n - 1) * qint64(sizeof(TCariRec)));
-                key = QString::number(page.ReadRecord<TCariRec>().KARTNO);
-            }
-            exportMs = std::min(exportMs, exportSum);
-            pagedMs = std::min(pagedMs, pagedSum);
+        double bareMs = 1e300;
+        for (int round = 0; round < 3; ++round) {
             t.start();
             bareRows = db.select(QLatin1String(kBareSql)).rowCount();
             bareMs = std::min(bareMs, t.nsecsElapsed() / 1e6);
         }
         std::printf("Firebird customers: %lld exported in pages of %d through the export driver: %.1f ms; the same "
                     "pages read bare on a forward-only query: %.1f ms; ratio %.2f (goal <= 1.1)\n",
-                    exported, dm->MAXSENDRECCOUNT, exportMs, pagedMs, exportMs / pagedMs);
+                    exported, dm->MAXSENDRECCOUNT, pages.exportMs, pages.bareMs, pages.exportMs / pages.bareMs);
         std::printf("  for reference, all %d rows fetched bare in one query: %.1f ms\n", bareRows, bareMs);
         if (exported != bareRows || read == 0)
             rc = 1;
@@ -294,7 +225,7 @@ int main(int argc, char **argv)
         const int counted = std::min(invoices, 50);
         qint64 importTrips = 0, bareTrips = 0;
         {
-            RoundTripProxy relay(host.toStdString(), port.toInt());
+            LoopbackRelay relay(s.host.toStdString(), s.port.toInt());
             dm->FPort = QString::number(relay.port());
             dm->ConnectToDB();
             const qint64 countedFirstDoc = lastDocKey();
@@ -307,7 +238,7 @@ int main(int argc, char **argv)
             if (sendBare(all.mid(archivedCount)) != counted * 12)
                 rc = 1;
             bareTrips = relay.roundTrips() - trips;
-            dm->FPort = port;
+            dm->FPort = s.port;
             dm->ConnectToDB();
         }
         const bool forcedWrites =
@@ -330,7 +261,6 @@ int main(int argc, char **argv)
         dm.reset();
         ProgramFolder::setOverride(QString());
     }
-    isql(QStringLiteral("SET NAMES UTF8;\nCONNECT %1 USER %2 PASSWORD %3;\nDROP DATABASE;\n")
-             .arg(quoted(target), quoted(user), quoted(pass)));
+    s.drop(path);
     return rc;
 }

@@ -3,6 +3,7 @@
 #include "HandheldKeys.h"
 #include "kvUniDM.h"
 
+#include <algorithm>
 #include <optional>
 
 int ExportDriver::pageSize() const
@@ -13,6 +14,16 @@ int ExportDriver::pageSize() const
 QString ExportDriver::afterKey(const QString &uS)
 {
     return PagingKeySql(uS);
+}
+
+qint64 ExportDriver::roomForPage() const
+{
+    return std::min(FDm.lastPageRows(), qint64(std::max(pageSize(), 0)));
+}
+
+void ExportDriver::pageReturned(int rows)
+{
+    FDm.setLastPageRows(rows);
 }
 
 void ExportDriver::forEachRow(const QString &sql, const std::function<void(const ResultRow &)> &each)

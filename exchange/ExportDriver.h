@@ -61,9 +61,18 @@ public:
     template <HandheldRecord R, class Sql, class Fill>
     int page(const QString &uS, Sql sql, TStream &S, Fill fill)
     {
-        // The stream grows by the rows the page returns: the page size is a
-        // setting, and a large one must not take its memory for a short page.
-        return rows<R>(sql(pageSize(), afterKey(uS)), S, Rewind::Yes, fill);
+        // The transport hands each page a stream of its own. Grown from empty
+        // record by record, it doubled its buffer eight times a page of
+        // customers, and the allocator gave the freed megabyte back to the
+        // system after each page, to map it afresh for the next: the export
+        // took seven times the fetch. Room for the rows the last page
+        // returned, taken at once, is reused page after page. Never room for
+        // the page size itself: that is a setting, and a large one must not
+        // take its memory for a short page.
+        S.Reserve(S.Position() + roomForPage() * qint64(sizeof(R)));
+        const int written = rows<R>(sql(pageSize(), afterKey(uS)), S, Rewind::Yes, fill);
+        pageReturned(written);
+        return written;
     }
     template <HandheldRecord R, class Sql>
     int page(const QString &uS, Sql sql, TStream &S)
@@ -88,6 +97,10 @@ public:
     void forEachRow(const QString &sql, const std::function<void(const ResultRow &)> &each);
 
 private:
+    // Records of room a page takes before its first row: as many as the last
+    // page returned, never more than a page.
+    qint64 roomForPage() const;
+    void pageReturned(int rows);
     // Each row of `sql` handed to `each` as the query is read; the stream
     // back to its size and position of before when the query fails.
     void readRows(const QString &sql, TStream &S, const std::function<void(const ResultRow &)> &each);

@@ -10,6 +10,8 @@
 #include "ScriptSplitter.h"
 #include "kvUniDM.h"
 
+#include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -97,11 +99,23 @@ ImportOutcome ImportRunner::runScript(const ImportPolicy &policy, const std::fun
     } catch (const KvError &e) {
         if (policy.onFailure == ImportPolicy::OnFailure::Raise)
             throw;
+        raiseWhenLost(e);
         fileFailure(policy.salesman, e.message(), script, policy.failureSuffix);
         if (raises(policy))
             throw;
         return ImportOutcome::Failed;
     }
+}
+
+void ImportRunner::raiseWhenLost(const KvError &e)
+{
+    // Only what the server answered is a refusal; a failure of the program's
+    // own (a value, a file) is filed as one.
+    const auto *database = dynamic_cast<const KvDatabaseError *>(&e);
+    if (!database)
+        return;
+    if (dynamic_cast<const KvConnectionLost *>(&e) || !FDm.connection().stillAnswers())
+        throw KvConnectionLost(e.message(), database->statement());
 }
 
 bool ImportRunner::isDuplicate(const ImportPolicy &policy)
@@ -192,10 +206,20 @@ ImportOutcome ImportRunner::runStatements(const ImportPolicy &policy, const std:
         archived();
     }
     // The statements are known one by one: they run as they are, and the
-    // script, their text together, is what a failure files. `owners` tells
-    // the statement each piece run comes from (-1: the log row).
+    // script, their text together, is what the engine's error file holds.
+    // The duplicate-log row goes first, so that it can stay when the server
+    // refuses a statement of the document. `owners` tells the statement each
+    // piece run comes from (-1: the log row).
     QStringList script, pieces;
     QList<qsizetype> owners;
+    const TKVDataKey &k = policy.key;
+    QString logRow;
+    if (policy.logRow) {
+        logRow = FDm.saveKVDataSQL(k.modul, k.personel, k.cari, k.tarih, k.tutar, k.istiyor, false, kLogDateFormat);
+        script << logRow + u';';
+        pieces << logRow.trimmed();
+        owners << -1;
+    }
     for (qsizetype n = 0; n < statements.texts().size(); ++n) {
         const QString &statement = statements.texts().at(n);
         script << statement + u';';
@@ -204,21 +228,17 @@ ImportOutcome ImportRunner::runStatements(const ImportPolicy &policy, const std:
             owners << n;
         }
     }
-    const TKVDataKey &k = policy.key;
-    if (policy.logRow) {
-        const QString row =
-            FDm.saveKVDataSQL(k.modul, k.personel, k.cari, k.tarih, k.tutar, k.istiyor, false, kLogDateFormat);
-        script << row + u';';
-        pieces << row.trimmed();
-        owners << -1;
-    }
     const QString text = ScriptText(script);
     // What the session would cut the script into, had it to split it.
     Q_ASSERT(FDm.isMSSQL() || pieces == ScriptSplitter::split(text, FDm.dialect()));
     try {
-        FDm.ExecStatements(text, pieces);
+        FDm.ExecStatements(text, pieces, policy.logRow ? 1 : 0);
         archived();
         return ImportOutcome::Imported;
+    } catch (const DbRefusedStatement &e) {
+        // The document stands at its log row, its transaction open; its
+        // copies are written.
+        return documentFailed(policy, statements, owners, logRow, e, true);
     } catch (const KvError &e) {
         // A copy that could not be written is what ended the document; the
         // error names it, and the reason of a statement that failed as well.
@@ -230,27 +250,99 @@ ImportOutcome ImportRunner::runStatements(const ImportPolicy &policy, const std:
         }
         if (!copiesWritten)
             throw;
-        QString failed = statements.texts().join(QStringLiteral(";\r\n"));
-        QString suffix = policy.failureSuffix;
-        ImportPolicy::OnFailure onFailure = policy.onFailure;
-        if (const auto *scriptError = dynamic_cast<const DbScriptError *>(&e)) {
-            if (!scriptError->failedStatement().isEmpty())
-                failed = scriptError->failedStatement();
-            const int piece = scriptError->statementIndex();
-            if (piece >= 0 && piece < owners.size()) {
-                if (owners.at(piece) >= 0)
-                    suffix = statements.copies().at(owners.at(piece)).failureSuffix;
-                else if (policy.logRowFailure)
-                    onFailure = *policy.logRowFailure;
-            }
-        }
-        if (onFailure == ImportPolicy::OnFailure::Raise)
-            throw;
-        fileFailure(policy.salesman, e.message(), QStringList{failed}, suffix);
-        if (raises(onFailure, policy))
-            throw;
-        return ImportOutcome::Failed;
+        return documentFailed(policy, statements, owners, logRow, e, false);
     }
+}
+
+ImportOutcome ImportRunner::documentFailed(const ImportPolicy &policy, const DocumentStatements &statements,
+                                           const QList<qsizetype> &owners, const QString &logRow, const KvError &e,
+                                           bool logRowKept)
+{
+    // Which statement failed: -1 the log row, -2 none known.
+    qsizetype failed = -2;
+    if (const auto *scriptError = dynamic_cast<const DbScriptError *>(&e)) {
+        const int piece = scriptError->statementIndex();
+        if (piece >= 0 && piece < owners.size())
+            failed = owners.at(piece);
+    }
+    ImportPolicy::OnFailure onFailure = policy.onFailure;
+    if (failed == -1 && policy.logRowFailure)
+        onFailure = *policy.logRowFailure;
+    // A document filed and left there keeps its log row, so that a second
+    // delivery is set aside: the copy is the operator's to run.
+    const bool keep = logRowKept && onFailure == ImportPolicy::OnFailure::FileAndReturn && !policy.callerMarksDone;
+    if (!keep)
+        FDm.rollbackDocumentTransaction();
+    if (onFailure == ImportPolicy::OnFailure::Raise)
+        throw;
+    if (!logRowKept)
+        raiseWhenLost(e);
+    // What the operator runs to book the document once: its statements in
+    // the order they ran, the log row first, in the first statement's copy,
+    // when it did not stay.
+    QStringList texts, suffixes;
+    qsizetype refused = -1;
+    if (!logRow.isEmpty() && !keep) {
+        if (failed == -1)
+            refused = texts.size();
+        texts << logRow;
+        suffixes << (statements.copies().isEmpty() ? policy.failureSuffix : statements.copies().first().failureSuffix);
+    }
+    for (qsizetype n = 0; n < statements.texts().size(); ++n) {
+        if (n == failed)
+            refused = texts.size();
+        texts << statements.texts().at(n);
+        suffixes << statements.copies().at(n).failureSuffix;
+    }
+    // A copy that cannot be written ends the document with nothing kept.
+    const QStringList written = fileDocument(policy.salesman, e.message(), texts, suffixes, refused);
+    if (keep) {
+        try {
+            FDm.commitDocumentTransaction();
+        } catch (const KvError &commit) {
+            // Not answered: the document comes again, and no copy may book it
+            // a second time.
+            for (const QString &file : written)
+                QFile::remove(file);
+            throw KvConnectionLost(e.message() + QStringLiteral("\r\n") + commit.message());
+        }
+    }
+    if (raises(onFailure, policy))
+        throw;
+    return ImportOutcome::Failed;
+}
+
+QStringList ImportRunner::fileDocument(const QString &salesman, const QString &message, const QStringList &statements,
+                                       const QStringList &suffixes, qsizetype refused)
+{
+    // One copy a suffix, in the order the suffixes first come.
+    QStringList order;
+    QHash<QString, QStringList> copies;
+    const QStringList why = failureCopy(message, {});
+    for (qsizetype n = 0; n < statements.size(); ++n) {
+        const QString &suffix = suffixes.at(n);
+        if (!copies.contains(suffix))
+            order << suffix;
+        QStringList &lines = copies[suffix];
+        if (n == refused)
+            lines << why;
+        lines << statements.at(n) + u';';
+    }
+    if (refused < 0 && !order.isEmpty())
+        copies[order.first()] = why + copies[order.first()];
+    QStringList written;
+    try {
+        const QString name = FDm.getSaveFileName(salesman, true);
+        for (const QString &suffix : order) {
+            FLastFile = ArchivePath::writeNewFile(name + suffix, ScriptText(copies.value(suffix)));
+            written << FLastFile;
+        }
+    } catch (...) {
+        for (const QString &file : written)
+            QFile::remove(file);
+        std::rethrow_exception(withReason(std::current_exception(), message));
+    }
+    return written;
 }
 
 void ImportRunner::execute(const ImportPolicy &policy, QStringList &script)
@@ -294,9 +386,16 @@ ImportOutcome ImportRunner::runCollection(const TStream &S, ImportPolicy policy,
             } handed{built, lines};
             build(built);
         });
+    } catch (const KvConnectionLost &) {
+        throw; // nothing was refused: the collection comes again
     } catch (const KvError &e) {
-        // A copy that cannot be written is raised rather than lost.
-        ErrorFile::replaceFile(collectionCopyFile(), ScriptText(failureCopy(e.message(), built)));
+        // A copy that cannot be written is raised rather than lost, with the
+        // reason the collection failed.
+        try {
+            ErrorFile::replaceFile(collectionCopyFile(), ScriptText(failureCopy(e.message(), built)));
+        } catch (...) {
+            std::rethrow_exception(withReason(std::current_exception(), e.message()));
+        }
         if (afterCopies == ImportPolicy::OnFailure::FileAndRaise || policy.callerMarksDone)
             throw;
         return ImportOutcome::Failed;
@@ -324,8 +423,13 @@ QStringList ImportRunner::failureCopy(const QString &message, const QStringList 
 QString ImportRunner::fileFailure(const QString &salesman, const QString &message, const QStringList &script,
                                   const QString &suffix)
 {
-    FLastFile = ArchivePath::writeNewFile(FDm.getSaveFileName(salesman, true) + suffix,
-                                          ScriptText(failureCopy(message, script)));
+    try {
+        FLastFile = ArchivePath::writeNewFile(FDm.getSaveFileName(salesman, true) + suffix,
+                                              ScriptText(failureCopy(message, script)));
+    } catch (...) {
+        // The reason the document failed is not lost with its copy.
+        std::rethrow_exception(withReason(std::current_exception(), message));
+    }
     return FLastFile;
 }
 

@@ -8,6 +8,7 @@
 #include "DateTime.h"
 #include "ConnectorRecords.h"
 #include "IncomingRecords.h"
+#include "KvError.h"
 #include "MemoryStream.h"
 
 #include <QString>
@@ -66,6 +67,10 @@ struct ImportPolicy {
     // failure once it is filed.
     bool callerMarksDone = false;
 
+    // Whatever the choice, a failure the server did not answer (the
+    // connection broke, the server went away) is no refusal: it is filed
+    // nowhere and reaches the caller as KvConnectionLost, nothing of the
+    // document kept, so that the document comes again.
     enum class OnFailure {
         Raise,        // the error reaches the caller (ExecQuery has filed its own files)
         FileAndRaise, // the commented copy in "HATA", then the error reaches the caller
@@ -84,10 +89,17 @@ struct ImportPolicy {
         Script,
         // Statement by statement (4M1A): the duplicate test before anything is
         // built (building draws the ERP's keys), each statement archived in a
-        // file of its own, a duplicate leaving no file, a failure filed with
-        // the statement that failed. The document is still one transaction,
-        // from its first look-up (the duplicate test included) through its
-        // statements and log row to its commit.
+        // file of its own, a duplicate leaving no file. The document is still
+        // one transaction, from its first look-up (the duplicate test
+        // included) through its log row and statements to its commit, and it
+        // is the unit that fails: a statement the server refuses undoes the
+        // whole document, which is filed whole, each statement in order under
+        // its failure suffix and the refused one preceded by the "-- Tarih: "
+        // and "-- " message lines, so that running the copy books it once;
+        // filed and left there (FileAndReturn), it keeps its log row, so that
+        // a second delivery is set aside. A statement the server did not
+        // answer (the connection broke) leaves nothing, log row included,
+        // files nothing and raises KvConnectionLost.
         Statements,
     };
     Form form = Form::Script;
@@ -101,7 +113,8 @@ struct StatementCopy {
     // A file of the program folder that holds the statement until the next
     // one kept under that name replaces it ("_CEKSENET.SQL"); empty: none.
     QString programFile;
-    // Appended to the name of the failure copy when this statement fails.
+    // Appended to the name of the failure copy that holds this statement
+    // when its document fails.
     QString failureSuffix = QStringLiteral(".SQL");
 
     // In the archive, a failure filed under the same suffix.
@@ -197,7 +210,7 @@ public:
     // "KORVANE_HATA.SQL" in the program folder, the one place the office
     // looks for the last failed collection; it does not reach the caller,
     // unless `afterCopies` is FileAndRaise. The copy holds what was built up
-    // to the failure.
+    // to the failure. A lost connection is raised and filed nowhere.
     ImportOutcome runCollection(const TStream &S, ImportPolicy policy, const std::function<void(QStringList &)> &build,
                                 ImportPolicy::OnFailure afterCopies = ImportPolicy::OnFailure::FileAndReturn);
     // "KORVANE_HATA.SQL" in the program folder.
@@ -205,6 +218,7 @@ public:
 
     // The failure copy: "-- Tarih: dd.mm.yyyy hh:nn", the message as "-- "
     // lines, then the script; in today's "HATA" folder under the salesman.
+    // A copy that cannot be written raises its error with `message` before it.
     QString fileFailure(const QString &salesman, const QString &message, const QStringList &script,
                         const QString &suffix = QStringLiteral(".SQL"));
     // The lines of that copy, for connectors that also keep one elsewhere.
@@ -222,6 +236,26 @@ private:
     ImportOutcome runScript(const ImportPolicy &policy, const std::function<void(QStringList &)> &build);
     ImportOutcome runStatements(const ImportPolicy &policy, const std::function<void()> &readFirst,
                                 const std::function<void(DocumentStatements &)> &build);
+    // A document of the Statements form that failed with `e`, called while
+    // `e` is handled (it is raised again from here): with `logRowKept` the
+    // server refused a statement after the log row and the document stands
+    // at it, its transaction open. The log row stays when the policy files
+    // the document and returns; nothing stays otherwise. Only a failure the
+    // server answered is filed.
+    ImportOutcome documentFailed(const ImportPolicy &policy, const DocumentStatements &statements,
+                                 const QList<qsizetype> &owners, const QString &logRow, const KvError &e,
+                                 bool logRowKept);
+    // The failure copies of a document: its statements in order, each ended
+    // by ";", the one at `refused` (or, when none is, the first) preceded by
+    // the "-- Tarih: " and "-- " message lines; one copy for each failure
+    // suffix, in the order the suffixes first come. Returns the files; none
+    // stays when one cannot be written.
+    QStringList fileDocument(const QString &salesman, const QString &message, const QStringList &statements,
+                             const QStringList &suffixes, qsizetype refused);
+    // Raises `e` as KvConnectionLost when the server did not answer it: the
+    // connection broke or the server went away. Nothing was refused then,
+    // and nothing is filed.
+    void raiseWhenLost(const KvError &e);
     void execute(const ImportPolicy &policy, QStringList &script);
 
     TkvUniversalDataMod &FDm;

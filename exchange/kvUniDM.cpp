@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <utility>
 
 TkvUniversalDataMod *kvUniversalDataMod = nullptr;
@@ -249,14 +250,28 @@ DbSession &TkvUniversalDataMod::connection() const
     return *FConn;
 }
 
-DbConnectionSettings TkvUniversalDataMod::databaseSettings(sserverType type) const
+int TkvUniversalDataMod::configuredPort() const
+{
+    const QString text = FPort.trimmed();
+    if (text.isEmpty())
+        return -1;
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    // A port that the driver's default silently replaced would reach
+    // whatever server listens there, under the office's user and password.
+    if (!ok)
+        throw KvConfigError(QStringLiteral("DATABASE/PORT ayarı bir sayı değil: '%1'. Boş bırakılırsa sunucunun "
+                                           "varsayılan bağlantı noktası kullanılır. Ayar dosyası: %2")
+                                .arg(FPort, settingsFileName()));
+    return port;
+}
+
+DbConnectionSettings TkvUniversalDataMod::databaseSettings(sserverType type, bool withPort) const
 {
     DbConnectionSettings s;
     s.serverType = type;
     s.server = FServer;
-    bool portOk = false;
-    const int port = FPort.toInt(&portOk);
-    s.port = portOk ? port : -1;
+    s.port = withPort ? configuredPort() : -1;
     s.database = FDatabaseName;
     s.user = FUser;
     s.password = FPassword;
@@ -478,12 +493,21 @@ void TkvUniversalDataMod::rollbackDocumentTransaction()
         session.rollback();
 }
 
-void TkvUniversalDataMod::ExecStatements(const QString &SQLStr, const QStringList &statements)
+void TkvUniversalDataMod::commitDocumentTransaction()
+{
+    if (!std::exchange(FDocumentTransaction, false))
+        return;
+    DbSession &session = connection();
+    if (session.inTransaction())
+        session.commit();
+}
+
+void TkvUniversalDataMod::ExecStatements(const QString &SQLStr, const QStringList &statements, qsizetype kept)
 {
     if (SQLStr.isEmpty())
         return;
     waitOpenTransaction();
-    runScript(SQLStr, &statements);
+    runScript(SQLStr, &statements, kept);
     waitOpenTransaction();
 }
 
@@ -510,23 +534,23 @@ void TkvUniversalDataMod::ExecQuery(const QString &SQLStr, bool openExecute, Tkv
 }
 
 namespace {
-// `error` with `reason` (a failed statement's) before its own message, of
-// the same kind when it is one of the system's.
-std::exception_ptr withReason(const std::exception_ptr &error, const KvError &reason)
+// The point a document goes back to when the server refuses one of its
+// statements: after its duplicate-log row.
+const QString kDocumentSavepoint = QStringLiteral("KV_BELGE");
+
+// A rollback after a failure: the failure is the one to report, also when
+// the rollback finds the connection gone as well.
+void rollbackAfterFailure(DbSession &session)
 {
     try {
-        std::rethrow_exception(error);
-    } catch (const KvIOError &e) {
-        return std::make_exception_ptr(KvIOError(reason.message() + QStringLiteral("\r\n") + e.message()));
-    } catch (const KvError &e) {
-        return std::make_exception_ptr(KvError(reason.message() + QStringLiteral("\r\n") + e.message()));
-    } catch (...) {
-        return error;
+        if (session.inTransaction())
+            session.rollback();
+    } catch (const KvError &) {
     }
 }
 } // namespace
 
-void TkvUniversalDataMod::runScript(const QString &SQLStr, const QStringList *statements)
+void TkvUniversalDataMod::runScript(const QString &SQLStr, const QStringList *statements, qsizetype kept)
 {
     DbSession &session = connection();
     const ArchivePath::Clock clock = [this] { return now(); };
@@ -534,6 +558,8 @@ void TkvUniversalDataMod::runScript(const QString &SQLStr, const QStringList *st
     // A document's statements run in the transaction its look-ups began,
     // and end it.
     const bool inDocument = std::exchange(FDocumentTransaction, false) && session.inTransaction();
+    // What follows a document's kept statements can be undone alone.
+    const bool savepoint = inDocument && statements && kept > 0 && kept < statements->size();
     std::function<void()> condition = std::exchange(FCommitCondition, nullptr);
     // Its failure passes by the handling of a failed statement.
     struct Unmet {
@@ -548,6 +574,9 @@ void TkvUniversalDataMod::runScript(const QString &SQLStr, const QStringList *st
             }
         }
     };
+    // A statement after the savepoint that failed: the document goes back to
+    // the savepoint when the server answers that as well.
+    std::optional<DbScriptError> refused;
     try {
         try {
             try {
@@ -559,10 +588,22 @@ void TkvUniversalDataMod::runScript(const QString &SQLStr, const QStringList *st
                     if (!inDocument)
                         session.startTransaction();
                     try {
-                        if (statements)
-                            session.executeStatements(SQLStr, *statements);
-                        else
+                        if (!statements) {
                             session.executeScript(SQLStr);
+                        } else if (!savepoint) {
+                            session.executeStatements(SQLStr, *statements);
+                        } else {
+                            session.executeStatements(SQLStr, statements->mid(0, kept));
+                            session.savepoint(kDocumentSavepoint);
+                            try {
+                                session.executeStatements(SQLStr, statements->mid(kept));
+                            } catch (const DbScriptError &e) {
+                                // Numbered among all the document's statements.
+                                refused.emplace(e.message(), e.statement(), e.failedStatement(),
+                                                e.statementIndex() < 0 ? -1 : e.statementIndex() + int(kept));
+                                throw *refused;
+                            }
+                        }
                     } catch (const KvError &statementError) {
                         // A condition that fails as well is what ends the
                         // script, and the statement's reason goes with it:
@@ -570,32 +611,59 @@ void TkvUniversalDataMod::runScript(const QString &SQLStr, const QStringList *st
                         try {
                             settle();
                         } catch (const Unmet &unmet) {
-                            throw Unmet{withReason(unmet.error, statementError)};
+                            throw Unmet{withReason(unmet.error, statementError.message())};
                         }
                         throw;
                     }
                     settle();
-                    session.commit();
+                    try {
+                        session.commit();
+                    } catch (const KvDatabaseError &e) {
+                        // A commit that failed may have gone through or not:
+                        // the work comes again, and a document's duplicate
+                        // log tells.
+                        throw KvConnectionLost(e.message(), e.statement());
+                    }
                 }
             } catch (const KvDatabaseError &e) {
-                ErrorFile::writeHata(e.message(), mssql ? MssqlScript::wrap(SQLStr) : SQLStr, clock);
+                try {
+                    ErrorFile::writeHata(e.message(), mssql ? MssqlScript::wrap(SQLStr) : SQLStr, clock);
+                } catch (...) {
+                    // The file's failure ends the document, with the
+                    // server's reason before its own.
+                    refused.reset();
+                    std::rethrow_exception(withReason(std::current_exception(), e.message()));
+                }
                 throw;
             }
-        } catch (const KvError &) {
-            if (session.inTransaction())
-                session.rollback();
+        } catch (const KvError &e) {
+            bool atSavepoint = false;
+            if (refused) {
+                try {
+                    session.rollbackToSavepoint(kDocumentSavepoint);
+                    atSavepoint = true;
+                } catch (const KvError &) {
+                    // Not answered: the connection is gone, and the document with it.
+                }
+            }
+            if (!atSavepoint)
+                rollbackAfterFailure(session);
             tempQ.Close();
             tempQ.SQL = SQLStr;
-            ErrorFile::writeHataliSql(SQLStr);
+            try {
+                ErrorFile::writeHataliSql(SQLStr);
+            } catch (...) {
+                rollbackAfterFailure(session);
+                std::rethrow_exception(withReason(std::current_exception(), e.message()));
+            }
+            if (atSavepoint) {
+                FDocumentTransaction = true;
+                throw DbRefusedStatement(*refused);
+            }
             throw;
         }
     } catch (const Unmet &unmet) {
-        try {
-            if (session.inTransaction())
-                session.rollback();
-        } catch (const KvError &) {
-            // The condition's own error is the one to report.
-        }
+        rollbackAfterFailure(session); // the condition's own error is the one to report
         std::rethrow_exception(unmet.error);
     }
 }

@@ -32,6 +32,16 @@ using TExecuteSQL = std::function<void(TkvUniversalDataMod *Sender, QStringList 
 // Called with every log line before it is written.
 using TOnLog = std::function<void(TkvUniversalDataMod *Sender, const QString &LOG)>;
 
+// A statement of a document the server refused after the document's kept
+// statements (ExecStatements): the server answered, the document is back at
+// the savepoint that followed them, and its transaction is still open, for
+// the caller to commit what was kept (commitDocumentTransaction) or to end
+// it (rollbackDocumentTransaction).
+class DbRefusedStatement : public DbScriptError {
+public:
+    explicit DbRefusedStatement(const DbScriptError &e) : DbScriptError(e) {}
+};
+
 // What the command line asks of the extra-table check at start-up.
 enum class ExtraTableCheck { None, CompanyPrefix, PeriodPrefix };
 // "-U" first checks with the company prefix; "-U" "-D" with the period prefix;
@@ -69,8 +79,11 @@ public:
     using SessionOpener = std::function<std::unique_ptr<DbSession>(const DbConnectionSettings &)>;
     void setSessionOpener(SessionOpener opener) { FOpener = std::move(opener); }
     // The [DATABASE] section's server, port, database, user and password for
-    // a server of `type`; a port that is no number is the driver's default.
-    DbConnectionSettings databaseSettings(sserverType type) const;
+    // a server of `type`; without `withPort` the driver's default port. An
+    // empty PORT is the driver's default; one that is no number raises
+    // KvConfigError naming the key.
+    DbConnectionSettings databaseSettings(sserverType type, bool withPort = true) const;
+    int configuredPort() const;
     // Opens a session with `s` and makes it the connection. A failure names
     // the ERP kind, server, database and user above the driver's text; never
     // the password.
@@ -107,6 +120,9 @@ public:
     // SQL Server the script's own wrapper holds the transaction: nothing opens.
     void openDocumentTransaction();
     void rollbackDocumentTransaction();
+    // Commits a document that a refused statement left open at its savepoint
+    // (DbRefusedStatement): what was kept stays. Nothing once it has ended.
+    void commitDocumentTransaction();
     bool documentTransactionOpen() const { return FDocumentTransaction; }
     // What the next ExecQuery in execute mode waits for before it commits or
     // files a failure of its statements: within a document's transaction
@@ -155,8 +171,12 @@ public:
     virtual void ExecQuery(const QString &SQLStr, bool openExecute, TkvQuery *AQuery = nullptr);
     // ExecQuery's execute mode for a script its caller built statement by
     // statement; `statements` are what splitting SQLStr gives
-    // (DbSession::executeStatements).
-    void ExecStatements(const QString &SQLStr, const QStringList &statements);
+    // (DbSession::executeStatements). Within a document's transaction the
+    // first `kept` of them (its duplicate-log row) run first and a savepoint
+    // follows them: a later statement the server refuses leaves them in
+    // place and raises DbRefusedStatement. Every other failure ends the
+    // document with nothing of it kept.
+    void ExecStatements(const QString &SQLStr, const QStringList &statements, qsizetype kept = 0);
     virtual QString formatDateTimeStr(bool AddTime);
     virtual void ConnectToDB();
     virtual void CreateStokStream(TStream &S, const QString &uS);
@@ -469,13 +489,18 @@ public:
     bool SeperatorChanged() const { return FSeperatorChanged; }
     // Column changes the last check of the extra tables could not make.
     QStringList ExtraTableFailures() const { return FExtraTableFailures; }
+    // Rows the last export page returned (ExportDriver): the room the next
+    // page takes ahead.
+    qint64 lastPageRows() const { return FLastPageRows; }
+    void setLastPageRows(qint64 rows) { FLastPageRows = rows; }
 
 private:
     void checkTablesWith(const QString &prefix, const QString &catalog);
     void waitOpenTransaction();
     // ExecQuery's execute mode; `statements`, when given, are the script's
-    // statements as its caller built them.
-    void runScript(const QString &SQLStr, const QStringList *statements);
+    // statements as its caller built them, the first `kept` of them before
+    // the document's savepoint.
+    void runScript(const QString &SQLStr, const QStringList *statements, qsizetype kept = 0);
     // ExecQuery's open mode failed with `e`: rolled back and filed; the
     // caller raises it again.
     void openFailed(const KvError &e, const QString &SQLStr);
@@ -489,6 +514,7 @@ private:
     bool FDocumentTransaction = false;
     std::function<void()> FCommitCondition;
     QStringList FExtraTableFailures;
+    qint64 FLastPageRows = 0;
     void readFilter(TIniFile &ini, const QString &section, int &field, QString &filter, QString *value);
 };
 

@@ -96,8 +96,10 @@ private:
     };
     PrimColumn primColumn(bool wanted, int personel, int cari);
     // How this ERP takes a document: statement by statement, each archived,
-    // all in one transaction with the duplicate-log row; a failure filed with
-    // the statement that failed and not passed on.
+    // all in one transaction with the duplicate-log row. A statement the
+    // server refuses undoes the document, which is filed whole for the
+    // operator and not passed on; its log row stays. A lost connection is
+    // raised with nothing kept.
     static ImportPolicy statementByStatement(ImportPolicy policy);
     // The same for an invoice, order, collection or bank transfer: a
     // duplicate-log row that cannot be written reaches the caller, as the

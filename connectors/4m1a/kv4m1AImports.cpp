@@ -1,9 +1,10 @@
 // The 4M1A document imports: invoices, collections, incoming bank transfers
 // and warehouse transfers. Keys are drawn from the ERP's generators before the
 // statements are built. A document is one transaction from its duplicate test
-// through its look-ups and key draws to its statements and duplicate-log row,
-// so it either goes in whole or leaves nothing behind and is taken again when
-// the handheld sends it once more.
+// through its look-ups and key draws to its duplicate-log row and statements,
+// so it goes in whole or not at all: one the ERP refuses keeps only its log
+// row and lies whole in "HATA" for the operator, one whose connection broke
+// leaves nothing and is taken again when the handheld sends it once more.
 #include "kv4m1ACari.h"
 #include "kv4m1ADM.h"
 #include "kv4m1ASql.h"

@@ -76,14 +76,12 @@ void TkvKorvaneDataMod::ConnectToDB()
     if (FDatabaseName.isEmpty())
         return;
 
-    DbConnectionSettings s = databaseSettings(ssMSSQL);
+    // Direct mode connects without the port.
+    DbConnectionSettings s = databaseSettings(ssMSSQL, !FConnectDirect);
     QString period;
     if (FConnectDirect) {
         period = FDirectDBName;
-        s.port = -1;
     } else {
-        if (FPort.trimmed().isEmpty())
-            s.port = -1;
         openConnection(s);
         const auto lookUp = [&](const char *column) {
             openQ(QStringLiteral("SELECT DATABASEADI FROM TBLDONEMLER  Where FIRMAID = (Select ID From TBLFIRMALAR "

@@ -12,8 +12,10 @@ template <std::size_t N>
 QString loadText(const std::array<char16_t, N> &src)
 {
     // A field the handheld filled to the last unit has no zero: take all of it.
+    // The units are copied as they stand: a field is no file, and a leading
+    // U+FEFF is the text's own character, not a byte-order mark to drop.
     const auto end = std::find(src.begin(), src.end(), u'\0');
-    return QString::fromUtf16(src.data(), end - src.begin());
+    return QString(reinterpret_cast<const QChar *>(src.data()), end - src.begin());
 }
 } // namespace
 

@@ -45,6 +45,16 @@ public:
     const std::byte *Memory() const { return FData.data(); }
     QByteArray ToByteArray() const;
 
+    // Room for Capacity bytes in all, so that writing up to there moves the
+    // buffer no more; size and position stay.
+    void Reserve(qint64 Capacity)
+    {
+        if (Capacity > Size())
+            FData.reserve(static_cast<std::size_t>(Capacity));
+    }
+    // The bytes the stream holds room for without moving its buffer.
+    qint64 Capacity() const { return static_cast<qint64>(FData.capacity()); }
+
     template <HandheldRecord R>
     void WriteRecord(const R &Record)
     {

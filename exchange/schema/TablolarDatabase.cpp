@@ -121,8 +121,17 @@ void TTablolarDatabase::CheckSearchIndex(DbSession &Conn, const SchemaSearchInde
         bool same = have.columns.size() == wanted.size();
         for (qsizetype i = 0; same && i < wanted.size(); ++i)
             same = have.columns[i].trimmed().compare(wanted[i], Qt::CaseInsensitive) == 0;
-        if (same)
+        if (same && have.active)
             return;
+        // An index over other columns, or one the server keeps out of use
+        // (a log scanned in full again), is made to serve again.
+        if (same) {
+            const QString activate = ServerDialect::of(FserverType).activateIndex(name, table);
+            if (!activate.isEmpty()) {
+                Conn.execute(activate);
+                return;
+            }
+        }
         DropIndexIfThere(Conn, name, table);
         break;
     }

@@ -68,7 +68,8 @@ protected:
     // error, a lost connection is.
     void DropIndexIfThere(DbSession &Conn, const QString &ixName, const QString &tblName);
     // Creates the index when the table has none of its name; one of its name
-    // over other columns is dropped and made again.
+    // over other columns is dropped and made again, one the server keeps
+    // inactive is made active again.
     void CheckSearchIndex(DbSession &Conn, const SchemaSearchIndex &ix);
     void Message(const QString &text);
     // "ALTER TABLE … ADD/ALTER" text of one column, empty for none.

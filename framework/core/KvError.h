@@ -3,6 +3,7 @@
 // into a success value; database errors carry the server's text and the
 // statement that failed.
 #include <QString>
+#include <exception>
 #include <stdexcept>
 
 class KvError : public std::runtime_error {
@@ -57,3 +58,21 @@ public:
     explicit KvAbstractCallError(const QString &operation)
         : KvError(QStringLiteral("Abstract operation called: %1").arg(operation)) {}
 };
+
+// `error` with `reason` before its own message, of the same kind when it is
+// one of the system's own (any other error as it is): a failure that ended
+// the handling of another (a file that could not be written after the server
+// refused a statement) reaches the user with both reasons.
+inline std::exception_ptr withReason(const std::exception_ptr &error, const QString &reason)
+{
+    const auto joined = [&](const KvError &e) { return reason + QStringLiteral("\r\n") + e.message(); };
+    try {
+        std::rethrow_exception(error);
+    } catch (const KvIOError &e) {
+        return std::make_exception_ptr(KvIOError(joined(e)));
+    } catch (const KvError &e) {
+        return std::make_exception_ptr(KvError(joined(e)));
+    } catch (...) {
+        return error;
+    }
+}

@@ -126,6 +126,20 @@ bool MessageSink::AskFor(const QString &Baslik, const QString &Mesaj, QWidget *p
         == 1;
 }
 
+MessageSink::Answer MessageSink::AskForOrBack(const QString &Baslik, const QString &Mesaj, const QString &backKey,
+                                             const QString &back, QWidget *parent)
+{
+    using MessageTexts::LanguageText;
+    const QStringList buttons{LanguageText(backKey, back), LanguageText(QStringLiteral("HAYIR"), QStringLiteral("Hayır")),
+                              LanguageText(QStringLiteral("EVET"), QStringLiteral("Evet"))};
+    switch (Show(prepare(TaskMessage::Question, LanguageText(QStringLiteral("DANISMA"), QStringLiteral("Danışma")),
+                         Baslik, Mesaj, buttons, settings().AskImageIndex, parent))) {
+    case 1: return Answer::No;
+    case 2: return Answer::Yes;
+    default: return Answer::Back;
+    }
+}
+
 bool MessageSink::AskForDelete(QWidget *parent)
 {
     return AskFor(QStringLiteral("İşlem Silme Onayı"),

@@ -74,6 +74,11 @@ public:
     // "Hayır" then "Evet": true only for "Evet".
     bool AskFor(const QString &Baslik, const QString &Mesaj, QWidget *parent = nullptr);
     bool AskForDelete(QWidget *parent = nullptr);
+    // A question that also offers a way back: `back` (its language key and
+    // text), "Hayır", "Evet". Closing it without an answer is the way back.
+    enum class Answer { Back, No, Yes };
+    Answer AskForOrBack(const QString &Baslik, const QString &Mesaj, const QString &backKey, const QString &back,
+                        QWidget *parent = nullptr);
     bool AskForQuit(QWidget *parent = nullptr);
     // A message with buttons of the caller's own (the script dialogs); the
     // index of the button pressed as Show answers it.

@@ -75,6 +75,8 @@ QList<DbIndex> indexes(DbSession &session, const QString &table)
             index.name = name;
             index.unique = truthy(r.value(row, QStringLiteral("IS_UNIQUE")));
             index.primary = truthy(r.value(row, QStringLiteral("IS_PRIMARY")));
+            index.active =
+                !r.hasField(QStringLiteral("IS_ACTIVE")) || truthy(r.value(row, QStringLiteral("IS_ACTIVE")));
             result << index;
         }
         result.back().columns << r.value(row, QStringLiteral("COLUMN_NAME")).toString().trimmed();

@@ -21,6 +21,16 @@ bool DbSession::stillAnswers()
     }
 }
 
+void DbSession::savepoint(const QString &name)
+{
+    execute(QStringLiteral("SAVEPOINT ") + name);
+}
+
+void DbSession::rollbackToSavepoint(const QString &name)
+{
+    execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+}
+
 void DbSession::forEachRow(const QString &sql, const std::function<void(const DbRow &)> &each)
 {
     const DbResult result = select(sql);

@@ -27,6 +27,10 @@ struct DbIndex {
     QString name;
     bool unique = false;
     bool primary = false;
+    // False for an index the server keeps but does not use: inactive on
+    // Firebird, disabled on SQL Server, invalid on PostgreSQL, ignored on
+    // MariaDB.
+    bool active = true;
     QStringList columns;
 };
 
@@ -43,6 +47,16 @@ public:
 private:
     QString FFailedStatement;
     int FIndex;
+};
+
+// A failure the server did not answer: the connection broke or the server
+// went away. Nothing of the work in hand was committed, and nothing of it can
+// be, unless it was its commit that failed, which may have gone through; the
+// message is the one the work failed with. Such work is sent again (a
+// document's duplicate log tells whether it went in), never filed as refused.
+class KvConnectionLost : public KvDatabaseError {
+public:
+    using KvDatabaseError::KvDatabaseError;
 };
 
 // "MSSQL", "FB", "SQLite", "PG", "MySQL": the driver names statements branch on.
@@ -97,6 +111,12 @@ public:
     // After a failed statement, outside a transaction: whether the server
     // still answers (it refused the statement) or the connection is lost.
     virtual bool stillAnswers();
+
+    // A savepoint of the open transaction, and going back to it: what ran
+    // after it is undone, the transaction stays open. `name` is an
+    // identifier of the program's own.
+    void savepoint(const QString &name);
+    void rollbackToSavepoint(const QString &name);
 
     // Catalog, through one catalog query per server kind (DbCatalog).
     QStringList tables();

@@ -30,6 +30,8 @@ namespace {
 // A check box that tells whether the user set it: an unset Boolean row adds
 // no condition, so passing through the row must not give it a value.
 const char kUserSet[] = "kvUserSet";
+// The value editor of a number row, which takes only what reads as a number.
+const char kNumberEntry[] = "kvNumberEntry";
 
 bool findTrue(const QString &value)
 {
@@ -67,8 +69,10 @@ public:
         }
         default: {
             auto *edit = new QLineEdit(parent);
-            if (kind == 2)
+            if (kind == 2) {
                 edit->setAlignment(Qt::AlignRight);
+                edit->setProperty(kNumberEntry, true);
+            }
             return edit;
         }
         }
@@ -97,9 +101,26 @@ public:
                 return; // the value stays as it was: none, or the one given by code
             v = b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
         }
-        else if (auto *e = qobject_cast<QLineEdit *>(editor))
+        else if (auto *e = qobject_cast<QLineEdit *>(editor)) {
             v = e->text();
+            // Refused in the cell, as in every grid: the editor stays open
+            // with the text, and Escape gives the cell its value back. The
+            // value is kept as typed, as the condition writes it.
+            double number = 0;
+            if (e->property(kNumberEntry).toBool() && !v.trimmed().isEmpty() && !takeTypedNumber(v, number))
+                return;
+        }
         model->setData(index, v, Qt::EditRole);
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *edit = qobject_cast<QLineEdit *>(object);
+        if (edit && edit->property(kNumberEntry).toBool())
+            if (const std::optional<bool> taken = refusedNumberEvent(edit, event))
+                return *taken;
+        return TGridDelegate::eventFilter(object, event);
     }
 
 private:
@@ -378,6 +399,8 @@ void TFindForm::SetFilterValue(const QString &field, TFindOperator op, const QSt
             const int retValue = m->ColumnOfField(QStringLiteral("RETVALUE"));
             const int operand = m->ColumnOfField(QStringLiteral("OPERAND"));
             filterGrid->View()->SetFocusedRecord(r);
+            // The value is the caller's, not the open editor's to take again.
+            filterGrid->View()->Editing()->CancelEditedCell();
             m->setData(m->index(r, retValue), value);
             m->setData(m->index(r, operand), FindCondition::Code(op));
             filterGrid->View()->PostEditedRow();
@@ -460,6 +483,9 @@ void TFindForm::OnOK()
 
 void TFindForm::RunOK()
 {
+    // A value the filter grid refused stays in its cell, the message shown there.
+    if (optionsPage->currentIndex() == 0 && !filterGrid->View()->PostEditedRow())
+        return;
     QString statement;
     try {
         statement = BuildStatement();

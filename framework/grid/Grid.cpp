@@ -531,6 +531,31 @@ void TGridView::BestFit(int column)
 // ------------------------------------------------------------------ layout
 
 namespace {
+// A stored condition that compares a number column reads its values as they
+// were read when the layout was saved, not through the refusal of what a
+// person types: "1.000", typed before that refusal, was one. Each value is
+// rewritten as the user would type that number now; false when a value is no
+// number at all, which the condition could only compare with nothing.
+bool readStoredCondition(const TGridView &view, TGridFilterCondition &c)
+{
+    const int column = view.ColumnOfField(c.FieldName);
+    if (column < 0 || view.Column(column).Kind != TGridColumnKind::Number || !GridFilter::ComparesNumbers(c.Operator))
+        return true;
+    const FormatSettings &typed = FormatSettings::display();
+    const bool between = c.Operator == TGridFilterOperator::Between || c.Operator == TGridFilterOperator::NotBetween;
+    for (QString *value : {&c.Value, &c.Value2}) {
+        if (value == &c.Value2 && !between)
+            continue;
+        double number = 0;
+        if (typed.tryParseEntry(*value, number))
+            continue;
+        if (!typed.tryParseWritten(*value, number))
+            return false;
+        *value = typed.entryText(number);
+    }
+    return true;
+}
+
 QString settingsKey(const QString &key)
 {
     QString k = key;
@@ -609,11 +634,16 @@ bool TGridView::RestoreLayout(QSettings &settings, const QString &key)
             FFilter->SetColumnFilter(c, item.section(u'=', 1));
     }
     QList<TGridFilterCondition> conditions;
+    QStringList unread;
     for (const QString &item : settings.value(QStringLiteral("Filter")).toStringList()) {
         const QStringList p = item.split(u'\x1f');
         if (p.size() < 4)
             continue;
-        conditions << TGridFilterCondition{p[0], GridFilter::OperatorFromCode(p[1]), p[2], p[3]};
+        TGridFilterCondition c{p[0], GridFilter::OperatorFromCode(p[1]), p[2], p[3]};
+        if (readStoredCondition(*this, c))
+            conditions << c;
+        else
+            unread << u'"' + TGridFilterBar::ConditionText(*this, c).trimmed() + u'"';
     }
     SetFilterConditions(conditions, settings.value(QStringLiteral("FilterOr"), false).toBool());
     FGrid->SetFindPanelVisible(settings.value(QStringLiteral("FindPanel"), false).toBool());
@@ -624,6 +654,14 @@ bool TGridView::RestoreLayout(QSettings &settings, const QString &key)
     FGrid->FFilterRow->Rebuild();
     updateFooter();
     emit LayoutChanged();
+    // A filter that hid every row without a word is left out, and said so.
+    if (!unread.isEmpty())
+        MessageSink::current().ShowMessageBox(
+            cxStrs::GetResourceString(QStringLiteral("cxSFilterDialogCaption")), QString(),
+            (unread.size() == 1 ? QStringLiteral("Kayıtlı görünümün %1 filtresi okunamadı; görünüm bu filtre olmadan açıldı.")
+                                : QStringLiteral("Kayıtlı görünümün %1 filtreleri okunamadı; görünüm bu filtreler olmadan açıldı."))
+                .arg(unread.join(QStringLiteral(", "))),
+            -1, this);
     return true;
 }
 
@@ -804,7 +842,12 @@ void TGridView::showFieldChooser()
 TExportTable TGridView::ExportTable() const
 {
     TExportTable t;
-    t.Title = FGrid ? FGrid->objectName() : QString();
+    // The form's caption says what the file holds; a grid without a captioned
+    // window of its own gives its name.
+    const QWidget *window = FGrid ? FGrid->window() : nullptr;
+    t.Title = window && window != FGrid && !window->windowTitle().isEmpty() ? window->windowTitle()
+              : FGrid                                                        ? FGrid->objectName()
+                                                                             : QString();
     const QList<int> columns = VisibleColumnsInOrder();
     for (int c : columns) {
         const TGridColumn &col = Column(c);

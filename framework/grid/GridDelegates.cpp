@@ -43,6 +43,33 @@ QWidget *TGridDelegate::makeEditor(QWidget *parent, const QStyleOptionViewItem &
     return QStyledItemDelegate::createEditor(parent, option, index);
 }
 
+bool TGridDelegate::takeTypedNumber(const QString &text, double &value) const
+{
+    if (FormatSettings::display().tryParseEntry(text, value))
+        return true;
+    FView->Editing()->RefuseEntry(FormatSettings::display().entryRefusal(text));
+    return false;
+}
+
+std::optional<bool> TGridDelegate::refusedNumberEvent(QLineEdit *edit, QEvent *event) const
+{
+    double value = 0;
+    if (!edit || edit->text().trimmed().isEmpty() || FormatSettings::display().tryParseEntry(edit->text(), value))
+        return std::nullopt;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            FView->Editing()->RefuseEntry(FormatSettings::display().entryRefusal(edit->text()));
+            return true;
+        }
+    }
+    // Losing the focus (to the dialog's button, another window) neither
+    // takes nor drops the text: the editor stays for the commit to refuse it.
+    if (event->type() == QEvent::FocusOut)
+        return false;
+    return std::nullopt;
+}
+
 // ----------------------------------------------------------------- number
 
 QWidget *TGridNumberDelegate::makeEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
@@ -74,10 +101,8 @@ void TGridNumberDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
         return;
     }
     double value = 0;
-    if (!FormatSettings::display().tryParseEntry(text, value)) {
-        FView->Editing()->RefuseEntry(FormatSettings::display().entryRefusal(text));
+    if (!takeTypedNumber(text, value))
         return;
-    }
     const QVariant old = index.data(TGridModel::RawValueRole);
     const bool integral = old.typeId() == QMetaType::Int || old.typeId() == QMetaType::LongLong;
     model->setData(index, integral && value == qint64(value) ? QVariant(qint64(value)) : QVariant(value), Qt::EditRole);
@@ -85,21 +110,8 @@ void TGridNumberDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
 
 bool TGridNumberDelegate::eventFilter(QObject *object, QEvent *event)
 {
-    auto *edit = qobject_cast<QLineEdit *>(object);
-    double value = 0;
-    const bool refused = edit && !edit->text().trimmed().isEmpty()
-                         && !FormatSettings::display().tryParseEntry(edit->text(), value);
-    if (refused && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-            FView->Editing()->RefuseEntry(FormatSettings::display().entryRefusal(edit->text()));
-            return true;
-        }
-    }
-    // Losing the focus (to the dialog's button, another window) neither
-    // takes nor drops the text: the editor stays for the commit to refuse it.
-    if (refused && event->type() == QEvent::FocusOut)
-        return false;
+    if (const std::optional<bool> taken = refusedNumberEvent(qobject_cast<QLineEdit *>(object), event))
+        return *taken;
     return TGridDelegate::eventFilter(object, event);
 }
 

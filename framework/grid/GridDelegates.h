@@ -10,6 +10,9 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 
+#include <optional>
+
+class QLineEdit;
 class TGridView;
 
 class TGridDelegate : public QStyledItemDelegate {
@@ -23,6 +26,15 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override;
     virtual QWidget *makeEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     const TGridColumn *columnOf(const QModelIndex &index) const;
+    // A number a person typed into a cell, read as every typed number is;
+    // false when the grid refused the text (the message is shown and the
+    // editor stays open with it).
+    bool takeTypedNumber(const QString &text, double &value) const;
+    // A number editor's keys and focus while it holds a text that is no
+    // number: Enter and Tab show the refusal and stay in the cell, and losing
+    // the focus leaves the editor open for the commit to refuse. The filter's
+    // answer for those events, nothing for the others.
+    std::optional<bool> refusedNumberEvent(QLineEdit *edit, QEvent *event) const;
     TGridView *FView;
 };
 

@@ -170,25 +170,19 @@ bool TGridEditing::FormClosing(bool confirmed)
         return true;
     if (confirmed)
         return PostEditedRow();
-    using MessageTexts::LanguageText;
     // Closing the question without an answer keeps the form and the row.
-    const int answer = MessageSink::current().ShowChoice(
-        TaskMessage::Question, LanguageText(QStringLiteral("DANISMA"), QStringLiteral("Danışma")),
-        gridText("cxNavigatorHint_Post"),
-        QStringLiteral("Girilen satır henüz kaydedilmedi.\r\n\r\nKaydedilsin mi?"),
-        {LanguageText(QStringLiteral("IPTAL"), QStringLiteral("İptal")),
-         LanguageText(QStringLiteral("HAYIR"), QStringLiteral("Hayır")),
-         LanguageText(QStringLiteral("EVET"), QStringLiteral("Evet"))},
-        MessageSink::settings().AskImageIndex, FView);
-    switch (answer) {
-    case 2:
+    switch (MessageSink::current().AskForOrBack(gridText("cxNavigatorHint_Post"),
+                                                QStringLiteral("Girilen satır henüz kaydedilmedi.\r\n\r\nKaydedilsin mi?"),
+                                                QStringLiteral("IPTAL"), QStringLiteral("İptal"), FView)) {
+    case MessageSink::Answer::Yes:
         return PostEditedRow();
-    case 1:
+    case MessageSink::Answer::No:
         CancelEditedRow();
         return true;
-    default:
+    case MessageSink::Answer::Back:
         return false;
     }
+    return false;
 }
 
 bool TGridEditing::viewKey(QKeyEvent *event)

@@ -63,15 +63,8 @@ QString TGridFilterBar::FilterText() const
                          + GridFilter::OperatorCaption(TGridFilterOperator::Contains) + blank + text;
     }
     QStringList conditions;
-    using Op = TGridFilterOperator;
-    for (const TGridFilterCondition &c : proxy->Conditions()) {
-        QString text = captionOf(*FView, c.FieldName) + blank + GridFilter::OperatorCaption(c.Operator);
-        if (c.Operator == Op::Between || c.Operator == Op::NotBetween)
-            text += blank + c.Value + blank + resource("cxSFilterAndCaption") + blank + c.Value2;
-        else if (c.Operator != Op::IsNull && c.Operator != Op::IsNotNull)
-            text += blank + c.Value;
-        conditions << text;
-    }
+    for (const TGridFilterCondition &c : proxy->Conditions())
+        conditions << ConditionText(*FView, c);
     if (!conditions.isEmpty()) {
         const bool useOr = proxy->ConditionsJoinedWithOr();
         QString joined = conditions.join(blank + resource(useOr ? "cxSFilterOrCaption" : "cxSFilterAndCaption") + blank);
@@ -80,6 +73,18 @@ QString TGridFilterBar::FilterText() const
         parts << joined;
     }
     return parts.join(blank + resource("cxSFilterAndCaption") + blank);
+}
+
+QString TGridFilterBar::ConditionText(const TGridView &view, const TGridFilterCondition &c)
+{
+    using Op = TGridFilterOperator;
+    const QString blank = QStringLiteral(" ");
+    QString text = captionOf(view, c.FieldName) + blank + GridFilter::OperatorCaption(c.Operator);
+    if (c.Operator == Op::Between || c.Operator == Op::NotBetween)
+        text += blank + c.Value + blank + resource("cxSFilterAndCaption") + blank + c.Value2;
+    else if (c.Operator != Op::IsNull && c.Operator != Op::IsNotNull)
+        text += blank + c.Value;
+    return text;
 }
 
 void TGridFilterBar::ClearFilter()

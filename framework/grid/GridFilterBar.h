@@ -7,6 +7,7 @@
 class QLabel;
 class QToolButton;
 class TGridView;
+struct TGridFilterCondition;
 
 class TGridFilterBar : public QWidget {
     Q_OBJECT
@@ -16,6 +17,8 @@ public:
     // The filter in words ("Plasiyer eşittir Ali Kaya ve Tutar büyüktür 100");
     // empty when nothing is filtered.
     QString FilterText() const;
+    // One condition in words ("Tutar büyüktür 100").
+    static QString ConditionText(const TGridView &view, const TGridFilterCondition &condition);
     // Drops the filter row's texts and the filter conditions.
     void ClearFilter();
 

@@ -158,12 +158,9 @@ void TGridFilterDialog::accept()
         if (column < 0 || column >= FView->ColumnCount() || FView->Column(column).Kind != TGridColumnKind::Number)
             continue;
         const auto op = Op(r.op->currentData().toInt());
-        // Only these compare the value with the cells as a number; the
-        // patterns and "contains" go by the text the cell shows.
-        const bool between = op == Op::Between || op == Op::NotBetween;
-        if (!between && op != Op::Equal && op != Op::NotEqual && op != Op::Less && op != Op::LessEqual
-            && op != Op::Greater && op != Op::GreaterEqual)
+        if (!GridFilter::ComparesNumbers(op))
             continue;
+        const bool between = op == Op::Between || op == Op::NotBetween;
         for (QLineEdit *edit : {r.value, r.value2}) {
             if (edit == r.value2 && !between)
                 continue;

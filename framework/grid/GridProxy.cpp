@@ -93,6 +93,13 @@ bool ShowsOtherText(const TGridColumn &column)
            || (column.Kind == TGridColumnKind::Combo && !column.ComboValues.isEmpty());
 }
 
+bool ComparesNumbers(TGridFilterOperator op)
+{
+    using Op = TGridFilterOperator;
+    return op == Op::Equal || op == Op::NotEqual || op == Op::Less || op == Op::LessEqual || op == Op::Greater
+           || op == Op::GreaterEqual || op == Op::Between || op == Op::NotBetween;
+}
+
 } // namespace GridFilter
 
 namespace {

@@ -44,6 +44,9 @@ QRegularExpression LikePattern(const QString &pattern);
 bool MatchesLike(const QRegularExpression &likePattern, const QString &text);
 // The column shows another text than its value (a lookup, a value combo).
 bool ShowsOtherText(const TGridColumn &column);
+// The operator compares a number column's cells with its value as a number;
+// the patterns and "contains" go by the text the cell shows.
+bool ComparesNumbers(TGridFilterOperator op);
 } // namespace GridFilter
 
 class TGridFilterProxy : public QSortFilterProxyModel {

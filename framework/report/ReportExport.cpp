@@ -12,8 +12,9 @@
 namespace {
 // Texts whose tops lie within this of each other form one row.
 constexpr double kRowTolerance = 1.0; // mm
-// The width of one character of the text export.
-constexpr double kCharWidth = 2.0; // mm
+// The width and the height of one character of the text export.
+constexpr double kCharWidth = 2.0;  // mm
+constexpr double kLineHeight = 4.0; // mm: about one line of 10-point text
 
 QString csvCell(QString text)
 {
@@ -90,46 +91,67 @@ QList<QList<const PreparedItem *>> pageRows(const PreparedPage &page)
 }
 } // namespace
 
-void ReportCsvExport::page(const PreparedPage &page)
-{
-    for (const QList<const PreparedItem *> &row : pageRows(page)) {
-        QStringList cells;
-        for (const PreparedItem *t : row)
-            cells << csvCell(t->fullText());
-        FOut << cells.join(u';') << '\n';
-    }
-}
-
-void ReportXlsxExport::page(const PreparedPage &page)
+void ReportColumns::addPage(const PreparedPage &page)
 {
     for (const QList<const PreparedItem *> &row : pageRows(page)) {
         QList<Cell> cells;
-        for (const PreparedItem *t : row) {
-            const QVariant value = t->value();
-            cells.append({t->Box.left(), value.isValid() ? value : QVariant(t->fullText())});
-        }
+        cells.reserve(row.size());
+        for (const PreparedItem *t : row)
+            cells.append({std::lround(t->Box.left()), FCell(*t)});
         FRows << cells;
     }
 }
 
-void ReportXlsxExport::end(const QList<ReportOutlineEntry> &)
+QList<QVariantList> ReportColumns::rows() const
 {
     // A column for every left edge (to the millimetre) a text starts at.
     QList<long> lefts;
-    for (const QList<Cell> &row : std::as_const(FRows))
+    for (const QList<Cell> &row : FRows)
         for (const Cell &c : row)
-            if (!lefts.contains(std::lround(c.Left)))
-                lefts << std::lround(c.Left);
+            if (!lefts.contains(c.Left))
+                lefts << c.Left;
     std::sort(lefts.begin(), lefts.end());
     QList<QVariantList> rows;
-    for (const QList<Cell> &row : std::as_const(FRows)) {
+    rows.reserve(FRows.size());
+    for (const QList<Cell> &row : FRows) {
         QVariantList values(lefts.size());
         for (const Cell &c : row) {
-            QVariant &at = values[lefts.indexOf(std::lround(c.Left))];
+            QVariant &at = values[lefts.indexOf(c.Left)];
             at = at.isValid() ? QVariant(at.toString() + u' ' + c.Value.toString()) : c.Value;
         }
         rows << values;
     }
+    return rows;
+}
+
+ReportCsvExport::ReportCsvExport(const QString &fileName)
+    : ReportFileSink(fileName), FColumns([](const PreparedItem &t) { return QVariant(t.fullText()); })
+{
+}
+
+void ReportCsvExport::end(const QList<ReportOutlineEntry> &outline)
+{
+    for (const QVariantList &row : FColumns.rows()) {
+        QStringList cells;
+        cells.reserve(row.size());
+        for (const QVariant &cell : row)
+            cells << csvCell(cell.toString());
+        FOut << cells.join(u';') << '\n';
+    }
+    ReportFileSink::end(outline);
+}
+
+ReportXlsxExport::ReportXlsxExport(const QString &fileName)
+    : FFileName(fileName), FColumns([](const PreparedItem &t) {
+          const QVariant value = t.value();
+          return value.isValid() ? value : QVariant(t.fullText());
+      })
+{
+}
+
+void ReportXlsxExport::end(const QList<ReportOutlineEntry> &)
+{
+    QList<QVariantList> rows = FColumns.rows();
     QStringList headers;
     if (!rows.isEmpty())
         for (const QVariant &v : rows.takeFirst())
@@ -141,22 +163,33 @@ void ReportTextExport::page(const PreparedPage &page)
 {
     if (FPages++)
         FOut << '\f';
-    // Lines by baseline, then each text at the column its position gives; a
-    // text that would overwrite its neighbour moves right.
-    std::map<long, QList<const PreparedLine *>> rows;
-    const double lineStep = 4.0; // mm: about one line of 10-point text
+    // Lines whose baselines lie together form one line of text; each text
+    // stands at the column its position gives, and one that would overwrite
+    // its neighbour moves right.
+    QList<const PreparedLine *> lines;
     for (const PreparedItem &item : page.Items)
         if (item.kind == PreparedItem::Text)
             for (const PreparedLine &l : item.Lines)
-                rows[std::lround(l.Baseline / lineStep)] << &l;
-    long previous = -1;
-    for (auto &[row, lines] : rows) {
+                lines << &l;
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const PreparedLine *a, const PreparedLine *b) { return a->Baseline < b->Baseline; });
+    double previous = -1;
+    for (qsizetype i = 0; i < lines.size();) {
+        const double baseline = lines[i]->Baseline;
+        qsizetype j = i;
+        while (j < lines.size() && lines[j]->Baseline - baseline < kRowTolerance)
+            ++j;
+        QList<const PreparedLine *> row = lines.mid(i, j - i);
+        i = j;
+        // Blank lines only for empty space a whole line would fit in, so that
+        // rows printed at the same distance are written at the same distance.
         if (previous >= 0)
-            for (long gap = row - previous; gap > 1; --gap)
+            for (int blank = int((baseline - previous) / kLineHeight + 1e-6) - 1; blank > 0; --blank)
                 FOut << '\n';
-        std::stable_sort(lines.begin(), lines.end(), [](const PreparedLine *a, const PreparedLine *b) { return a->X < b->X; });
+        previous = baseline;
+        std::stable_sort(row.begin(), row.end(), [](const PreparedLine *a, const PreparedLine *b) { return a->X < b->X; });
         QString out;
-        for (const PreparedLine *l : std::as_const(lines)) {
+        for (const PreparedLine *l : std::as_const(row)) {
             const int column = int(std::lround(l->X / kCharWidth));
             if (out.size() < column)
                 out += QString(column - out.size(), u' ');
@@ -167,7 +200,6 @@ void ReportTextExport::page(const PreparedPage &page)
         while (out.endsWith(u' '))
             out.chop(1);
         FOut << out << '\n';
-        previous = row;
     }
 }
 

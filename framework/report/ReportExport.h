@@ -1,18 +1,43 @@
 #pragma once
-// The text-like exports of prepared pages, each written page by page:
-//   CSV   one line per row of texts on a page (texts whose boxes start at the
-//         same height), cells in order from the left, ";" between them;
+// The text-like exports of prepared pages:
+//   CSV   one line per row of texts (texts whose boxes start at the same
+//         height), ";" between the cells, a column for every left edge texts
+//         start at in the whole report, so that a cell stands under its
+//         column also in a row where a text before it is empty or missing;
 //   text  the lines of every page on a grid of characters, pages separated
 //         by a form feed;
 //   HTML  every page as a drawing (SVG) of its texts, lines, boxes and
 //         images, so the page looks as printed and its text can be found;
-//   xlsx  the rows as CSV has them in one sheet, a column for every left
-//         edge texts start at, numbers and dates as such; the first row
-//         heads the columns. The rows are kept (as values) until the end.
+//   xlsx  the rows and columns as CSV has them in one sheet, numbers and
+//         dates as such; the first row heads the columns.
+// CSV and xlsx know their columns only when the last page is done: they keep
+// the rows (as texts or values) until the end.
 #include "PreparedPage.h"
 
 #include <QFile>
 #include <QTextStream>
+
+#include <functional>
+
+// The rows of a report's texts in columns, as CSV and xlsx write them.
+class ReportColumns {
+public:
+    // What a text puts in its cell.
+    using CellValue = std::function<QVariant(const PreparedItem &text)>;
+    explicit ReportColumns(CellValue cell) : FCell(std::move(cell)) {}
+    void addPage(const PreparedPage &page);
+    // Every row with a cell for every column; a cell no text stands in is
+    // invalid; texts starting at the same edge of one row share their cell.
+    QList<QVariantList> rows() const;
+
+private:
+    struct Cell {
+        long Left; // mm
+        QVariant Value;
+    };
+    CellValue FCell;
+    QList<QList<Cell>> FRows;
+};
 
 class ReportFileSink : public ReportPageSink {
 public:
@@ -27,9 +52,13 @@ protected:
 
 class ReportCsvExport : public ReportFileSink {
 public:
-    using ReportFileSink::ReportFileSink;
+    explicit ReportCsvExport(const QString &fileName);
     void begin(const QString &title) override;
-    void page(const PreparedPage &page) override;
+    void page(const PreparedPage &page) override { FColumns.addPage(page); }
+    void end(const QList<ReportOutlineEntry> &outline) override;
+
+private:
+    ReportColumns FColumns;
 };
 
 class ReportTextExport : public ReportFileSink {
@@ -51,17 +80,13 @@ public:
 
 class ReportXlsxExport : public ReportPageSink {
 public:
-    explicit ReportXlsxExport(const QString &fileName) : FFileName(fileName) {}
+    explicit ReportXlsxExport(const QString &fileName);
     void begin(const QString &title) override { FTitle = title; }
-    void page(const PreparedPage &page) override;
+    void page(const PreparedPage &page) override { FColumns.addPage(page); }
     // Throws KvIOError when the workbook cannot be written.
     void end(const QList<ReportOutlineEntry> &outline) override;
 
 private:
-    struct Cell {
-        double Left;
-        QVariant Value;
-    };
     QString FFileName, FTitle;
-    QList<QList<Cell>> FRows;
+    ReportColumns FColumns;
 };

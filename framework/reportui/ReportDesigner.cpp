@@ -698,9 +698,8 @@ void ReportDesigner::showPreview()
     try {
         PreparedReport pages;
         FReport.Prepare(pages);
-        auto *preview = new ReportPreviewDialog(FReport, std::move(pages), windowTitle(), FPreviewHost);
-        preview->setWindowFlags(Qt::Widget);
-        layout->addWidget(preview);
+        layout->addWidget(new ReportPreviewDialog(FReport, std::move(pages), windowTitle(), FPreviewHost,
+                                                  ReportPreviewDialog::Placement::Embedded));
     } catch (const KvError &e) {
         auto *label = new QLabel(e.message(), FPreviewHost);
         label->setObjectName(QStringLiteral("previewError"));
@@ -762,9 +761,21 @@ void ReportDesigner::done(int result)
 {
     if (!leaveSourceTabs())
         return;
-    if (!FUndo.isClean()
-        && MessageSink::current().AskFor(QStringLiteral("Rapor Tasarımcısı"), QStringLiteral("Değişiklikler kaydedilsin mi?"), this)
-        && !save())
-        return;
+    if (!FUndo.isClean()) {
+        // "Vazgeç" (or closing the question) returns to the designer, so that
+        // a "Kapat" pressed by mistake neither saves nor loses the work.
+        switch (MessageSink::current().AskForOrBack(QStringLiteral("Rapor Tasarımcısı"),
+                                                    QStringLiteral("Değişiklikler kaydedilsin mi?"),
+                                                    QStringLiteral("VAZGEC"), QStringLiteral("Vazgeç"), this)) {
+        case MessageSink::Answer::Back:
+            return;
+        case MessageSink::Answer::Yes:
+            if (!save())
+                return;
+            break;
+        case MessageSink::Answer::No:
+            break;
+        }
+    }
     QDialog::done(result);
 }

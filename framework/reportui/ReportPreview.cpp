@@ -35,13 +35,19 @@ const ExportKind kExports[] = {
 };
 } // namespace
 
-ReportPreviewDialog::ReportPreviewDialog(Report &report, PreparedReport pages, const QString &caption, QWidget *parent)
-    : QDialog(parent), FReport(report), FPages(std::move(pages)), FPrinter(QPrinter::ScreenResolution)
+ReportPreviewDialog::ReportPreviewDialog(Report &report, PreparedReport pages, const QString &caption, QWidget *parent,
+                                         Placement placement)
+    : QDialog(parent), FReport(report), FPages(std::move(pages)), FPlacement(placement),
+      FPrinter(QPrinter::ScreenResolution)
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(caption);
-    setWindowFlag(Qt::WindowMaximizeButtonHint);
-    resize(1000, 760);
+    if (FPlacement == Placement::Embedded) {
+        setWindowFlags(Qt::Widget);
+    } else {
+        setWindowFlag(Qt::WindowMaximizeButtonHint);
+        resize(1000, 760);
+    }
     FPrinter.setFullPage(true);
     if (!FPages.Pages.isEmpty())
         ReportUi::SetPrinterPage(FPrinter, FPages.Pages.first());
@@ -98,10 +104,6 @@ ReportPreviewDialog::ReportPreviewDialog(Report &report, PreparedReport pages, c
     QAction *outline = action("actOutline", QStringLiteral("Ana Hat"));
     outline->setCheckable(true);
     connect(outline, &QAction::toggled, this, &ReportPreviewDialog::setOutlineVisible);
-    auto *close = new QAction(QStringLiteral("Kapat"), this);
-    close->setObjectName(QStringLiteral("actClose"));
-    connect(close, &QAction::triggered, this, &QDialog::accept);
-
     FOutline = new QTreeWidget(this);
     FOutline->setObjectName(QStringLiteral("outlineTree"));
     FOutline->header()->hide();
@@ -137,7 +139,14 @@ ReportPreviewDialog::ReportPreviewDialog(Report &report, PreparedReport pages, c
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addLayout(ReportUi::ToolBarRow(bar, close));
+    if (FPlacement == Placement::Window) {
+        auto *close = new QAction(QStringLiteral("Kapat"), this);
+        close->setObjectName(QStringLiteral("actClose"));
+        connect(close, &QAction::triggered, this, &QDialog::accept);
+        layout->addLayout(ReportUi::ToolBarRow(bar, close));
+    } else {
+        layout->addWidget(bar);
+    }
     layout->addWidget(FSplitter);
 
     outline->setChecked(FReport.OutlineVisible);
@@ -152,6 +161,14 @@ ReportPreviewDialog::~ReportPreviewDialog()
 {
     if (FReport.PreviewWindow == this)
         FReport.PreviewWindow = nullptr;
+}
+
+void ReportPreviewDialog::reject()
+{
+    if (FPlacement == Placement::Window)
+        QDialog::reject();
+    else if (auto *window = qobject_cast<QDialog *>(this->window()); window && window != this)
+        window->reject(); // Escape means the window it stands in
 }
 
 void ReportPreviewDialog::paint(QPrinter *printer)

@@ -1,6 +1,8 @@
 #pragma once
 // The preview of a prepared report: its pages with navigation and zoom, the
-// outline beside them, printing and the exports.
+// outline beside them, printing and the exports. As a window of its own it
+// closes with "Kapat"; placed inside another window (the designer's
+// "Önizleme" tab) it is part of that window and closes with it.
 #include "PreparedPage.h"
 #include "Report.h"
 
@@ -16,7 +18,9 @@ class QSplitter;
 class ReportPreviewDialog : public QDialog {
     Q_OBJECT
 public:
-    ReportPreviewDialog(Report &report, PreparedReport pages, const QString &caption, QWidget *parent = nullptr);
+    enum class Placement { Window, Embedded };
+    ReportPreviewDialog(Report &report, PreparedReport pages, const QString &caption, QWidget *parent = nullptr,
+                        Placement placement = Placement::Window);
     ~ReportPreviewDialog() override;
 
     const PreparedReport &pages() const { return FPages; }
@@ -35,6 +39,8 @@ public:
 public slots:
     void printPages();
     void exportAs(int format);
+    // Escape closes a preview window; in an embedded one it goes to the window around.
+    void reject() override;
 
 private:
     void paint(QPrinter *printer);
@@ -42,6 +48,7 @@ private:
 
     Report &FReport;
     PreparedReport FPages;
+    Placement FPlacement;
     QPrinter FPrinter;
     QPrintPreviewWidget *FPreview = nullptr;
     QTreeWidget *FOutline = nullptr;

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -130,13 +131,17 @@ bool TimportDataFrm::RunSelectedTemplate()
             else
                 MessageSink::current().Error(title, message, this);
         };
+        const QString file = FileResolver::resolve(templateFolder(), tempName->currentText());
         if (tempName->currentText().isEmpty()) {
             error(QStringLiteral("Hata"), QStringLiteral("Düzen Dosyası Seçilmedi"));
+        } else if (!QFileInfo(file).isFile()) {
+            // A name typed into the box that names no template.
+            error(QStringLiteral("Hatalı Template Dosyası"),
+                  QStringLiteral("Template Dosyası Bulunamadı: %1\r\n\r\nKontrol Edip Tekrar Deneyin").arg(file));
         } else {
             // a failing template ends its run here: its error is shown, and the
             // scope above has put the separators and the cursor back
             try {
-                const QString file = FileResolver::resolve(templateFolder(), tempName->currentText());
                 TScriptEngine &e = *FScript;
                 e.Clear();
                 e.AddRTTI();

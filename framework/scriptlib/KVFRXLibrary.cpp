@@ -352,8 +352,8 @@ QString ConnectionStringWithoutPassword(const QString &connectionString)
 
 QStringList ReadScriptLines(const QString &fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw KvIOError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, f.errorString()));
-    return OfficeText::splitLines(OfficeText::decode(f.readAll()));
+    std::optional<QStringList> lines = OfficeText::readLines(fileName);
+    if (!lines)
+        throw KvIOError(QStringLiteral("Dosya bulunamadı: %1").arg(fileName));
+    return *std::move(lines);
 }

@@ -83,11 +83,14 @@ public:
                                      "ORDER BY ORDINAL_POSITION");
         FIndexesSql = QStringLiteral(
             "SELECT i.name AS INDEX_NAME, i.is_unique AS IS_UNIQUE, i.is_primary_key AS IS_PRIMARY, "
+            "CASE WHEN i.is_disabled = 1 THEN 0 ELSE 1 END AS IS_ACTIVE, "
             "c.name AS COLUMN_NAME FROM sys.indexes i "
             "JOIN sys.index_columns ic ON ic.object_id = i.object_id AND ic.index_id = i.index_id "
             "JOIN sys.columns c ON c.object_id = ic.object_id AND c.column_id = ic.column_id "
             "WHERE i.object_id = OBJECT_ID(%1) AND ic.is_included_column = 0 "
             "ORDER BY i.name, ic.key_ordinal");
+        // A disabled index is enabled by rebuilding it.
+        FActivateIndex = QStringLiteral("ALTER INDEX %1 ON %2 REBUILD");
     }
     QString text(const QString &value) const override { return u'N' + quoteDoubled(value); }
     QString withIsNull(const QString &expression, const QString &fallback) const override
@@ -146,10 +149,14 @@ public:
         FColumnsSql = QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE AS DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, "
                                      "IS_NULLABLE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
                                      "AND LOWER(TABLE_NAME) = LOWER(%1) ORDER BY ORDINAL_POSITION");
+        // An ignored index (MariaDB 10.6 and later) is kept up to date but
+        // never read.
         FIndexesSql = QStringLiteral("SELECT INDEX_NAME, CASE WHEN NON_UNIQUE = 0 THEN 1 ELSE 0 END AS IS_UNIQUE, "
-                                     "CASE WHEN INDEX_NAME = 'PRIMARY' THEN 1 ELSE 0 END AS IS_PRIMARY, COLUMN_NAME "
+                                     "CASE WHEN INDEX_NAME = 'PRIMARY' THEN 1 ELSE 0 END AS IS_PRIMARY, "
+                                     "CASE WHEN IGNORED = 'YES' THEN 0 ELSE 1 END AS IS_ACTIVE, COLUMN_NAME "
                                      "FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
                                      "AND LOWER(TABLE_NAME) = LOWER(%1) ORDER BY INDEX_NAME, SEQ_IN_INDEX");
+        FActivateIndex = QStringLiteral("ALTER TABLE %2 ALTER INDEX %1 NOT IGNORED");
     }
     QString text(const QString &value) const override
     {
@@ -266,11 +273,15 @@ public:
         FIndexesSql = QStringLiteral(
             "SELECT TRIM(i.RDB$INDEX_NAME) AS INDEX_NAME, COALESCE(i.RDB$UNIQUE_FLAG, 0) AS IS_UNIQUE, "
             "CASE WHEN rc.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' THEN 1 ELSE 0 END AS IS_PRIMARY, "
+            "CASE WHEN COALESCE(i.RDB$INDEX_INACTIVE, 0) = 0 THEN 1 ELSE 0 END AS IS_ACTIVE, "
             "TRIM(s.RDB$FIELD_NAME) AS COLUMN_NAME FROM RDB$INDICES i "
             "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
             "LEFT JOIN RDB$RELATION_CONSTRAINTS rc ON rc.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
             "WHERE UPPER(TRIM(i.RDB$RELATION_NAME)) = UPPER(%1) "
             "ORDER BY i.RDB$INDEX_NAME, s.RDB$FIELD_POSITION");
+        // An inactive index is kept out of every plan and of every write
+        // until it is made active, which builds it again.
+        FActivateIndex = QStringLiteral("ALTER INDEX %1 ACTIVE");
     }
     QString dropTable(const QString &fullName, bool) const override
     {
@@ -349,13 +360,17 @@ public:
                                      "AND lower(table_name) = lower(%1) ORDER BY ordinal_position");
         FIndexesSql = QStringLiteral(
             "SELECT ci.relname AS index_name, CASE WHEN ix.indisunique THEN 1 ELSE 0 END AS is_unique, "
-            "CASE WHEN ix.indisprimary THEN 1 ELSE 0 END AS is_primary, a.attname AS column_name "
+            "CASE WHEN ix.indisprimary THEN 1 ELSE 0 END AS is_primary, "
+            "CASE WHEN ix.indisvalid AND ix.indisready THEN 1 ELSE 0 END AS is_active, a.attname AS column_name "
             "FROM pg_class ct JOIN pg_index ix ON ix.indrelid = ct.oid "
             "JOIN pg_class ci ON ci.oid = ix.indexrelid "
             "CROSS JOIN LATERAL unnest(ix.indkey) WITH ORDINALITY AS k(attnum, ord) "
             "JOIN pg_attribute a ON a.attrelid = ct.oid AND a.attnum = k.attnum "
             "WHERE ct.relnamespace = current_schema()::regnamespace AND lower(ct.relname) = lower(%1) "
             "ORDER BY ci.relname, k.ord");
+        // An invalid index (a concurrent build that failed) is never read;
+        // building it again makes it valid.
+        FActivateIndex = QStringLiteral("REINDEX INDEX %1");
     }
     QString tableName(const QString &name, bool temporary) const override
     {
@@ -425,7 +440,8 @@ public:
                                      "CASE WHEN \"notnull\" = 0 AND pk = 0 THEN 'YES' ELSE 'NO' END AS IS_NULLABLE "
                                      "FROM pragma_table_info(%1) ORDER BY cid");
         FIndexesSql = QStringLiteral("SELECT il.name AS INDEX_NAME, il.\"unique\" AS IS_UNIQUE, "
-                                     "CASE WHEN il.origin = 'pk' THEN 1 ELSE 0 END AS IS_PRIMARY, ii.name AS COLUMN_NAME "
+                                     "CASE WHEN il.origin = 'pk' THEN 1 ELSE 0 END AS IS_PRIMARY, 1 AS IS_ACTIVE, "
+                                     "ii.name AS COLUMN_NAME "
                                      "FROM pragma_index_list(%1) il, pragma_index_info(il.name) ii "
                                      "ORDER BY il.name, ii.seqno");
     }
@@ -761,6 +777,11 @@ QString ServerDialect::dropIndex(const QString &index, const QString &table) con
 QString ServerDialect::indexExists(const QString &) const
 {
     return QString();
+}
+
+QString ServerDialect::activateIndex(const QString &index, const QString &table) const
+{
+    return FActivateIndex.isEmpty() ? QString() : FActivateIndex.arg(index, table);
 }
 
 QString ServerDialect::tablesSql() const

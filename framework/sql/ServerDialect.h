@@ -162,6 +162,10 @@ public:
     // Dropping an index; indexExists is asked first where it is not empty.
     QString dropIndex(const QString &index, const QString &table) const;
     virtual QString indexExists(const QString &index) const;
+    // The statement that makes an index the catalog reports inactive
+    // (IS_ACTIVE of indexesSql) active again; empty where no index is ever
+    // inactive (SQLite).
+    QString activateIndex(const QString &index, const QString &table) const;
 
     // --- scripts
     const ScriptRules &scriptRules() const { return FRules; }
@@ -224,6 +228,7 @@ protected:
     QString FAlterWord = QStringLiteral(" ALTER COLUMN "); // empty: columns cannot be changed
     bool FIndexOnTable = false;   // "Drop Index ix ON table"
     QString FTablesSql, FColumnsSql, FIndexesSql; // %1: the table name as a literal
+    QString FActivateIndex;                         // %1: the index, %2: its table
     QString FConnectionIdSql, FEndConnectionSql;  // %1: the connection's number
     QString FLastKeySql;
 

@@ -143,6 +143,8 @@ TRibbonGroup QToolButton { background-color: transparent; color: WINTEXT; border
 TRibbonGroup QToolButton:hover { border-color: ACCENT; }
 TRibbonGroup QToolButton:pressed, TRibbonGroup QToolButton:checked { background-color: ACCENT; color: ACCENTTEXT; }
 TRibbonGroup QToolButton:disabled { color: DISABLED; }
+/* The file dialog's tool buttons are small squares: the padding above leaves their pictures no room. */
+QFileDialog QToolButton { padding: 1px; }
 QHeaderView::section { background-color: BTN; color: BTNTEXT; border: 0; border-right: 1px solid BORDER; border-bottom: 1px solid BORDER; padding: 3px; }
 QTableView { gridline-color: BORDER; alternate-background-color: WIN; }
 QTabWidget::pane { border: 1px solid BORDER; }

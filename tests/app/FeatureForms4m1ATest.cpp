@@ -426,13 +426,34 @@ TEST_F(Forms4m1A, ANewUserFillsARowInEachEditableGridClosesAndFindsItAgain)
         open(restrictions);
         EXPECT_EQ(columnTexts(restrictions.cxGrid1, QStringLiteral("FILTREALANI")), QStringList{"Alt Grup Adı"});
         EXPECT_EQ(columnTexts(restrictions.cxGrid1, QStringLiteral("FILTREDEGERI")), QStringList{"SİGARA"});
-        EXPECT_EQ(columnTexts(restrictions.cxGrid1, QStringLiteral("MAXIMUMMIKTAR")), QStringList{"12,5"});
+        EXPECT_EQ(columnTexts(restrictions.cxGrid1, QStringLiteral("MAXIMUMMIKTAR")), QStringList{"12,50"});
         restrictions.close();
     }
     const DbResult limits = select(QStringLiteral("SELECT FILTREALANI, FILTREDEGERI, MAXIMUMMIKTAR FROM TBLURUNKISITLAMA"));
     ASSERT_EQ(limits.rowCount(), 1);
     EXPECT_EQ(limits.value(0, QStringLiteral("FILTREALANI")).toInt(), 1);
     EXPECT_DOUBLE_EQ(limits.value(0, QStringLiteral("MAXIMUMMIKTAR")).toDouble(), 12.5);
+    EXPECT_TRUE(messages.sink.errors.isEmpty()) << messages.sink.errors.join(u'\n');
+}
+
+// "Max. Miktar" is grouped with two decimals, as the forms show every amount;
+// the four decimals its column keeps are not hidden.
+TEST_F(Forms4m1A, TheRestrictionsShowTheirMaximumQuantitiesAsEveryOtherAmount)
+{
+    for (const char *values : {"1, 0, 'CAY', 1500", "2, 2, 'KOLA', 12.5", "3, 1, 'SU', 1234567.25", "4, 0, 'UN', 0.004"})
+        db().execute(QStringLiteral("INSERT INTO TBLURUNKISITLAMA (ID, FILTREALANI, FILTREDEGERI, MAXIMUMMIKTAR) VALUES (%1)")
+                         .arg(QLatin1String(values)));
+    TurunKisitlamaForm restrictions;
+    restrictions.show();
+    QApplication::setActiveWindow(&restrictions);
+    settle();
+    TGridView *v = restrictions.cxGrid1->View();
+    const int column = v->ColumnOfField(QStringLiteral("MAXIMUMMIKTAR"));
+    QStringList shown;
+    for (int row = 0; row < v->model()->rowCount(); ++row)
+        shown << v->model()->index(row, column).data().toString();
+    EXPECT_EQ(shown, (QStringList{"1.500,00", "12,50", "1.234.567,25", "0,004"}));
+    restrictions.close();
     EXPECT_TRUE(messages.sink.errors.isEmpty()) << messages.sink.errors.join(u'\n');
 }
 
@@ -531,24 +552,20 @@ TEST_F(Forms4m1A, AnAmountThatReadsAsTwoAmountsIsRefusedInThePaymentAndTheRestri
         EXPECT_FALSE(restrictions.isVisible());
     }
     EXPECT_EQ(limit(), QStringLiteral("1500"));
-    {
+    // The point of the old program's users, and a whole amount grouped as
+    // the forms show amounts, two groups or more.
+    const struct {
+        const char *typed, *stored;
+    } read[] = {{"1.5", "1.5"}, {"1.000.000", "1000000"}};
+    for (const auto &r : read) {
         TurunKisitlamaForm restrictions;
         open(restrictions);
-        typeIntoCell(restrictions.cxGrid1->View(), 0, QStringLiteral("MAXIMUMMIKTAR"), QStringLiteral("1.5"));
+        typeIntoCell(restrictions.cxGrid1->View(), 0, QStringLiteral("MAXIMUMMIKTAR"), QString::fromUtf8(r.typed));
         QTest::mouseClick(restrictions.okButton, Qt::LeftButton);
         settle();
-        EXPECT_FALSE(restrictions.isVisible());
+        EXPECT_FALSE(restrictions.isVisible()) << r.typed;
+        EXPECT_EQ(limit(), QString::fromUtf8(r.stored)) << r.typed;
     }
-    EXPECT_EQ(limit(), QStringLiteral("1.5"));
-    {
-        TurunKisitlamaForm restrictions;
-        open(restrictions);
-        typeIntoCell(restrictions.cxGrid1->View(), 0, QStringLiteral("MAXIMUMMIKTAR"), QStringLiteral("1.000.000"));
-        QTest::mouseClick(restrictions.okButton, Qt::LeftButton);
-        settle();
-        EXPECT_FALSE(restrictions.isVisible());
-    }
-    EXPECT_EQ(limit(), QStringLiteral("1000000"));
     EXPECT_EQ(messages.sink.errors, QStringList{twoWays}) << "no other message";
 }
 

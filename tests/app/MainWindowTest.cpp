@@ -4,6 +4,7 @@
 #include "BaseDataMod.h"
 #include "ColourContrast.h"
 #include "DrawnTexts.h"
+#include "FileDialogDriver.h"
 #include "Main.h"
 #include "MessageSink.h"
 #include "Ribbon.h"
@@ -22,7 +23,11 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyleOption>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QTableWidget>
+#include <QToolButton>
+#include <QTreeView>
 
 
 namespace {
@@ -398,6 +403,106 @@ void expectControlsSeen(ControlPanel &panel, const QList<TextRecorder::Drawn> &d
 }
 } // namespace
 
+namespace {
+// The file dialog's tool buttons: back, forward, up, new folder and the two views.
+const char *const kFileDialogButtons[] = {"backButton",      "forwardButton",  "toParentButton",
+                                          "newFolderButton", "listModeButton", "detailModeButton"};
+
+// The file dialog with its folder read (`rows` shown with their dates), as the user first sees it.
+bool folderShown(QFileDialog *dialog, int rows)
+{
+    auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    const bool read = list && QTest::qWaitFor([&] {
+        const QModelIndex root = list->rootIndex();
+        return list->model()->rowCount(root) == rows
+               && !list->model()->index(rows - 1, 3, root).data().toString().isEmpty();
+    });
+    QTest::qWait(50);
+    return read;
+}
+} // namespace
+
+// Under every skin the file dialog shows the pictures of its tool buttons and
+// opens wide enough for its columns: every heading and every size, kind and
+// date whole, and every column in sight.
+TEST(MainWindow, EverySkinShowsTheFileDialogsButtonsAndWholeColumns)
+{
+    TempProgramFolder home;
+    copyBundle(home);
+    RecordingMessages messages;
+    DialogFolders folders;
+    // A folder, and in it a workbook (which the dialog's filter shows) of a long kind.
+    QDir().mkpath(folders.home() + QStringLiteral("/Raporlar"));
+    QFile workbook(folders.home() + QStringLiteral("/Raporlar/Satış Raporu 2024 Aralık.xlsx"));
+    ASSERT_TRUE(workbook.open(QIODevice::WriteOnly));
+    workbook.write("x");
+    workbook.close();
+    TmainForm form;
+    form.show();
+    for (int skin = 0; skin < Skins::Count; ++skin) {
+        const QString name = Skins::Name(skin);
+        form.cxSkin->ApplySkin(skin);
+        QStringList seen;
+        // Every heading and every text whole, every column in sight.
+        auto expectWholeColumns = [&name](QFileDialog *d, const QString &where) {
+            auto *list = d->findChild<QTreeView *>(QStringLiteral("treeView"));
+            ASSERT_TRUE(list);
+            QHeaderView *header = list->header();
+            int columns = 0;
+            // A cell's text has the style's margin on either side.
+            const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+            const QModelIndex root = list->rootIndex();
+            for (int c = 0; c < header->count(); ++c) {
+                columns += header->sectionSize(c);
+                EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << name << where << ": heading " << c;
+                for (int r = 0; c > 0 && r < list->model()->rowCount(root); ++r) {
+                    const QString text = list->model()->index(r, c, root).data().toString();
+                    EXPECT_GE(header->sectionSize(c), list->fontMetrics().horizontalAdvance(text) + margin)
+                        << name << where << ": " << text;
+                }
+            }
+            EXPECT_LE(columns, list->viewport()->width()) << name << where << ": every column in sight";
+        };
+        whenModal<QFileDialog>([&](QFileDialog *d) {
+            seen << QStringLiteral("shown");
+            if (!folderShown(d, 1)) {
+                ADD_FAILURE() << name << ": the folder was not read";
+                d->reject();
+                return;
+            }
+            const QImage picture = d->grab().toImage();
+            for (const char *button : kFileDialogButtons) {
+                auto *b = d->findChild<QToolButton *>(QLatin1String(button));
+                ASSERT_TRUE(b && b->isVisible()) << name << ": " << button;
+                const QRect place(b->mapTo(d, QPoint(0, 0)), b->size());
+                const QColor ground = dominantColour(picture, place);
+                // Back and forward are disabled in a dialog just opened: their pictures are paler.
+                const double least = b->isEnabled() ? 2.0 : 1.3;
+                EXPECT_GE(markContrast(picture, place.adjusted(2, 2, -2, -2), ground), least) << name << ": " << button;
+            }
+            expectWholeColumns(d, QString());
+            // Into the folder (clicked, then Enter), whose workbook's kind is longer, under the
+            // platform's look and under a skin (the skins share one layout).
+            if (skin < 2) {
+                auto *list = d->findChild<QTreeView *>(QStringLiteral("treeView"));
+                const QModelIndex folder = list->model()->index(0, 0, list->rootIndex());
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(folder).center());
+                QTest::keyClick(list, Qt::Key_Return);
+                EXPECT_EQ(d->directory().dirName(), QStringLiteral("Raporlar")) << name;
+                if (folderShown(d, 1))
+                    expectWholeColumns(d, QStringLiteral(", in Raporlar"));
+                else
+                    ADD_FAILURE() << name << ": Raporlar was not read";
+            }
+            d->reject();
+        });
+        FileDialogs::Ask(&form, {FileDialogs::Mode::Save, QStringLiteral("Kaydet"),
+                                 {QStringLiteral("Excel Dosyası (*.xlsx)")}, QStringLiteral("xlsx")});
+        EXPECT_EQ(seen, QStringList{"shown"}) << name;
+    }
+    qApp->setStyleSheet(QString());
+}
+
 // Under each of the 56 skins: the ribbon, the gallery and the controls the
 // forms use.
 TEST(MainWindow, EverySkinKeepsEveryCaptionWholeAndReadable)
@@ -456,3 +561,4 @@ TEST(MainWindow, EverySkinKeepsEveryCaptionWholeAndReadable)
         }
     }
 }
+

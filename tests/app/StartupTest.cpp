@@ -139,6 +139,26 @@ TEST(Startup, ProgramEndsAtOnceWithoutAValidKind)
     }
 }
 
+TEST(Startup, AProgramFolderThatIsNotThereIsNamed)
+{
+    TempProgramFolder parent;
+    const QString missing = parent.file(QStringLiteral("yok/korvane"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KORVANE_HOME"), missing);
+    env.insert(QStringLiteral("KORVANE_MESSAGES"), QStringLiteral("stderr"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KORVANE_EXE), {});
+    ASSERT_TRUE(p.waitForFinished(20000)) << "the program must end by itself";
+    const QString errors = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_TRUE(errors.contains(QStringLiteral("Program klasörü bulunamadı: ") + missing + QStringLiteral("/ (KORVANE_HOME)")))
+        << errors;
+    EXPECT_FALSE(errors.contains(QLatin1String("ERPTIPI"))) << errors;
+    EXPECT_FALSE(QFileInfo::exists(missing)) << "nothing is made in its place";
+}
+
 TEST(Startup, ProgramCreatesTheConfiguredConnector)
 {
     TempProgramFolder home;
@@ -172,6 +192,24 @@ TEST(Startup, AFailedConnectionSaysWhatFailedToConnect)
         EXPECT_GT(run.errors.indexOf(QLatin1String(c.driverText)), head) << "the driver's text comes below";
         EXPECT_FALSE(run.errors.contains(QLatin1String("gizli-123"))) << run.errors;
         EXPECT_FALSE(QString::fromUtf8(home.read(QStringLiteral("korvane.log"))).contains(QLatin1String("gizli-123")));
+    }
+}
+
+TEST(Startup, APortThatIsNoNumberIsRefusedByNameBeforeAnyConnection)
+{
+    // Were it read as the default port, whatever server listens there would
+    // be used. Every kind connects through the same settings.
+    for (const char *kind : {"CODES", "LOGO", "MIKRO", "KORVANE", "VEGA", "4M1A"}) {
+        TempProgramFolder home;
+        home.write(QStringLiteral("Korvane.Dat"), QByteArray("[GENEL]\r\nERPTIPI=") + kind
+                                                      + "\r\n[DATABASE]\r\nSERVER=127.0.0.1\r\nPORT=3050a\r\n"
+                                                        "DATABASE=/srv/erp/demo.fdb\r\nUSER=sa\r\n");
+        const ProgramRun run = runProgram(home, {}, QStringLiteral("DATABASE/PORT"));
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("DATABASE/PORT ayarı bir sayı değil: '3050a'"))) << kind << run.errors;
+        EXPECT_TRUE(run.errors.contains(home.file(QStringLiteral("Korvane.Dat")))) << kind << run.errors;
+        EXPECT_FALSE(run.errors.contains(QStringLiteral("bağlanılamadı"))) << kind << ": nothing is connected to";
+        EXPECT_TRUE(QString::fromUtf8(home.read(QStringLiteral("korvane.log"))).contains(QStringLiteral("DATABASE/PORT")))
+            << kind;
     }
 }
 

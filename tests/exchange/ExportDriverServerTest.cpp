@@ -297,6 +297,57 @@ TEST_P(ExportDriverOnServer, ATransactionLeftOpenIsCommittedBeforeTheExportReads
 
 } // namespace
 
+TEST_P(ExportDriverOnServer, EachPageTakesRoomAtOnceForTheRowsTheLastPageReturned)
+{
+    // The transport hands every page a stream of its own. Each record is
+    // filled where it lies in the stream: when the room for the page was
+    // taken before its first record, the stream's buffer is still where that
+    // record was filled.
+    const auto sql = [this](int pageSize, const QString &afterKey) { return pageSql(pageSize, afterKey); };
+    struct Page {
+        const char *afterKey;
+        int pageSize, rows;
+        qint64 roomRows; // the room taken before the first record, in records; -1: none
+    };
+    const int huge = std::numeric_limits<int>::max();
+    const Page pages[] = {
+        {"0", 2, 2, -1}, // the first page: no page before it to go by
+        {"2", 2, 2, 2},
+        {"4", 2, 1, 2},  // room for the two the page before returned
+        {"5", 2, 0, 1},  // the empty page that ends the export
+        {"0", 2, 2, -1}, // after an empty page no room is taken
+        // A page size far beyond the rows there are: room for the rows the
+        // page before returned, never for the setting.
+        {"3", huge, 2, 2},
+        {"0", huge, 5, 2},
+        {"0", huge, 5, 5},
+        {"0", 3, 3, 3},  // never more than a page
+    };
+    for (const Page &p : pages) {
+        SCOPED_TRACE(std::string(p.afterKey) + " page size " + std::to_string(p.pageSize));
+        e.dm->MAXSENDRECCOUNT = p.pageSize;
+        TStream page;
+        const void *first = nullptr;
+        const int written = ExportDriver(*e.dm).page<TCariRec>(
+            QString::fromLatin1(p.afterKey), sql, page, [&](const ResultRow &row, TCariRec &rec) {
+                if (!first)
+                    first = &rec;
+                fill(row, rec);
+            });
+        ASSERT_EQ(written, p.rows);
+        EXPECT_EQ(page.Size(), written * qint64(sizeof(TCariRec)));
+        if (p.roomRows >= written) {
+            EXPECT_EQ(page.Capacity(), p.roomRows * qint64(sizeof(TCariRec)));
+            if (written > 0) {
+                EXPECT_EQ(static_cast<const void *>(page.Memory()), first) << "the buffer moved within the page";
+            }
+        } else {
+            // Grown record by record beyond the room taken.
+            EXPECT_GE(page.Capacity(), written * qint64(sizeof(TCariRec)));
+        }
+    }
+}
+
 TEST_P(ExportDriverOnServer, APageTakesRoomForTheRowsItReturnsNotForThePageSizeSet)
 {
     const auto sql = [this](int pageSize, const QString &afterKey) { return pageSql(pageSize, afterKey); };

@@ -2,12 +2,15 @@
 #include "DbTestSupport.h"
 #include "QtDbSession.h"
 #include "ServerDialect.h"
+#include "SqlLiteral.h"
 #include "TablolarDatabase.h"
 #include "TestSupport.h"
 #include "kvUniDM.h"
 #include "sqliteDataMod.h"
 
 #include <QSet>
+
+#include <optional>
 
 namespace {
 class PrefixConnector : public TkvUniversalDataMod {
@@ -270,6 +273,65 @@ TEST_P(ExtraTableServers, TheDuplicateLogOfAnExistingDatabaseGetsItsIndexOnce)
         const QString cond = lines.filter(QStringLiteral("Index Cond:")).value(0);
         for (const char *c : {"(personel = 5)", "(tarih >= ", "(tarih < "})
             EXPECT_TRUE(cond.contains(QLatin1String(c))) << c << " in " << text.toStdString();
+    }
+}
+
+TEST_P(ExtraTableServers, AnInactiveLogIndexIsMadeActiveAgain)
+{
+    const sserverType type = GetParam().type;
+    const QString p = dm->prefix;
+    const QString log = p + QStringLiteral("TBLKVONLINEDATA");
+    const QString index = p + QStringLiteral("KVIX_TBLKVONLINEDATA");
+    const auto logIndex = [&]() -> std::optional<DbIndex> {
+        for (const DbIndex &i : db().indexes(log))
+            if (i.name.trimmed().compare(index, Qt::CaseInsensitive) == 0)
+                return i;
+        return std::nullopt;
+    };
+    dm->setCommandLineArguments({QStringLiteral("-U")});
+    dm->checkExtraTable();
+    db().execute(QStringLiteral("INSERT INTO %1 (MODUL, PERSONEL, CARIID, TUTAR, ISTIYOR) VALUES (12, 5, 40, 10, 0)")
+                     .arg(log));
+    ASSERT_TRUE(logIndex().has_value());
+    EXPECT_TRUE(logIndex()->active);
+
+    // Put out of use in the server's own way, as a restore or a hand can
+    // leave it; SQLite keeps every index in use.
+    switch (type) {
+    case ssFirebird: db().execute(QStringLiteral("ALTER INDEX %1 INACTIVE").arg(index)); break;
+    case ssPostgre:
+        db().execute(QStringLiteral("UPDATE pg_index SET indisvalid = false WHERE indexrelid = %1::regclass")
+                         .arg(SqlLiteral::text(SqlDialect::PostgreSQL, index.toLower())));
+        break;
+    case ssMYSQL: db().execute(QStringLiteral("ALTER TABLE %1 ALTER INDEX %2 IGNORED").arg(log, index)); break;
+    default: break;
+    }
+    if (type != ssSQLite) {
+        ASSERT_TRUE(logIndex().has_value());
+        ASSERT_FALSE(logIndex()->active) << "the catalog tells an index out of use";
+    }
+
+    dm->checkExtraTable();
+    EXPECT_TRUE(dm->ExtraTableFailures().isEmpty()) << dm->ExtraTableFailures().join(u'\n');
+    const std::optional<DbIndex> after = logIndex();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_TRUE(after->active);
+    EXPECT_EQ(after->columns.join(u',').toUpper().split(u','), kLogIndexColumns);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(log)), 1);
+    if (type == ssFirebird) {
+        EXPECT_EQ(value(QStringLiteral("SELECT COALESCE(RDB$INDEX_INACTIVE, 0) FROM RDB$INDICES WHERE "
+                                       "RDB$INDEX_NAME = 'KVIX_TBLKVONLINEDATA'")),
+                  0);
+    } else if (type == ssPostgre) {
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM pg_index WHERE indisvalid AND indisready AND indexrelid = "
+                                       "%1::regclass")
+                            .arg(SqlLiteral::text(SqlDialect::PostgreSQL, index.toLower()))),
+                  1);
+    } else if (type == ssMYSQL) {
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
+                                       "DATABASE() AND INDEX_NAME = %1 AND IGNORED = 'NO'")
+                            .arg(SqlLiteral::text(SqlDialect::MySQL, index))),
+                  5);
     }
 }
 

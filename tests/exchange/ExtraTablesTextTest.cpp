@@ -77,19 +77,23 @@ TEST(ExtraTablesOnSqlServer, StatementsOfACheck)
 TEST(ExtraTablesOnSqlServer, TheDuplicateLogsIndexIsMadeWhereItIsMissingOrDiffers)
 {
     // The catalog's answer for the log's indexes: none, this index over its
-    // columns, or an index of that name over other columns.
+    // columns, in use or disabled, or an index of that name over other
+    // columns.
     const QString catalog = DbCatalog::indexesSql(ssMSSQL, QStringLiteral("LG_TBLKVONLINEDATA"));
     const QStringList fields{QStringLiteral("INDEX_NAME"), QStringLiteral("IS_UNIQUE"), QStringLiteral("IS_PRIMARY"),
-                             QStringLiteral("COLUMN_NAME")};
-    const auto rows = [](const QString &index, const QStringList &columns) {
+                             QStringLiteral("IS_ACTIVE"), QStringLiteral("COLUMN_NAME")};
+    const auto rows = [](const QString &index, const QStringList &columns, bool active = true) {
         QList<QVariantList> r;
         for (const QString &c : columns)
-            r << QVariantList{index, 0, 0, c};
+            r << QVariantList{index, 0, 0, active ? 1 : 0, c};
         return r;
     };
     const QString create = QStringLiteral("Create Index LG_KVIX_TBLKVONLINEDATA ON "
                                           "LG_TBLKVONLINEDATA(PERSONEL, CARIID, MODUL, TUTAR, TARIH)");
     const QString drop = QStringLiteral("Drop Index LG_KVIX_TBLKVONLINEDATA ON LG_TBLKVONLINEDATA");
+    const QString rebuild = QStringLiteral("ALTER INDEX LG_KVIX_TBLKVONLINEDATA ON LG_TBLKVONLINEDATA REBUILD");
+    const QStringList logColumns{QStringLiteral("personel"), QStringLiteral("CARIID"), QStringLiteral("MODUL"),
+                                 QStringLiteral("TUTAR"), QStringLiteral("TARIH")};
     struct Case {
         const char *what;
         QList<QVariantList> indexes;
@@ -97,11 +101,9 @@ TEST(ExtraTablesOnSqlServer, TheDuplicateLogsIndexIsMadeWhereItIsMissingOrDiffer
     } cases[] = {
         {"a customer's log without it", rows(QStringLiteral("PK__LG_TBLKV__3214EC27"), {QStringLiteral("ID")}),
          {create}},
-        {"there with its columns",
-         rows(QStringLiteral("LG_KVIX_TBLKVONLINEDATA"),
-              {QStringLiteral("personel"), QStringLiteral("CARIID"), QStringLiteral("MODUL"), QStringLiteral("TUTAR"),
-               QStringLiteral("TARIH")}),
-         {}},
+        {"there with its columns", rows(QStringLiteral("LG_KVIX_TBLKVONLINEDATA"), logColumns), {}},
+        {"there with its columns, disabled", rows(QStringLiteral("LG_KVIX_TBLKVONLINEDATA"), logColumns, false),
+         {rebuild}},
         {"there over other columns",
          rows(QStringLiteral("LG_KVIX_TBLKVONLINEDATA"),
               {QStringLiteral("MODUL"), QStringLiteral("PERSONEL"), QStringLiteral("CARIID"), QStringLiteral("TARIH")}),
@@ -118,7 +120,7 @@ TEST(ExtraTablesOnSqlServer, TheDuplicateLogsIndexIsMadeWhereItIsMissingOrDiffer
         schema.CheckTables(db, definition);
         QStringList naming;
         for (const QString &s : std::as_const(db.statements))
-            if (s.startsWith(QLatin1String("Create Index LG_KVIX")) || s.startsWith(QLatin1String("Drop Index LG_KVIX")))
+            if (s.contains(QLatin1String("Index LG_KVIX"), Qt::CaseInsensitive))
                 naming << s;
         EXPECT_EQ(naming, c.expected) << c.what;
         EXPECT_TRUE(db.statements.contains(catalog)) << c.what;

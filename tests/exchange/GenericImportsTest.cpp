@@ -2,6 +2,8 @@
 // real servers, and as exact SQL Server text through the recording session.
 #include "ImportTestSupport.h"
 #include "IncomingRecords.h"
+#include "ServerDialect.h"
+#include "SqlLiteral.h"
 #include "StreamTestSupport.h"
 
 using namespace importtest;
@@ -241,6 +243,24 @@ TEST_P(Imports, TextsOfTheProductsOwnColumnsGoInAsTheColumnsKeepThem)
     const DbResult loading = db().select(QStringLiteral("SELECT SOFOR, PLAKA FROM ") + t("TBLARACYUKLEMEBASLIK"));
     EXPECT_EQ(loading.value(0, 0).toString(), as(QStringLiteral("Ömer 🚚"), QStringLiteral("Ömer ?"), QStringLiteral("Ömer ?")));
     EXPECT_EQ(loading.value(0, 1).toString(), as(QStringLiteral("34 🇹🇷 12"), QStringLiteral("34 ?? 12"), QStringLiteral("34 ?? 12")));
+}
+
+TEST_P(Imports, ANoteBeginningWithUFEFFKeepsItsFirstCharacter)
+{
+    // U+FEFF opening the handheld's text is the text's own character: the
+    // columns keep it, except Firebird's WIN1254 ones, which hold no such
+    // character and show where it stood. Compared by the server, and by
+    // length too: the PostgreSQL and MariaDB drivers drop U+FEFF from the
+    // start of a text they read, and MariaDB's collation passes over it.
+    TStream v = streamOf(visit(QStringLiteral("\uFEFFKapı kapalı")));
+    e.dm->ReadZiyaret(v);
+    const sserverType type = db().serverType();
+    const QString stored = type == ssFirebird ? QStringLiteral("?Kapı kapalı") : QStringLiteral("\uFEFFKapı kapalı");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ") + t("TBLKVZIYARET") + QStringLiteral(" WHERE ACIKLAMA = ")
+                    + SqlLiteral::text(ServerDialect::of(type).dialect(), stored)
+                    + (type == ssSQLite ? QStringLiteral(" AND LENGTH(ACIKLAMA) = 12")
+                                        : QStringLiteral(" AND CHAR_LENGTH(ACIKLAMA) = 12"))),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, Imports, ::testing::ValuesIn(kServers), serverName);

@@ -7,6 +7,8 @@
 #include "MssqlScript.h"
 #include "OutgoingRecords.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 using namespace importtest;
@@ -103,6 +105,29 @@ TEST_P(Runner, FailedDocumentLeavesNoRowIsFiledAndImportedOnResend)
     EXPECT_EQ(importDocument(*e.dm, 50, docTime(), QStringLiteral("düzgün")), ImportOutcome::Imported);
     EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 1);
     EXPECT_EQ(rows("TBLKVONLINEDATA"), 1);
+}
+
+// A document the server refused while the "HATA" folder cannot be written:
+// the error names the folder's file and the server's reason, so a resend that
+// fails the same way still says why.
+TEST_P(Runner, ARefusedDocumentWhoseFailureCopyCannotBeWrittenReportsBothReasons)
+{
+    ASSERT_TRUE(QDir().mkpath(e.home.file(QStringLiteral("SQL/HATA"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc"), e.home.file(QStringLiteral("SQL/HATA/20261217"))));
+    const auto fileAndReturn = [](ImportPolicy &p) { p.onFailure = ImportPolicy::OnFailure::FileAndReturn; };
+    for (int delivery = 0; delivery < 2; ++delivery) {
+        QString message;
+        try {
+            importDocument(*e.dm, 50, docTime(), QStringLiteral("bozuk"), true, fileAndReturn);
+            ADD_FAILURE() << "returned as if filed";
+        } catch (const KvIOError &io) {
+            message = io.message();
+        }
+        EXPECT_TRUE(message.contains(QStringLiteral("Dosya yazılamadı"))) << message;
+        EXPECT_TRUE(message.contains(QLatin1String("TBLYOKTUR"), Qt::CaseInsensitive)) << message;
+        EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 0);
+        EXPECT_EQ(rows("TBLKVONLINEDATA"), 0);
+    }
 }
 
 TEST_P(Runner, OnExecuteSqlTakesTheScriptAndTheRowFollowsOnlySuccess)
@@ -263,6 +288,51 @@ TEST(DuplicateLogText, FailureCopyKeepsEveryMessageLineCommented)
     bool built = false;
     EXPECT_EQ(ImportRunner(*e.dm).run(tooShort, p, [&](QStringList &) { built = true; }), ImportOutcome::TooShort);
     EXPECT_FALSE(built);
+}
+
+// A script the server did not answer (the connection went away under it) is
+// no refusal: whatever the document's failure handling, it is raised with the
+// server's message and filed nowhere for the operator, a collection's copy
+// included. Refused by a server that still answers, it is filed as before.
+TEST(DuplicateLogText, AScriptWhoseConnectionWentAwayIsRaisedAndFiledNowhere)
+{
+    Engine e;
+    RecordingSession *db = e.record();
+    const QString gone = QStringLiteral("TCP Provider: An existing connection was forcibly closed by the remote host.");
+    db->failWhen = [&](const QString &sql) { return sql.contains(QLatin1String("INSERT INTO B")) ? gone : QString(); };
+    db->connectionLost = true;
+    const auto build = [](QStringList &l) { l << QStringLiteral("INSERT INTO B VALUES(1)"); };
+    ImportPolicy p;
+    p.salesman = QStringLiteral("4");
+    TStream collection;
+    const std::pair<const char *, std::function<void()>> imports[] = {
+        {"filed and returned",
+         [&] {
+             p.onFailure = ImportPolicy::OnFailure::FileAndReturn;
+             ImportRunner(*e.dm).run(p, build);
+         }},
+        {"filed and raised",
+         [&] {
+             p.onFailure = ImportPolicy::OnFailure::FileAndRaise;
+             ImportRunner(*e.dm).run(p, build);
+         }},
+        {"a collection", [&] { ImportRunner(*e.dm).runCollection(collection, p, build); }},
+    };
+    for (const auto &[name, import] : imports) {
+        try {
+            import();
+            ADD_FAILURE() << name << ": returned";
+        } catch (const KvConnectionLost &lost) {
+            EXPECT_EQ(lost.message(), gone) << name;
+        }
+    }
+    EXPECT_TRUE(e.files().filter(QStringLiteral("/HATA/")).filter(QStringLiteral("/4_")).isEmpty()) << e.files().join(u' ');
+    EXPECT_FALSE(e.files().contains(QStringLiteral("KORVANE_HATA.SQL"))) << e.files().join(u' ');
+
+    db->connectionLost = false;
+    p.onFailure = ImportPolicy::OnFailure::FileAndReturn;
+    EXPECT_EQ(ImportRunner(*e.dm).run(p, build), ImportOutcome::Failed);
+    EXPECT_TRUE(e.files().contains(QStringLiteral("SQL/HATA/20261217/4_140509.SQL"))) << e.files().join(u' ');
 }
 
 TEST(DuplicateLogText, EndOfDayAsksTheErpForWholeRecordsOnly)

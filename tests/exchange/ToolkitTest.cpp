@@ -197,7 +197,7 @@ protected:
 };
 } // namespace
 
-TEST_P(StatementByStatement, EachStatementArchivedTheDuplicateFirstAFailureFiledAlone)
+TEST_P(StatementByStatement, EachStatementArchivedTheDuplicateFirstARefusedDocumentFiledWhole)
 {
     int built = 0;
     const auto build = [&](QStringList &statements) {
@@ -223,26 +223,36 @@ TEST_P(StatementByStatement, EachStatementArchivedTheDuplicateFirstAFailureFiled
     EXPECT_THROW(ImportRunner(*e.dm).run(marked, build), KvError);
     EXPECT_EQ(built, 1);
 
-    // A failing statement: nothing of the document stays, the statement that
-    // failed is filed, the caller carries on.
-    const auto failing = [&](QStringList &statements) {
-        statements << insert(3) << QStringLiteral("INSERT INTO ") + t("TBLYOKTUR") + QStringLiteral("(ID) VALUES(1)");
-    };
+    // A statement the server refuses: nothing of the document stays but its
+    // log row, the whole document is filed, the refused statement after the
+    // two comment lines, and the caller carries on.
+    const QString missing = QStringLiteral("INSERT INTO ") + t("TBLYOKTUR") + QStringLiteral("(ID) VALUES(1)");
+    const auto failing = [&](QStringList &statements) { statements << insert(3) << missing; };
     EXPECT_EQ(ImportRunner(*e.dm).run(policy(41), failing), ImportOutcome::Failed);
     EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 2);
-    EXPECT_EQ(rows("TBLKVONLINEDATA"), 1);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 2);
     const QStringList filed = e.files().filter(QStringLiteral("/HATA/"));
     ASSERT_EQ(filed.size(), 2) << e.files().join(u' '); // the engine's own error file and the copy
-    bool copy = false;
-    for (const QString &f : filed)
-        if (e.text(f).startsWith(QStringLiteral("-- Tarih: 17.12.2026 14:05\r\n")))
-            copy = e.text(f).contains(QLatin1String("TBLYOKTUR")) && !e.text(f).contains(QLatin1String("VALUES(3"));
-    EXPECT_TRUE(copy) << "the copy holds the statement that failed";
-    // On the office's own road the failure is raised once it is filed.
+    const QString hata = QStringLiteral("SQL/HATA/20261217/7_140509.SQL");
+    ASSERT_TRUE(filed.contains(hata)) << e.files().join(u' ');
+    QStringList lines = e.text(hata).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 5) << e.text(hata);
+    EXPECT_EQ(lines.takeFirst(), insert(3) + u';');
+    EXPECT_EQ(lines.takeFirst(), QStringLiteral("-- Tarih: 17.12.2026 14:05"));
+    EXPECT_EQ(lines.takeLast(), QString()); // the last line is ended too
+    EXPECT_EQ(lines.takeLast(), missing + u';');
+    for (const QString &line : lines)
+        EXPECT_TRUE(line.startsWith(QLatin1String("-- "))) << "the server's message: " << line;
+    // Sent again: set aside, as the log row says.
+    EXPECT_EQ(ImportRunner(*e.dm).run(policy(41), failing), ImportOutcome::Duplicate);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 2);
+    // On the office's own road the failure is raised once it is filed, and
+    // nothing of it stays: the caller does not mark it done.
     ImportPolicy markedFailing = policy(42);
     markedFailing.callerMarksDone = true;
     EXPECT_THROW(ImportRunner(*e.dm).run(markedFailing, failing), KvDatabaseError);
     EXPECT_EQ(e.files().filter(QStringLiteral("/HATA/")).size(), 4) << e.files().join(u' ');
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 2);
 
     // With CHECKBELGE off nothing is asked: the same document is booked again.
     e.dm->FCheckBelge = false;

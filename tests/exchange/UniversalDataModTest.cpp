@@ -95,6 +95,51 @@ TEST(UniversalDataMod, SettingsAsWritten)
     EXPECT_EQ(dm.extraOption, QStringLiteral("own"));
 }
 
+TEST(UniversalDataMod, DatabasePortIsANumberOrEmptyOrRefusedByName)
+{
+    struct Case {
+        const char *line; // the PORT line of [DATABASE], none when null
+        int port;         // -1: the driver's default; 0: refused
+    };
+    const Case cases[] = {
+        {nullptr, -1},
+        {"PORT=", -1},
+        {"PORT=   ", -1},
+        {"PORT=1433", 1433},
+        {"PORT= 3050 ", 3050},
+        {"PORT=abc", 0},
+        {"PORT=14 33", 0},
+        {"PORT=1433x", 0},
+        {"PORT=3050.0", 0},
+        {"PORT=SQLEXPRESS", 0},
+        {"PORT=99999999999", 0},
+    };
+    for (const Case &c : cases) {
+        const QByteArray line = c.line ? QByteArray(c.line) + "\n" : QByteArray();
+        Engine e("[DATABASE]\nSERVER=srv\n" + line + "DATABASE=ERPDB\nUSER=kv\n");
+        if (c.port != 0) {
+            const DbConnectionSettings s = e.dm->databaseSettings(ssPostgre);
+            EXPECT_EQ(s.port, c.port) << c.line;
+            EXPECT_EQ(s.server, QStringLiteral("srv")) << c.line;
+            EXPECT_EQ(s.database, QStringLiteral("ERPDB")) << c.line;
+            continue;
+        }
+        const QString value = QString::fromLatin1(c.line).section(u'=', 1);
+        try {
+            e.dm->databaseSettings(ssPostgre);
+            ADD_FAILURE() << c.line << ": a port that is no number was taken";
+        } catch (const KvConfigError &error) {
+            // The key, the value as written and the file, so that the office
+            // knows what to mend.
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("DATABASE/PORT ayarı bir sayı değil: '%1'").arg(value)))
+                << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(e.home.path())) << error.message().toStdString();
+        }
+        // A connection that uses no port takes none and does not mind it.
+        EXPECT_EQ(e.dm->databaseSettings(ssPostgre, false).port, -1) << c.line;
+    }
+}
+
 TEST(UniversalDataMod, FilterSections)
 {
     Engine e("[CARIFILTRE]\nOP=0\nFIELD=3\nVALUE=O'Ne\n"

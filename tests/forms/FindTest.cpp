@@ -83,6 +83,21 @@ TEST(FindConditions, ParameterLinesAreValidated)
     EXPECT_EQ(FindCondition::Parameter(SqlDialect::SQLite, like, ftFloat, QStringLiteral("< 1.5")), QStringLiteral("< 1.5"));
 }
 
+namespace {
+// The find form over a table's TUTAR column, shown and active, as a script's
+// ReadSQLFilter opens it.
+void showNumberFilter(TFindForm &form, const QString &table)
+{
+    form.FindType = ftWhere;
+    form.TableName = table;
+    form.FilteredFields = QStringLiteral("TUTAR");
+    form.FilteredCaptions = QStringLiteral("Tutar");
+    form.IndexField = QStringLiteral("KARTNO");
+    form.show();
+    QApplication::setActiveWindow(&form);
+}
+} // namespace
+
 TEST(FindFormNumbers, ANumberValueIsTypedWithTheProgramsSeparatorOrThePoint)
 {
     FormsEnvironment env(ssSQLite);
@@ -104,18 +119,67 @@ TEST(FindFormNumbers, ANumberValueIsTypedWithTheProgramsSeparatorOrThePoint)
     for (const auto &c : cases) {
         env.sink.errors.clear();
         TFindForm form(env.main.get());
-        form.FindType = ftWhere;
-        form.TableName = table;
-        form.FilteredFields = QStringLiteral("TUTAR");
-        form.FilteredCaptions = QStringLiteral("Tutar");
-        form.IndexField = QStringLiteral("KARTNO");
-        form.show();
-        QApplication::setActiveWindow(&form);
+        showNumberFilter(form, table);
         typeIntoCell(form.filterGrid->View(), 0, QStringLiteral("RETVALUE"), QString::fromUtf8(c.typed));
         QTest::mouseClick(form.okButton, Qt::LeftButton);
         EXPECT_EQ(form.GeneratedSQL(), QString::fromUtf8(c.condition)) << c.typed;
         EXPECT_EQ(form.isVisible(), *c.error != 0) << c.typed << ": a refused value keeps the form open";
         EXPECT_EQ(env.sink.errors.join(u'|'), QString::fromUtf8(c.error)) << c.typed;
+    }
+}
+
+// The number message returns to the refused cell, its editor open: typing
+// goes on there, and the Escape the message asks for gives the cell its old
+// value back instead of pressing "Tamam" again. All through the keys.
+TEST(FindFormNumbers, TheNumbersMessageReturnsToTheCellAndEscapeGivesItsValueBack)
+{
+    FormsEnvironment env(ssSQLite);
+    const QString table = env.table("fesc", QStringLiteral("KARTNO INTEGER, TUTAR REAL"));
+    env.conn()->execute(QStringLiteral("INSERT INTO %1 (KARTNO, TUTAR) VALUES (1, 12.5)").arg(table));
+    const QString twoWays = QString::fromUtf8("\"1.500\" iki ayrı tutar olarak okunabilir: 1500 ya da 1,5. "
+                                              "1500 için \"1500\" veya \"1.500,00\", 1,5 için \"1,5\" yazın.");
+    auto cellEditor = [] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()); };
+    const QString value = QStringLiteral("RETVALUE");
+    {
+        // "100" taken, then "1.500" typed over it and "Tamam" clicked.
+        TFindForm form(env.main.get());
+        showNumberFilter(form, table);
+        TGridView *view = form.filterGrid->View();
+        typeIntoCell(view, 0, value, QStringLiteral("100"));
+        pressKey(Qt::Key_Return);
+        typeIntoCell(view, 0, value, QStringLiteral("1.500"));
+        QTest::mouseClick(form.okButton, Qt::LeftButton);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(env.sink.errors, QStringList{twoWays});
+        ASSERT_NE(cellEditor(), nullptr) << "the focus is back in the refused cell's editor";
+        EXPECT_EQ(cellEditor()->text(), QStringLiteral("1.500"));
+        // Escape, as the message asks: the old value, and no "Tamam".
+        pressKey(Qt::Key_Escape);
+        EXPECT_TRUE(form.isVisible()) << "Escape undid the cell, it did not confirm the form";
+        EXPECT_EQ(env.sink.errors.size(), 1) << env.sink.errors.join(u'\n').toStdString();
+        EXPECT_EQ(view->GridModel()->FieldValue(view->FocusedRecord(), value).toString(), QStringLiteral("100"));
+        QTest::mouseClick(form.okButton, Qt::LeftButton);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.GeneratedSQL(), QStringLiteral("(TUTAR = 100)"));
+    }
+    env.sink.errors.clear();
+    {
+        // After the message the keys go on in the cell; Enter on a refused
+        // text shows the message once and stays.
+        TFindForm form(env.main.get());
+        showNumberFilter(form, table);
+        TGridView *view = form.filterGrid->View();
+        typeIntoCell(view, 0, value, QStringLiteral("1.500"));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(env.sink.errors, QStringList{twoWays});
+        ASSERT_NE(cellEditor(), nullptr);
+        pressKey(Qt::Key_Comma);
+        typeText(QApplication::focusWidget(), QStringLiteral("25"));
+        EXPECT_EQ(cellEditor()->text(), QStringLiteral("1.500,25"));
+        QTest::mouseClick(form.okButton, Qt::LeftButton);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.GeneratedSQL(), QStringLiteral("(TUTAR = 1500.25)"));
+        EXPECT_EQ(env.sink.errors.size(), 1);
     }
 }
 
@@ -183,7 +247,7 @@ TEST_P(FindFormTest, FilterAndAdvancedConditionsSearchTheServer)
         form.SetFilterValue(QStringLiteral("TUTAR"), TFindOperator::Equal, QStringLiteral("on"));
         form.RunOK();
         EXPECT_TRUE(form.isVisible()) << "a number column refuses text";
-        ASSERT_EQ(env.sink.errors.size(), 1);
+        ASSERT_EQ(env.sink.errors.size(), 1) << env.sink.errors.join(u'|').toStdString();
 
         form.optionsPage->setCurrentIndex(1);
         form.paramMemo->setPlainText(QStringLiteral("bak\n\nmarket"));

@@ -5,9 +5,12 @@
 #include "BaseMainList.h"
 #include "FileDialogDriver.h"
 #include "FormsTestSupport.h"
+#include "GridFilterBar.h"
+#include "KeptComponentTexts.h"
 #include "KvError.h"
 #include "MiniDialog.h"
 #include "SelectFrm.h"
+#include "cxStrs.h"
 #include "kvComp.h"
 
 #include <QAction>
@@ -214,18 +217,33 @@ TEST(MiniForm, EnterMovesToTheNextControlAndBreaksLinesInAMemo)
     EXPECT_TRUE(form.second->hasFocus());
 }
 
+namespace {
+// A form "gridForm" with one grid of customers, made as a form's creation makes it.
+struct CustomerGridForm {
+    CustomerGridForm(TBaseMainForm *main, const QString &gridName, const QStringList &names)
+        : form(main), grid(new TGrid(&form, gridName)), rows(std::make_shared<DbResult>(QStringList{"KARTNO", "ADI"}))
+    {
+        form.setObjectName(QStringLiteral("gridForm"));
+        int number = 0;
+        for (const QString &name : names)
+            rows->appendRow({++number, name});
+        grid->View()->SetResult(rows);
+        grid->View()->CreateColumnsFromResult();
+        form.FinishCreate();
+    }
+    TminiForm form;
+    TGrid *grid;
+    std::shared_ptr<DbResult> rows;
+};
+} // namespace
+
 TEST(MiniForm, GridMenusGetTheFormsCommandsLayoutsAndExports)
 {
     FormsEnvironment env(ssSQLite);
-    TminiForm form(env.main.get());
-    form.setObjectName(QStringLiteral("gridForm"));
-    auto *grid = new TGrid(&form, QStringLiteral("liste"));
-    auto rows = std::make_shared<DbResult>(QStringList{"KARTNO", "ADI"});
-    rows->appendRow({1, "Ali"});
-    rows->appendRow({2, "Ayşe"});
-    grid->View()->SetResult(rows);
-    grid->View()->CreateColumnsFromResult();
-    form.FinishCreate();
+    CustomerGridForm made(env.main.get(), QStringLiteral("liste"), {QStringLiteral("Ali"), QStringLiteral("Ayşe")});
+    TminiForm &form = made.form;
+    TGrid *grid = made.grid;
+    const std::shared_ptr<DbResult> &rows = made.rows;
     std::unique_ptr<QMenu> menu(grid->View()->CreateHeaderMenu(1));
     QStringList captions;
     QMenu *save = nullptr;
@@ -269,6 +287,97 @@ TEST(MiniForm, GridMenusGetTheFormsCommandsLayoutsAndExports)
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("liste.xlsx"))));
 }
 
+// A form opens over the grid layout saved before typed amounts were refused:
+// "TUTAR > 1.000" filters as that program read it, one; a filter whose value
+// is no number is left out with a message naming it. Never every row hidden
+// without a word.
+TEST(MiniForm, AStoredFilterOpensAsItWasReadWhenSavedOrIsLeftOutWithAMessage)
+{
+    FormsEnvironment env(ssSQLite);
+    KeptComponentTexts kept;
+    cxStrs::SetTurkishStrings(); // as the program does at start
+    auto rows = std::make_shared<DbResult>(QStringList{"KARTNO", "ADI", "TUTAR"});
+    rows->setFieldTypes({QMetaType(QMetaType::Int), QMetaType(QMetaType::QString), QMetaType(QMetaType::Double)});
+    rows->appendRow({1, "Ali", 0.5});
+    rows->appendRow({2, "Ayşe", 1500.0});
+    rows->appendRow({3, "Can", 2.0});
+    const struct {
+        const char *stored;
+        const char *names;
+        const char *filter; // the filter bar's words
+        const char *message;
+    } cases[] = {
+        {"1.000", "Ayşe|Can", "TUTAR büyüktür 1", ""},
+        {"1.500,00", "", "TUTAR büyüktür 1.500,00", ""},
+        {"1,5x", "Ali|Ayşe|Can", "",
+         "Kayıtlı görünümün \"TUTAR büyüktür 1,5x\" filtresi okunamadı; görünüm bu filtre olmadan açıldı."},
+    };
+    for (const auto &c : cases) {
+        env.sink.messages.clear();
+        {
+            TGrid saved(nullptr, QStringLiteral("liste"));
+            saved.View()->SetResult(rows);
+            saved.View()->CreateColumnsFromResult();
+            saved.View()->SetFilterConditions({{"TUTAR", TGridFilterOperator::Greater, QString::fromUtf8(c.stored)}}, false);
+            QSettings stored(env.main->RegistryFileName(), QSettings::IniFormat);
+            saved.View()->StoreLayout(stored, QStringLiteral("Software\\Korvane\\GRID\\gridForm\\liste"));
+        }
+        TminiForm form(env.main.get());
+        form.setObjectName(QStringLiteral("gridForm"));
+        auto *grid = new TGrid(&form, QStringLiteral("liste"));
+        grid->View()->SetResult(rows);
+        grid->View()->CreateColumnsFromResult();
+        form.show();
+        QStringList names;
+        for (int r : grid->View()->FilteredRecords())
+            names << grid->View()->GridModel()->FieldValue(r, QStringLiteral("ADI")).toString();
+        EXPECT_EQ(names.join(u'|'), QString::fromUtf8(c.names)) << c.stored;
+        EXPECT_EQ(grid->FilterBar()->FilterText(), QString::fromUtf8(c.filter)) << c.stored;
+        EXPECT_EQ(grid->FilterBar()->isVisible(), *c.filter != 0) << c.stored;
+        if (*c.message) {
+            ASSERT_EQ(env.sink.messages.size(), 1) << c.stored;
+            EXPECT_EQ(env.sink.messages[0].Content, QString::fromUtf8(c.message));
+        } else {
+            EXPECT_TRUE(env.sink.messages.isEmpty()) << c.stored;
+        }
+        form.close();
+    }
+}
+
+// An exported page or document is titled with the form's caption, as the
+// user knows the list, not with the grid's inner name.
+TEST(MiniForm, GridExportsAreTitledWithTheFormsCaption)
+{
+    FormsEnvironment env(ssSQLite);
+    CustomerGridForm made(env.main.get(), QStringLiteral("cxGrid1"), {QStringLiteral("Ali")});
+    made.form.setWindowTitle(QStringLiteral("Ziyaret Notları"));
+    std::unique_ptr<QMenu> menu(made.grid->View()->CreateHeaderMenu(1));
+    QTemporaryDir dir;
+    const struct {
+        const char *item, *file, *title;
+    } cases[] = {
+        {"HTML Dosyası Olarak Kaydet", "liste.html", "<title>Ziyaret Notları</title>"},
+        {"XML Dosyası Olarak Kaydet", "liste.xml", "TITLE=\"Ziyaret Notları\""},
+    };
+    for (const auto &c : cases) {
+        TminiForm::hooks().SelectSaveFile = [&](QString &name, const QString &, const QString &) {
+            name = dir.filePath(QString::fromUtf8(c.file));
+            return true;
+        };
+        for (QAction *a : menu->actions())
+            if (a->menu())
+                for (QAction *item : a->menu()->actions())
+                    if (item->text() == QString::fromUtf8(c.item))
+                        item->trigger();
+        TminiForm::hooks().SelectSaveFile = nullptr;
+        QFile f(dir.filePath(QString::fromUtf8(c.file)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.item;
+        const QString written = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(written.contains(QString::fromUtf8(c.title))) << c.item << "\n" << written.left(400).toStdString();
+        EXPECT_FALSE(written.contains(QStringLiteral("cxGrid1"))) << c.item;
+    }
+}
+
 // The grid's export asks for a file in the program's save dialog, which opens
 // at home (not in the working folder) and puts the extension on a bare name
 // before it asks about an existing file. A name typed with another extension
@@ -278,15 +387,8 @@ TEST(MiniForm, GridExportsAskBeforeReplacingAFile)
 {
     FormsEnvironment env(ssSQLite);
     DialogFolders folders;
-    TminiForm form(env.main.get());
-    form.setObjectName(QStringLiteral("gridForm"));
-    auto *grid = new TGrid(&form, QStringLiteral("liste"));
-    auto rows = std::make_shared<DbResult>(QStringList{"KARTNO", "ADI"});
-    rows->appendRow({1, "Ali"});
-    grid->View()->SetResult(rows);
-    grid->View()->CreateColumnsFromResult();
-    form.FinishCreate();
-    std::unique_ptr<QMenu> menu(grid->View()->CreateHeaderMenu(1));
+    CustomerGridForm made(env.main.get(), QStringLiteral("liste"), {QStringLiteral("Ali")});
+    std::unique_ptr<QMenu> menu(made.grid->View()->CreateHeaderMenu(1));
     QAction *asText = nullptr;
     for (QAction *a : menu->actions())
         if (a->menu())

@@ -349,9 +349,6 @@ TEST(GridKit, AFilterValueThatReadsAsTwoAmountsIsRefusedAndTheRestFilterOneWay)
     GridFixture f;
     RecordingMessages messages;
     // TUTAR holds 1250,5, 99, an empty cell and 10000.
-    f.view->SetFilterConditions({{"TUTAR", TGridFilterOperator::Greater, "1.500"}}, false);
-    EXPECT_EQ(f.names(), QStringList()) << "a restored \"1.500\" is read neither as 1500 nor as 1,5";
-
     TGridFilterDialog dialog(f.view);
     dialog.show();
     const int row = dialog.AddCondition();
@@ -401,6 +398,68 @@ TEST(GridKit, AFilterValueThatReadsAsTwoAmountsIsRefusedAndTheRestFilterOneWay)
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(messages.sink.errors.isEmpty());
+}
+
+// A layout saved before typed amounts were refused may hold "TUTAR > 1.000",
+// which that program read as one. Read as it was then, or, when a value is
+// no number at all, left out with a message naming the filter: a stored
+// filter never hides every row without a word.
+TEST(GridKit, AStoredFilterIsReadAsItWasSavedOrLeftOutWithAMessage)
+{
+    using Op = TGridFilterOperator;
+    KeptComponentTexts kept;
+    cxStrs::SetTurkishStrings(); // as the program does at start
+    const QString key = QStringLiteral("Software\\Korvane\\GRID\\listForm\\listGrid");
+    const struct {
+        const char *name;
+        TGridFilterCondition stored;
+        const char *names;        // TUTAR holds 1250,5, 99, an empty cell and 10000
+        const char *restoredValue; // as the filter dialog now shows it
+        const char *message;      // empty: none
+    } cases[] = {
+        {"a point and three digits, read as one", {"TUTAR", Op::Greater, "1.000"}, "Ayşe Market|Bakkal İsmet|Depo 12", "1", ""},
+        {"one and a half", {"TUTAR", Op::LessEqual, "99.500"}, "Bakkal İsmet", "99,5", ""},
+        {"between two such", {"TUTAR", Op::Between, "1.000", "1.250,5"}, "Ayşe Market|Bakkal İsmet", "1", ""},
+        {"the program's own separator", {"TUTAR", Op::Greater, "1.250,00"}, "Ayşe Market|Depo 12", "1.250,00", ""},
+        {"grouped whole", {"TUTAR", Op::Less, "1.000.000"}, "Ayşe Market|Bakkal İsmet|Depo 12", "1.000.000", ""},
+        {"a text column compares text", {"ADI", Op::Equal, "1.000"}, "", "1.000", ""},
+        {"no number at all", {"TUTAR", Op::Greater, "12x"}, "Ayşe Market|Bakkal İsmet|Çiçekçi|Depo 12", nullptr,
+         "Kayıtlı görünümün \"TUTAR büyüktür 12x\" filtresi okunamadı; görünüm bu filtre olmadan açıldı."},
+        {"an empty second value", {"TUTAR", Op::Between, "1", ""}, "Ayşe Market|Bakkal İsmet|Çiçekçi|Depo 12", nullptr,
+         "Kayıtlı görünümün \"TUTAR arasında 1 ve\" filtresi okunamadı; görünüm bu filtre olmadan açıldı."},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        QSettings settings(dir.filePath(QStringLiteral("layout.ini")), QSettings::IniFormat);
+        {
+            // Saved as the program saved it then, with a second condition it reads alike.
+            GridFixture f;
+            f.view->SetFilterConditions({c.stored, {"GRUP", Op::NotEqual, "X"}}, false);
+            f.view->StoreLayout(settings, key);
+        }
+        RecordingMessages messages;
+        GridFixture g;
+        ASSERT_TRUE(g.view->RestoreLayout(settings, key)) << c.name;
+        EXPECT_EQ(g.names().join(u'|'), QString::fromUtf8(c.names)) << c.name;
+        const QList<TGridFilterCondition> restored = g.view->FilterProxy()->Conditions();
+        if (c.restoredValue) {
+            ASSERT_EQ(restored.size(), 2) << c.name;
+            EXPECT_EQ(restored[0].Value, QString::fromUtf8(c.restoredValue)) << c.name;
+            EXPECT_TRUE(messages.sink.messages.isEmpty()) << c.name;
+            // Confirmed unchanged in the filter dialog: nothing refused.
+            TGridFilterDialog dialog(g.view);
+            dialog.SetConditions(restored, false);
+            dialog.show();
+            dialog.accept();
+            EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.name;
+            EXPECT_TRUE(messages.sink.errors.isEmpty()) << c.name << ": " << messages.sink.errors.join(u'\n').toStdString();
+        } else {
+            ASSERT_EQ(restored.size(), 1) << c.name << ": the other condition stays";
+            EXPECT_EQ(restored[0].FieldName, QStringLiteral("GRUP"));
+            ASSERT_EQ(messages.sink.messages.size(), 1) << c.name;
+            EXPECT_EQ(messages.sink.messages[0].Content, QString::fromUtf8(c.message)) << c.name;
+        }
+    }
 }
 
 TEST(GridKit, ValueComboShowsItsItemAndWritesItsValue)

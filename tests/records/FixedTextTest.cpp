@@ -110,6 +110,39 @@ TEST(FixedText, ReadingAFieldWithoutZeroTakesAllOfIt)
     EXPECT_EQ(WideArrayToStr(wideField), QStringLiteral("ççç"));
 }
 
+TEST(FixedText, EveryCharacterAFieldHoldsIsReadBackAsItStands)
+{
+    // A field is no file: U+FEFF at its start is a character of the text
+    // (a zero-width no-break space), not a byte-order mark to drop, and
+    // U+FFFE is no reversed one either.
+    const QChar bom(0xFEFF), reversed(0xFFFE);
+    const std::vector<std::pair<const char *, QString>> cases = {
+        {"U+FEFF first", QString(bom) + QStringLiteral("Kapı kapalı")},
+        {"U+FEFF alone", QString(bom)},
+        {"U+FEFF twice", QString(bom) + QString(bom) + QStringLiteral("x")},
+        {"U+FEFF inside", QStringLiteral("a") + QString(bom) + QStringLiteral("b")},
+        {"U+FFFE first", QString(reversed) + QStringLiteral("Şişli")},
+        {"U+FEFF first, 63 units", QString(bom) + repeat(QStringLiteral("ğ"), 62)},
+    };
+    for (const auto &[what, text] : cases) {
+        TShortWideArray shortField;
+        StrToShortWideArray(text, shortField);
+        EXPECT_EQ(shortField[0], text.at(0).unicode()) << what;
+        EXPECT_EQ(ShortWideArrayToStr(shortField), text) << what;
+        EXPECT_EQ(ShortWideArrayToStr(shortField).size(), text.size()) << what;
+
+        TWideArray wideField;
+        StrToWideArray(text, wideField);
+        EXPECT_EQ(WideArrayToStr(wideField), text) << what;
+        EXPECT_EQ(WideArrayToStr(wideField).size(), text.size()) << what;
+    }
+    // A field filled to its last unit with U+FEFF at its start.
+    TShortWideArray full;
+    full.fill(u'k');
+    full[0] = 0xFEFF;
+    EXPECT_EQ(ShortWideArrayToStr(full), QString(bom) + repeat(QStringLiteral("k"), 64));
+}
+
 TEST(FixedText, FloatToDotStrWritesFourDecimalsWithADot)
 {
     // The suite also runs under tr_TR.UTF-8, whose decimal separator is ",".

@@ -72,6 +72,28 @@ TEST(MemoryStream, SetSizeAndClear)
     EXPECT_THROW(s.SetSize(-1), KvRecordStreamError);
 }
 
+TEST(MemoryStream, RoomReservedKeepsTheBufferWhereItIs)
+{
+    MemoryStream s(QByteArray("abc"));
+    s.SetPosition(1);
+    s.Reserve(3 + 2 * 80);
+    EXPECT_EQ(s.Capacity(), 3 + 2 * 80);
+    EXPECT_EQ(s.Size(), 3) << "the size stays";
+    EXPECT_EQ(s.Position(), 1) << "the position stays";
+    EXPECT_EQ(s.ToByteArray(), QByteArray("abc"));
+    const std::byte *buffer = s.Memory();
+    s.SetPosition(3);
+    for (int i = 0; i < 2; ++i)
+        s.WriteRecordInPlace<TStartSendRec>([&](TStartSendRec &r) { r.CARI = i + 1; });
+    EXPECT_EQ(s.Memory(), buffer) << "records within the room do not move the buffer";
+    EXPECT_EQ(s.Size(), 3 + 2 * 80);
+
+    // Less room than the stream holds changes nothing.
+    s.Reserve(10);
+    EXPECT_EQ(s.Capacity(), 3 + 2 * 80);
+    EXPECT_EQ(s.Size(), 3 + 2 * 80);
+}
+
 TEST(MemoryStream, LoadsAndSavesWholeFiles)
 {
     QTemporaryDir dir;

@@ -424,9 +424,11 @@ TEST_F(ReportEngine, TextLikeExportsWriteWhatThePagesShow)
     QFile raw(csv);
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_TRUE(raw.readAll().startsWith("\xEF\xBB\xBF")) << "no UTF-8 mark";
-    EXPECT_TRUE(rows.contains(QStringLiteral("Satış Raporu"))) << rows.join(u'\n');
-    EXPECT_TRUE(rows.contains(QStringLiteral("1. Çay;10,50")));
-    EXPECT_TRUE(rows.contains(QStringLiteral("Müşteri toplamı: 34,75, en az 4,25, en çok 20,00;3 satış")));
+    // Columns at the left edges 10, 20 (the detail), 70 (the amounts) and 140 mm.
+    EXPECT_TRUE(rows.contains(QStringLiteral("Satış Raporu;;;"))) << rows.join(u'\n');
+    EXPECT_TRUE(rows.contains(QStringLiteral("1. Çay;;10,50;")));
+    EXPECT_TRUE(rows.contains(QStringLiteral(";- satır 4;;")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Müşteri toplamı: 34,75, en az 4,25, en çok 20,00;;;3 satış")));
     const QString text = read(txt);
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\n +1\\. Çay +10,50\n")))) << text;
     EXPECT_TRUE(text.contains(QStringLiteral("Sayfa 1 / 1")));
@@ -446,6 +448,109 @@ TEST_F(ReportEngine, TextLikeExportsWriteWhatThePagesShow)
     EXPECT_TRUE(page.startsWith(QStringLiteral("<!DOCTYPE html>")));
     EXPECT_EQ(page.count(QStringLiteral("<svg class=\"page\"")), 1);
     EXPECT_TRUE(page.contains(QStringLiteral(">Müşteri: Akın Market</text>")));
+}
+
+namespace {
+// Customers whose town is missing or whose name is empty, under captioned columns.
+const QByteArray kCustomers = R"(<Report>
+  <Query Name="C"><SQL>SELECT * FROM CARI ORDER BY KOD</SQL></Query>
+  <Page>
+    <Band Kind="ColumnHeader" Name="CH" Height="6">
+      <Memo Name="h1" Left="0" Top="0" Width="20" Height="6">Kod</Memo>
+      <Memo Name="h2" Left="20" Top="0" Width="70" Height="6">Ünvan</Memo>
+      <Memo Name="h3" Left="90" Top="0" Width="40" Height="6">İl</Memo>
+      <Memo Name="h4" Left="130" Top="0" Width="40" Height="6">Bakiye</Memo>
+    </Band>
+    <Band Kind="MasterData" Name="MD" Height="6" DataSet="C">
+      <Memo Name="mKod" Left="0" Top="0" Width="20" Height="6">[C."KOD"]</Memo>
+      <Memo Name="mUnvan" Left="20" Top="0" Width="70" Height="6">[C."UNVAN"]</Memo>
+      <Memo Name="mIl" Left="90" Top="0" Width="40" Height="6">[C."IL"]</Memo>
+      <Memo Name="mBakiye" Left="130" Top="0" Width="40" Height="6" FormatKind="Numeric" Format="#,##0.00">[C."BAKIYE"]</Memo>
+    </Band>
+    <Band Kind="ReportSummary" Name="RS" Height="20">
+      <Memo Name="mNot" Left="0" Top="2" Width="60" Height="15" FontSize="7">bir
+iki
+üç</Memo>
+    </Band>
+  </Page>
+</Report>)";
+} // namespace
+
+TEST_F(ReportEngine, EveryExportKeepsACellInItsColumnWhereATextBeforeItIsEmpty)
+{
+    QtDbSession &s = FDb.session();
+    s.execute(QStringLiteral("CREATE TABLE CARI (KOD VARCHAR(10), UNVAN VARCHAR(60), IL VARCHAR(30), BAKIYE REAL)"));
+    s.execute(QStringLiteral("INSERT INTO CARI VALUES ('C001', 'Şişli Gıda Ltd. Şti.', 'İstanbul', 5000)"));
+    s.execute(QStringLiteral("INSERT INTO CARI VALUES ('C002', 'Anadolu Bakkal', 'Ankara', 1250.5)"));
+    s.execute(QStringLiteral("INSERT INTO CARI VALUES ('C003', 'Ege Market', NULL, 0)"));
+    s.execute(QStringLiteral("INSERT INTO CARI VALUES ('C004', '', 'İzmir', 75)"));
+    FDb.load(FReport, kCustomers);
+    auto read = [](const QString &name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+
+    const QString csv = FDb.path(QStringLiteral("cari.csv"));
+    FReport.Export(csv, ReportExportFormat::Csv);
+    QFile raw(csv);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "no UTF-8 mark";
+    EXPECT_EQ(QString::fromUtf8(bytes.mid(3)), QStringLiteral("Kod;Ünvan;İl;Bakiye\n"
+                                                          "C001;Şişli Gıda Ltd. Şti.;İstanbul;5.000,00\n"
+                                                          "C002;Anadolu Bakkal;Ankara;1.250,50\n"
+                                                          "C003;Ege Market;;0,00\n"
+                                                          "C004;;İzmir;75,00\n"
+                                                          "bir iki üç;;;\n"));
+
+    // The workbook has the same columns.
+    const QString xlsx = FDb.path(QStringLiteral("cari.xlsx"));
+    FReport.Export(xlsx, ReportExportFormat::Xlsx);
+    const QList<QStringList> sheet = XlsxReader::readSheet(xlsx);
+    ASSERT_GE(sheet.size(), 5);
+    EXPECT_EQ(sheet[0], (QStringList{"Kod", "Ünvan", "İl", "Bakiye"}));
+    EXPECT_EQ(sheet[3].value(3), QStringLiteral("0"));
+    EXPECT_EQ(sheet[3].value(2), QString());
+    EXPECT_EQ(sheet[4].value(2), QStringLiteral("İzmir"));
+
+    // The page drawing: every text at the place of its column.
+    const QString html = FDb.path(QStringLiteral("cari.html"));
+    FReport.Export(html, ReportExportFormat::Html);
+    const QString page = read(html);
+    auto x = [&page](const QString &text) {
+        const QRegularExpression at(QStringLiteral("<text x=\"([0-9.]+)\"[^>]*>") + QRegularExpression::escape(text)
+                                    + QStringLiteral("</text>"));
+        return at.match(page).captured(1);
+    };
+    EXPECT_FALSE(x(QStringLiteral("5.000,00")).isEmpty()) << page;
+    EXPECT_EQ(x(QStringLiteral("0,00")), x(QStringLiteral("5.000,00")));
+    EXPECT_EQ(x(QStringLiteral("75,00")), x(QStringLiteral("Bakiye")));
+    EXPECT_EQ(x(QStringLiteral("İzmir")), x(QStringLiteral("İstanbul")));
+
+    // Text: the rows, 6 mm apart, one under the other without blank lines
+    // between them, each text at its column; the three lines of one memo
+    // each on a line of its own.
+    const QString txt = FDb.path(QStringLiteral("cari.txt"));
+    FReport.Export(txt, ReportExportFormat::Text);
+    const QStringList lines = read(txt).split(u'\n');
+    const qsizetype head = lines.indexOf(QRegularExpression(QStringLiteral("^ *Kod +Ünvan +İl +Bakiye$")));
+    ASSERT_GE(head, 0) << read(txt);
+    ASSERT_GT(lines.size(), head + 4);
+    const QStringList codes{"C001", "C002", "C003", "C004"};
+    for (int r = 0; r < 4; ++r)
+        EXPECT_TRUE(lines[head + 1 + r].trimmed().startsWith(codes[r])) << "row " << r + 1 << "\n" << read(txt);
+    const qsizetype amounts = lines[head].indexOf(QStringLiteral("Bakiye")), towns = lines[head].indexOf(QStringLiteral("İl"));
+    EXPECT_EQ(lines[head + 1].indexOf(QStringLiteral("5.000,00")), amounts);
+    EXPECT_EQ(lines[head + 3].indexOf(QStringLiteral("0,00")), amounts);
+    EXPECT_EQ(lines[head + 4].indexOf(QStringLiteral("75,00")), amounts);
+    EXPECT_EQ(lines[head + 4].indexOf(QStringLiteral("İzmir")), towns);
+    QStringList trimmed;
+    for (const QString &l : lines)
+        trimmed << l.trimmed();
+    const qsizetype one = trimmed.indexOf(QStringLiteral("bir"));
+    EXPECT_GT(one, head + 4) << read(txt);
+    EXPECT_EQ(trimmed.value(one + 1), QStringLiteral("iki")) << read(txt);
+    EXPECT_EQ(trimmed.value(one + 2), QStringLiteral("üç")) << read(txt);
 }
 
 TEST_F(ReportEngine, OutlineEntriesPointAtTheirPlace)

@@ -398,3 +398,83 @@ TEST_F(ReportUiTest, TheDesignersBarStaysPutAndKeepsKapatInSight)
     EXPECT_EQ(after, places) << "no command moves";
     EXPECT_TRUE(inSight(&designer, close));
 }
+
+namespace {
+// The buttons reading "Kapat" that the user sees in the window.
+QList<QAbstractButton *> kapatButtons(QWidget *window)
+{
+    QList<QAbstractButton *> shown;
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
+        if (b->isVisible() && b->text() == QLatin1String("Kapat"))
+            shown << b;
+    return shown;
+}
+} // namespace
+
+TEST_F(ReportUiTest, TheDesignersPreviewTabBringsNoKapatOfItsOwnAndEscapeKeepsIt)
+{
+    ReportDesigner designer(FReport);
+    designer.show();
+    designer.findChild<QAction *>(QStringLiteral("actBand_ReportSummary"))->trigger();
+    QApplication::processEvents();
+    designer.tabs()->setCurrentIndex(2);
+    QApplication::processEvents();
+    auto *preview = designer.findChild<ReportPreviewDialog *>();
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(preview->isVisible());
+    const QList<QAbstractButton *> kapat = kapatButtons(&designer);
+    ASSERT_EQ(kapat.size(), 1) << "one Kapat: the designer's";
+    EXPECT_FALSE(preview->isAncestorOf(kapat[0]));
+
+    // Escape on the page means the designer: it asks about the change, and
+    // going back leaves the preview on its tab.
+    QTest::keyClick(preview->previewWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_EQ(FSink.messages.size(), 1);
+    EXPECT_EQ(FSink.messages[0].Content, QStringLiteral("Değişiklikler kaydedilsin mi?"));
+    EXPECT_TRUE(designer.isVisible());
+    EXPECT_EQ(designer.tabs()->currentIndex(), 2);
+    EXPECT_TRUE(preview->isVisible()) << "the tab is not blank";
+    designer.undoStack()->setClean();
+}
+
+TEST_F(ReportUiTest, ClosingTheDesignerWithChangesOffersAWayBack)
+{
+    const struct {
+        const char *name;
+        QList<int> answers;
+        bool closed, saved;
+    } cases[] = {
+        {"question closed without an answer", {}, false, false},
+        {"Vazgeç", {0}, false, false},
+        {"Hayır", {1}, true, false},
+        {"Evet", {2}, true, true},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(FReport.FileName);
+        FSink.messages.clear();
+        FSink.answers = c.answers;
+        ReportDesigner designer(FReport);
+        designer.show();
+        designer.findChild<QAction *>(QStringLiteral("actBand_ReportSummary"))->trigger();
+        QApplication::processEvents();
+        const QList<QAbstractButton *> kapat = kapatButtons(&designer);
+        ASSERT_EQ(kapat.size(), 1) << c.name;
+        QTest::mouseClick(kapat[0], Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(FSink.messages.size(), 1) << c.name;
+        EXPECT_EQ(FSink.messages[0].Remark, QStringLiteral("Rapor Tasarımcısı")) << c.name;
+        EXPECT_EQ(FSink.messages[0].Buttons, (QStringList{"Vazgeç", "Hayır", "Evet"})) << c.name;
+        EXPECT_EQ(designer.isVisible(), !c.closed) << c.name;
+        EXPECT_EQ(QFile::exists(FReport.FileName), c.saved) << c.name;
+        if (c.saved) {
+            QFile saved(FReport.FileName);
+            ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << c.name;
+            EXPECT_TRUE(reportFromXml(saved.readAll()).band(QStringLiteral("ReportSummary1"))) << c.name;
+        }
+        if (!c.closed) { // the work is still there to go on with
+            EXPECT_EQ(designer.workTemplate().Pages[0].Bands.size(), FReport.Template.Pages[0].Bands.size() + 1) << c.name;
+        }
+        designer.undoStack()->setClean();
+    }
+}

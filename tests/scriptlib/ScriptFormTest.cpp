@@ -39,6 +39,20 @@ QStringList describe(TScriptForm &form)
     return out;
 }
 
+// A script form with one number edit, "cxCalcEdit1", that an engine's script reaches.
+struct NumberEditForm {
+    TScriptForm form;
+    QLineEdit *edit = new QLineEdit(&form);
+    TScriptEngine engine;
+    NumberEditForm()
+    {
+        edit->setObjectName(QStringLiteral("cxCalcEdit1"));
+        ScriptUi::SetClassName(edit, QStringLiteral("TcxCalcEdit"));
+        form.Components << edit;
+        engine.AddObject(QStringLiteral("cxCalcEdit1"), ScriptUi::ValueOf(edit));
+    }
+};
+
 class ScriptForms : public ::testing::Test {
 protected:
     ScriptLibEnvironment env;
@@ -288,15 +302,9 @@ TEST_F(ScriptForms, NumberEditsReadWhatTheUserTypedWithEitherSeparator)
                  {"1.500,00", "1500", ""},
                  {"1.5", "1.5", ""}};
     for (const auto &c : cases) {
-        TScriptForm form;
-        auto *edit = new QLineEdit(&form);
-        edit->setObjectName(QStringLiteral("cxCalcEdit1"));
-        ScriptUi::SetClassName(edit, QStringLiteral("TcxCalcEdit"));
-        form.Components << edit;
-        QTest::keyClicks(edit, QString::fromUtf8(c.typed));
-        TScriptEngine engine;
-        engine.AddObject(QStringLiteral("cxCalcEdit1"), ScriptUi::ValueOf(edit));
-        const ScriptOutcome o = env.run(QStringLiteral("var R: String; begin R := FloatToStr(cxCalcEdit1.Value); end."), &engine);
+        NumberEditForm f;
+        QTest::keyClicks(f.edit, QString::fromUtf8(c.typed));
+        const ScriptOutcome o = env.run(QStringLiteral("var R: String; begin R := FloatToStr(cxCalcEdit1.Value); end."), &f.engine);
         EXPECT_EQ(o.Result, QString::fromUtf8(c.value)) << c.typed;
         EXPECT_EQ(o.Error, QString::fromUtf8(c.error)) << c.typed << ": refused by name, never read as 0";
     }
@@ -305,20 +313,14 @@ TEST_F(ScriptForms, NumberEditsReadWhatTheUserTypedWithEitherSeparator)
         const char *set, *shown, *read;
     } written[] = {{"1.125", "1,125", "1.125"}, {"-12.5", "-12,5", "-12.5"}, {"1500", "1500", "1500"}};
     for (const auto &w : written) {
-        TScriptForm form;
-        auto *edit = new QLineEdit(&form);
-        edit->setObjectName(QStringLiteral("cxCalcEdit1"));
-        ScriptUi::SetClassName(edit, QStringLiteral("TcxCalcEdit"));
-        form.Components << edit;
-        TScriptEngine engine;
-        engine.AddObject(QStringLiteral("cxCalcEdit1"), ScriptUi::ValueOf(edit));
+        NumberEditForm f;
         const ScriptOutcome o = env.run(
             QStringLiteral("var R: String; begin cxCalcEdit1.Value := %1; R := FloatToStr(cxCalcEdit1.Value); end.")
                 .arg(QLatin1String(w.set)),
-            &engine);
+            &f.engine);
         EXPECT_EQ(o.Error, QString()) << w.set;
         EXPECT_EQ(o.Result, QString::fromUtf8(w.read)) << w.set;
-        EXPECT_EQ(edit->text(), QString::fromUtf8(w.shown)) << w.set;
+        EXPECT_EQ(f.edit->text(), QString::fromUtf8(w.shown)) << w.set;
     }
 }
 
@@ -344,30 +346,20 @@ TEST_F(ScriptForms, NumbersAScriptWritesReadBackAsWritten)
     for (const FormatSettings &process : {FormatSettings{u'.', QChar()}, FormatSettings{u',', u'.'}}) {
         ScriptSeparators switched(process.DecimalSeparator, process.ThousandSeparator);
         for (const auto &w : writes) {
-            TScriptForm form;
-            auto *edit = new QLineEdit(&form);
-            edit->setObjectName(QStringLiteral("cxCalcEdit1"));
-            ScriptUi::SetClassName(edit, QStringLiteral("TcxCalcEdit"));
-            form.Components << edit;
-            TScriptEngine engine;
-            engine.AddObject(QStringLiteral("cxCalcEdit1"), ScriptUi::ValueOf(edit));
+            NumberEditForm f;
             const ScriptOutcome o = env.run(
                 QStringLiteral("var R: String; begin %1; R := IntToStr(Round(cxCalcEdit1.Value * 1000)); end.")
                     .arg(QLatin1String(w.write)),
-                &engine);
+                &f.engine);
             EXPECT_EQ(o.Error, QString()) << w.write << " with \"" << QString(process.DecimalSeparator).toStdString() << "\"";
             EXPECT_EQ(o.Result, QString::fromLatin1(w.thousandths)) << w.write;
         }
     }
 
     // A person types over what the script wrote: read as typed from then on.
-    TScriptForm form;
-    auto *edit = new QLineEdit(&form);
-    edit->setObjectName(QStringLiteral("cxCalcEdit1"));
-    ScriptUi::SetClassName(edit, QStringLiteral("TcxCalcEdit"));
-    form.Components << edit;
-    TScriptEngine engine;
-    engine.AddObject(QStringLiteral("cxCalcEdit1"), ScriptUi::ValueOf(edit));
+    NumberEditForm f;
+    QLineEdit *edit = f.edit;
+    TScriptEngine &engine = f.engine;
     const QString read = QStringLiteral("var R: String; begin R := IntToStr(Round(cxCalcEdit1.Value * 1000)); end.");
     EXPECT_EQ(env.run(QStringLiteral("var R: String; begin cxCalcEdit1.Text := '1.500'; end."), &engine).Error, QString());
     edit->selectAll();

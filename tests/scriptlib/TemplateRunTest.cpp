@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -109,6 +110,28 @@ TEST_F(TemplateRun, FailuresPutSeparatorsAndCursorBack)
         EXPECT_NE(f.result(), QDialog::Accepted) << c.name;
     }
     EXPECT_EQ(env.sink.errors, QStringList{QStringLiteral("bozuldu")});
+}
+
+TEST_F(TemplateRun, ATypedNameThatNamesNoTemplateIsSaidInTheProgramsWords)
+{
+    env.file(QStringLiteral("TEMPLATES/a.kvt"), kThreeLines);
+    TimportDataFrm f(env.main.get());
+    f.show();
+    QLineEdit *typed = f.tempName->lineEdit();
+    ASSERT_TRUE(typed);
+    typed->selectAll();
+    QTest::keyClicks(typed, QStringLiteral("yok.kvt"));
+    QTest::mouseClick(f.okButton, Qt::LeftButton);
+    ASSERT_EQ(env.sink.messages.size(), 1);
+    EXPECT_EQ(env.sink.messages[0].kind, TaskMessage::ErrorMessage);
+    EXPECT_EQ(env.sink.messages[0].Remark, QStringLiteral("Hatalı Template Dosyası"));
+    EXPECT_EQ(env.sink.messages[0].Content, QStringLiteral("Template Dosyası Bulunamadı: ")
+                                                + env.folder.file(QStringLiteral("TEMPLATES/yok.kvt"))
+                                                + QStringLiteral("\r\n\r\nKontrol Edip Tekrar Deneyin"));
+    EXPECT_EQ(logTexts(f), (QStringList{QStringLiteral("Başladı"), QStringLiteral("Bitti ")}));
+    EXPECT_TRUE(f.isVisible()) << "the dialog stays open";
+    EXPECT_EQ(FormatSettings::global().DecimalSeparator, u',');
+    EXPECT_FALSE(QApplication::overrideCursor());
 }
 
 // A template run writes numbers with "." and no grouping: what it writes into

@@ -51,6 +51,15 @@ public:
                  .arg(quoted(target()), quoted(FSettings.user), quoted(FSettings.password)),
              output);
     }
+    // Runs a script file on the database through isql-fb, as an operator runs
+    // a copy the program filed; isql commits at the end of its input. False,
+    // with isql's output, when a statement of it failed.
+    bool runFile(const QString &file, QString &output) const
+    {
+        return isql(QStringLiteral("SET NAMES UTF8;\nCONNECT %1 USER %2 PASSWORD %3;\nINPUT %4;\n")
+                        .arg(quoted(target()), quoted(FSettings.user), quoted(FSettings.password), quoted(file)),
+                    output);
+    }
     // The database as the connector's settings name it, and the server.
     QString path() const { return FPath; }
     const DbConnectionSettings &settings() const { return FSettings; }

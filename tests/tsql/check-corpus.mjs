@@ -50,6 +50,10 @@ const keepBranches = allowances.some((a) => a.keepBranches);
 // the C++ tests instead.
 const skipped = [
   { why: 'TRY/CATCH blocks of the error-trapping wrapper', test: (s) => /\bBEGIN\s+TRY\b/i.test(s) },
+  {
+    why: 'ALTER INDEX ... ON ... REBUILD, which enables a disabled index; the parser reads only ALTER INDEX ... RENAME',
+    test: (s) => /^\s*ALTER\s+INDEX\s+\w+\s+ON\s+\w+\s+REBUILD\s*$/i.test(s),
+  },
 ];
 
 // T-SQL also lets "Declare @T DateTime  Set @T = '…' Select …" stand on one

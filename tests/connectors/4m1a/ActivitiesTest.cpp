@@ -16,12 +16,7 @@ const QDateTime kVisit(QDate(2026, 12, 16), QTime(15, 4, 5));
 
 TZiyaretRec visit(const QString &note, int minute)
 {
-    TZiyaretRec r{};
-    r.PERSONEL = 5;
-    r.CARIID = 1;
-    r.TARIH = dt(QDateTime(kVisit.date(), QTime(15, minute, 5)));
-    StrToWideArray(note, r.ACIKLAMA);
-    return r;
+    return visitAt(QDateTime(kVisit.date(), QTime(15, minute, 5)), note);
 }
 
 qint64 int64At(const TStream &s, int index)
@@ -56,14 +51,7 @@ TEST_F(Activities, VisitNotesKeepTheirLinesAndMayBeEmpty)
 
 TEST_F(Activities, GpsPointsAndLogEntries)
 {
-    TGPSDataRec g{};
-    g.TARIH = dt(kVisit);
-    g.PLASIYER = 5;
-    g.CARIID = 1;
-    g.LONGITUDE = 29.0123456;
-    g.LATITUDE = 41.25;
-    StrToWideArray(u"Bağdat Cd. No:5 'A'", g.ADRES);
-    TStream gs = streamOf(g);
+    TStream gs = streamOf(gpsPoint(kVisit, QStringLiteral("Bağdat Cd. No:5 'A'")));
     dm->ReadGPSData(gs);
     const DbResult gps = select(QStringLiteral("SELECT * FROM TBLGPSDATA"));
     ASSERT_EQ(gps.rowCount(), 1);
@@ -71,16 +59,7 @@ TEST_F(Activities, GpsPointsAndLogEntries)
     EXPECT_EQ(gps.value(0, QStringLiteral("ADRES")).toString(), QStringLiteral("Bağdat Cd. No:5 'A'"));
     EXPECT_NEAR(gps.value(0, QStringLiteral("LONGITUDE")).toDouble(), 29.0123, 1e-9); // a four-decimal column
 
-    TLOGRec l{};
-    l.TARIH = dt(kVisit);
-    l.ISLEM = 2;
-    l.MODUL = 14;
-    l.PLASIYER = 5;
-    l.CARIID = 1;
-    l.ISLEMTUTARI = 12.5;
-    l.LONGITUDE = 29.5;
-    l.LATITUDE = 41.25;
-    TStream ls = streamOf(l);
+    TStream ls = streamOf(logEntry(kVisit));
     dm->ReadLOG(ls);
     const DbResult log = select(dm->LOGDataSQL());
     ASSERT_EQ(log.rowCount(), 1);
@@ -117,12 +96,7 @@ TEST_F(Activities, AVisitAndAGpsPointGoInWithWhatTheirColumnsCannotHoldAsQuestio
     // letters are.
     TStream v = streamOf(visit(QStringLiteral("Müşteri memnun 😀\r\nBayrak 🇹🇷 asıldı → 12 €"), 4));
     dm->ReadZiyaret(v);
-    TGPSDataRec g{};
-    g.TARIH = dt(kVisit);
-    g.PLASIYER = 5;
-    g.CARIID = 1;
-    StrToWideArray(u"Bağdat Cd. 📍 No:5 🇹🇷", g.ADRES);
-    TStream gs = streamOf(g);
+    TStream gs = streamOf(gpsPoint(kVisit, QStringLiteral("Bağdat Cd. 📍 No:5 🇹🇷")));
     dm->ReadGPSData(gs);
     // The ERP's own columns are UTF8 and keep every character.
     TYeniCariRec c{};

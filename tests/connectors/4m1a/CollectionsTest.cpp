@@ -9,86 +9,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 using namespace fourm1atest;
 using testkit::documents::stream;
 
 namespace {
-const QDate kDay(2026, 12, 16);
-
-TCariIslemBaslikRec collectionHeader(int lines, double total, int minute = 10)
-{
-    TCariIslemBaslikRec h{};
-    h.lineCount = lines;
-    StrToWideArray(u"Tahsilat notu", h.ACIKLAMA);
-    StrToWideArray(u"T-7", h.BELGENO);
-    h.TARIH = dt(QDateTime(kDay, QTime(0, 0)));
-    h.CARIID = 1;
-    h.PERSONELID = 5;
-    h.TUTAR = total;
-    StrToWideArray(u"handheld name", h.OZELKOD1);
-    StrToWideArray(u"OK2", h.OZELKOD2);
-    StrToWideArray(u"OK3", h.OZELKOD3);
-    StrToWideArray(u"OK4", h.OZELKOD4);
-    StrToWideArray(u"OK5", h.ISLEMOZELKOD);
-    h.KAYITTARIHI = dt(QDateTime(kDay, QTime(9, minute, 30)));
-    h.KASAID = 1;
-    return h;
-}
-
-TCariIslemSatirRec payment(int kind, double amount)
-{
-    TCariIslemSatirRec l{};
-    l.lineKind = kind;
-    l.TUTAR = amount;
-    return l;
-}
-
-TCekRec cheque(const char16_t *no, double amount)
-{
-    TCekRec c{};
-    StrToWideArray(u"Ziraat", c.BANKA);
-    StrToWideArray(u"Şişli", c.SUBE);
-    StrToWideArray(u"HS-1", c.HESAPNO);
-    StrToWideArray(no, c.BELGENO);
-    c.TUTARI = amount;
-    c.VADE = dt(QDateTime(QDate(2027, 2, 1), QTime(0, 0)));
-    return c;
-}
-
-TVisaTahsilatRec card(const char16_t *bank, double amount)
-{
-    TVisaTahsilatRec v{};
-    StrToWideArray(bank, v.BANKAKODU);
-    v.TUTARI = amount;
-    return v;
-}
-
-TGelenHavaleRec bankTransfer(int minute, double amount)
-{
-    TGelenHavaleRec t{};
-    t.CARIID = 1;
-    t.PERSONELID = 5;
-    t.BANKA = 1;
-    t.TARIH = dt(QDateTime(kDay, QTime(11, minute, 0)));
-    StrToWideArray(u"Fatura ödemesi", t.ACIKLAMA);
-    t.TUTAR = amount;
-    return t;
-}
-
-// From warehouse 1 to warehouse 2.
-TDepoHareketBaslikRec transferHeader()
-{
-    TDepoHareketBaslikRec h{};
-    h.TARIH = dt(QDateTime(kDay, QTime(0, 0)));
-    h.DEPOID = 1;
-    h.GIRDEPOID = 2;
-    h.PERSONELID = 5;
-    h.KAYITTARIHI = dt(QDateTime(kDay, QTime(16, 0, 0)));
-    return h;
-}
-
 class Collections : public Connected4m1A {
 protected:
     // Cash rows take their key inside their statement, after the keys drawn
@@ -98,28 +23,8 @@ protected:
         return select(
             QStringLiteral("SELECT * FROM CARIHAREKETLER WHERE IDCARIHAREKET > 4 ORDER BY IDISLEM, ALACAK"));
     }
-    qint64 rows(const char *table) { return count(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)); }
-    QStringList filesUnder(const QString &folder) const { return files().filter(u'/' + folder + u'/'); }
-    // The ERP refuses the rows `condition` names on `table`, with `message`.
-    void refuse(const char *table, const char *condition, const char *message)
-    {
-        db().execute(QStringLiteral("CREATE EXCEPTION KV_RED '%1'").arg(QLatin1String(message)));
-        db().execute(QStringLiteral("CREATE TRIGGER KV_RED_T FOR %1 BEFORE INSERT AS BEGIN IF (%2) THEN "
-                                    "EXCEPTION KV_RED; END")
-                         .arg(QLatin1String(table), QLatin1String(condition)));
-    }
 };
 
-TDepoHareketSatirRec transferLine(int stok, int unit, double quantity)
-{
-    TDepoHareketSatirRec l{};
-    l.STOKID = stok;
-    l.BIRIMID = unit;
-    l.MIKTAR = quantity;
-    l.KDV = 18;
-    StrToShortWideArray(u"ADET", l.BIRIM);
-    return l;
-}
 } // namespace
 
 TEST_F(Collections, CashAndTwoChequesMakeThreeAccountRowsAndTheirPortfolio)
@@ -368,16 +273,16 @@ TEST_F(Collections, ARefusedTransferIsFiledThenRaisedWithNothingOfItLeft)
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE DEPOTRANSFER = 1")), 0);
     EXPECT_EQ(rows("TBLKVONLINEDATA"), 0);
-    // The import's own failure copy, beside the engine's error file.
-    QStringList copies;
-    for (const QString &f : filesUnder(QStringLiteral("HATA")))
-        if (QString::fromUtf8(home.read(f)).startsWith(QStringLiteral("-- Tarih: 17.12.2026 14:05\r\n-- ")))
-            copies << f;
-    ASSERT_EQ(copies.size(), 1) << files().join(u' ');
-    EXPECT_TRUE(QFileInfo(copies.first()).fileName().startsWith(QLatin1String("5_"))) << copies.first();
+    // The import's own failure copy, beside the engine's error file: the
+    // whole transfer, the refused row after the comment lines.
+    const QStringList copies = filesUnder(QStringLiteral("HATA")).filter(QStringLiteral("/5_"));
+    ASSERT_EQ(copies, QStringList{"SQL/HATA/20261217/5_140509.SQL"}) << files().join(u' ');
     const QString copy = QString::fromUtf8(home.read(copies.first()));
+    EXPECT_EQ(outline(copy, QStringLiteral("17.12.2026 14:05")),
+              (QStringList{"STOKHAREKET", "STOKHAREKET", "STOKHAREKET", "STOKHAREKET", "-- Tarih", "STOKHAREKET",
+                           "STOKHAREKET"}))
+        << copy;
     EXPECT_TRUE(copy.contains(QLatin1String("Stok 2 depolar arasi tasinamaz"))) << copy;
-    EXPECT_TRUE(copy.contains(QLatin1String("INSERT INTO STOKHAREKET"))) << copy;
 }
 
 // Two loads of one salesman from two warehouses within one minute, both
@@ -422,16 +327,19 @@ TEST_F(Collections, BankTransferStatementsAreKeptUnderTheirOwnNames)
     EXPECT_TRUE(QString::fromUtf8(home.read(QStringLiteral("SQL/RUN/20261217/5_140509_CARIHAREKET.SQL")))
                     .startsWith(QLatin1String("INSERT INTO CARIHAREKETLER")));
 
-    // The account row refused: filed under its own name, not raised.
+    // The account row refused: both statements filed, each under its own
+    // name, and not raised.
     refuse("CARIHAREKETLER", "NEW.IDISLEM = 10", "Havale hesabi kapali");
     TStream refused = streamOf(bankTransfer(21, 600));
     ASSERT_NO_THROW(dm->ReadGelenHavale(refused));
     EXPECT_EQ(rows("BANKAHAREKETLERI"), 1);
+    EXPECT_EQ(filesUnder(QStringLiteral("HATA")).filter(QStringLiteral("/5_")),
+              (QStringList{"SQL/HATA/20261217/5_140509_BANKAHAREKET.SQL", "SQL/HATA/20261217/5_140509_CARIHAREKET.SQL"}));
     const QString filed = QString::fromUtf8(home.read(QStringLiteral("SQL/HATA/20261217/5_140509_CARIHAREKET.SQL")));
-    EXPECT_TRUE(filed.startsWith(QStringLiteral("-- Tarih: 17.12.2026 14:05\r\n-- "))) << files().join(u' ');
+    EXPECT_TRUE(filed.startsWith(QStringLiteral("-- Tarih: 17.12.2026 14:05\r\n-- "))) << filed;
     EXPECT_TRUE(filed.contains(QLatin1String("Havale hesabi kapali"))) << filed;
-    EXPECT_TRUE(filed.contains(QLatin1String("INSERT INTO CARIHAREKETLER"))) << filed;
-    EXPECT_TRUE(files().filter(QStringLiteral("HATA/20261217/5_140509_BANKAHAREKET")).isEmpty()) << files().join(u' ');
+    EXPECT_TRUE(QString::fromUtf8(home.read(QStringLiteral("SQL/HATA/20261217/5_140509_BANKAHAREKET.SQL")))
+                    .startsWith(QLatin1String("INSERT INTO BANKAHAREKETLERI")));
 }
 
 // A cheque's three statements are kept in the program folder under fixed
@@ -534,26 +442,33 @@ TEST_F(Collections, ALogRowThatCannotBeWrittenRaisesExceptForActivities)
     EXPECT_EQ(rows("TBLKVONLINEDATA"), 0);
 }
 
-// A statement the ERP refuses while its archive copy cannot be written
-// either: the user is told both, the server's reason and the file's.
+// A statement the ERP refuses while a copy cannot be written either, the
+// archive copy that runs or the failure copy for the operator: the user is
+// told both, the server's reason and the file's, and nothing of the document
+// stays, its log row included: it is not filed, so it must come again.
 TEST_F(Collections, ARefusedStatementWhoseCopyCannotBeWrittenReportsBothReasons)
 {
     refuse("CARIHAREKETLER", "NEW.IDISLEM = 10", "Havale hesabi kapali");
-    // Today's archive folder is one where no file can be made, even by the
-    // system's administrator.
-    ASSERT_TRUE(QDir().mkpath(home.file(QStringLiteral("SQL/RUN"))));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/proc"), home.file(QStringLiteral("SQL/RUN/20261217"))));
-    TStream s = streamOf(bankTransfer(20, 500));
-    QString message;
-    try {
-        dm->ReadGelenHavale(s);
-        ADD_FAILURE() << "returned as if booked";
-    } catch (const KvError &e) {
-        message = e.message();
+    for (const char *folder : {"SQL/RUN", "SQL/HATA"}) {
+        SCOPED_TRACE(folder);
+        // Today's folder is one where no file can be made, even by the
+        // system's administrator.
+        const QString today = home.file(QLatin1String(folder) + QStringLiteral("/20261217"));
+        ASSERT_TRUE(QDir().mkpath(home.file(QLatin1String(folder))));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/proc"), today));
+        TStream s = streamOf(bankTransfer(20, 500));
+        QString message;
+        try {
+            dm->ReadGelenHavale(s);
+            ADD_FAILURE() << "returned as if booked";
+        } catch (const KvError &e) {
+            message = e.message();
+        }
+        EXPECT_TRUE(message.contains(QLatin1String("Havale hesabi kapali"))) << message;
+        EXPECT_TRUE(message.contains(QStringLiteral("Dosya yazılamadı"))) << message;
+        EXPECT_FALSE(db().inTransaction());
+        EXPECT_EQ(rows("BANKAHAREKETLERI"), 0);
+        EXPECT_EQ(rows("TBLKVONLINEDATA"), 0);
+        ASSERT_TRUE(QFile::remove(today));
     }
-    EXPECT_TRUE(message.contains(QLatin1String("Havale hesabi kapali"))) << message;
-    EXPECT_TRUE(message.contains(QStringLiteral("Dosya yazılamadı"))) << message;
-    EXPECT_FALSE(db().inTransaction());
-    EXPECT_EQ(rows("BANKAHAREKETLERI"), 0);
-    EXPECT_EQ(rows("TBLKVONLINEDATA"), 0);
 }

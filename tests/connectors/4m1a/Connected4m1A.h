@@ -3,9 +3,12 @@
 // settings file to a fresh fixture database whose extra tables the "-U" path
 // created.
 #include "ConnectorTestKit.h"
+#include "Documents4m1A.h"
 #include "FixtureDatabase.h"
 #include "StreamTestSupport.h"
 #include "kv4m1ADM.h"
+
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -16,6 +19,34 @@ using testkit::kNow;
 using streamtest::dt;
 using streamtest::streamOf;
 
+// The statements of a copy as the tables they write, in order ("UPDATE T"
+// for an update), with "-- Tarih" where the two comment lines stand; the
+// message lines after "-- Tarih: " are checked to be comments.
+inline QStringList outline(const QString &copy, const QString &tarih)
+{
+    static const QRegularExpression head(QStringLiteral("^(INSERT INTO|UPDATE) ([A-Z0-9_$]+)"));
+    QStringList out;
+    bool inComment = false;
+    for (const QString &line : copy.split(QStringLiteral("\r\n"))) {
+        if (line == QStringLiteral("-- Tarih: ") + tarih) {
+            out << QStringLiteral("-- Tarih");
+            inComment = true;
+        } else if (line.startsWith(QLatin1String("-- "))) {
+            if (!inComment)
+                out << QStringLiteral("a comment line out of place: ") + line;
+        } else if (const QRegularExpressionMatch m = head.match(line); m.hasMatch()) {
+            out << (m.captured(1) == QLatin1String("UPDATE") ? QStringLiteral("UPDATE ") : QString()) + m.captured(2);
+            inComment = false;
+        }
+    }
+    return out;
+}
+
+// How many statements of a copy are ended by ";".
+inline qsizetype endedStatements(const QString &copy)
+{
+    return copy.split(QStringLiteral("\r\n")).filter(QRegularExpression(QStringLiteral(";$"))).size();
+}
 class Connected4m1A : public ::testing::Test {
 protected:
     void SetUp() override
@@ -59,12 +90,34 @@ protected:
         work();
         return count(current) - before - 1;
     }
+    qint64 rows(const char *table) { return count(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)); }
     QStringList files() const { return testkit::programFiles(home); }
+    QStringList filesUnder(const QString &folder) const { return files().filter(u'/' + folder + u'/'); }
+    // The ERP refuses the rows `condition` names on `table`, with `message`,
+    // until allow() (a trigger raising an exception of its own, as an ERP's
+    // own checks do).
+    void refuse(const char *table, const char *condition, const char *message)
+    {
+        const QString n = QString::number(++FRefusals);
+        db().execute(QStringLiteral("CREATE EXCEPTION KV_RED%1 '%2'").arg(n, QLatin1String(message)));
+        db().execute(QStringLiteral("CREATE TRIGGER KV_RED%1_T FOR %2 BEFORE INSERT AS BEGIN IF (%3) THEN "
+                                    "EXCEPTION KV_RED%1; END")
+                         .arg(n, QLatin1String(table), QLatin1String(condition)));
+    }
+    // What refuse() refused is taken again.
+    void allow()
+    {
+        for (; FAllowed < FRefusals; ++FAllowed)
+            db().execute(QStringLiteral("ALTER TRIGGER KV_RED%1_T INACTIVE").arg(FAllowed + 1));
+    }
 
     TempProgramFolder home;
     testkit::FixtureDatabase fixture{"4m1a"};
     std::unique_ptr<Tkv4m1ADM> dm;
     QStringList logLines;
+
+private:
+    int FRefusals = 0, FAllowed = 0;
 };
 
 } // namespace fourm1atest

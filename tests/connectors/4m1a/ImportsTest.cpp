@@ -11,62 +11,13 @@ using namespace fourm1atest;
 namespace {
 const QDateTime kDoc(QDate(2026, 12, 16), QTime(15, 4, 5));
 
-// Documents a minute apart: the duplicate log takes copies within one minute
-// for the same document.
-TFaturaBaslikRec invoiceHeader(int minute = 4)
-{
-    TFaturaBaslikRec h{};
-    h.CARIID = 1;
-    h.TUTARI = 171;
-    StrToWideArray(u"F-100", h.BELGENO);
-    StrToWideArray(u"Test 'satış'", h.ACIKLAMA);
-    h.TARIH = dt(QDateTime(kDoc.date(), QTime(0, 0)));
-    h.ALTISKONTO1Y = 10;
-    h.ALTISKONTO1 = 17.1;
-    StrToWideArray(u"OK1", h.OZELKOD1);
-    StrToWideArray(u"OK2", h.OZELKOD2);
-    StrToWideArray(u"OK5", h.OZELKOD5);
-    h.DEPOID = 2;
-    h.PERSONELID = 5;
-    h.KDV = 27.7;
-    h.KAYITTARIHI = dt(QDateTime(kDoc.date(), QTime(15, minute, 5)));
-    return h;
-}
-
-TFaturaSatirRec invoiceLine(const char16_t *unit = u"ADET")
-{
-    TFaturaSatirRec l{};
-    l.STOKID = 1;
-    l.BIRIMID = 1;
-    l.MIKTARI = 2;
-    l.KDV = 18;
-    l.ISKONTO1 = 10;
-    l.ISKONTO2 = 5;
-    l.FIYATI = 100;
-    l.SIRANO = 1;
-    StrToShortWideArray(unit, l.BIRIM);
-    return l;
-}
-
-TStream invoice(const TFaturaBaslikRec &h, const std::vector<TFaturaSatirRec> &lines)
-{
-    TStream s;
-    s.WriteRecord(h);
-    for (const TFaturaSatirRec &l : lines)
-        s.WriteRecord(l);
-    s.SetPosition(0);
-    return s;
-}
-
 class Imports : public Connected4m1A {
 protected:
-    qint64 rows(const char *table) { return count(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)); }
     // The account rows an import added (the fixture holds rows 1 to 4).
     DbResult newAccountRows()
     {
         return select(QStringLiteral("SELECT * FROM CARIHAREKETLER WHERE IDCARIHAREKET > 4 ORDER BY IDCARIHAREKET"));
     }
-    QStringList filesUnder(const QString &folder) const { return files().filter(u'/' + folder + u'/'); }
 };
 } // namespace
 
@@ -155,26 +106,29 @@ TEST_F(Imports, ADocumentSentTwiceIsImportedOnce)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 12 AND PERSONEL = 5")), 2);
 }
 
-TEST_F(Imports, AFailingStatementLeavesNothingOfItsDocument)
+// A value the column cannot hold is refused by the server as a trigger's
+// exception is: the document is undone, its log row stays.
+TEST_F(Imports, AStatementTheServerRefusesUndoesItsDocumentWhoseLogRowStays)
 {
     // The unit name does not fit the ERP's column: the last statement fails.
     TStream bad = invoice(invoiceHeader(), {invoiceLine(), invoiceLine(u"ÇOK UZUN BİR BİRİM ADI 12345")});
-    dm->ReadFatura(ftSatis, bad);
+    ASSERT_NO_THROW(dm->ReadFatura(ftSatis, bad));
     EXPECT_EQ(rows("ALISSATIS"), 0);
     EXPECT_EQ(rows("STOKHAREKET"), 3);
     EXPECT_EQ(newAccountRows().rowCount(), 0);
-    EXPECT_EQ(rows("TBLKVONLINEDATA"), 0);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 1);
     const QStringList failed = filesUnder(QStringLiteral("HATA")).filter(QStringLiteral("5_"));
-    ASSERT_EQ(failed.size(), 1) << files().join(u' ');
+    ASSERT_EQ(failed, QStringList{"SQL/HATA/20261217/5_140509.SQL"}) << files().join(u' ');
     const QString text = QString::fromUtf8(home.read(failed.first()));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("-- Tarih: 17.12.2026 14:05\r\n-- "))) << text;
-    EXPECT_TRUE(text.contains(QStringLiteral("INSERT INTO STOKHAREKET"))) << text;
+    EXPECT_EQ(outline(text, QStringLiteral("17.12.2026 14:05")),
+              (QStringList{"ALISSATIS", "CARIHAREKETLER", "STOKHAREKET", "-- Tarih", "STOKHAREKET"}))
+        << text;
+    EXPECT_TRUE(text.contains(QLatin1String("string right truncation"))) << text;
 
-    // Sent again in order, the document goes in whole.
+    // Sent again, mended or not, it is set aside: the copy is the operator's.
     TStream good = invoice(invoiceHeader(), {invoiceLine(), invoiceLine()});
     dm->ReadFatura(ftSatis, good);
-    EXPECT_EQ(rows("ALISSATIS"), 1);
-    EXPECT_EQ(rows("STOKHAREKET"), 5);
+    EXPECT_EQ(rows("ALISSATIS"), 0);
     EXPECT_EQ(rows("TBLKVONLINEDATA"), 1);
 }
 
@@ -199,9 +153,10 @@ TEST_F(Imports, ADocumentIsOneTransactionFromItsFirstLookUpToItsCommit)
         {"sales return, no prices", ftSatisIade, 12, u"ADET", 3, 3},
         {"order, only logged", ftAlinanSiparis, 13, u"ADET", 3, 4},
         {"the sales invoice again: the duplicate test alone", ftSatis, 10, u"ADET", 3, 4},
-        {"a statement fails after every look-up: rolled back whole", ftSatis, 14, u"ÇOK UZUN BİR BİRİM ADI 12345", 3,
-         4},
-        {"sent again in order", ftSatis, 14, u"ADET", 4, 5},
+        {"a statement fails after every look-up: undone, its log row kept", ftSatis, 14,
+         u"ÇOK UZUN BİR BİRİM ADI 12345", 3, 5},
+        {"sent again: set aside", ftSatis, 14, u"ADET", 3, 5},
+        {"another one", ftSatis, 15, u"ADET", 4, 6},
     };
     for (const Case &c : cases) {
         TStream s = invoice(invoiceHeader(c.minute), {invoiceLine(), invoiceLine(c.secondUnit)});
@@ -219,7 +174,7 @@ TEST_F(Imports, ADocumentIsOneTransactionFromItsFirstLookUpToItsCommit)
     TStream next = invoice(invoiceHeader(20), {invoiceLine()});
     EXPECT_EQ(transactionsDuring([&] { dm->ReadFatura(ftSatis, next); }), 1);
     EXPECT_EQ(rows("ALISSATIS"), 5);
-    EXPECT_EQ(rows("TBLKVONLINEDATA"), 6);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 7);
 }
 
 TEST_F(Imports, EveryLineGetsThePriceOfItsUnitHoweverManyUnitsTheDocumentNames)

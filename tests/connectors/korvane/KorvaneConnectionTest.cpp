@@ -111,6 +111,27 @@ TEST(KorvaneConnection, DirectModeSkipsTheLookupAndThePort)
     EXPECT_TRUE(empty.opened.isEmpty());
 }
 
+TEST(KorvaneConnection, APortThatIsNoNumberIsRefusedWhereThePortIsUsed)
+{
+    QByteArray settings = kCentral;
+    settings.replace("PORT=1435", "PORT=14x5");
+    Central central(settings, QStringLiteral("KRV2026"), QString());
+    try {
+        central.k.dm->ConnectToDB();
+        FAIL() << "connected on the default port";
+    } catch (const KvConfigError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("DATABASE/PORT ayarı bir sayı değil: '14x5'")))
+            << e.message().toStdString();
+    }
+    EXPECT_TRUE(central.opened.isEmpty()) << "nothing is connected to";
+
+    // Direct mode connects without the port.
+    Central direct("[GENEL]\r\nCONNECTDIRECT=1\r\nDIRECTCONNECTDATABASE=D\r\n" + settings, QString(), QString());
+    direct.k.dm->ConnectToDB();
+    EXPECT_EQ(direct.opened, QStringList{"D"});
+    EXPECT_EQ(direct.ports, QList<int>{-1});
+}
+
 TEST(KorvaneConnection, SettingsOfTheConnector)
 {
     // The database of direct mode is read only in direct mode.

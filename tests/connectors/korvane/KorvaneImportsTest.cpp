@@ -103,6 +103,29 @@ TEST_F(KorvaneImports, SalesWaybillIsTheExactScriptBetweenItsReservation)
     EXPECT_EQ(k.dm->FCurrentCariID, 501);
 }
 
+// A handheld text reaches the ERP's columns with every character its field
+// holds: U+FEFF at the start of a text is a character, not a byte-order mark.
+TEST_F(KorvaneImports, TextsBeginningWithUFEFFReachTheErpWhole)
+{
+    Korvane &k = make("[GENEL]\r\nCONNECTDIRECT=1\r\nDIRECTCONNECTDATABASE=KRV2026\r\nPRIMTIPI=2\r\n" + kDatabase);
+    answerKartNo(*k.db, 72, "TBLSATIRSBASLIK", 12, 10);
+    k.db->answer(kFiyatGrubu, {"G"}, {{7}});
+    TFaturaBaslikRec h = faturaBaslik();
+    StrToWideArray(u"\uFEFFFT-0042", h.BELGENO);
+    StrToWideArray(u"\uFEFFO'Brien teslim", h.ACIKLAMA);
+    StrToShortWideArray(u"\uFEFFAras", h.NAKLIYECI);
+    MemoryStream S = fatura({faturaSatir(30, 31, 2, 120)}, h);
+    k.dm->ReadFatura(ftSatisIrsaliye, S);
+
+    const QString script = scriptOf(k);
+    EXPECT_TRUE(script.contains(QStringLiteral("Set @BelgeNo = N'\uFEFFFT-0042'\r\n"))) << script.toStdString();
+    const QString values = lineAfter(script, QStringLiteral("INSERT INTO TBLSATIRSBASLIK(")).value(1);
+    EXPECT_TRUE(values.startsWith(QStringLiteral("VALUES(501, 118.5000, @BelgeNo, N'\uFEFFO''Brien teslim', ")))
+        << values.toStdString();
+    EXPECT_TRUE(values.contains(QStringLiteral(", N'\uFEFFAras', N'Ali', "))) << values.toStdString();
+    EXPECT_EQ(k.dm->FCurrentFaturaBelgeNo, QStringLiteral("\uFEFFFT-0042"));
+}
+
 // Which own columns and which follow-up statements each kind has.
 TEST_F(KorvaneImports, EachKindWritesItsOwnColumnsAndStatements)
 {
