@@ -37,12 +37,36 @@
 namespace {
 // The main window's place, in the user's own registry file: "x,y,w,h".
 const QString kPlacementSection = QStringLiteral("Placement");
+
+// What the main windows set for the whole program (the message settings, the
+// dialog sink as the default, the panels' system look) as the first of them
+// found it, put back when the last one goes: nothing after the windows shows
+// their web address, writes to their log or opens a dialog by default.
+struct ProgramWide {
+    int windows = 0;
+    MessageSettings messages;
+    MessageSink *defaultSink = nullptr;
+    bool systemStyle = false;
+};
+
+ProgramWide &programWide()
+{
+    static ProgramWide p;
+    return p;
+}
 } // namespace
 
 TBaseMainForm::TBaseMainForm(QWidget *parent) : QMainWindow(parent)
 {
+    ProgramWide &program = programWide();
+    if (program.windows == 0) {
+        program.messages = MessageSink::settings();
+        program.systemStyle = kvComp::UseSystemStyle;
+    }
     // A program with a window shows its messages as dialogs.
-    DialogMessageSink::makeDefault();
+    MessageSink *const defaultSink = DialogMessageSink::makeDefault();
+    if (program.windows++ == 0)
+        program.defaultSink = defaultSink;
     ribbon = new TRibbon(this);
     setMenuWidget(ribbon);
     formPanel = new QWidget(this);
@@ -72,6 +96,12 @@ TBaseMainForm::TBaseMainForm(QWidget *parent) : QMainWindow(parent)
 TBaseMainForm::~TBaseMainForm()
 {
     FormDestroy();
+    ProgramWide &program = programWide();
+    if (--program.windows == 0) {
+        MessageSink::settings() = program.messages;
+        MessageSink::setDefault(program.defaultSink);
+        kvComp::UseSystemStyle = program.systemStyle;
+    }
 }
 
 TAppOptions &TBaseMainForm::Options()

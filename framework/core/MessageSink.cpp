@@ -50,9 +50,9 @@ MessageSink *MessageSink::install(MessageSink *sink)
     return std::exchange(installed(), sink);
 }
 
-void MessageSink::setDefault(MessageSink *sink)
+MessageSink *MessageSink::setDefault(MessageSink *sink)
 {
-    programDefault() = sink;
+    return std::exchange(programDefault(), sink);
 }
 
 TaskMessage MessageSink::prepare(TaskMessage::Kind kind, const QString &inst, const QString &remark,

@@ -95,7 +95,8 @@ public:
     // the default. Answers the sink installed until now, for putting it back.
     static MessageSink *install(MessageSink *sink);
     // The default of a program with windows (the dialog sink); nullptr: none.
-    static void setDefault(MessageSink *sink);
+    // Answers the default until now, for putting it back.
+    static MessageSink *setDefault(MessageSink *sink);
 
 private:
     TaskMessage prepare(TaskMessage::Kind kind, const QString &inst, const QString &remark, const QString &content,

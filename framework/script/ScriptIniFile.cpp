@@ -7,12 +7,6 @@
 #include <QDir>
 
 namespace {
-std::shared_ptr<TScriptClass> &classSlot()
-{
-    static std::shared_ptr<TScriptClass> cls;
-    return cls;
-}
-
 TIniFile &ini(TScriptObject *o) { return scriptInstance<TScriptIniFile>(o)->Ini; }
 QString s(const TScriptValueList &p, int i) { return p.at(i).toString(); }
 } // namespace
@@ -20,18 +14,20 @@ QString s(const TScriptValueList &p, int i) { return p.at(i).toString(); }
 void scriptInstallIniFile(TScriptEngine &e)
 {
     auto cls = e.AddClass(QStringLiteral("TIniFile"), QStringLiteral("TObject"));
-    if (!classSlot())
-        classSlot() = cls;
     using P = TScriptValueList;
     using O = TScriptObject;
     using C = TScriptClass;
     using N = QString;
-    cls->addConstructor(QStringLiteral("constructor Create(FileName: String)"), [](O *, C *, const N &, P &p) {
+    // A file object is of the class of the engine that made it, which a host
+    // may give members of its own; held weakly, or the class would keep
+    // itself alive through its own constructor.
+    const std::weak_ptr<TScriptClass> own = cls;
+    cls->addConstructor(QStringLiteral("constructor Create(FileName: String)"), [own](O *, C *, const N &, P &p) {
         QString name = QDir::fromNativeSeparators(s(p, 0));
         // a bare name means the program folder here, found without regard to case
         if (QDir::isRelativePath(name))
             name = FileResolver::inProgramFolder(name);
-        return TScriptObjects::addValue(std::make_shared<TScriptIniFile>(name), classSlot());
+        return TScriptObjects::addValue(std::make_shared<TScriptIniFile>(name), own.lock());
     });
     cls->addMethod(QStringLiteral("function ReadString(Section, Ident, Default: String): String"),
                    [](O *o, C *, const N &, P &p) { return TScriptValue(ini(o).ReadString(s(p, 0), s(p, 1), s(p, 2))); });

@@ -11,12 +11,6 @@
 #include <numeric>
 
 namespace {
-std::shared_ptr<TScriptClass> &classSlot()
-{
-    static std::shared_ptr<TScriptClass> cls;
-    return cls;
-}
-
 [[noreturn]] void listError(const QString &msg)
 {
     throw EScriptError(msg, QStringLiteral("EStringListError"));
@@ -291,20 +285,22 @@ void TScriptStringList::Sort()
 
 std::shared_ptr<TScriptClass> TScriptStringList::scriptClass()
 {
-    return classSlot();
+    return TScriptEngine::GlobalUnit()->FindClass(QStringLiteral("TStringList"));
 }
 
 void scriptInstallStringList(TScriptEngine &e)
 {
     auto cls = e.AddClass(QStringLiteral("TStringList"), QStringLiteral("TObject"));
-    if (!classSlot())
-        classSlot() = cls;
     using P = TScriptValueList;
     using O = TScriptObject;
     using C = TScriptClass;
     using N = QString;
-    cls->addConstructor(QStringLiteral("constructor Create"), [](O *, C *, const N &, P &) {
-        return TScriptObjects::addValue(std::make_shared<TScriptStringList>(), classSlot());
+    // A list is of the class of the engine that made it, which a host may
+    // give members of its own; held weakly, or the class would keep itself
+    // alive through its own constructor.
+    const std::weak_ptr<TScriptClass> own = cls;
+    cls->addConstructor(QStringLiteral("constructor Create"), [own](O *, C *, const N &, P &) {
+        return TScriptObjects::addValue(std::make_shared<TScriptStringList>(), own.lock());
     });
     cls->addMethod(QStringLiteral("function Add(S: String): Integer"), [](O *o, C *, const N &, P &p) {
         return TScriptValue(qint64(self(o)->Add(p.at(0).toString())));

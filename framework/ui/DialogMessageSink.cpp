@@ -29,8 +29,8 @@ int DialogMessageSink::Show(const TaskMessage &message)
 }
 
 
-void DialogMessageSink::makeDefault()
+MessageSink *DialogMessageSink::makeDefault()
 {
     static DialogMessageSink dialog;
-    MessageSink::setDefault(&dialog);
+    return MessageSink::setDefault(&dialog);
 }

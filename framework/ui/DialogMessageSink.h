@@ -6,6 +6,7 @@
 class DialogMessageSink : public MessageSink {
 public:
     int Show(const TaskMessage &message) override;
-    // Makes the dialog sink the program's default (MessageSink::current()).
-    static void makeDefault();
+    // Makes the dialog sink the program's default (MessageSink::current());
+    // answers the default until now.
+    static MessageSink *makeDefault();
 };

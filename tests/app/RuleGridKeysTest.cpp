@@ -8,6 +8,7 @@
 #include "FeatureFormsSupport.h"
 #include "GridTyping.h"
 #include "KeptComponentTexts.h"
+#include "TestScope.h"
 #include "TestSupport.h"
 #include "helperGrids.h"
 #include "cxStrs.h"
@@ -70,7 +71,7 @@ public:
     int Show(const TaskMessage &message) override
     {
         ++shown;
-        QTimer::singleShot(0, qApp, [this] {
+        QTimer::singleShot(0, TestScope::object(), [this] {
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 if (w->objectName() != QLatin1String("KVTaskDialogForm") || !w->isVisible())
                     continue;

@@ -40,6 +40,18 @@ TEST(RunCommand, ThePasswordGoesIntoTheSettingsFileProtected)
         << "the other lines stay as they were";
 }
 
+namespace {
+// Sends `stop` to the run, or to its process group as Ctrl+C does. A run that
+// has already ended has no process id: signalling "-0" would reach the test's
+// own process group, the test runner with it.
+void signalRun(QProcess &run, int stop, bool wholeGroup)
+{
+    const auto pid = static_cast<pid_t>(run.processId());
+    ASSERT_GT(pid, 0) << "the run has ended before it was stopped";
+    ::kill(wholeGroup ? -pid : pid, stop);
+}
+} // namespace
+
 TEST(RunCommand, CtrlCEndsTheProgramCleanlyOnItsVirtualScreen)
 {
     TempProgramFolder home;
@@ -58,7 +70,7 @@ TEST(RunCommand, CtrlCEndsTheProgramCleanlyOnItsVirtualScreen)
     QByteArray err = readErrorsUntil(p, "bağlanılamadı");
     ASSERT_EQ(p.state(), QProcess::Running) << err.constData();
     p.waitForFinished(300); // the window is up
-    ::kill(-static_cast<pid_t>(p.processId()), SIGINT);
+    signalRun(p, SIGINT, true);
     ASSERT_TRUE(p.waitForFinished(15000)) << "Ctrl+C must end the run";
     err += p.readAllStandardError();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
@@ -210,10 +222,8 @@ TEST(RunCommand, OwnsTheDemoServerAndSaysWhereTheProgramRuns)
         EXPECT_EQ(::kill(static_cast<pid_t>(server), 0), 0) << "the demo server runs";
         EXPECT_FALSE(run.said.contains("Hata")) << run.said.constData();
 
-        if (stop == SIGTERM)
-            ::kill(static_cast<pid_t>(run.p.processId()), SIGTERM); // the script alone
-        else
-            ::kill(-static_cast<pid_t>(run.p.processId()), SIGINT); // Ctrl+C: the terminal's process group
+        // SIGTERM to the script alone; SIGINT as Ctrl+C, to the terminal's process group.
+        signalRun(run.p, stop, stop == SIGINT);
         ASSERT_TRUE(run.p.waitForFinished(60000)) << "signal " << stop << ": " << run.said.constData();
         run.said += run.p.readAll();
         EXPECT_EQ(run.p.exitStatus(), QProcess::NormalExit);

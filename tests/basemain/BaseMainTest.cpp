@@ -393,6 +393,39 @@ TEST(BaseMainForm, DataModuleIsOwnedAndFreed)
     EXPECT_EQ(MessageSink::settings().LargeImages, nullptr) << "no pointer into a destroyed window";
 }
 
+// What the windows set for the whole program at their creation goes with the
+// last of them: a message after it carries no web address of theirs, goes to
+// no log of theirs and shows no dialog by default, and the panels are drawn
+// as before. A window still open keeps them.
+TEST(BaseMainForm, TheProgramWideSettingsGoWithTheLastWindow)
+{
+    TempProgramFolder home;
+    home.write(QStringLiteral("KORVANE.DAT"), "[GENEL]\nWEBADRES=https://ornek.com.tr\n");
+    ScopedValue panels(kvComp::UseSystemStyle, false);
+    const MessageSettings before = MessageSink::settings();
+    MessageSink *const sinkBefore = &MessageSink::current();
+    {
+        RecordingMessages messages;
+        auto first = std::make_unique<TestMainForm>();
+        {
+            TestMainForm second;
+            first.reset();
+            EXPECT_EQ(MessageSink::settings().WebAddress, QStringLiteral("https://ornek.com.tr"));
+            EXPECT_EQ(MessageSink::settings().LogPath, second.LogFileName());
+            EXPECT_EQ(MessageSink::settings().LargeImages, &second.tbLarge);
+            EXPECT_TRUE(kvComp::UseSystemStyle);
+        }
+    }
+    const MessageSettings &after = MessageSink::settings();
+    EXPECT_EQ(after.WebAddress, before.WebAddress);
+    EXPECT_EQ(after.LogPath, before.LogPath);
+    EXPECT_EQ(after.LargeImages, nullptr);
+    EXPECT_EQ(after.SmallImages, nullptr);
+    EXPECT_EQ(after.Language, nullptr);
+    EXPECT_EQ(&MessageSink::current(), sinkBefore) << "the default sink of before";
+    EXPECT_FALSE(kvComp::UseSystemStyle);
+}
+
 TEST(FileFilters, TheSystemsFiltersAndTheirQtForm)
 {
     EXPECT_EQ(FileFilters::SaveFilter(QStringLiteral("xls"), QStringLiteral("Excel")),

@@ -2,6 +2,7 @@
 // TStringList and TIniFile.
 #include "ScriptTestSupport.h"
 #include "ScriptFormat.h"
+#include "ScriptRtl.h"
 #include "TestSupport.h"
 
 namespace {
@@ -405,6 +406,41 @@ TEST(ScriptRtl, StringListFiles)
     const ScriptOutcome missing = runScript(QStringLiteral(
         "var L: TStringList; begin L := TStringList.Create; L.LoadFromFile('%1'); end.").arg(dir.file(QStringLiteral("none.txt"))));
     EXPECT_TRUE(missing.Error.startsWith(QStringLiteral("Cannot open file")));
+}
+
+// A host may give its own engine's list and file classes members of their
+// own (the fuzzing host refuses files): what a script makes in that engine
+// has them, and what scripts make in the program's engines keeps the
+// program's, whichever engine installed the classes first in the process.
+TEST(ScriptRtl, AnObjectIsOfTheClassOfTheEngineThatMadeIt)
+{
+    TempProgramFolder dir;
+    struct Case {
+        const char *className, *refused, *script;
+    };
+    const Case cases[] = {
+        {"TStringList", "procedure SaveToFile(FileName: String)",
+         "var L: TStringList; begin L := TStringList.Create; L.Add('Çay'); L.SaveToFile('%1'); L.Free; end."},
+        {"TIniFile", "procedure WriteString(Section, Ident, Value: String)",
+         "var F: TIniFile; begin F := TIniFile.Create('%1'); F.WriteString('GENEL', 'DIL', 'tr'); F.Free; end."},
+    };
+    for (const Case &c : cases) {
+        TScriptEngine host(nullptr);
+        scriptInstallRtlObjects(host);
+        scriptInstallStringList(host);
+        scriptInstallIniFile(host);
+        host.FindClass(QString::fromLatin1(c.className))
+            ->addMethod(QString::fromLatin1(c.refused),
+                        [](TScriptObject *, TScriptClass *, const QString &name, TScriptValueList &) -> TScriptValue {
+                            throw EScriptError(name + QStringLiteral(": not here"), QStringLiteral("EInOutError"));
+                        });
+        const QString file = dir.file(QString::fromLatin1(c.className) + QStringLiteral(".txt"));
+        const QString script = QString::fromUtf8(c.script).arg(file);
+        EXPECT_TRUE(runScript(script, &host).Error.endsWith(QStringLiteral(": not here"))) << c.className;
+        EXPECT_FALSE(QFile::exists(file)) << c.className;
+        EXPECT_EQ(runScript(script).Error, QString()) << c.className << " of the program's engine";
+        EXPECT_TRUE(QFile::exists(file)) << c.className;
+    }
 }
 
 TEST(ScriptRtl, IniFileOverTheSettingsReader)

@@ -1,7 +1,9 @@
 #pragma once
 // Drives a modal dialog from a timer, so that no test blocks on it: the action
 // runs once the dialog is shown, and a second timer closes whatever is still
-// open so a failing action cannot hang the suite.
+// open so a failing action cannot hang the suite. Both end with the test.
+#include "TestScope.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
@@ -20,11 +22,11 @@ inline QDialog *openTaskDialog()
 // Schedules `action` on the task dialog that the next call opens.
 inline void whenDialogShows(std::function<void(QDialog *)> action)
 {
-    QTimer::singleShot(0, qApp, [action] {
+    QTimer::singleShot(0, TestScope::object(), [action] {
         if (QDialog *d = openTaskDialog())
             action(d);
     });
-    QTimer::singleShot(3000, qApp, [] {
+    QTimer::singleShot(3000, TestScope::object(), [] {
         if (QDialog *d = openTaskDialog())
             d->reject();
     });

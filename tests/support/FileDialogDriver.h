@@ -3,8 +3,10 @@
 // from a timer once a window of the kind asked for is the active modal one,
 // so the test goes on while the dialog's own event loop runs. An action that
 // never finds its window gives up after a while (the caller's checks then
-// fail); an action leaves no dialog of its open.
+// fail), at the latest when its test ends; an action leaves no dialog of its
+// open.
 #include "FileDialogs.h"
+#include "TestScope.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -25,7 +27,7 @@
 template <class Window>
 void whenModal(std::function<void(Window *)> action, int timeoutMs = 5000)
 {
-    auto *timer = new QTimer(qApp);
+    auto *timer = new QTimer(TestScope::object());
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, action, timeoutMs] {

@@ -3,7 +3,9 @@
 // translation installed, the locale set), is tested in a process of its own:
 // the test starts this test binary again for itself alone, with the
 // environment changed as asked, and does its work there (inside() is true).
-// No other test sees what it installed, and it sees nothing of theirs.
+// No other test sees what it installed, and it sees nothing of theirs. Such a
+// test uses no Firebird server: the test process that started it may hold
+// that server's lock (DbTestSupport.h) until it ends.
 #include <QCoreApplication>
 #include <QProcess>
 

@@ -33,6 +33,18 @@ function(kv_add_test name)
   endif()
   gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 1800 ENVIRONMENT "${env}" ${fixtures})
+  # Once more the whole executable in one process, its tests in a shuffled
+  # order: no test may depend on what another left behind, and only a run of
+  # many tests in one process shows it. The seed is fixed, so that a red run
+  # is the same run again on the developer's machine; the order changes with
+  # the list of tests. Its SQL Server statements are already in the corpus.
+  if(T_GUI)
+    set(whole_env "QT_QPA_PLATFORM=offscreen")
+  else()
+    set(whole_env "")
+  endif()
+  add_test(NAME ${name}.WholeShuffled COMMAND ${name} --gtest_shuffle --gtest_random_seed=48)
+  set_tests_properties(${name}.WholeShuffled PROPERTIES TIMEOUT 1800 LABELS whole ENVIRONMENT "${whole_env}")
 endfunction()
 
 add_test(NAME tsql_corpus_clean COMMAND ${CMAKE_COMMAND} -E rm -rf ${KV_TSQL_CORPUS})

@@ -1,6 +1,10 @@
 // Test entry: a Qt application object, the process locale from the
-// environment (the suite also runs under tr_TR.UTF-8), and a private
-// configuration folder so that no test touches the user's password key.
+// environment (the suite also runs under tr_TR.UTF-8), a private
+// configuration folder so that no test touches the user's password key, and
+// the check that no test leaves the process changed for the tests after it.
+#include "FreshProcess.h"
+#include "LeftBehind.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -29,5 +33,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
 #endif
     ::testing::InitGoogleTest(&argc, argv);
+    // A test's process of its own ends with it.
+    if (!FreshProcess::inside())
+        ::testing::UnitTest::GetInstance()->listeners().Append(new LeftBehind::Check);
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,11 @@
-// The recording of drawn texts that the skin and form tests use: it is the
-// application's style while it lives and not a moment longer.
+// The test kit's helpers that act on the whole application: each acts for
+// its own test only and not a moment longer.
 #include "DrawnTexts.h"
+#include "FileDialogDriver.h"
+#include "TestScope.h"
 
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -53,4 +57,36 @@ TEST(DrawnTexts, ARecordingPutsBackTheStyleAndTheSkinItFound)
     EXPECT_EQ(qApp->styleSheet(), skin);
     qApp->setStyleSheet(QString());
     EXPECT_EQ(QApplication::style(), plain);
+}
+
+// A dialog driver whose window did not come ends with its test: it does not
+// act on a later test's window, with what the ended test had on its stack.
+TEST(DialogDrivers, ADriverEndsWithItsTest)
+{
+    bool acted = false;
+    whenModal<QDialog>([&acted](QDialog *d) {
+        acted = true;
+        d->reject();
+    });
+    TestScope::end(); // as when the test that asked for it ends
+    QDialog later;
+    later.setModal(true);
+    later.show();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 100)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(acted);
+    EXPECT_TRUE(later.isVisible());
+
+    // A driver of the running test acts on its window.
+    whenModal<QDialog>([&acted](QDialog *d) {
+        acted = true;
+        d->reject();
+    });
+    clock.restart();
+    while (!acted && clock.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(acted);
+    EXPECT_FALSE(later.isVisible());
 }
