@@ -23,12 +23,12 @@ bool DbSession::stillAnswers()
 
 void DbSession::savepoint(const QString &name)
 {
-    execute(QStringLiteral("SAVEPOINT ") + name);
+    execute(ServerDialect::of(serverType()).savepoint(name));
 }
 
 void DbSession::rollbackToSavepoint(const QString &name)
 {
-    execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+    execute(ServerDialect::of(serverType()).rollbackToSavepoint(name));
 }
 
 void DbSession::forEachRow(const QString &sql, const std::function<void(const DbRow &)> &each)

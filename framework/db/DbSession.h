@@ -114,7 +114,7 @@ public:
 
     // A savepoint of the open transaction, and going back to it: what ran
     // after it is undone, the transaction stays open. `name` is an
-    // identifier of the program's own.
+    // identifier (ServerDialect::savepoint).
     void savepoint(const QString &name);
     void rollbackToSavepoint(const QString &name);
 

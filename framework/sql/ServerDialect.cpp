@@ -91,6 +91,9 @@ public:
             "ORDER BY i.name, ic.key_ordinal");
         // A disabled index is enabled by rebuilding it.
         FActivateIndex = QStringLiteral("ALTER INDEX %1 ON %2 REBUILD");
+        // T-SQL's own words for the standard SAVEPOINT statements.
+        FSavepoint = QStringLiteral("SAVE TRANSACTION %1");
+        FRollbackToSavepoint = QStringLiteral("ROLLBACK TRANSACTION %1");
     }
     QString text(const QString &value) const override { return u'N' + quoteDoubled(value); }
     QString withIsNull(const QString &expression, const QString &fallback) const override
@@ -830,6 +833,16 @@ QString ServerDialect::host(const QString &configured) const
 QString ServerDialect::connectOptions(int timeoutSeconds) const
 {
     return FTimeoutOption.isEmpty() ? FFixedOptions : FTimeoutOption + QString::number(timeoutSeconds);
+}
+
+QString ServerDialect::savepoint(const QString &name) const
+{
+    return FSavepoint.arg(SqlLiteral::identifier(name));
+}
+
+QString ServerDialect::rollbackToSavepoint(const QString &name) const
+{
+    return FRollbackToSavepoint.arg(SqlLiteral::identifier(name));
 }
 
 QString ServerDialect::endConnectionSql(qint64 id) const

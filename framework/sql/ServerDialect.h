@@ -1,8 +1,9 @@
 #pragma once
 // Everything that differs between the server kinds, one object per kind:
 // literals, the column types and DDL texts of table definitions, the limited
-// select, the current time, the rules a script is split by, the catalog
-// queries, the index statements and what a new connection is set up with.
+// select, the current time, the savepoint statements, the rules a script is
+// split by, the catalog queries, the index statements and what a new
+// connection is set up with.
 // The literal routines, the table definitions, the script splitter, the
 // catalog, the session and the extra-table check ask the dialect of their
 // server instead of branching on the kind themselves. ServerDialect::of(ssNone)
@@ -121,6 +122,13 @@ public:
     // drawn from the identity's generator before the row is written).
     QString lastInsertKeySql() const { return FLastKeySql; }
 
+    // --- transactions
+    // A savepoint of the open transaction, and going back to it: what ran
+    // after it is undone, the transaction stays open. `name` is a checked
+    // identifier.
+    QString savepoint(const QString &name) const;
+    QString rollbackToSavepoint(const QString &name) const;
+
     // --- table definitions (TBaseTable)
     const ColumnTypes &types() const { return FTypes; }
     // The current time as a column default (empty: none) and as a value.
@@ -231,6 +239,8 @@ protected:
     QString FActivateIndex;                         // %1: the index, %2: its table
     QString FConnectionIdSql, FEndConnectionSql;  // %1: the connection's number
     QString FLastKeySql;
+    QString FSavepoint = QStringLiteral("SAVEPOINT %1");                       // %1: the name
+    QString FRollbackToSavepoint = QStringLiteral("ROLLBACK TO SAVEPOINT %1"); // %1: the name
 
 private:
     sserverType FType;

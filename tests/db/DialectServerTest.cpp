@@ -2,6 +2,7 @@
 // reads. The texts themselves are one table of cases in the sql tests.
 #include "DbTestSupport.h"
 #include "QtDbSession.h"
+#include "RecordingSession.h"
 #include "ServerDialect.h"
 #include "TestSupport.h"
 
@@ -65,4 +66,46 @@ TEST_P(DialectOnServer, ItsServerReadsWhatItWrites)
     EXPECT_FALSE(indexed());
 }
 
+// What a document goes back to when the server refuses one of its
+// statements: going back to the savepoint undoes what followed it, the
+// refused statement included, keeps what ran before it, and the transaction
+// goes on to its commit.
+TEST_P(DialectOnServer, GoingBackToASavepointUndoesWhatFollowedItAlone)
+{
+    const auto insert = [&](int id) {
+        FSession.execute(QStringLiteral("INSERT INTO %1 (ID, NOTE) VALUES (%2, 'n')").arg(FTable).arg(id));
+    };
+    FSession.startTransaction();
+    insert(1);
+    FSession.savepoint(QStringLiteral("KV_BELGE"));
+    insert(2);
+    EXPECT_THROW(FSession.execute(QStringLiteral("INSERT INTO %1 (ID, YOK) VALUES (3, 0)").arg(FTable)),
+                 KvDatabaseError);
+    FSession.rollbackToSavepoint(QStringLiteral("KV_BELGE"));
+    EXPECT_TRUE(FSession.inTransaction());
+    insert(4);
+    FSession.commit();
+    const DbResult r = FSession.select(QStringLiteral("SELECT ID FROM %1 ORDER BY ID").arg(FTable));
+    ASSERT_EQ(r.rowCount(), 2);
+    EXPECT_EQ(r.value(0, 0).toInt(), 1);
+    EXPECT_EQ(r.value(1, 0).toInt(), 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, DialectOnServer, ::testing::ValuesIn(kTestServers), testServerName);
+
+// SQL Server, which does not run here, is sent its own words for the same.
+TEST(DialectSession, SavepointsAreWrittenInTheServersOwnWords)
+{
+    struct Case {
+        sserverType type;
+        const char *set, *back;
+    };
+    const Case cases[] = {{ssMSSQL, "SAVE TRANSACTION KV_BELGE", "ROLLBACK TRANSACTION KV_BELGE"},
+                          {ssFirebird, "SAVEPOINT KV_BELGE", "ROLLBACK TO SAVEPOINT KV_BELGE"}};
+    for (const Case &c : cases) {
+        RecordingSession session(c.type);
+        session.savepoint(QStringLiteral("KV_BELGE"));
+        session.rollbackToSavepoint(QStringLiteral("KV_BELGE"));
+        EXPECT_EQ(session.statements, (QStringList{QLatin1String(c.set), QLatin1String(c.back)}));
+    }
+}

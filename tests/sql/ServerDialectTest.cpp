@@ -21,24 +21,29 @@ struct DialectCase {
     const char *tempTable;         // tableName("Kayit", true)
     const char *alterColumn;       // alterColumn("T", "A INTEGER"); empty: cannot
     const char *qtDriver;
+    const char *savepoint;         // savepoint("KV_1")
+    const char *rollbackTo;        // rollbackToSavepoint("KV_1")
 };
 
 const DialectCase kCases[] = {
     {ssMSSQL, "MSSQL", "MSSQL", u"N'O''Na\\b'", "'29.02.2024'", "[Kod]", "Select  TOP 5 A from B", "SELECT GETDATE()",
-     "N'a' + Char(13) + N'b'", "Drop Index IX ON T", "#KAYIT", " ALTER TABLE T ALTER COLUMN A INTEGER", "QODBC"},
+     "N'a' + Char(13) + N'b'", "Drop Index IX ON T", "#KAYIT", " ALTER TABLE T ALTER COLUMN A INTEGER", "QODBC",
+     "SAVE TRANSACTION KV_1", "ROLLBACK TRANSACTION KV_1"},
     {ssMYSQL, "MariaDB", "MySQL", u"'O''Na\\\\b'", "'2024-02-29'", "`Kod`", "Select A from B Limit 5", "SELECT NOW()",
      "CONCAT('a', CHAR(13 USING utf8mb4), 'b')", "Drop Index IX ON T", "KAYIT", " ALTER TABLE T MODIFY A INTEGER",
-     "QMYSQL"},
+     "QMYSQL", "SAVEPOINT KV_1", "ROLLBACK TO SAVEPOINT KV_1"},
     {ssFirebird, "Firebird", "FB", u"'O''Na\\b'", "'29.02.2024'", "\"Kod\"", "Select  FIRST 5 A from B",
      "SELECT LOCALTIMESTAMP FROM RDB$DATABASE", "'a' || ASCII_CHAR(13) || 'b'", "Drop Index IX", "KAYIT",
-     " ALTER TABLE T ALTER COLUMN A INTEGER", "QIBASE"},
+     " ALTER TABLE T ALTER COLUMN A INTEGER", "QIBASE", "SAVEPOINT KV_1", "ROLLBACK TO SAVEPOINT KV_1"},
     {ssPostgre, "PostgreSQL", "PG", u"'O''Na\\b'", "'29.02.2024'", "\"Kod\"", "Select A from B Limit 5",
      "SELECT LOCALTIMESTAMP", "'a' || chr(13) || 'b'", "Drop Index IX", "KAYIT", " ALTER TABLE T ALTER COLUMN A INTEGER",
-     "QPSQL"},
+     "QPSQL", "SAVEPOINT KV_1", "ROLLBACK TO SAVEPOINT KV_1"},
     {ssSQLite, "SQLite", "SQLite", u"'O''Na\\b'", "'2024-02-29'", "\"Kod\"", "Select A from B Limit 5",
-     "SELECT datetime('now', 'localtime')", "'a' || char(13) || 'b'", "Drop Index IX", "KAYIT", "", "QSQLITE"},
+     "SELECT datetime('now', 'localtime')", "'a' || char(13) || 'b'", "Drop Index IX", "KAYIT", "", "QSQLITE",
+     "SAVEPOINT KV_1", "ROLLBACK TO SAVEPOINT KV_1"},
     {ssNone, "Standard", "", u"'O''Na\\b'", "'29.02.2024'", "\"Kod\"", "Select A from B Limit 5", "SELECT LOCALTIMESTAMP",
-     "'a' || char(13) || 'b'", "Drop Index IX", "KAYIT", " ALTER TABLE T ALTER COLUMN A INTEGER", nullptr},
+     "'a' || char(13) || 'b'", "Drop Index IX", "KAYIT", " ALTER TABLE T ALTER COLUMN A INTEGER", nullptr,
+     "SAVEPOINT KV_1", "ROLLBACK TO SAVEPOINT KV_1"},
 };
 
 class Dialects : public ::testing::TestWithParam<DialectCase> {
@@ -69,6 +74,10 @@ TEST_P(Dialects, WriteTheirOwnTexts)
     EXPECT_EQ(d().dropIndex(QStringLiteral("IX"), QStringLiteral("T")), QLatin1String(c.dropIndex));
     EXPECT_EQ(d().tableName(QStringLiteral("Kayit"), true), QLatin1String(c.tempTable));
     EXPECT_EQ(d().alterColumn(QStringLiteral("T"), QStringLiteral("A INTEGER")), QLatin1String(c.alterColumn));
+    EXPECT_EQ(d().savepoint(QStringLiteral("KV_1")), QLatin1String(c.savepoint));
+    EXPECT_EQ(d().rollbackToSavepoint(QStringLiteral("KV_1")), QLatin1String(c.rollbackTo));
+    EXPECT_THROW(d().savepoint(QStringLiteral("KV 1")), KvSqlValueError) << "a name, not a statement";
+    EXPECT_THROW(d().rollbackToSavepoint(QString()), KvSqlValueError);
     if (c.qtDriver) {
         EXPECT_EQ(d().qtDriver(), QLatin1String(c.qtDriver));
         EXPECT_FALSE(d().tablesSql().isEmpty());
