@@ -2,9 +2,9 @@
 // real servers, and as exact SQL Server text through the recording session.
 #include "ImportTestSupport.h"
 #include "IncomingRecords.h"
+#include "LoopbackRelay.h"
 #include "ServerDialect.h"
 #include "SqlLiteral.h"
-#include "LoopbackRelay.h"
 #include "StreamTestSupport.h"
 
 #include <QFile>
