@@ -20,4 +20,10 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build -j"$(nproc)"
 # Under a Turkish locale "," is the decimal separator: SQL and records must not notice.
 export LANG=tr_TR.UTF-8 LC_ALL=tr_TR.UTF-8
-ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)"
+# The whole-executable runs come once every single test has ended: run beside
+# them they double the work the servers are given at once, and the suite took
+# longer than the two stages one after the other.
+status=0
+ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)" -LE whole || status=$?
+ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)" -L whole || status=$?
+exit "$status"
