@@ -45,11 +45,12 @@ void TkvVEGADataMod::importDepoHareket(TDepoHareketTip tip, TStream &S, bool sta
 
     // The duplicate log knows a transfer by its salesman and registration
     // minute: no customer, no amount. A failure is filed; the handheld's
-    // transfer goes on, a staff request's is raised so that the request is
-    // not marked sent.
+    // transfer goes on, keeping its log row when the ERP refused it, and a
+    // staff request's is raised so that the request is not marked sent.
     ImportPolicy policy = ImportPresets::transfer(h);
     policy.key.tutar = 0;
     policy.onFailure = ImportPolicy::OnFailure::FileAndReturn;
+    policy.logRowOutlivesRefusal = true;
     if (staffRequest)
         ImportPresets::staffRequest(policy);
 
