@@ -628,6 +628,10 @@ TEST(ListForm, CaptionsRightsAndTheEditDialog)
     EXPECT_FALSE(form.cmdDelete->isEnabled());
     EXPECT_TRUE(form.cmdView->isEnabled()) << "viewing needs no right";
 
+    // The dialog's count is the process's: this run counts from nothing.
+    RecordDialog::opened = 0;
+    RecordDialog::lastKind = -1;
+    RecordDialog::lastKey = QVariant();
     form.cmdView->trigger();
     EXPECT_EQ(RecordDialog::opened, 1);
     EXPECT_EQ(RecordDialog::lastKind, int(edView));

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace FreshProcess {
 inline constexpr char kMarker[] = "KV_TEST_FRESH_PROCESS";
@@ -23,14 +23,19 @@ inline bool inside()
     return qEnvironmentVariableIsSet(kMarker);
 }
 
-// Runs the current test alone in a new process of this binary, with the
-// variables given set (an empty value removes one) and no gtest flag from the
-// environment (a repeat or a filter of the caller's); its failure or its
-// absence fails the test here, with what it wrote.
-inline void runAlone(std::initializer_list<std::pair<const char *, const char *>> variables = {})
+// What a new process of this test binary wrote, and how it ended.
+struct Outcome {
+    bool ended = false;
+    int exitCode = -1;
+    QString output;
+};
+
+// Starts this test binary again with `arguments`, the variables given set (an
+// empty value removes one) and no gtest flag from the environment (a repeat
+// or a filter of the caller's), and waits for it.
+using Variables = std::vector<std::pair<const char *, const char *>>;
+inline Outcome runBinary(const QStringList &arguments, const Variables &variables)
 {
-    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
-    ASSERT_NE(test, nullptr);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString &name : env.keys())
         if (name.startsWith(QLatin1String("GTEST_")))
@@ -41,18 +46,33 @@ inline void runAlone(std::initializer_list<std::pair<const char *, const char *>
         else
             env.remove(QString::fromLatin1(name));
     }
-    env.insert(QString::fromLatin1(kMarker), QStringLiteral("1"));
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2")
-                     .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()))});
-    ASSERT_TRUE(child.waitForStarted(10000)) << child.errorString().toStdString();
-    ASSERT_TRUE(child.waitForFinished(120000)) << "the test's own process did not end";
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_TRUE(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
-                && output.contains(QLatin1String("[  PASSED  ] 1 test.")))
-        << "in a process of its own:\n" << output.toStdString();
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    Outcome outcome;
+    outcome.ended = child.waitForFinished(120000) && child.exitStatus() == QProcess::NormalExit;
+    outcome.exitCode = child.exitCode();
+    outcome.output = QString::fromLocal8Bit(child.readAll());
+    return outcome;
+}
+
+// The filter that names the running test alone.
+inline QString currentTestFilter()
+{
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return QStringLiteral("--gtest_filter=%1.%2")
+        .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
+}
+
+// Runs the current test alone in a new process of this binary, with the
+// variables given; its failure or its absence fails the test here, with what
+// it wrote.
+inline void runAlone(Variables variables = {})
+{
+    variables.emplace_back(kMarker, "1");
+    const Outcome child = runBinary({currentTestFilter()}, variables);
+    EXPECT_TRUE(child.ended && child.exitCode == 0 && child.output.contains(QLatin1String("[  PASSED  ] 1 test.")))
+        << "in a process of its own:\n" << child.output.toStdString();
 }
 } // namespace FreshProcess
