@@ -79,12 +79,20 @@ bool ImportRunner::raises(ImportPolicy::OnFailure onFailure, const ImportPolicy 
     return onFailure == ImportPolicy::OnFailure::FileAndRaise || policy.callerMarksDone;
 }
 
-ImportOutcome ImportRunner::runScript(const ImportPolicy &policy, const std::function<void(QStringList &)> &build)
+ImportOutcome ImportRunner::runScript(const ImportPolicy &given, const std::function<void(QStringList &)> &build)
 {
+    ImportPolicy policy = given;
     QStringList script;
     bool ranHere = false; // the script went to the server through ExecQuery
     try {
         build(script);
+        // The log is asked first: a document whose row stayed when it was
+        // refused comes again without one, so that it is logged once.
+        if (policy.duplicateCheck == ImportPolicy::DuplicateCheck::LogThenErp && policy.logRow && FDm.FCheckBelge) {
+            const TKVDataKey &k = policy.key;
+            policy.logRow =
+                !FDm.checkKVDataExist(k.modul, k.personel, k.cari, k.tarih, k.tutar, k.belgeNo, true, kLogDateFormat, true);
+        }
         if (isDuplicate(policy)) {
             FLastFile = ArchivePath::writeNewFile(FDm.getSaveFileName(policy.salesman, false)
                                                       + QStringLiteral("_MUKERRER_") + policy.duplicateKind

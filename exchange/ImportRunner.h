@@ -45,8 +45,11 @@ struct ImportPolicy {
     // that switched it off gets every document booked.
     enum class DuplicateCheck {
         None,     // no check
-        KVData,   // the duplicate log TBLKVONLINEDATA
-        ErpLookup // the connector's checkKVBelgeExist
+        KVData,    // the duplicate log TBLKVONLINEDATA
+        ErpLookup, // the connector's checkKVBelgeExist
+        // The ERP's lookup decides, once the log has been asked whether it
+        // holds the row already: the row is written only when it does not.
+        LogThenErp
     };
     DuplicateCheck duplicateCheck = DuplicateCheck::None;
     // "FATURA", "DEPOHAREKET", "TAHSILAT", "HAVALE": a duplicate is archived

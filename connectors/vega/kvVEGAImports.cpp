@@ -271,9 +271,12 @@ void TkvVEGADataMod::ReadCariIslem(int, TStream &S)
 
     ImportPolicy policy = ImportPresets::collection(head);
     policy.key.cari = cariId;
-    policy.duplicateCheck = ImportPolicy::DuplicateCheck::ErpLookup;
+    // The ERP decides, as for invoices; the log keeps one row of a
+    // collection, which stays when the ERP refuses it.
+    policy.duplicateCheck = ImportPolicy::DuplicateCheck::LogThenErp;
     // Without CHECKBELGE the collection is neither tested nor logged.
     policy.logRow = FCheckBelge;
+    policy.logRowOutlivesRefusal = true;
     // The collection import does not pass failures on.
     ImportRunner(*this).runCollection(S, policy, [&](QStringList &out) {
         const std::optional<TCariIslemDocument> doc = ReadCariIslemDocument(S);

@@ -258,6 +258,34 @@ TEST_P(Runner, ErpLookupAnswersWhenAsked)
     EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 1);
 }
 
+// Where the ERP decides, the log is asked first: a refused document keeps its
+// row, and comes again booked without a second one; the ERP then holds it.
+TEST_P(Runner, WhereTheErpDecidesARefusedDocumentIsLoggedOnce)
+{
+    e.dm->erpLookup = [&](int, int, int, TDateTime, double) { return rows("TBLKVSIPARISBASLIK") > 0; };
+    const auto erpDecides = [](ImportPolicy &p) {
+        p.duplicateCheck = ImportPolicy::DuplicateCheck::LogThenErp;
+        p.logRowOutlivesRefusal = true;
+        p.onFailure = ImportPolicy::OnFailure::FileAndReturn;
+    };
+    EXPECT_EQ(importDocument(*e.dm, 50, docTime(), QStringLiteral("bozuk"), true, erpDecides), ImportOutcome::Failed);
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 0);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 1);
+
+    EXPECT_EQ(importDocument(*e.dm, 50, docTime(), QStringLiteral("düzgün"), false, erpDecides), ImportOutcome::Imported);
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 1);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 1) << "logged once";
+
+    EXPECT_EQ(importDocument(*e.dm, 50, docTime(), QStringLiteral("düzgün"), false, erpDecides), ImportOutcome::Duplicate);
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 1);
+
+    // Another document, which the log lacks, is logged with it.
+    e.dm->erpLookup = [](int, int, int, TDateTime, double) { return false; };
+    EXPECT_EQ(importDocument(*e.dm, 60, docTime(), QStringLiteral("ikinci"), false, erpDecides), ImportOutcome::Imported);
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 2);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, Runner, ::testing::ValuesIn(kServers), serverName);
 
 // --- SQL Server text

@@ -6,6 +6,7 @@
 #include "CodesTestSupport.h"
 #include "KorvaneTestSupport.h"
 #include "KvError.h"
+#include "LogoTestSupport.h"
 #include "VegaTestSupport.h"
 
 #include <memory>
@@ -46,6 +47,13 @@ std::function<std::unique_ptr<Harness>()> connector(std::function<void(K &)> doc
     return [document] { return std::make_unique<HarnessOf<K>>(document); };
 }
 
+// What a second delivery of the refused document meets.
+enum class Again {
+    SetAside,          // the duplicate log decides: it holds the row
+    BookedWithoutRow,  // the ERP's lookup decides; the log, asked first, holds the row
+    BookedWithItsRow,  // the ERP's lookup decides, and the log is never asked
+};
+
 struct Case {
     const char *name;
     std::function<std::unique_ptr<Harness>()> make;
@@ -57,8 +65,8 @@ struct Case {
     QString copy;
     // The copy of the program folder that also holds it, when there is one.
     QString programCopy;
-    // The set-aside copy of a second delivery when the duplicate log decides;
-    // empty: the ERP's lookup decides, and the log is not asked.
+    Again again;
+    // The set-aside copy of a second delivery the log decides.
     QString duplicate;
 };
 
@@ -76,7 +84,8 @@ const Case kCases[] = {
          k.dm->ReadFatura(ftSatis, S);
      }),
      QStringLiteral("INSERT INTO FaturaBaslik("), logRow("", "23,12,501,'16.12.2026 09:30:15:000',118.5000,0"),
-     QStringLiteral("SQL/HATA/20261217/12_140509.SQL"), QString(), QStringLiteral("_MUKERRER_FATURA.SQL")},
+     QStringLiteral("SQL/HATA/20261217/12_140509.SQL"), QString(), Again::SetAside,
+     QStringLiteral("_MUKERRER_FATURA.SQL")},
     {"Codes collection",
      connector<codestest::Codes>([](codestest::Codes &k) {
          MemoryStream S = stream(tahsilatBaslik(2, 110), tahsilatSatir(CollectionLineKind::Cash, 70),
@@ -84,8 +93,32 @@ const Case kCases[] = {
          k.dm->ReadCariIslem(0, S);
      }),
      QStringLiteral("INSERT INTO OdemeBaslik("), logRow("", "1,12,77,'14.12.2026 10:00:00:000',110.0000,0"),
-     QStringLiteral("SQL/HATA/20261217/12_140509.SQL"), QStringLiteral("KORVANE_HATA.SQL"),
+     QStringLiteral("SQL/HATA/20261217/12_140509.SQL"), QStringLiteral("KORVANE_HATA.SQL"), Again::SetAside,
      QStringLiteral("_MUKERRER_TAHSILAT.SQL")},
+    {"LOGO invoice",
+     connector<logotest::Logo>([](logotest::Logo &k) {
+         MemoryStream S = document(faturaBaslik(), {faturaSatir(30, 31, 1, 100)});
+         k.dm->ReadFatura(ftSatis, S);
+     }),
+     QStringLiteral("INSERT INTO LG_001_03_INVOICE("),
+     logRow("LG_001_", "2,12,501,'16.12.2026 09:30:15:000',118.5000,0"), QStringLiteral("SQL/HATA/20261217/12_140509.SQL"),
+     QString(), Again::BookedWithoutRow, QString()},
+    {"VEGA invoice",
+     connector<vegatest::Vega>([](vegatest::Vega &k) {
+         MemoryStream S = vegatest::fatura({faturaSatir(30, 31, 1, 100)});
+         k.dm->ReadFatura(ftSatis, S);
+     }),
+     QStringLiteral("INSERT INTO F0001D0001TBLSATFATBASLIK("),
+     logRow("F0001", "2,12,501,'16.12.2026 09:30:15:000',118.5000,0"), QStringLiteral("SQL/HATA/20261217/12_140509.SQL"),
+     QString(), Again::BookedWithoutRow, QString()},
+    {"VEGA collection",
+     connector<vegatest::Vega>([](vegatest::Vega &k) {
+         MemoryStream S = stream(tahsilatBaslik(1, 100), tahsilatSatir(CollectionLineKind::Cash, 100));
+         k.dm->ReadCariIslem(0, S);
+     }),
+     QStringLiteral("INSERT INTO F0001D0001TBLCARGIRBASLIK("),
+     logRow("F0001", "1,12,77,'14.12.2026 10:00:00:000',100.0000,0"), QStringLiteral("SQL/HATA/20261217/12_140509.SQL"),
+     QStringLiteral("KORVANE_HATA.SQL"), Again::BookedWithoutRow, QString()},
     {"VEGA transfer",
      connector<vegatest::Vega>([](vegatest::Vega &k) {
          MemoryStream S = vegatest::transfer({depoSatir(30, 31, 2.5)});
@@ -93,14 +126,14 @@ const Case kCases[] = {
      }),
      QStringLiteral("INSERT INTO F0001D0001TBLDEPOHARBASLIK("),
      logRow("F0001", "18,12,0,'15.12.2026 08:00:00:000',0.0000,0"), QStringLiteral("SQL/HATA/20261217/12_140509.SQL"),
-     QString(), QStringLiteral("_MUKERRER_DEPOHAREKET.SQL")},
+     QString(), Again::SetAside, QStringLiteral("_MUKERRER_DEPOHAREKET.SQL")},
     {"Korvane transfer",
      connector<korvanetest::Korvane>([](korvanetest::Korvane &k) {
          MemoryStream S = korvanetest::depo({depoSatir(30, 31, 4)});
          k.dm->ReadDepoHareket(dhtDepoHareket, S);
      }),
      QStringLiteral("INSERT INTO TBLDEPOHAREKETBASLIK"), logRow("", "18,12,0,'15.12.2026 08:00:07:000',0.0000,0"),
-     QStringLiteral("SQL/HATA/20261217/12_140509_DEPOHAREKET.SQL"), QString(), QString()},
+     QStringLiteral("SQL/HATA/20261217/12_140509_DEPOHAREKET.SQL"), QString(), Again::BookedWithItsRow, QString()},
 };
 
 const QString kRefused = QStringLiteral("Cannot insert the value NULL into column 'X'");
@@ -149,16 +182,21 @@ TEST(RefusedScripts, ARefusedDocumentFiledAndLeftKeepsItsLogRowWrittenAlone)
         }
 
         // Delivered again: the duplicate log sees the row and sets it aside;
-        // where the ERP's lookup decides, it is booked once the ERP lacks it.
+        // where the ERP's lookup decides, it is booked, the ERP lacking it.
         k->db().failWhen = nullptr;
         ASSERT_NO_THROW(k->deliver());
         const QStringList again = k->sent().mid(sent.size());
-        if (!c.duplicate.isEmpty()) {
-            EXPECT_TRUE(again.filter(c.script).isEmpty()) << "set aside, not run: " << again.join(u'\n').toStdString();
+        const QStringList booked = again.filter(c.script);
+        if (c.again == Again::SetAside) {
+            EXPECT_TRUE(booked.isEmpty()) << "set aside, not run: " << again.join(u'\n').toStdString();
             EXPECT_EQ(k->files().filter(c.duplicate).size(), 1) << k->files().join(u' ').toStdString();
         } else {
-            EXPECT_EQ(again.filter(c.script).size(), 1) << again.join(u'\n').toStdString();
+            ASSERT_EQ(booked.size(), 1) << again.join(u'\n').toStdString();
             EXPECT_TRUE(k->files().filter(QStringLiteral("_MUKERRER_")).isEmpty()) << k->files().join(u' ').toStdString();
+            // One row in the log for the document, unless the log is never asked.
+            EXPECT_EQ(booked.first().endsWith(QStringLiteral("\r\n") + c.row + QStringLiteral("\r\n")),
+                      c.again == Again::BookedWithItsRow)
+                << booked.first().right(300).toStdString();
         }
     }
 }
