@@ -48,7 +48,8 @@ struct ImportPolicy {
         KVData,    // the duplicate log TBLKVONLINEDATA
         ErpLookup, // the connector's checkKVBelgeExist
         // The ERP's lookup decides, once the log has been asked whether it
-        // holds the row already: the row is written only when it does not.
+        // holds the row already: the row is written only when it does not
+        // (the Script form; elsewhere as ErpLookup).
         LogThenErp
     };
     DuplicateCheck duplicateCheck = DuplicateCheck::None;
