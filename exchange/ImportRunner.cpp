@@ -79,12 +79,20 @@ bool ImportRunner::raises(ImportPolicy::OnFailure onFailure, const ImportPolicy 
     return onFailure == ImportPolicy::OnFailure::FileAndRaise || policy.callerMarksDone;
 }
 
-ImportOutcome ImportRunner::runScript(const ImportPolicy &policy, const std::function<void(QStringList &)> &build)
+ImportOutcome ImportRunner::runScript(const ImportPolicy &given, const std::function<void(QStringList &)> &build)
 {
+    ImportPolicy policy = given;
     QStringList script;
     bool ranHere = false; // the script went to the server through ExecQuery
     try {
         build(script);
+        // The log is asked first: a document whose row stayed when it was
+        // refused comes again without one, so that it is logged once.
+        if (policy.duplicateCheck == ImportPolicy::DuplicateCheck::LogThenErp && policy.logRow && FDm.FCheckBelge) {
+            const TKVDataKey &k = policy.key;
+            policy.logRow =
+                !FDm.checkKVDataExist(k.modul, k.personel, k.cari, k.tarih, k.tutar, k.belgeNo, true, kLogDateFormat, true);
+        }
         if (isDuplicate(policy)) {
             FLastFile = ArchivePath::writeNewFile(FDm.getSaveFileName(policy.salesman, false)
                                                       + QStringLiteral("_MUKERRER_") + policy.duplicateKind
@@ -119,6 +127,7 @@ ImportOutcome ImportRunner::runScript(const ImportPolicy &policy, const std::fun
         if (refused && policy.logRow && policy.logRowOutlivesRefusal && leftFiled(policy.onFailure, policy))
             return refusedKeepingLogRow(policy, script, e);
         fileFailure(policy.salesman, e.message(), script, policy.failureSuffix);
+        keepCollectionCopy(e.message(), script);
         if (raises(policy))
             throw;
         return ImportOutcome::Failed;
@@ -148,13 +157,15 @@ ImportOutcome ImportRunner::refusedKeepingLogRow(const ImportPolicy &policy, con
         const QString both = refusal.message() + QStringLiteral("\r\n") + row.message();
         const bool notAnswered = lost(row);
         if (!notAnswered && dynamic_cast<const KvDatabaseError *>(&row)) {
+            const QStringList booked = script + QStringList{logRowLine(policy)};
             try {
-                ErrorFile::replaceFile(copy, ScriptText(failureCopy(both, script + QStringList{logRowLine(policy)})));
-                return ImportOutcome::Failed;
+                ErrorFile::replaceFile(copy, ScriptText(failureCopy(both, booked)));
             } catch (...) {
                 QFile::remove(copy);
                 std::rethrow_exception(withReason(std::current_exception(), both));
             }
+            keepCollectionCopy(both, booked);
+            return ImportOutcome::Failed;
         }
         QFile::remove(copy);
         if (notAnswered)
@@ -162,6 +173,9 @@ ImportOutcome ImportRunner::refusedKeepingLogRow(const ImportPolicy &policy, con
         // A file of the row's failure that could not be written.
         std::rethrow_exception(withReason(std::current_exception(), refusal.message()));
     }
+    // Only now that the row is known to stay: a collection that comes again
+    // leaves the office's copy as it was.
+    keepCollectionCopy(refusal.message(), script);
     return ImportOutcome::Failed;
 }
 
@@ -418,31 +432,26 @@ ImportOutcome ImportRunner::runCollection(const TStream &S, ImportPolicy policy,
                                           const std::function<void(QStringList &)> &build,
                                           ImportPolicy::OnFailure afterCopies)
 {
-    policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
-    QStringList built;
+    policy.onFailure = afterCopies == ImportPolicy::OnFailure::FileAndRaise ? ImportPolicy::OnFailure::FileAndRaise
+                                                                            : ImportPolicy::OnFailure::FileAndReturn;
+    FCollectionCopy = collectionCopyFile();
+    struct Done {
+        QString &copy;
+        ~Done() { copy.clear(); }
+    } done{FCollectionCopy};
+    return run(S, policy, build);
+}
+
+void ImportRunner::keepCollectionCopy(const QString &message, const QStringList &script)
+{
+    if (FCollectionCopy.isEmpty())
+        return;
+    // A copy that cannot be written is raised rather than lost, with the
+    // reason the collection failed.
     try {
-        return run(S, policy, [&](QStringList &lines) {
-            // Built aside and handed over however building ends, so that a
-            // failure files what was built so far.
-            struct Handed {
-                QStringList &from, &to;
-                ~Handed() { to = from; }
-            } handed{built, lines};
-            build(built);
-        });
-    } catch (const KvConnectionLost &) {
-        throw; // nothing was refused: the collection comes again
-    } catch (const KvError &e) {
-        // A copy that cannot be written is raised rather than lost, with the
-        // reason the collection failed.
-        try {
-            ErrorFile::replaceFile(collectionCopyFile(), ScriptText(failureCopy(e.message(), built)));
-        } catch (...) {
-            std::rethrow_exception(withReason(std::current_exception(), e.message()));
-        }
-        if (afterCopies == ImportPolicy::OnFailure::FileAndRaise || policy.callerMarksDone)
-            throw;
-        return ImportOutcome::Failed;
+        ErrorFile::replaceFile(FCollectionCopy, ScriptText(failureCopy(message, script)));
+    } catch (...) {
+        std::rethrow_exception(withReason(std::current_exception(), message));
     }
 }
 

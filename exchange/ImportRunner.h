@@ -45,8 +45,12 @@ struct ImportPolicy {
     // that switched it off gets every document booked.
     enum class DuplicateCheck {
         None,     // no check
-        KVData,   // the duplicate log TBLKVONLINEDATA
-        ErpLookup // the connector's checkKVBelgeExist
+        KVData,    // the duplicate log TBLKVONLINEDATA
+        ErpLookup, // the connector's checkKVBelgeExist
+        // The ERP's lookup decides, once the log has been asked whether it
+        // holds the row already: the row is written only when it does not
+        // (the Script form; elsewhere as ErpLookup).
+        LogThenErp
     };
     DuplicateCheck duplicateCheck = DuplicateCheck::None;
     // "FATURA", "DEPOHAREKET", "TAHSILAT", "HAVALE": a duplicate is archived
@@ -55,7 +59,8 @@ struct ImportPolicy {
     // Writes the duplicate-log row together with the document.
     bool logRow = false;
     // Script form: the log row outlives a refusal of a document filed and
-    // left there (FileAndReturn), as the Statements form keeps it. Once the
+    // left there (FileAndReturn, or a collection that `runCollection` leaves
+    // filed), as the Statements form keeps it. Once the
     // server has answered the script with a refusal (everything of it undone,
     // the row included), the row is written alone, in a transaction of its
     // own; the failure copy holds the script, and the row as well when the
@@ -219,7 +224,9 @@ public:
     // "KORVANE_HATA.SQL" in the program folder, the one place the office
     // looks for the last failed collection; it does not reach the caller,
     // unless `afterCopies` is FileAndRaise. The copy holds what was built up
-    // to the failure. A lost connection is raised and filed nowhere.
+    // to the failure; a refused collection left filed whose row outlives the
+    // refusal has it written alone first, as `run` does. A lost connection
+    // is raised and filed nowhere.
     ImportOutcome runCollection(const TStream &S, ImportPolicy policy, const std::function<void(QStringList &)> &build,
                                 ImportPolicy::OnFailure afterCopies = ImportPolicy::OnFailure::FileAndReturn);
     // "KORVANE_HATA.SQL" in the program folder.
@@ -274,7 +281,12 @@ private:
     // A script the server refused, of a policy whose log row outlives that:
     // filed, then its row written alone (logRowOutlivesRefusal).
     ImportOutcome refusedKeepingLogRow(const ImportPolicy &policy, const QStringList &script, const KvError &refusal);
+    // While a collection runs, its failure copy also replaces the program
+    // folder's copy: the same lines as the one filed in "HATA".
+    void keepCollectionCopy(const QString &message, const QStringList &script);
 
     TkvUniversalDataMod &FDm;
     QString FLastFile;
+    // The program folder's copy while a collection runs; empty otherwise.
+    QString FCollectionCopy;
 };

@@ -169,9 +169,11 @@ void TkvCodesDataMod::ReadFatura(TFaturaTip tip, TStream &S)
     const TFaturaBaslikRec head = S.ReadRecord<TFaturaBaslikRec>();
 
     // The Codes kind is the invoice's module in the duplicate log; the
-    // script runs here, never through the transport's handler.
+    // script runs here, never through the transport's handler. A refused
+    // invoice is filed and keeps its log row: sent again, it is set aside.
     ImportPolicy policy = ImportPresets::invoice(belgeTipi, head);
     policy.onFailure = ImportPolicy::OnFailure::FileAndReturn;
+    policy.logRowOutlivesRefusal = true;
     policy.toExecuteHandler = false;
 
     ImportRunner runner(*this);
@@ -319,10 +321,12 @@ void TkvCodesDataMod::ReadCariIslem(int, TStream &S)
     if (!(head.TUTAR > 0))
         return;
 
-    // The collection import does not pass failures on.
+    // The collection import does not pass failures on; a refused one keeps
+    // its log row, so that it is set aside when it comes again.
     // The script runs here, never through the transport's handler.
     ImportPolicy policy = ImportPresets::collection(head);
     policy.toExecuteHandler = false;
+    policy.logRowOutlivesRefusal = true;
     ImportRunner(*this).runCollection(S, policy, [&](QStringList &out) {
         const std::optional<TCariIslemDocument> doc = ReadCariIslemDocument(S);
         if (!doc)

@@ -50,9 +50,11 @@ void TkvKorvaneDataMod::importDepoHareket(TDepoHareketTip tip, TStream &S, bool 
     policy.duplicateCheck = ImportPolicy::DuplicateCheck::ErpLookup;
     policy.archiveSuffix = QStringLiteral("_DEPOHAREKET.SQL");
     policy.failureSuffix = QStringLiteral("_DEPOHAREKET.SQL");
-    // A failure is filed; the handheld's transfer goes on, a staff request's
-    // is raised so that the request is not marked sent.
+    // A failure is filed; the handheld's transfer goes on, keeping its log
+    // row when the ERP refused it, and a staff request's is raised so that
+    // the request is not marked sent.
     policy.onFailure = ImportPolicy::OnFailure::FileAndReturn;
+    policy.logRowOutlivesRefusal = true;
     if (staffRequest)
         ImportPresets::staffRequest(policy);
 

@@ -170,11 +170,14 @@ void TkvLOGODataMod::ReadFatura(TFaturaTip tip, TStream &S)
     if (FKDVDahilFiyatlar)
         head.TUTARI += head.KDV;
 
+    // LOGO's own documents decide; the log, asked first, keeps one row of a
+    // document, which stays when the ERP refuses it.
     ImportPolicy policy = ImportPresets::invoice(kind ? kind->modul : 0, head);
-    policy.duplicateCheck = ImportPolicy::DuplicateCheck::ErpLookup;
+    policy.duplicateCheck = ImportPolicy::DuplicateCheck::LogThenErp;
     // Without CHECKBELGE the document is neither tested nor logged.
     policy.logRow = FCheckBelge;
     policy.onFailure = ImportPolicy::OnFailure::FileAndReturn;
+    policy.logRowOutlivesRefusal = true;
 
     ImportRunner(*this).run(S, policy, [&](QStringList &lines) {
         if (!kind)

@@ -88,11 +88,13 @@ void TkvVEGADataMod::ReadFatura(TFaturaTip tip, TStream &S)
     ImportPolicy policy = ImportPresets::invoice(modul, head);
     policy.key.belgeNo = belgeNo;
     // Only the ERP's own documents decide: one in the log but not in the ERP
-    // is imported again.
-    policy.duplicateCheck = ImportPolicy::DuplicateCheck::ErpLookup;
+    // is imported again, without a second row. The row of a document the ERP
+    // refuses stays.
+    policy.duplicateCheck = ImportPolicy::DuplicateCheck::LogThenErp;
     // Without CHECKBELGE the document is neither tested nor logged.
     policy.logRow = FCheckBelge;
     policy.onFailure = ImportPolicy::OnFailure::FileAndReturn;
+    policy.logRowOutlivesRefusal = true;
 
     ImportRunner(*this).run(S, policy, [&](QStringList &lines) {
         const std::optional<TFaturaDocument> doc = ReadFaturaDocument(S);

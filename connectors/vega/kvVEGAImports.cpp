@@ -45,11 +45,12 @@ void TkvVEGADataMod::importDepoHareket(TDepoHareketTip tip, TStream &S, bool sta
 
     // The duplicate log knows a transfer by its salesman and registration
     // minute: no customer, no amount. A failure is filed; the handheld's
-    // transfer goes on, a staff request's is raised so that the request is
-    // not marked sent.
+    // transfer goes on, keeping its log row when the ERP refused it, and a
+    // staff request's is raised so that the request is not marked sent.
     ImportPolicy policy = ImportPresets::transfer(h);
     policy.key.tutar = 0;
     policy.onFailure = ImportPolicy::OnFailure::FileAndReturn;
+    policy.logRowOutlivesRefusal = true;
     if (staffRequest)
         ImportPresets::staffRequest(policy);
 
@@ -270,9 +271,12 @@ void TkvVEGADataMod::ReadCariIslem(int, TStream &S)
 
     ImportPolicy policy = ImportPresets::collection(head);
     policy.key.cari = cariId;
-    policy.duplicateCheck = ImportPolicy::DuplicateCheck::ErpLookup;
+    // The ERP decides, as for invoices; the log keeps one row of a
+    // collection, which stays when the ERP refuses it.
+    policy.duplicateCheck = ImportPolicy::DuplicateCheck::LogThenErp;
     // Without CHECKBELGE the collection is neither tested nor logged.
     policy.logRow = FCheckBelge;
+    policy.logRowOutlivesRefusal = true;
     // The collection import does not pass failures on.
     ImportRunner(*this).runCollection(S, policy, [&](QStringList &out) {
         const std::optional<TCariIslemDocument> doc = ReadCariIslemDocument(S);

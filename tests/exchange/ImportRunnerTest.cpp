@@ -21,9 +21,11 @@ TDateTime docTime()
 }
 
 // A document import as a connector writes one: one row into a document table
-// of the test, checked against the duplicate log and logged with it.
+// of the test, checked against the duplicate log and logged with it; run as
+// a collection, its failure copy also goes to the program folder.
 ImportOutcome importDocument(Connector &dm, double amount, TDateTime time, const QString &note,
-                             bool failing = false, const std::function<void(ImportPolicy &)> &adjust = {})
+                             bool failing = false, const std::function<void(ImportPolicy &)> &adjust = {},
+                             bool collection = false)
 {
     ImportPolicy p;
     p.salesman = QStringLiteral("7");
@@ -34,7 +36,7 @@ ImportOutcome importDocument(Connector &dm, double amount, TDateTime time, const
     p.toExecuteHandler = true;
     if (adjust)
         adjust(p);
-    return ImportRunner(dm).run(p, [&](QStringList &lines) {
+    const auto build = [&](QStringList &lines) {
         ImportScript s(dm.dialect());
         s.dateFormat();
         s.statement(QStringLiteral("INSERT INTO ") + dm.prefix + QStringLiteral("TBLKVSIPARISBASLIK(PLASIYER, CARIID, ACIKLAMA) VALUES(7, 1001, ")
@@ -42,7 +44,10 @@ ImportOutcome importDocument(Connector &dm, double amount, TDateTime time, const
         if (failing)
             s.statement(QStringLiteral("INSERT INTO ") + dm.prefix + QStringLiteral("TBLYOKTUR(ID) VALUES(1)"));
         lines = s.lines();
-    });
+    };
+    if (collection)
+        return ImportRunner(dm).runCollection(TStream(), p, build);
+    return ImportRunner(dm).run(p, build);
 }
 
 class Runner : public OnServer {};
@@ -130,6 +135,44 @@ TEST_P(Runner, ARefusedDocumentWhoseFailureCopyCannotBeWrittenReportsBothReasons
     }
 }
 
+// A refused collection left filed keeps its row: both its copies, in "HATA"
+// and in the program folder, hold the script that books it once, and a
+// second delivery is set aside. Its copy that cannot be written ends it with
+// nothing kept, raised with both reasons.
+TEST_P(Runner, ARefusedCollectionLeftFiledKeepsItsRowAndBothCopies)
+{
+    const auto keepsRow = [](ImportPolicy &p) { p.logRowOutlivesRefusal = true; };
+    EXPECT_EQ(importDocument(*e.dm, 50, docTime(), QStringLiteral("bozuk"), true, keepsRow, true), ImportOutcome::Failed);
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 0);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 1);
+    const QString hata = QStringLiteral("SQL/HATA/20261217/7_140509.SQL");
+    const QStringList lines = e.text(hata).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 3) << e.files().join(u' ');
+    EXPECT_EQ(lines.at(0), QStringLiteral("-- Tarih: 17.12.2026 14:05"));
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^INSERT INTO .*TBLYOKTUR"))).size(), 1);
+    EXPECT_TRUE(lines.filter(QStringLiteral("TBLKVONLINEDATA")).isEmpty()) << "the row stays in the log, not in the copy";
+    EXPECT_EQ(e.text(QStringLiteral("KORVANE_HATA.SQL")), e.text(hata));
+
+    EXPECT_EQ(importDocument(*e.dm, 50, docTime(), QStringLiteral("bozuk"), true, keepsRow, true),
+              ImportOutcome::Duplicate);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 1);
+    EXPECT_EQ(e.files().filter(QStringLiteral("_MUKERRER_FATURA.SQL")).size(), 1) << e.files().join(u' ');
+
+    ASSERT_TRUE(QFile::remove(e.home.file(hata)));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc"), e.home.file(QStringLiteral("SQL/HATA/20261218"))));
+    e.dm->setClock([] { return QDateTime(QDate(2026, 12, 18), QTime(9, 0)); });
+    const QString before = e.text(QStringLiteral("KORVANE_HATA.SQL"));
+    try {
+        importDocument(*e.dm, 60, docTime(), QStringLiteral("bozuk"), true, keepsRow, true);
+        ADD_FAILURE() << "returned as if filed";
+    } catch (const KvIOError &io) {
+        EXPECT_TRUE(io.message().contains(QStringLiteral("Dosya yazılamadı"))) << io.message();
+        EXPECT_TRUE(io.message().contains(QLatin1String("TBLYOKTUR"), Qt::CaseInsensitive)) << io.message();
+    }
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 1) << "no row without its copy";
+    EXPECT_EQ(e.text(QStringLiteral("KORVANE_HATA.SQL")), before);
+}
+
 TEST_P(Runner, OnExecuteSqlTakesTheScriptAndTheRowFollowsOnlySuccess)
 {
     QStringList handed;
@@ -213,6 +256,34 @@ TEST_P(Runner, ErpLookupAnswersWhenAsked)
               ImportOutcome::Imported);
     EXPECT_EQ(asked, std::vector<int>{9});
     EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 1);
+}
+
+// Where the ERP decides, the log is asked first: a refused document keeps its
+// row, and comes again booked without a second one; the ERP then holds it.
+TEST_P(Runner, WhereTheErpDecidesARefusedDocumentIsLoggedOnce)
+{
+    e.dm->erpLookup = [&](int, int, int, TDateTime, double) { return rows("TBLKVSIPARISBASLIK") > 0; };
+    const auto erpDecides = [](ImportPolicy &p) {
+        p.duplicateCheck = ImportPolicy::DuplicateCheck::LogThenErp;
+        p.logRowOutlivesRefusal = true;
+        p.onFailure = ImportPolicy::OnFailure::FileAndReturn;
+    };
+    EXPECT_EQ(importDocument(*e.dm, 50, docTime(), QStringLiteral("bozuk"), true, erpDecides), ImportOutcome::Failed);
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 0);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 1);
+
+    EXPECT_EQ(importDocument(*e.dm, 50, docTime(), QStringLiteral("düzgün"), false, erpDecides), ImportOutcome::Imported);
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 1);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 1) << "logged once";
+
+    EXPECT_EQ(importDocument(*e.dm, 50, docTime(), QStringLiteral("düzgün"), false, erpDecides), ImportOutcome::Duplicate);
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 1);
+
+    // Another document, which the log lacks, is logged with it.
+    e.dm->erpLookup = [](int, int, int, TDateTime, double) { return false; };
+    EXPECT_EQ(importDocument(*e.dm, 60, docTime(), QStringLiteral("ikinci"), false, erpDecides), ImportOutcome::Imported);
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 2);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, Runner, ::testing::ValuesIn(kServers), serverName);

@@ -23,6 +23,15 @@ QString numberSql(const QString &table, const QString &pattern)
 
 const QString kEInvoiceSql = QStringLiteral("SELECT ACCEPTEINV FROM LG_001_CLCARD WHERE LOGICALREF = 501");
 
+// The duplicate log, asked before LOGO whether it holds the invoice's row.
+QString logSql(int modul)
+{
+    return QStringLiteral("SET DATEFORMAT DMY  Declare @T DateTime  Set @T = '16.12.2026 09:30' Select Count(*) from "
+                          "LG_001_TBLKVONLINEDATA WHERE  MODUL = %1 AND  PERSONEL = 12 AND  CARIID = 501 AND  "
+                          "CONVERT(VARCHAR, TARIH, 100) = CONVERT(VARCHAR, @T, 100) AND  TUTAR = 118.5000")
+        .arg(modul);
+}
+
 QString lookupSql(const QString &trcodes)
 {
     return QStringLiteral(
@@ -143,10 +152,11 @@ TEST_F(LogoInvoice, SalesInvoiceLinksItsRowsByTheKeysItsInsertsDrew)
     MemoryStream S = fatura({l, faturaSatir(40, 41, 2, 5)}, h);
     k.dm->ReadFatura(ftSatis, S);
 
-    ASSERT_EQ(k.sent().size(), 3) << k.sent().join(u'\n').toStdString();
+    ASSERT_EQ(k.sent().size(), 4) << k.sent().join(u'\n').toStdString();
     EXPECT_EQ(k.sent()[0], kEInvoiceSql);
+    EXPECT_EQ(k.sent()[1], logSql(2));
     // The retail sales (7) of the same moment are duplicates as well.
-    EXPECT_EQ(k.sent()[1], lookupSql(QStringLiteral("7, 8")));
+    EXPECT_EQ(k.sent()[2], lookupSql(QStringLiteral("7, 8")));
     const QStringList lines = scriptLines(k);
     EXPECT_TRUE(lines.filter(QStringLiteral("MAX(LOGICALREF)")).isEmpty());
     EXPECT_EQ(lines.filter(QStringLiteral("SCOPE_IDENTITY()")),
@@ -202,8 +212,9 @@ TEST_F(LogoInvoice, OlderLayoutWritesItsKeysUnderLockAndLeavesOutTheNewerColumns
     h.ALTISKONTO2 = 3;
     MemoryStream S = fatura({faturaSatir(30, 31, 1, 100)}, h);
     k.dm->ReadFatura(ftAlis, S);
-    ASSERT_EQ(k.sent().size(), 2) << "no e-invoice flag in the older layout";
-    EXPECT_EQ(k.sent()[0], lookupSql(QStringLiteral("1")));
+    ASSERT_EQ(k.sent().size(), 3) << "no e-invoice flag in the older layout";
+    EXPECT_EQ(k.sent()[0], logSql(3));
+    EXPECT_EQ(k.sent()[1], lookupSql(QStringLiteral("1")));
     const QStringList lines = scriptLines(k);
     const auto lockedKey = [](const char *table) {
         return QStringLiteral("Set @LR = ISNULL((SELECT MAX(LOGICALREF) FROM LG_001_03_%1 WITH (UPDLOCK, HOLDLOCK)), "
@@ -291,7 +302,7 @@ TEST_F(LogoInvoice, DuplicateIsArchivedAndNotRun)
     k.db->answer(lookupSql(QStringLiteral("7, 8")), {"N"}, {{1}});
     MemoryStream S = fatura({faturaSatir(30, 31, 1, 100)});
     k.dm->ReadFatura(ftSatis, S);
-    EXPECT_EQ(k.sent(), (QStringList{kEInvoiceSql, lookupSql(QStringLiteral("7, 8"))}));
+    EXPECT_EQ(k.sent(), (QStringList{kEInvoiceSql, logSql(2), lookupSql(QStringLiteral("7, 8"))}));
     EXPECT_FALSE(k.file(QStringLiteral("_MUKERRER_FATURA.SQL")).isEmpty()) << k.files().join(u' ').toStdString();
 }
 

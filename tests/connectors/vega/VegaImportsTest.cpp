@@ -335,12 +335,17 @@ TEST_F(VegaImports, DuplicateCollectionIsTheErpsAndTheCustomerIsAtLeastOne)
         "SET DATEFORMAT DMY  Declare @T DateTime  Set @T = '14.12.2026 10:00' SELECT COUNT(*) FROM "
         "F0001D0001TBLCARGIRBASLIK WHERE  ISNULL(IPTAL, 0) = 0  AND  ISNULL(FIRMANO, 0) = 1 AND  ROUND(TUTAR, 2) = "
         "ROUND(100, 2) AND  CONVERT(VARCHAR, CREDATE, 100) = CONVERT(VARCHAR, @T, 100)");
+    // The log is asked first whether it holds the collection's row.
+    const QString logCheck = QStringLiteral(
+        "SET DATEFORMAT DMY  Declare @T DateTime  Set @T = '14.12.2026 10:00' Select Count(*) from F0001TBLKVONLINEDATA "
+        "WHERE  MODUL = 1 AND  PERSONEL = 12 AND  CARIID = 1 AND  CONVERT(VARCHAR, TARIH, 100) = CONVERT(VARCHAR, @T, "
+        "100) AND  TUTAR = 100.0000");
     k.db->answer(lookup, {"N"}, {{1}});
     MemoryStream S;
     put(S, h);
     put(S, tahsilatSatir(CollectionLineKind::Cash, 100));
     k.dm->ReadCariIslem(0, S);
-    EXPECT_EQ(k.sent(), QStringList{lookup});
+    EXPECT_EQ(k.sent(), (QStringList{logCheck, lookup}));
     const QString copy = k.file(QStringLiteral("12_140509_MUKERRER_TAHSILAT.SQL"));
     ASSERT_FALSE(copy.isEmpty()) << k.files().join(u' ').toStdString();
     EXPECT_TRUE(k.text(copy).contains("Set @FirmaNo = 1\r\n"));

@@ -169,6 +169,12 @@ const QStringList kSatis = {
     "decimal(18, 8))",
 };
 
+// The duplicate log, asked first whether it holds the invoice's row.
+const QString kLogCheck = QStringLiteral(
+    "SET DATEFORMAT DMY  Declare @T DateTime  Set @T = '16.12.2026 09:30' Select Count(*) from F0001TBLKVONLINEDATA "
+    "WHERE  MODUL = 2 AND  PERSONEL = 12 AND  CARIID = 501 AND  CONVERT(VARCHAR, TARIH, 100) = CONVERT(VARCHAR, @T, "
+    "100) AND  TUTAR = 118.5000");
+
 TEST_F(VegaInvoice, SalesInvoiceIsTheExactScriptWithItsLogRow)
 {
     Vega &k = make();
@@ -178,12 +184,13 @@ TEST_F(VegaInvoice, SalesInvoiceIsTheExactScriptWithItsLogRow)
     h.ALTISKONTO2 = 3.25;
     MemoryStream S = fatura({faturaSatir(30, 31, 7.25, 2.5)}, h);
     k.dm->ReadFatura(ftSatis, S);
-    const QString erpLookup = k.sent().size() > 1 ? k.sent()[1] : QString();
-    ASSERT_EQ(k.sent().size(), 3) << k.sent().join("\n----\n").toStdString();
+    const QString erpLookup = k.sent().size() > 2 ? k.sent()[2] : QString();
+    ASSERT_EQ(k.sent().size(), 4) << k.sent().join("\n----\n").toStdString();
     EXPECT_EQ(k.sent()[0], kEfatura);
+    EXPECT_EQ(k.sent()[1], kLogCheck);
     EXPECT_TRUE(erpLookup.contains(" SELECT COUNT(*) FROM F0001D0001TBLSATFATBASLIK WHERE ")) << erpLookup.toStdString();
     const QString row = k.dm->saveKVDataSQL(2, 12, 501, h.KAYITTARIHI, 118.5, 0, true, kLogFormat);
-    EXPECT_EQ(k.sent()[2], ScriptText(kSatis) + QStringLiteral("\r\n") + row + QStringLiteral("\r\n"));
+    EXPECT_EQ(k.sent()[3], ScriptText(kSatis) + QStringLiteral("\r\n") + row + QStringLiteral("\r\n"));
     EXPECT_TRUE(row.contains("INSERT INTO F0001TBLKVONLINEDATA"));
     // The archive holds the script as run.
     const QString archived = k.file(QStringLiteral("/12_140509.SQL"));
@@ -346,7 +353,6 @@ TEST_F(VegaInvoice, ShortStreamsAndKindsWithoutATableLeaveNoTrace)
 
 TEST_F(VegaInvoice, DuplicateIsDecidedByTheErpAlone)
 {
-    const TFaturaBaslikRec h = faturaBaslik();
     const QString erpLookup = QStringLiteral(
         "SET DATEFORMAT DMY  Declare @T DateTime  Set @T = '16.12.2026 09:30' SELECT COUNT(*) FROM "
         "F0001D0001TBLSATFATBASLIK WHERE  ISNULL(IPTAL, 0) = 0  AND ISNULL(IADE, 0) = 0 AND  ISNULL(FIRMANO, 0) = 501 "
@@ -354,11 +360,21 @@ TEST_F(VegaInvoice, DuplicateIsDecidedByTheErpAlone)
     Vega &k = make();
     k.db->answer(erpLookup, {"N"}, {{1}});
     // In the duplicate log or not, only the ERP's own document counts.
-    k.db->answer(k.dm->checkKVDataSQL(2, 12, 501, h.KAYITTARIHI, 118.5, true, kLogFormat), {"N"}, {{0}});
+    k.db->answer(kLogCheck, {"N"}, {{0}});
     MemoryStream S = fatura({faturaSatir(30, 31, 1, 100)});
     k.dm->ReadFatura(ftSatis, S);
-    EXPECT_EQ(k.sent(), (QStringList{kEfatura, erpLookup}));
+    EXPECT_EQ(k.sent(), (QStringList{kEfatura, kLogCheck, erpLookup}));
     EXPECT_FALSE(k.file(QStringLiteral("/12_140509_MUKERRER_FATURA.SQL")).isEmpty()) << k.files().join(u' ').toStdString();
+
+    // In the log but not in the ERP: booked again, without a second row.
+    Vega &logged = make();
+    logged.db->answer(kLogCheck, {"N"}, {{1}});
+    S = fatura({faturaSatir(30, 31, 1, 100)});
+    logged.dm->ReadFatura(ftSatis, S);
+    ASSERT_EQ(logged.sent().size(), 4) << logged.sent().join("\n----\n").toStdString();
+    EXPECT_TRUE(logged.sent().last().startsWith("Set DateFormat DMY"));
+    EXPECT_FALSE(logged.sent().last().contains(QLatin1String("TBLKVONLINEDATA"))) << "logged once";
+    EXPECT_TRUE(logged.files().filter(QStringLiteral("_MUKERRER_")).isEmpty());
 
     Vega &off = make("[DATABASE]\r\nCHECKBELGE=0\r\n");
     off.db->answer(erpLookup, {"N"}, {{1}});
