@@ -89,9 +89,7 @@ ImportOutcome ImportRunner::runScript(const ImportPolicy &given, const std::func
         // The log is asked first: a document whose row stayed when it was
         // refused comes again without one, so that it is logged once.
         if (policy.duplicateCheck == ImportPolicy::DuplicateCheck::LogThenErp && policy.logRow && FDm.FCheckBelge) {
-            const TKVDataKey &k = policy.key;
-            policy.logRow =
-                !FDm.checkKVDataExist(k.modul, k.personel, k.cari, k.tarih, k.tutar, k.belgeNo, true, kLogDateFormat, true);
+            policy.logRow = !keyExists(policy, true);
         }
         if (isDuplicate(policy)) {
             FLastFile = ArchivePath::writeNewFile(FDm.getSaveFileName(policy.salesman, false)
@@ -103,13 +101,12 @@ ImportOutcome ImportRunner::runScript(const ImportPolicy &given, const std::func
         if (!policy.archiveSuffix.isEmpty())
             FLastFile = ArchivePath::writeNewFile(FDm.getSaveFileName(policy.salesman, false) + policy.archiveSuffix,
                                                   ScriptText(script));
-        const TKVDataKey &k = policy.key;
         if (const TExecuteSQL handler = policy.toExecuteHandler ? FDm.OnExecuteSQL() : TExecuteSQL()) {
             // The handler owns the execution; the row follows only a document
             // it took without an error.
             handler(&FDm, script);
             if (policy.logRow)
-                FDm.saveKVData(k.modul, k.personel, k.cari, k.tarih, k.tutar, k.istiyor, true, kLogDateFormat);
+                writeLogRow(policy);
             return ImportOutcome::Imported;
         }
         // The row goes in the same script, so it commits with the document or
@@ -148,9 +145,8 @@ ImportOutcome ImportRunner::refusedKeepingLogRow(const ImportPolicy &policy, con
     // Filed before the row is written: a copy that cannot be written ends
     // the document with nothing kept.
     const QString copy = fileFailure(policy.salesman, refusal.message(), script, policy.failureSuffix);
-    const TKVDataKey &k = policy.key;
     try {
-        FDm.saveKVData(k.modul, k.personel, k.cari, k.tarih, k.tutar, k.istiyor, true, kLogDateFormat);
+        writeLogRow(policy);
     } catch (const KvError &row) {
         // Nothing of the document stays: the copy goes, unless the server
         // refused the row as well and the copy books it with the script.
@@ -206,9 +202,19 @@ bool ImportRunner::isDuplicate(const ImportPolicy &policy)
     using Check = ImportPolicy::DuplicateCheck;
     if (policy.duplicateCheck == Check::None || !FDm.FCheckBelge)
         return false;
+    return keyExists(policy, policy.duplicateCheck == Check::KVData);
+}
+
+bool ImportRunner::keyExists(const ImportPolicy &policy, bool inLog)
+{
     const TKVDataKey &k = policy.key;
-    return FDm.checkKVDataExist(k.modul, k.personel, k.cari, k.tarih, k.tutar, k.belgeNo, true, kLogDateFormat,
-                                policy.duplicateCheck == Check::KVData);
+    return FDm.checkKVDataExist(k.modul, k.personel, k.cari, k.tarih, k.tutar, k.belgeNo, true, kLogDateFormat, inLog);
+}
+
+void ImportRunner::writeLogRow(const ImportPolicy &policy)
+{
+    const TKVDataKey &k = policy.key;
+    FDm.saveKVData(k.modul, k.personel, k.cari, k.tarih, k.tutar, k.istiyor, true, kLogDateFormat);
 }
 
 ImportOutcome ImportRunner::runStatements(const ImportPolicy &policy, const std::function<void()> &readFirst,

@@ -245,6 +245,11 @@ public:
 
 private:
     bool isDuplicate(const ImportPolicy &policy);
+    // The policy's key found in the duplicate log (`inLog`) or in the ERP's
+    // own documents.
+    bool keyExists(const ImportPolicy &policy, bool inLog);
+    // The policy's duplicate-log row, written in a statement of its own.
+    void writeLogRow(const ImportPolicy &policy);
     static bool raises(const ImportPolicy &policy);
     static bool raises(ImportPolicy::OnFailure onFailure, const ImportPolicy &policy);
     // The outcome the caller gets: a duplicate on the office's own road is raised.
