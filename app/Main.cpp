@@ -19,6 +19,7 @@
 #include "ProgramFolder.h"
 #include "Ribbon.h"
 #include "Skins.h"
+#include "TerminationSignals.h"
 #include "kvUniDM.h"
 
 #include <QAction>
@@ -184,7 +185,15 @@ void TmainForm::CreateERPConnector()
     kvUniversalDataMod = CreateConnectorForKind(kind, this);
     if (!kvUniversalDataMod)
         return; // the caller ends the application
-    kvUniversalDataMod->ConnectToDB();
+    {
+        // A connection attempt waits on a server that does not answer for the
+        // driver's whole timeout, with no event loop to hear a stop. Nothing
+        // has changed yet that a close would keep: a stop ends the program
+        // there.
+        TerminationSignals::ExitAtOnce waiting(QStringLiteral("ERP bağlantısı"), kStartupStopped,
+                                               kStartupStoppedStatus);
+        kvUniversalDataMod->ConnectToDB();
+    }
     kvUniversalDataMod->checkExtraTable();
     kvUniversalDataMod->SetUseAracYukleme(false);
 }
@@ -232,15 +241,23 @@ void TmainForm::ConnectDataMod()
 {
     // Without an ERP connection the window still opens; the data module
     // stays unconnected (the connection's failure was reported already).
-    if (!kvUniversalDataMod || !DataMod())
+    if (!kvUniversalDataMod || !DataMod() || TerminationSignals::requested())
         return;
     try {
-        std::unique_ptr<DbSession> session = kvUniversalDataMod->openSecondSession();
+        std::unique_ptr<DbSession> session;
+        {
+            // As the start-up's connection: the window is not ready yet.
+            TerminationSignals::ExitAtOnce waiting(QStringLiteral("Rapor bağlantısı"), kStartupStopped,
+                                                   kStartupStoppedStatus);
+            session = kvUniversalDataMod->openSecondSession();
+        }
         if (!session)
             return;
         const sserverType type = session->serverType();
         DataMod()->setConn(std::move(session));
         DataMod()->setServerType(type);
+    } catch (const KvStopRequested &) {
+        // The program ends before its loop runs; no box to wait on.
     } catch (const KvError &e) {
         Error(QStringLiteral("Veritabanı Bağlantısı"), e.message());
     }

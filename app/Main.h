@@ -13,6 +13,11 @@ class TSkinGallery;
 class TmainForm : public TBaseMainForm {
     Q_OBJECT
 public:
+    // What the program says, and the status it ends with, when a stop signal
+    // ended its start before the window was ready.
+    static constexpr char kStartupStopped[] = "Başlangıç tamamlanmadı: program durduruldu.\n";
+    static constexpr int kStartupStoppedStatus = 3;
+
     explicit TmainForm(QWidget *parent = nullptr);
     ~TmainForm() override;
 

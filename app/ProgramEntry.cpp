@@ -50,8 +50,9 @@ int main(int argc, char *argv[])
     // Installed before the connection is made; the session puts them back in
     // front of the handlers the Firebird client sets on connecting. During the
     // window's creation a stop ends any box that is open (exit leaves every
-    // event loop) and the start-up steps stop between statements; the program
-    // then ends below instead of going on into its window.
+    // event loop), a connection attempt ends the program at once and the
+    // table check stops between statements; the program then ends below
+    // instead of going on into its window.
     TmainForm *window = nullptr;
     TerminationSignals::install([&window](int) {
         if (window)
@@ -76,11 +77,18 @@ int main(int argc, char *argv[])
     if (TerminationSignals::requested()) {
         mainForm.SaveOnClose();
         if (mainForm.StartupInterrupted()) {
-            std::fprintf(stderr, "Başlangıç tamamlanmadı: program durduruldu.\n");
-            return 3;
+            std::fputs(TmainForm::kStartupStopped, stderr);
+            return TmainForm::kStartupStoppedStatus;
         }
         return 0;
     }
     mainForm.ShowMainWindow();
+    // A box of the window's first showing runs a loop of its own: a stop it
+    // heard ended that loop, and the exit it asked would be forgotten by the
+    // main loop starting afresh.
+    if (TerminationSignals::requested()) {
+        mainForm.SaveOnClose();
+        return 0;
+    }
     return app.exec();
 }

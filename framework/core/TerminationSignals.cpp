@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,13 +20,23 @@ volatile sig_atomic_t gRequested = 0;
 bool gInstalled = false;
 std::function<void(int)> gOnSignal;
 QSocketNotifier *gNotifier = nullptr;
+// An ExitAtOnce scope is open: the handler ends the process itself.
+volatile sig_atomic_t gExitAtOnce = 0;
+const char *volatile gExitMessage = nullptr;
+volatile sig_atomic_t gExitStatus = 0;
 
 // Only async-signal-safe work here: the number goes down the pipe and the
-// event loop does the rest.
+// event loop does the rest, unless the main thread waits where no loop runs.
 void onRawSignal(int signalNumber)
 {
     const int saved = errno;
     gRequested = signalNumber;
+    if (gExitAtOnce) {
+        if (const char *message = gExitMessage) {
+            [[maybe_unused]] const ssize_t said = ::write(STDERR_FILENO, message, std::strlen(message));
+        }
+        ::_exit(gExitStatus);
+    }
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(gPipe[1], &byte, 1);
     errno = saved;
@@ -78,6 +89,24 @@ void stopPoint(const QString &step)
 {
     if (gRequested != 0)
         throw KvStopRequested(QStringLiteral("%1 tamamlanmadı: program durduruldu (sinyal %2).").arg(step).arg(int(gRequested)));
+}
+
+ExitAtOnce::ExitAtOnce(const QString &step, const char *message, int status)
+{
+    gExitMessage = message;
+    gExitStatus = status;
+    gExitAtOnce = 1;
+    // Opened after the flag: a stop asked a moment before is seen here, one
+    // asked from now on by the handler.
+    if (gRequested != 0) {
+        gExitAtOnce = 0;
+        stopPoint(step);
+    }
+}
+
+ExitAtOnce::~ExitAtOnce()
+{
+    gExitAtOnce = 0;
 }
 
 } // namespace TerminationSignals

@@ -25,4 +25,20 @@ void reinstall();
 int requested();
 // Throws KvStopRequested, naming `step`, when a stop was asked.
 void stopPoint(const QString &step);
+
+// For a call that may wait long with no event loop running and no stop point
+// inside (a connection attempt to a server that does not answer waits for
+// the driver's whole timeout): while one lives, a stop signal ends the process
+// from the handler itself, writing `message` on standard error and leaving
+// with `status`. Only what is safe in a signal handler runs there, so nothing
+// is saved: the caller opens one only where nothing is yet to keep. A stop
+// asked before it was opened throws KvStopRequested for `step`, as
+// stopPoint() does. `message` must outlive the scope (a literal).
+class ExitAtOnce {
+public:
+    ExitAtOnce(const QString &step, const char *message, int status);
+    ~ExitAtOnce();
+    ExitAtOnce(const ExitAtOnce &) = delete;
+    ExitAtOnce &operator=(const ExitAtOnce &) = delete;
+};
 } // namespace TerminationSignals

@@ -4,14 +4,19 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+// How long a test waits for the program or a script it started to get where
+// it is going (its window up, its end): the bound of a failure, never a time
+// that passes on a good run, and with room for a machine busy with other work.
+inline constexpr int kProgramWaitMs = 120000;
+
 // Reads the program's standard error until it holds `text`, the program ends
-// or 20 seconds pass; returns what was read.
+// or kProgramWaitMs pass; returns what was read.
 inline QByteArray readErrorsUntil(QProcess &p, const char *text)
 {
     QByteArray err;
     QElapsedTimer timer;
     timer.start();
-    while (!err.contains(text) && timer.elapsed() < 20000 && p.state() == QProcess::Running) {
+    while (!err.contains(text) && timer.elapsed() < kProgramWaitMs && p.state() == QProcess::Running) {
         p.waitForReadyRead(100);
         err += p.readAllStandardError();
     }

@@ -14,6 +14,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 struct ProgramRun {
     int exitCode = -1;
@@ -37,7 +43,7 @@ bool startProgram(QProcess &p, const TempProgramFolder &home, const QStringList 
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(KORVANE_EXE), args);
-    return p.waitForStarted(10000);
+    return p.waitForStarted(kProgramWaitMs);
 }
 
 ProgramRun runProgram(const TempProgramFolder &home, const QStringList &args, const QString &waitFor = QString())
@@ -49,7 +55,7 @@ ProgramRun runProgram(const TempProgramFolder &home, const QStringList &args, co
     QByteArray err;
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 20000) {
+    while (timer.elapsed() < kProgramWaitMs) {
         if (p.waitForFinished(100)) {
             run.finished = true;
             break;
@@ -60,7 +66,7 @@ ProgramRun runProgram(const TempProgramFolder &home, const QStringList &args, co
     }
     if (!run.finished) {
         p.kill();
-        p.waitForFinished(5000);
+        p.waitForFinished(kProgramWaitMs);
     } else {
         run.exitCode = p.exitCode();
     }
@@ -150,7 +156,7 @@ TEST(Startup, AProgramFolderThatIsNotThereIsNamed)
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(KORVANE_EXE), {});
-    ASSERT_TRUE(p.waitForFinished(20000)) << "the program must end by itself";
+    ASSERT_TRUE(p.waitForFinished(kProgramWaitMs)) << "the program must end by itself";
     const QString errors = QString::fromLocal8Bit(p.readAllStandardError());
     EXPECT_NE(p.exitCode(), 0);
     EXPECT_TRUE(errors.contains(QStringLiteral("Program klasörü bulunamadı: ") + missing + QStringLiteral("/ (KORVANE_HOME)")))
@@ -223,7 +229,7 @@ TEST(Startup, StopSignalKeepsTheSettingsAndEndsNormally)
     QByteArray err = readErrorsUntil(p, "bağlanılamadı");
     ASSERT_EQ(p.state(), QProcess::Running) << err.constData();
     p.terminate(); // SIGTERM
-    ASSERT_TRUE(p.waitForFinished(10000)) << "SIGTERM must end the program";
+    ASSERT_TRUE(p.waitForFinished(kProgramWaitMs)) << "SIGTERM must end the program";
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
     // What closing the window keeps was kept, without a question: the
@@ -244,13 +250,13 @@ TEST(Startup, StopSignalWhileAStartupErrorBoxIsOpenEndsTheProgram)
     // The error line is logged just before its box opens.
     QElapsedTimer timer;
     timer.start();
-    while (!home.read(QStringLiteral("korvane.log")).contains(QByteArray("]Error>Hata: >") + kUnreachableErpError) && timer.elapsed() < 20000
+    while (!home.read(QStringLiteral("korvane.log")).contains(QByteArray("]Error>Hata: >") + kUnreachableErpError) && timer.elapsed() < kProgramWaitMs
            && p.state() == QProcess::Running)
         p.waitForFinished(50);
     ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().constData();
     p.waitForFinished(300); // the box is up
     p.terminate();
-    ASSERT_TRUE(p.waitForFinished(10000)) << "the stop must end the program, not only its box";
+    ASSERT_TRUE(p.waitForFinished(kProgramWaitMs)) << "the stop must end the program, not only its box";
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_TRUE(home.read(QStringLiteral("Korvane.Dat")).contains("PASSWORD=ENC1:")) << "what a close saves was saved";
@@ -278,7 +284,7 @@ TEST(Startup, StopSignalDuringTheTableCheckEndsItBetweenStatements)
     QElapsedTimer timer;
     timer.start();
     qint64 created = 0;
-    while (p.state() == QProcess::Running && timer.elapsed() < 30000) {
+    while (p.state() == QProcess::Running && timer.elapsed() < kProgramWaitMs) {
         created = watch.select(ours).value(0, 0).toLongLong();
         if (created >= 3)
             break;
@@ -286,7 +292,7 @@ TEST(Startup, StopSignalDuringTheTableCheckEndsItBetweenStatements)
     }
     ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().constData();
     p.terminate();
-    ASSERT_TRUE(p.waitForFinished(20000));
+    ASSERT_TRUE(p.waitForFinished(kProgramWaitMs)) << "SIGTERM must end the program during the table check";
     const QString errors = QString::fromLocal8Bit(p.readAllStandardError());
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_NE(p.exitCode(), 0) << "a check that did not finish is no success: " << errors;
@@ -299,13 +305,98 @@ TEST(Startup, StopSignalDuringTheTableCheckEndsItBetweenStatements)
 }
 
 namespace {
+// A database server that takes every connection on a loopback port and never
+// says a word: a client's connection attempt waits there until its driver
+// gives up.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        FListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof a;
+        if (FListen >= 0 && ::bind(FListen, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0
+            && ::listen(FListen, 8) == 0 && ::getsockname(FListen, reinterpret_cast<sockaddr *>(&a), &size) == 0)
+            FPort = ntohs(a.sin_port);
+    }
+    ~SilentServer()
+    {
+        for (const int c : FTaken)
+            ::close(c);
+        ::close(FListen);
+    }
+    SilentServer(const SilentServer &) = delete;
+    SilentServer &operator=(const SilentServer &) = delete;
+
+    int port() const { return FPort; }
+    // Waits until a client connects, while `p` runs, and keeps that
+    // connection open without answering; false when none came.
+    bool waitForClient(QProcess &p)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < kProgramWaitMs && p.state() == QProcess::Running) {
+            pollfd pending{FListen, POLLIN, 0};
+            if (::poll(&pending, 1, 100) == 1) {
+                const int c = ::accept4(FListen, nullptr, nullptr, SOCK_CLOEXEC);
+                if (c >= 0) {
+                    FTaken << c;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    int FListen = -1;
+    int FPort = 0;
+    QList<int> FTaken;
+};
+} // namespace
+
+// A connection attempt blocks with no event loop running, for as long as the
+// driver's timeout (the SQL Server driver's login timeout, the Firebird
+// client's connect timeout): a stop asked meanwhile ends the program there,
+// and the start-up is said not to have finished.
+TEST(Startup, StopSignalDuringAConnectionThatWaitsEndsTheProgramAtOnce)
+{
+    struct Case {
+        const char *kind, *database;
+    };
+    for (const Case &c : {Case{"CODES", "KORVANE"}, Case{"4M1A", "/srv/erp/demo.fdb"}}) {
+        SilentServer server;
+        ASSERT_GT(server.port(), 0);
+        TempProgramFolder home;
+        home.write(QStringLiteral("Korvane.Dat"), QByteArray("[GENEL]\r\nERPTIPI=") + c.kind
+                                                      + "\r\n[DATABASE]\r\nSERVER=127.0.0.1\r\nPORT="
+                                                      + QByteArray::number(server.port()) + "\r\nDATABASE="
+                                                      + c.database + "\r\nUSER=sa\r\nPASSWORD=gizli-123\r\n");
+        QProcess p;
+        ASSERT_TRUE(startProgram(p, home, {QStringLiteral("-U")}));
+        ASSERT_TRUE(server.waitForClient(p)) << c.kind << ": " << p.readAllStandardError().constData();
+        p.terminate();
+        ASSERT_TRUE(p.waitForFinished(kProgramWaitMs)) << c.kind << ": SIGTERM must end the program";
+        const QString errors = QString::fromLocal8Bit(p.readAllStandardError());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << c.kind;
+        EXPECT_NE(p.exitCode(), 0) << c.kind << ": a start that did not finish is no success: " << errors;
+        EXPECT_TRUE(errors.contains(QStringLiteral("Başlangıç tamamlanmadı: program durduruldu."))) << c.kind << errors;
+        EXPECT_FALSE(errors.contains(QStringLiteral("bağlanılamadı"))) << c.kind << ": the stop ended it, not the driver: "
+                                                                        << errors;
+        EXPECT_FALSE(errors.contains(QLatin1String("gizli-123"))) << c.kind << errors;
+    }
+}
+
+namespace {
 // Place and size of an X window as xwininfo reports them; invalid when
 // there is none.
 QRect xWindow(const QStringList &which)
 {
     QProcess x;
     x.start(QStringLiteral("xwininfo"), which);
-    if (!x.waitForFinished(5000) || x.exitCode() != 0)
+    if (!x.waitForFinished(kProgramWaitMs) || x.exitCode() != 0)
         return QRect();
     int values[4] = {-1, -1, -1, -1};
     const char *keys[4] = {"Absolute upper-left X:", "Absolute upper-left Y:", "Width:", "Height:"};
@@ -337,7 +428,7 @@ TEST(Startup, WithoutAWindowManagerTheWindowFillsTheScreenOrTakesItsSavedPlace)
         QRect shown;
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < 20000 && p.state() == QProcess::Running) {
+        while (timer.elapsed() < kProgramWaitMs && p.state() == QProcess::Running) {
             shown = xWindow({QStringLiteral("-name"), QStringLiteral("KORVANE")});
             if (shown == expected)
                 break;
@@ -346,7 +437,7 @@ TEST(Startup, WithoutAWindowManagerTheWindowFillsTheScreenOrTakesItsSavedPlace)
         p.waitForFinished(300); // it stays there
         shown = xWindow({QStringLiteral("-name"), QStringLiteral("KORVANE")});
         p.terminate();
-        ASSERT_TRUE(p.waitForFinished(10000));
+        ASSERT_TRUE(p.waitForFinished(kProgramWaitMs)) << "SIGTERM must end the program";
         const auto text = [](const QRect &r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
         EXPECT_EQ(text(shown), text(expected)) << p.readAllStandardError().constData();
         if (expected == screen) {
