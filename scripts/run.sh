@@ -8,12 +8,33 @@
 # nothing that is there already, builds only what changed and reuses the
 # database and the settings file it finds.
 # The run command owns the demo server: it starts it before the program and
-# stops it when the program has ended, also after Ctrl+C or SIGTERM.
+# stops it when the program has ended, also after Ctrl+C or SIGTERM. One run
+# at a time serves a program folder: a second run on the same folder says
+# that one is running and ends, leaving the first one's program and server
+# alone.
 # KORVANE_PROGRAM_DIR may name a folder holding a program already built
 # (korvane, korvane-password, Korvane.rcc): nothing is built then.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/signals.sh
+HOME_DIR=${KORVANE_HOME:-/opt/korvane}
+# Taken before anything is installed, built or started, and held until this
+# run ends (a lock on an open file goes with the last process holding it):
+# two programs on one folder would each save the settings over the other's,
+# and the run that ended first would stop the server the other still uses.
+# The program and its screen inherit it, so that a run killed outright still
+# counts while its program is open; the demo server, which may outlive a run,
+# is given no copy.
+mkdir -p "$HOME_DIR"
+RUN_LOCK=$HOME_DIR/run.lock
+exec 9<>"$RUN_LOCK"
+if ! flock -n 9; then
+  other=$(head -n1 "$RUN_LOCK" 2>/dev/null || true)
+  echo "The program already runs for the folder $HOME_DIR (the run command${other:+ with process id $other})." >&2
+  echo "Use its window, or end it first (close its window, Ctrl+C in its terminal${other:+ or kill $other})." >&2
+  exit 1
+fi
+echo "$$" >"$RUN_LOCK"
 export DEBIAN_FRONTEND=noninteractive
 DEMO_FB_PORT=${KORVANE_DEMO_FB_PORT:-3052}  # neither the packaged server's 3050 nor the tests' 3051
 DEMO_FB_PASS=${KORVANE_DEMO_FB_PASS:-masterkey}
@@ -47,8 +68,6 @@ else
   cmake --build build-run -j"$(nproc)" --target korvane korvane-password
   BUILT=build-run/app
 fi
-HOME_DIR=${KORVANE_HOME:-/opt/korvane}
-mkdir -p "$HOME_DIR"
 install -m 755 "$BUILT/korvane" "$BUILT/korvane-password" "$HOME_DIR/"
 # The icons and skins, read in place of the resource library "Korvane.DLL".
 install -m 644 "$BUILT/Korvane.rcc" "$HOME_DIR/Korvane.rcc"
@@ -70,7 +89,7 @@ trap 'exit 143' TERM
 trap 'exit 129' HUP
 if ! bash scripts/firebird-instance.sh running "$FB_ROOT" "$DEMO_FB_PORT"; then
   echo "Starting the demo Firebird server (127.0.0.1:$DEMO_FB_PORT, folder $FB_ROOT)."
-  bash scripts/firebird-instance.sh start "$FB_ROOT" "$DEMO_FB_PORT" "$DEMO_FB_PASS"
+  bash scripts/firebird-instance.sh start "$FB_ROOT" "$DEMO_FB_PORT" "$DEMO_FB_PASS" 9>&-
 fi
 if [[ ! -e $FB_DB ]]; then
   # The demo ERP: the tables, generators, procedures and sample cards of the

@@ -1,8 +1,10 @@
 // The run command for real: the protected password it writes, the private
 // virtual screen it starts the program on, and the whole command with its
 // demo server.
+#include "KvError.h"
 #include "ProtectedPassword.h"
 #include "ProgramProcess.h"
+#include "QtDbSession.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -24,10 +26,10 @@ TEST(RunCommand, ThePasswordGoesIntoTheSettingsFileProtected)
     QProcess p;
     p.start(QStringLiteral(KORVANE_PASSWORD_EXE),
             {home.file(QStringLiteral("Korvane.Dat")), QStringLiteral("DATABASE"), QStringLiteral("PASSWORD")});
-    ASSERT_TRUE(p.waitForStarted(10000));
+    ASSERT_TRUE(p.waitForStarted(kProgramWaitMs));
     p.write("gizli 'şifre'\n");
     p.closeWriteChannel();
-    ASSERT_TRUE(p.waitForFinished(10000));
+    ASSERT_TRUE(p.waitForFinished(kProgramWaitMs));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
     const QString settings = QString::fromUtf8(home.read(QStringLiteral("Korvane.Dat")));
     EXPECT_FALSE(settings.contains(QStringLiteral("gizli"))) << settings;
@@ -66,12 +68,12 @@ TEST(RunCommand, CtrlCEndsTheProgramCleanlyOnItsVirtualScreen)
     // The terminal's process group: Ctrl+C goes to every process in it.
     p.setChildProcessModifier([] { ::setsid(); });
     p.start(QStringLiteral("bash"), {QStringLiteral(KV_VIRTUAL_SCREEN), QStringLiteral(KORVANE_EXE)});
-    ASSERT_TRUE(p.waitForStarted(10000));
+    ASSERT_TRUE(p.waitForStarted(kProgramWaitMs));
     QByteArray err = readErrorsUntil(p, "bağlanılamadı");
     ASSERT_EQ(p.state(), QProcess::Running) << err.constData();
     p.waitForFinished(300); // the window is up
     signalRun(p, SIGINT, true);
-    ASSERT_TRUE(p.waitForFinished(15000)) << "Ctrl+C must end the run";
+    ASSERT_TRUE(p.waitForFinished(kProgramWaitMs)) << "Ctrl+C must end the run";
     err += p.readAllStandardError();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0) << err.constData();
@@ -119,7 +121,7 @@ bool framedWindow(const QString &display, const QString &title)
     QProcess info;
     info.start(QStringLiteral("xwininfo"), {QStringLiteral("-display"), display, QStringLiteral("-name"), title,
                                             QStringLiteral("-tree")});
-    if (!info.waitForFinished(5000) || info.exitCode() != 0)
+    if (!info.waitForFinished(kProgramWaitMs) || info.exitCode() != 0)
         return false;
     const QString out = QString::fromLocal8Bit(info.readAllStandardOutput());
     const QRegularExpression root(QStringLiteral("Root window id: (0x[0-9a-f]+)"));
@@ -156,7 +158,7 @@ struct DemoRun {
     {
         if (p.state() == QProcess::Running) {
             ::kill(-static_cast<pid_t>(p.processId()), SIGTERM);
-            p.waitForFinished(60000);
+            p.waitForFinished(kProgramWaitMs);
         }
         for (const QString &left : processesWith(mark))
             ::kill(static_cast<pid_t>(left.section(u' ', 0, 0).toLongLong()), SIGKILL);
@@ -164,8 +166,8 @@ struct DemoRun {
 };
 
 // Starts the real run command on the program this build made, in a terminal
-// session of its own, and waits until its main window is up in a frame.
-void startRunCommand(DemoRun &run, const TempProgramFolder &home, int port)
+// session of its own.
+void launchRunCommand(DemoRun &run, const TempProgramFolder &home, int port)
 {
     run.mark = "KORVANE_HOME=" + home.path().toLocal8Bit();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -182,8 +184,16 @@ void startRunCommand(DemoRun &run, const TempProgramFolder &home, int port)
     run.p.setProcessChannelMode(QProcess::MergedChannels);
     run.p.setChildProcessModifier([] { ::setsid(); });
     run.p.start(QStringLiteral("bash"), {QStringLiteral(KV_RUN_COMMAND)});
-    ASSERT_TRUE(run.p.waitForStarted(10000));
-    readUntil(run.p, run.said, "To stop it", 120);
+    ASSERT_TRUE(run.p.waitForStarted(kProgramWaitMs));
+}
+
+// The same, and waits until its main window is up in a frame.
+void startRunCommand(DemoRun &run, const TempProgramFolder &home, int port)
+{
+    launchRunCommand(run, home, port);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    readUntil(run.p, run.said, "To stop it", kProgramWaitMs / 1000);
     const QRegularExpressionMatch screen =
         QRegularExpression(QStringLiteral("running on the virtual screen (:[0-9]+) \\(Xvfb [0-9x]+, window manager blackbox\\)"))
             .match(QString::fromLocal8Bit(run.said));
@@ -192,7 +202,7 @@ void startRunCommand(DemoRun &run, const TempProgramFolder &home, int port)
     EXPECT_TRUE(run.said.contains("press Ctrl+C here or run: kill ")) << run.said.constData();
     QElapsedTimer timer;
     timer.start();
-    while (!framedWindow(run.display, QStringLiteral("KORVANE")) && timer.elapsed() < 90000
+    while (!framedWindow(run.display, QStringLiteral("KORVANE")) && timer.elapsed() < kProgramWaitMs
            && run.p.state() == QProcess::Running)
         QThread::msleep(200);
     ASSERT_TRUE(framedWindow(run.display, QStringLiteral("KORVANE"))) << run.said.constData();
@@ -224,7 +234,7 @@ TEST(RunCommand, OwnsTheDemoServerAndSaysWhereTheProgramRuns)
 
         // SIGTERM to the script alone; SIGINT as Ctrl+C, to the terminal's process group.
         signalRun(run.p, stop, stop == SIGINT);
-        ASSERT_TRUE(run.p.waitForFinished(60000)) << "signal " << stop << ": " << run.said.constData();
+        ASSERT_TRUE(run.p.waitForFinished(kProgramWaitMs)) << "signal " << stop << ": " << run.said.constData();
         run.said += run.p.readAll();
         EXPECT_EQ(run.p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(run.p.exitCode(), 0) << "signal " << stop << ": " << run.said.constData();
@@ -233,15 +243,75 @@ TEST(RunCommand, OwnsTheDemoServerAndSaysWhereTheProgramRuns)
         // The server, the window manager and the screen have gone (a process
         // that ended but was not collected yet counts as gone).
         QStringList left;
-        for (int i = 0; i < 50; ++i) {
-            left = processesWith(mark);
-            if (left.isEmpty())
-                break;
+        QElapsedTimer timer;
+        timer.start();
+        while (!(left = processesWith(mark)).isEmpty() && timer.elapsed() < kProgramWaitMs)
             QThread::msleep(100);
-        }
         EXPECT_TRUE(left.isEmpty()) << "signal " << stop << " left: " << left.join(u'\n').toStdString();
         const QString settings = QString::fromUtf8(home.read(QStringLiteral("Korvane.Dat")));
         EXPECT_TRUE(settings.contains(QStringLiteral("ERPTIPI=4M1A"))) << settings;
         EXPECT_TRUE(settings.contains(QStringLiteral("PASSWORD=ENC1:"))) << settings;
     }
+}
+
+// A second run on the folder of a run still open, as a new user tries it from
+// a second terminal: it says that the program runs already and ends by
+// itself, and the first run's program and demo server go on; were it to run
+// a program of its own, it is ended as Ctrl+C ends it, and the first one's
+// server must still answer then too. The first run then ends as before.
+TEST(RunCommand, ASecondRunOnTheSameFolderLeavesTheFirstOnesServerAlone)
+{
+    TempProgramFolder home;
+    const int port = freePort();
+    DemoRun first;
+    startRunCommand(first, home, port);
+    if (HasFailure())
+        return;
+    QFile pid(home.file(QStringLiteral("demo-firebird/firebird.pid")));
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    const qint64 server = pid.readAll().trimmed().toLongLong();
+
+    DemoRun second;
+    launchRunCommand(second, home, port);
+    if (HasFailure())
+        return;
+    const bool endedByItself = second.p.waitForFinished(kProgramWaitMs);
+    if (!endedByItself) {
+        signalRun(second.p, SIGINT, true);
+        ASSERT_TRUE(second.p.waitForFinished(kProgramWaitMs)) << second.said.constData();
+    }
+    second.said += second.p.readAll();
+    EXPECT_TRUE(endedByItself) << "the second run must not start a program of its own: " << second.said.constData();
+    EXPECT_NE(second.p.exitCode(), 0) << "no program was started: " << second.said.constData();
+    EXPECT_TRUE(second.said.contains("The program already runs for the folder " + home.path().toLocal8Bit()
+                                     + " (the run command with process id "
+                                     + QByteArray::number(first.p.processId()) + ")."))
+        << second.said.constData();
+    EXPECT_FALSE(second.said.contains("The demo Firebird server has stopped.")) << second.said.constData();
+
+    // The first run goes on: its program in its frame, its server answering.
+    EXPECT_EQ(first.p.state(), QProcess::Running) << first.said.constData();
+    EXPECT_TRUE(framedWindow(first.display, QStringLiteral("KORVANE")));
+    EXPECT_EQ(::kill(static_cast<pid_t>(server), 0), 0) << "the demo server runs";
+    DbConnectionSettings demo;
+    demo.serverType = ssFirebird;
+    demo.server = QStringLiteral("127.0.0.1");
+    demo.port = port;
+    demo.database = home.file(QStringLiteral("demo-firebird/data/demo4m1a.fdb"));
+    demo.user = QStringLiteral("SYSDBA");
+    demo.password = QStringLiteral("masterkey"); // the run command's default
+    QtDbSession session;
+    try {
+        session.open(demo);
+        EXPECT_EQ(session.select(QStringLiteral("SELECT 1 FROM RDB$DATABASE")).value(0, 0).toInt(), 1);
+    } catch (const KvError &e) {
+        ADD_FAILURE() << "the first run's server does not answer: " << e.message().toStdString();
+    }
+    session.close();
+
+    signalRun(first.p, SIGTERM, false);
+    ASSERT_TRUE(first.p.waitForFinished(kProgramWaitMs)) << first.said.constData();
+    first.said += first.p.readAll();
+    EXPECT_EQ(first.p.exitCode(), 0) << first.said.constData();
+    EXPECT_TRUE(first.said.contains("The demo Firebird server has stopped.")) << first.said.constData();
 }
