@@ -101,6 +101,8 @@ TEST(BaseMainForm, CreationReadsTheSettings)
                                               "WEBADRES=https://ornek.com.tr\nRAPORDIZINI=/raporlar\n");
     RecordingMessages messages;
     kvComp::UseSystemStyle = false;
+    // Another pair than the window's: the tests start from the window's own.
+    DisplaySeparators before(u'.', QChar());
     TestMainForm form;
     EXPECT_TRUE(kvComp::UseSystemStyle);
     EXPECT_TRUE(form.SaveForms());

@@ -1,9 +1,13 @@
 // Test entry: a Qt application object, the process locale from the
 // environment (the suite also runs under tr_TR.UTF-8), a private
-// configuration folder so that no test touches the user's password key, and
-// the check that no test leaves the process changed for the tests after it.
+// configuration folder so that no test touches the user's password key, the
+// process-wide separators the program's code runs with, and the check that no
+// test leaves the process changed for the tests after it.
 #include "FreshProcess.h"
 #include "LeftBehind.h"
+#if __has_include("FormatSettings.h")
+#include "FormatSettings.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -31,6 +35,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);
+#endif
+#if __has_include("FormatSettings.h")
+    // The process-wide pair starts as the system locale's, but the program's
+    // main window sets "," and "." before any of its other code runs, and
+    // only what switches them around its work changes them after. Every test
+    // starts from that pair, under any locale: a test that makes a main
+    // window then changes nothing, and one that runs scripts or reports
+    // without a window sees the pair the program would give them.
+    FormatSettings::global() = FormatSettings{u',', u'.'};
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     // A test's process of its own ends with it.
