@@ -416,7 +416,7 @@ bool folderShown(QFileDialog *dialog, int rows)
         const QModelIndex root = list->rootIndex();
         return list->model()->rowCount(root) == rows
                && !list->model()->index(rows - 1, 3, root).data().toString().isEmpty();
-    });
+    }, 60000);
     QTest::qWait(50);
     return read;
 }

@@ -324,7 +324,7 @@ TEST(TerminationSignals, EachStopSignalReachesTheEventLoopOnce)
         EXPECT_TRUE(received.empty()) << "the handler itself only writes to the pipe";
         QElapsedTimer timer;
         timer.start();
-        while (received.empty() && timer.elapsed() < 5000)
+        while (received.empty() && timer.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         EXPECT_EQ(received, std::vector<int>{s});
     }

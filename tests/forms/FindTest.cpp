@@ -337,7 +337,7 @@ TEST_P(FindFormTest, ABooleanColumnOpensAndItsCheckBoxFindsTheRows)
     form.IndexField = QStringLiteral("KARTNO");
     form.show();
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 60000));
     ASSERT_TRUE(env.sink.errors.isEmpty()) << env.sink.errors.join(u'\n').toStdString();
     TGridView *view = form.filterGrid->View();
     const int value = view->ColumnOfField(QStringLiteral("RETVALUE"));

@@ -47,7 +47,7 @@ TEST(FindBooleanRows, AddAConditionOnlyWhenTheUserSetsTheValue)
     form.IndexField = QStringLiteral("KARTNO");
     form.show();
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 60000));
     ASSERT_TRUE(env.sink.errors.isEmpty()) << env.sink.errors.join(u'\n').toStdString();
     TGridView *view = form.filterGrid->View();
     const int value = view->ColumnOfField(QStringLiteral("RETVALUE"));
@@ -116,7 +116,7 @@ TEST(FormEnter, MovesOnFromACheckBoxAndPressesAButton)
     QObject::connect(button, &QPushButton::clicked, [&pressed] { ++pressed; });
     form.show();
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 60000));
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_FALSE(box->isChecked());

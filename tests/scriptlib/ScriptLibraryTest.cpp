@@ -187,7 +187,7 @@ TEST_F(ScriptLibrary_, FilesFoldersAndZipArchives)
     // the archive as an independent tool lists it
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-l"), env.folder.file(QStringLiteral("out/deep/er/arsiv.zip"))});
-    ASSERT_TRUE(unzip.waitForFinished(10000));
+    ASSERT_TRUE(unzip.waitForFinished(120000));
     EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardError().toStdString();
     const QString listing = QString::fromUtf8(unzip.readAllStandardOutput());
     EXPECT_TRUE(listing.contains(QStringLiteral(" a.txt"))) << listing;

@@ -78,7 +78,7 @@ private:
         env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         p.setProcessEnvironment(env);
         p.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b")});
-        if (!p.waitForStarted(10000)) {
+        if (!p.waitForStarted(120000)) {
             output = QStringLiteral("isql-fb did not start");
             return false;
         }

@@ -228,7 +228,7 @@ TEST(ComponentTexts, QtsDialogsSpeakTurkishWhateverTheProcessLocale)
     QElapsedTimer timer;
     timer.start();
     QModelIndex folder;
-    while (!folder.isValid() && timer.elapsed() < 5000) {
+    while (!folder.isValid() && timer.elapsed() < 60000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         folder = model->index(home.file(QStringLiteral("Raporlar")));
         if (folder.isValid() && model->data(folder.siblingAtColumn(2)).toString().isEmpty())

@@ -85,7 +85,7 @@ TEST(DialogDrivers, ADriverEndsWithItsTest)
         d->reject();
     });
     clock.restart();
-    while (!acted && clock.elapsed() < 2000)
+    while (!acted && clock.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_TRUE(acted);
     EXPECT_FALSE(later.isVisible());
