@@ -1,14 +1,22 @@
 // The spreadsheet and XML classes as scripts use them, and the workbook and
-// ZIP pieces beneath them.
+// ZIP pieces beneath them. Workbooks to open are made with the spreadsheet
+// writer directly and read back apart from the program's reader.
 #include "ScriptExcelXml.h"
 #include "ScriptTestSupport.h"
 #include "TableExport.h"
 #include "XlsxReader.h"
+#include "XlsxWriting.h"
 #include "ZipArchive.h"
 
 #include <QDate>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <xlsxwriter.h>
+
+#include <functional>
 
 namespace {
 
@@ -78,6 +86,186 @@ TEST_F(ScriptFiles, SpreadsheetReadsNumbersDatesAndBooleansAsText)
     EXPECT_TRUE(bad.Error.contains(QStringLiteral("bad.xlsx"))) << bad.Error;
     const ScriptOutcome outside = run(QStringLiteral("var X: TKVExcelIO; begin X := TKVExcelIO.Create; X.SetText(0, 1, 'x'); end."));
     EXPECT_EQ(outside.Error, QStringLiteral("Geçersiz hücre: sütun 0, satır 1"));
+}
+
+namespace {
+// A price list as an office keeps one, written by the spreadsheet writer
+// itself: A1 in bold red 12-point Arial, B1 shown as "#,##0.00", C1 the
+// formula A1+B1 shown as amounts in TL, A3:C3 merged, column A 20 characters
+// wide. `extra` adds what a save cannot carry.
+void writePriceList(const QString &file, const std::function<void(lxw_workbook *, lxw_worksheet *)> &extra = {})
+{
+    // the writer prints its numbers in the process locale's format otherwise
+    const XlsxWriting::CNumericLocale numbers;
+    lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
+    lxw_worksheet *sheet = workbook_add_worksheet(book, "Fiyatlar");
+    lxw_format *strong = workbook_add_format(book);
+    format_set_bold(strong);
+    format_set_font_name(strong, "Arial");
+    format_set_font_size(strong, 12);
+    format_set_font_color(strong, LXW_COLOR_RED);
+    lxw_format *amount = workbook_add_format(book);
+    format_set_num_format(amount, "#,##0.00");
+    lxw_format *lira = workbook_add_format(book);
+    format_set_num_format(lira, "#,##0.00 \"TL\"");
+    worksheet_set_column(sheet, 0, 0, 20, nullptr);
+    worksheet_write_number(sheet, 0, 0, 1, strong);
+    worksheet_write_number(sheet, 0, 1, 2, amount);
+    worksheet_write_formula_num(sheet, 0, 2, "=A1+B1", lira, 3);
+    worksheet_merge_range(sheet, 2, 0, 2, 2, "Toplam", nullptr);
+    if (extra)
+        extra(book, sheet);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+}
+
+// The parts of a saved workbook that say how a cell looks, read apart from
+// the program's own reader.
+struct SavedLook {
+    QString Sheet;
+    QList<std::pair<int, int>> Xfs; // (numFmtId, fontId) by cell format
+    QHash<int, QString> Codes;      // numFmtId -> code, the file's own
+    QStringList Fonts;              // "b|name|size|rgb" by font
+
+    explicit SavedLook(const QString &file)
+    {
+        const QHash<QString, QByteArray> parts = XlsxReader::unzip(file);
+        Sheet = QString::fromUtf8(parts.value(QStringLiteral("xl/worksheets/sheet1.xml")));
+        QXmlStreamReader x(parts.value(QStringLiteral("xl/styles.xml")));
+        bool inXfs = false, inFont = false;
+        QString font;
+        while (!x.atEnd()) {
+            x.readNext();
+            const auto a = x.attributes();
+            if (x.isStartElement()) {
+                if (x.name() == u"numFmt")
+                    Codes.insert(a.value(QLatin1String("numFmtId")).toInt(), a.value(QLatin1String("formatCode")).toString());
+                else if (x.name() == u"cellXfs")
+                    inXfs = true;
+                else if (x.name() == u"xf" && inXfs)
+                    Xfs.append({a.value(QLatin1String("numFmtId")).toInt(), a.value(QLatin1String("fontId")).toInt()});
+                else if (x.name() == u"font") {
+                    inFont = true;
+                    font = QStringLiteral("|||");
+                } else if (inFont) {
+                    QStringList f = font.split(u'|');
+                    if (x.name() == u"b")
+                        f[0] = QStringLiteral("b");
+                    else if (x.name() == u"name")
+                        f[1] = a.value(QLatin1String("val")).toString();
+                    else if (x.name() == u"sz")
+                        f[2] = a.value(QLatin1String("val")).toString();
+                    else if (x.name() == u"color")
+                        f[3] = a.value(QLatin1String("rgb")).toString();
+                    font = f.join(u'|');
+                }
+            } else if (x.isEndElement()) {
+                if (x.name() == u"cellXfs")
+                    inXfs = false;
+                else if (x.name() == u"font") {
+                    inFont = false;
+                    Fonts << font;
+                }
+            }
+        }
+    }
+    // The cell's format number; 0 when it has none of its own.
+    int xf(const QString &ref) const
+    {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("<c r=\"%1\"[^>]*? s=\"([0-9]+)\"").arg(ref)).match(Sheet);
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    }
+    // "#,##0.00" is also Excel's built-in format 4
+    QString numberFormatCode(const QString &ref) const
+    {
+        const int id = Xfs.value(xf(ref)).first;
+        return id == 4 ? QStringLiteral("#,##0.00") : Codes.value(id);
+    }
+    QString font(const QString &ref) const { return Fonts.value(Xfs.value(xf(ref)).second); }
+    QString formula(const QString &ref) const
+    {
+        return QRegularExpression(QStringLiteral("<c r=\"%1\"[^>]*><f>([^<]*)</f>").arg(ref)).match(Sheet).captured(1);
+    }
+};
+
+QByteArray bytesOf(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+TEST_F(ScriptFiles, AWorkbookSavedOverItselfKeepsItsFormulasAndFormats)
+{
+    const QString file = path(QStringLiteral("fiyat.xlsx"));
+    writePriceList(file);
+    const ScriptOutcome o = run(QStringLiteral(
+        "var X: TKVExcelIO; R: String;\n"
+        "begin\n"
+        "  X := TKVExcelIO.Create;\n"
+        "  X.Open(Dir + 'fiyat.xlsx');\n"
+        "  X.SetText(1, 1, '7');\n"
+        "  X.Save(Dir + 'fiyat.xlsx');\n"
+        "  X.Free;\n"
+        "  X := TKVExcelIO.Create;\n"
+        "  X.Open(Dir + 'fiyat.xlsx');\n"
+        "  R := X.GetText(1, 1) + '|' + X.GetText(2, 1) + '|' + X.GetText(1, 3);\n"
+        "  X.Free;\n"
+        "end."));
+    ASSERT_EQ(o.Error, QString()) << o.Position;
+    EXPECT_EQ(o.Result, QStringLiteral("7|2|Toplam"));
+
+    const SavedLook saved(file);
+    // the formula stays a formula, whatever the cell it adds changed to
+    EXPECT_EQ(saved.formula(QStringLiteral("C1")), QStringLiteral("A1+B1")) << saved.Sheet.toStdString();
+    EXPECT_EQ(saved.numberFormatCode(QStringLiteral("B1")), QStringLiteral("#,##0.00"));
+    EXPECT_EQ(saved.numberFormatCode(QStringLiteral("C1")), QStringLiteral("#,##0.00 \"TL\""));
+    // the cell set keeps its font: bold, Arial, 12 points, red
+    EXPECT_EQ(saved.font(QStringLiteral("A1")), QStringLiteral("b|Arial|12|FFFF0000"));
+    EXPECT_TRUE(saved.Sheet.contains(QStringLiteral("<mergeCell ref=\"A3:C3\"/>"))) << saved.Sheet.toStdString();
+    // 20 characters of 7 pixels and 5 pixels of padding: 145 / 7, kept to 1/256: 5302 / 256
+    EXPECT_TRUE(saved.Sheet.contains(QStringLiteral("<col min=\"1\" max=\"1\" width=\"20.7109375\" customWidth=\"1\"/>")))
+        << saved.Sheet.toStdString();
+}
+
+TEST_F(ScriptFiles, AWorkbookHoldingWhatASaveWouldLoseIsNotOverwritten)
+{
+    struct Case {
+        const char *Name;
+        std::function<void(lxw_workbook *, lxw_worksheet *)> Extra;
+        QStringList Named; // in the message
+    };
+    const QList<Case> cases{
+        {"AComment", [](lxw_workbook *, lxw_worksheet *s) { worksheet_write_comment(s, 0, 1, "Liste fiyatı"); },
+         {QStringLiteral("açıklama"), QStringLiteral("xl/comments1.xml")}},
+        {"AChart",
+         [](lxw_workbook *b, lxw_worksheet *s) {
+             lxw_chart *chart = workbook_add_chart(b, LXW_CHART_COLUMN);
+             chart_add_series(chart, nullptr, "=Fiyatlar!$A$1:$C$1");
+             worksheet_insert_chart(s, 4, 0, chart);
+         },
+         {QStringLiteral("grafik"), QStringLiteral("xl/charts/chart1.xml")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = path(QStringLiteral("kitap.xlsx"));
+        writePriceList(file, c.Extra);
+        const QByteArray before = bytesOf(file);
+        ASSERT_FALSE(before.isEmpty());
+        const ScriptOutcome o = run(QStringLiteral(
+            "var X: TKVExcelIO;\n"
+            "begin\n"
+            "  X := TKVExcelIO.Create;\n"
+            "  X.Open(Dir + 'kitap.xlsx');\n"
+            "  X.SetText(1, 1, '7');\n"
+            "  X.Save(Dir + 'kitap.xlsx');\n"
+            "end."));
+        EXPECT_TRUE(o.Error.contains(QStringLiteral("kaydedilmedi"))) << o.Error.toStdString();
+        for (const QString &n : c.Named)
+            EXPECT_TRUE(o.Error.contains(n)) << o.Error.toStdString() << " names no " << n.toStdString();
+        EXPECT_TRUE(bytesOf(file) == before) << "the file changed";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kitap.xlsx")});
+    }
 }
 
 TEST_F(ScriptFiles, XmlNodesTravelAsHandles)
