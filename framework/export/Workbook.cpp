@@ -196,6 +196,10 @@ void writeLook(lxw_worksheet *sheet, const TWorkbook::Sheet &s, const FormatOf &
         worksheet_center_vertically(sheet);
     if (p.Headings)
         worksheet_print_row_col_headers(sheet);
+    if (p.AcrossFirst)
+        worksheet_print_across(sheet);
+    if (p.FirstPage > 0 && p.FirstPage < 65536)
+        worksheet_set_start_page(sheet, uint16_t(p.FirstPage));
     const TWorkbook::Range &area = s.PrintArea;
     if (area.FirstRow > 0)
         check(worksheet_print_area(sheet, lxw_row_t(area.FirstRow - 1), lxw_col_t(area.FirstColumn - 1),

@@ -83,6 +83,8 @@ public:
         double Margins[4] = {-1, -1, -1, -1}; // left, right, top, bottom (inches); -1: not given
         QString Header, Footer;
         bool Gridlines = false, Headings = false, CenterH = false, CenterV = false;
+        bool AcrossFirst = false; // pages numbered across, then down
+        int FirstPage = 0;        // the number of the first page; 0: automatic
     };
 
     struct Sheet {

@@ -732,6 +732,9 @@ struct Reader {
                     sheet.Setup.FitWidth = a.value(QLatin1String("fitToWidth")).toInt();
                 if (a.hasAttribute(QLatin1String("fitToHeight")))
                     sheet.Setup.FitHeight = a.value(QLatin1String("fitToHeight")).toInt();
+                sheet.Setup.AcrossFirst = a.value(QLatin1String("pageOrder")) == u"overThenDown";
+                if (flag(a, QLatin1String("useFirstPageNumber")))
+                    sheet.Setup.FirstPage = a.value(QLatin1String("firstPageNumber")).toInt();
                 skip(xml);
             } else if (n == u"printOptions") {
                 sheet.Setup.Gridlines = flag(a, QLatin1String("gridLines"));

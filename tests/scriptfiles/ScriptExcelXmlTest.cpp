@@ -275,7 +275,9 @@ void writeExcelPackage(const QString &file)
                 "<mc:AlternateContent><mc:Choice Requires=\"x15\"><x15ac:absPath xmlns:x15ac=\"http://schemas.microsoft.com/office/spreadsheetml/2010/11/ac\" url=\"C:\\Fiyat\\\"/></mc:Choice></mc:AlternateContent>"
                 "<bookViews><workbookView xWindow=\"0\" yWindow=\"0\" windowWidth=\"20490\" windowHeight=\"7755\"/></bookViews>"
                 "<sheets><sheet name=\"Fiyatlar\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
-                "<definedNames><definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">Fiyatlar!$A$1:$D$3</definedName></definedNames>"
+                "<definedNames><definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">Fiyatlar!$A$1:$D$3</definedName>"
+                "<definedName name=\"Iskonto\" localSheetId=\"0\">Fiyatlar!$B$2</definedName>"
+                "<definedName name=\"KDV\">Fiyatlar!$B$1</definedName></definedNames>"
                 "<calcPr calcId=\"162913\"/></workbook>"},
         {"xl/_rels/workbook.xml.rels",
          head + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
@@ -323,15 +325,17 @@ void writeExcelPackage(const QString &file)
                 "<selection pane=\"bottomLeft\" activeCell=\"B2\" sqref=\"B2\"/></sheetView></sheetViews>"
                 "<sheetFormatPr defaultRowHeight=\"15\" x14ac:dyDescent=\"0.25\"/>"
                 "<cols><col min=\"2\" max=\"2\" width=\"12.7109375\" hidden=\"1\" customWidth=\"1\"/></cols><sheetData>"
-                "<row r=\"1\" spans=\"1:4\" ht=\"24\" customHeight=\"1\" x14ac:dyDescent=\"0.25\"><c r=\"A1\" s=\"1\"><v>1</v></c><c r=\"B1\"><v>2</v></c>"
+                "<row r=\"1\" spans=\"1:5\" ht=\"24\" customHeight=\"1\" x14ac:dyDescent=\"0.25\"><c r=\"A1\" s=\"1\"><v>1</v></c><c r=\"B1\"><v>2</v></c>"
                 "<c r=\"C1\" s=\"2\"><f t=\"shared\" ref=\"C1:C3\" si=\"0\">A1+B1</f><v>3</v></c>"
-                "<c r=\"D1\"><f t=\"shared\" ref=\"D1:D2\" si=\"1\">$A$1*B1</f><v>2</v></c></row>"
-                "<row r=\"2\" spans=\"1:4\" x14ac:dyDescent=\"0.25\"><c r=\"A2\"><v>3</v></c><c r=\"B2\"><v>4</v></c>"
-                "<c r=\"C2\" s=\"2\"><f t=\"shared\" si=\"0\"/><v>7</v></c><c r=\"D2\"><f t=\"shared\" si=\"1\"/><v>4</v></c></row>"
-                "<row r=\"3\" spans=\"1:4\" x14ac:dyDescent=\"0.25\"><c r=\"A3\"><v>5</v></c><c r=\"B3\"><v>6</v></c>"
+                "<c r=\"D1\"><f t=\"shared\" ref=\"D1:D2\" si=\"1\">$A$1*B1</f><v>2</v></c>"
+                "<c r=\"E1\" t=\"str\"><f t=\"shared\" ref=\"E1:E2\" si=\"2\">SUM($A1:B1)+LOG10(B1)&amp;\"A1\"</f><v>3.30103A1</v></c></row>"
+                "<row r=\"2\" spans=\"1:5\" x14ac:dyDescent=\"0.25\"><c r=\"A2\"><v>3</v></c><c r=\"B2\"><v>4</v></c>"
+                "<c r=\"C2\" s=\"2\"><f t=\"shared\" si=\"0\"/><v>7</v></c><c r=\"D2\"><f t=\"shared\" si=\"1\"/><v>4</v></c>"
+                "<c r=\"E2\" t=\"str\"><f t=\"shared\" si=\"2\"/><v>7.60206A1</v></c></row>"
+                "<row r=\"3\" spans=\"1:5\" x14ac:dyDescent=\"0.25\"><c r=\"A3\"><v>5</v></c><c r=\"B3\"><v>6</v></c>"
                 "<c r=\"C3\" s=\"2\"><f t=\"shared\" si=\"0\"/><v>11</v></c><c r=\"D3\" t=\"s\"><v>0</v></c></row></sheetData>"
                 "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
-                "<pageSetup paperSize=\"9\" orientation=\"landscape\" fitToHeight=\"0\" r:id=\"rId1\"/></worksheet>"},
+                "<pageSetup paperSize=\"9\" firstPageNumber=\"3\" orientation=\"landscape\" useFirstPageNumber=\"1\" fitToHeight=\"0\" r:id=\"rId1\"/></worksheet>"},
     };
     int error = 0;
     zip_t *zip = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -362,7 +366,9 @@ TEST_F(ScriptFiles, AWorkbookAsExcelWritesItKeepsItsSharedFormulasColoursAndPage
     const SavedLook saved(path(QStringLiteral("excel.xlsx")));
     // each cell of a shared formula has its own, its relative references moved as Excel copies them
     const QList<std::pair<QString, QString>> formulas{
-        {"C1", "A1+B1"}, {"C2", "A2+B2"}, {"C3", "A3+B3"}, {"D1", "$A$1*B1"}, {"D2", "$A$1*B2"}};
+        {"C1", "A1+B1"}, {"C2", "A2+B2"}, {"C3", "A3+B3"}, {"D1", "$A$1*B1"}, {"D2", "$A$1*B2"},
+        // a fixed column stays, a function's name and a quoted text are no references
+        {"E1", "SUM($A1:B1)+LOG10(B1)&amp;\"A1\""}, {"E2", "SUM($A2:B2)+LOG10(B2)&amp;\"A1\""}};
     for (const auto &[ref, formula] : formulas)
         EXPECT_EQ(saved.formula(ref), formula) << ref.toStdString() << "\n" << saved.Sheet.toStdString();
     // the theme's first accent colour, 4472C4, for the font and the fill
@@ -376,11 +382,15 @@ TEST_F(ScriptFiles, AWorkbookAsExcelWritesItKeepsItsSharedFormulasColoursAndPage
     // 12 characters of 7 pixels and 5 of padding: 89 / 7, kept to 1/256: 3254 / 256
     for (const char *part : {"<col min=\"2\" max=\"2\" width=\"12.7109375\" hidden=\"1\" customWidth=\"1\"/>",
                              "<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>",
-                             " ht=\"24\" customHeight=\"1\"", "orientation=\"landscape\"", "paperSize=\"9\"", "fitToHeight=\"0\""})
+                             " ht=\"24\" customHeight=\"1\"", "orientation=\"landscape\"", "paperSize=\"9\"", "fitToHeight=\"0\"",
+                             "firstPageNumber=\"3\"", "useFirstPageNumber=\"1\""})
         EXPECT_TRUE(saved.Sheet.contains(QLatin1String(part))) << part << "\n" << saved.Sheet.toStdString();
     const QByteArray book = XlsxReader::unzip(path(QStringLiteral("excel.xlsx"))).value(QStringLiteral("xl/workbook.xml"));
-    EXPECT_TRUE(book.contains("<definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">Fiyatlar!$A$1:$D$3</definedName>"))
-        << book.toStdString();
+    // the print area and the names of cells, the workbook's and the sheet's own
+    for (const char *name : {"<definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">Fiyatlar!$A$1:$D$3</definedName>",
+                             "<definedName name=\"Iskonto\" localSheetId=\"0\">Fiyatlar!$B$2</definedName>",
+                             "<definedName name=\"KDV\">Fiyatlar!$B$1</definedName>"})
+        EXPECT_TRUE(book.contains(name)) << name << "\n" << book.toStdString();
 }
 
 TEST_F(ScriptFiles, AWorkbookHoldingWhatASaveWouldLoseIsNotOverwritten)
