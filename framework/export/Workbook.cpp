@@ -339,6 +339,9 @@ void TWorkbook::Save(const QString &fileName) const
                                         format(formatIndex(CellFormats, s, m.FirstRow, m.FirstColumn))),
                   fileName, s.Name);
         std::set<std::pair<int, int>> cells;
+        // a merged range's first cell holds the writer's empty text until its own value or blank replaces it
+        for (const Range &m : s.Merged)
+            cells.insert({m.FirstRow, m.FirstColumn});
         for (const auto &c : s.Cells)
             cells.insert(c.first);
         for (const auto &c : s.Formulas)

@@ -326,12 +326,13 @@ struct Reader {
             {"xl/ctrlProps/", "denetim"},
             {"xl/customProperty", "özel özellik"},
             {"customXml/", "özel XML"},
+            {"docProps/custom.xml", "özel belge özelliği"},
         };
         // Parts rewritten from what is read, and parts of no consequence to
         // what the workbook holds (printer details, the calculation order,
         // document properties, the theme whose colours the formats take).
         static const QRegularExpression kept(QStringLiteral(
-            "^(\\[Content_Types\\]\\.xml|_rels/\\.rels|docProps/[^/]+|xl/workbook\\.xml|xl/_rels/workbook\\.xml\\.rels|"
+            "^(\\[Content_Types\\]\\.xml|_rels/\\.rels|docProps/(app|core)\\.xml|docProps/thumbnail\\.[a-z]+|xl/workbook\\.xml|xl/_rels/workbook\\.xml\\.rels|"
             "xl/worksheets/sheet[0-9]+\\.xml|xl/worksheets/_rels/sheet[0-9]+\\.xml\\.rels|xl/styles\\.xml|"
             "xl/sharedStrings\\.xml|xl/theme/theme[0-9]+\\.xml|xl/calcChain\\.xml|xl/printerSettings/[^/]+)$"),
             QRegularExpression::CaseInsensitiveOption);
@@ -976,7 +977,10 @@ TWorkbook TWorkbook::Load(const QString &fileName)
             const int i = name.mid(1, bang - 1).toInt();
             if (i < 0 || i >= book.Sheets.size())
                 damaged(fileName, QStringLiteral("xl/workbook.xml"), QStringLiteral("geçersiz ad %1").arg(name.mid(bang + 1)));
-            name = book.Sheets[i].Name + name.mid(bang);
+            static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.]*$"));
+            const QString sheet = book.Sheets[i].Name;
+            name = (plain.match(sheet).hasMatch() ? sheet : u'\'' + QString(sheet).replace(u'\'', QLatin1String("''")) + u'\'')
+                   + name.mid(bang);
         }
     book.ActiveSheet = active >= 0 && active < book.Sheets.size() ? active : 0;
     return book;
