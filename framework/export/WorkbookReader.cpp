@@ -332,7 +332,8 @@ struct Reader {
         // what the workbook holds (printer details, the calculation order,
         // document properties, the theme whose colours the formats take).
         static const QRegularExpression kept(QStringLiteral(
-            "^(\\[Content_Types\\]\\.xml|_rels/\\.rels|docProps/(app|core)\\.xml|docProps/thumbnail\\.[a-z]+|xl/workbook\\.xml|xl/_rels/workbook\\.xml\\.rels|"
+            "^(\\[Content_Types\\]\\.xml|_rels/\\.rels|docProps/(app|core)\\.xml|docProps/thumbnail\\.[a-z]+|"
+            "xl/workbook\\.xml|xl/_rels/workbook\\.xml\\.rels|"
             "xl/worksheets/sheet[0-9]+\\.xml|xl/worksheets/_rels/sheet[0-9]+\\.xml\\.rels|xl/styles\\.xml|"
             "xl/sharedStrings\\.xml|xl/theme/theme[0-9]+\\.xml|xl/calcChain\\.xml|xl/printerSettings/[^/]+)$"),
             QRegularExpression::CaseInsensitiveOption);

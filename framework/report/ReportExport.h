@@ -29,10 +29,11 @@ public:
     explicit ReportColumns(CellValue cell) : FCell(std::move(cell)) {}
     void addPage(const PreparedPage &page);
     // Every row with a cell for every column; a cell no text stands in is
-    // invalid. Left edges less than 1.5 mm apart are one column, so that a
-    // heading placed by hand a little off its data stays over it; where one row has several
-    // texts in one column, the column is split into as many, so that every
-    // text keeps a cell of its own (and a number stays a number).
+    // invalid. A column takes the left edges less than 1.5 mm right of its
+    // first one, so that a heading placed by hand a little off its data stays
+    // over it; where one row has several texts in one column, the column is
+    // split into as many, so that every text keeps a cell of its own (and a
+    // number stays a number).
     QList<QVariantList> rows() const;
 
 private:
