@@ -100,6 +100,36 @@ TEST_F(ReportEngine, EveryBandKindPrintsToPdfInItsPlace)
     }
 }
 
+// A number format over a text reads the text as the scripts' StrToFloat
+// does under the pair in force: "1,500" is no number under the program's
+// "." and is printed as it is, never as 1500.00; under "," it is 1,5.
+TEST_F(ReportEngine, ANumberFormatOverATextReadsOnlyThePairInForce)
+{
+    QtDbSession &s = FDb.session();
+    s.execute(QStringLiteral("CREATE TABLE ORAN (ID INTEGER, METIN VARCHAR(20))"));
+    s.execute(QStringLiteral("INSERT INTO ORAN VALUES (1, '1,500')"));
+    s.execute(QStringLiteral("INSERT INTO ORAN VALUES (2, '2.5')"));
+    s.execute(QStringLiteral("INSERT INTO ORAN VALUES (3, '1,234,567')"));
+    const struct {
+        QChar decimal, thousand;
+        QStringList printed;
+    } cases[] = {
+        {u'.', QChar(), {QStringLiteral("1,500"), QStringLiteral("2.50"), QStringLiteral("1,234,567")}},
+        {u',', u'.', {QStringLiteral("1,50"), QStringLiteral("2.5"), QStringLiteral("1,234,567")}},
+    };
+    for (const auto &c : cases) {
+        FormatSettings::global().DecimalSeparator = c.decimal;
+        FormatSettings::global().ThousandSeparator = c.thousand;
+        FDb.load(FReport, R"(<Report><Query Name="O"><SQL>SELECT METIN FROM ORAN ORDER BY ID</SQL></Query><Page>
+          <Band Kind="MasterData" Name="MD" Height="6" DataSet="O">
+            <Memo Name="m" Left="0" Top="0" Width="60" Height="6" FormatKind="Numeric" Format="#,##0.00">[O."METIN"]</Memo>
+          </Band></Page></Report>)");
+        PreparedReport out;
+        ASSERT_EQ(FReport.Prepare(out), 1);
+        EXPECT_EQ(pageTexts(out.Pages[0]), c.printed) << "under \"" << QString(c.decimal).toStdString() << '"';
+    }
+}
+
 namespace {
 // A template of `rows` numbered rows (a band without a dataset prints RowCount times).
 QByteArray numberedRows(int rows, const QByteArray &extraBands = QByteArray(), const QByteArray &pageAttributes = QByteArray())
