@@ -45,9 +45,28 @@ ImportOutcome ImportRunner::run(const ImportPolicy &policy, const std::function<
     } else {
         if (readFirst)
             readFirst();
-        outcome = runScript(policy, build);
+        // Built whole before anything is run or filed: what fails while it
+        // is built (a stream it cannot read, a look-up, a value it cannot
+        // write) is the program's own, not a refusal of the document, and
+        // reaches the caller with nothing of the document kept, so that the
+        // transport keeps it.
+        const QStringList built = builtScript(build);
+        outcome = runScript(policy, [&](QStringList &script) { script = built; });
     }
     return returned(policy, outcome);
+}
+
+QStringList ImportRunner::builtScript(const std::function<void(QStringList &)> &build)
+{
+    QStringList script;
+    try {
+        build(script);
+    } catch (const KvError &e) {
+        // A look-up the server did not answer: the document comes again.
+        raiseWhenLost(e);
+        throw;
+    }
+    return script;
 }
 
 ImportOutcome ImportRunner::run(const ImportPolicy &policy, const std::function<void()> &readFirst,

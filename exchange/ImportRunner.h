@@ -203,8 +203,11 @@ class ImportRunner {
 public:
     explicit ImportRunner(TkvUniversalDataMod &dm) : FDm(dm) {}
 
-    // Builds the script (build appends its lines; an error while building is a
-    // failure like any other) and runs it as the policy says.
+    // Builds the script (build appends its lines) and runs it as the policy
+    // says. An error while building is the program's own (a stream it cannot
+    // read, a look-up that fails, a value it cannot write): it reaches the
+    // caller, whatever the policy, with nothing run, logged or filed; a
+    // look-up the server did not answer as KvConnectionLost.
     ImportOutcome run(const ImportPolicy &policy, const std::function<void(QStringList &)> &build);
     // The same, with `readFirst` run before the duplicate test: what the
     // connector reads for every document, a duplicate included (in the
@@ -220,13 +223,13 @@ public:
     // policy's minimum.
     ImportOutcome run(const TStream &S, const ImportPolicy &policy, const std::function<void(QStringList &)> &build);
 
-    // A collection: a failure is filed in "HATA" and its copy also replaces
-    // "KORVANE_HATA.SQL" in the program folder, the one place the office
-    // looks for the last failed collection; it does not reach the caller,
-    // unless `afterCopies` is FileAndRaise. The copy holds what was built up
-    // to the failure; a refused collection left filed whose row outlives the
-    // refusal has it written alone first, as `run` does. A lost connection
-    // is raised and filed nowhere.
+    // A collection: a failure of its script is filed in "HATA" and its copy
+    // also replaces "KORVANE_HATA.SQL" in the program folder, the one place
+    // the office looks for the last failed collection; it does not reach
+    // the caller, unless `afterCopies` is FileAndRaise. A refused collection
+    // left filed whose row outlives the refusal has it written alone first,
+    // as `run` does. A lost connection, and what fails while the script is
+    // built, is raised and filed nowhere.
     ImportOutcome runCollection(const TStream &S, ImportPolicy policy, const std::function<void(QStringList &)> &build,
                                 ImportPolicy::OnFailure afterCopies = ImportPolicy::OnFailure::FileAndReturn);
     // "KORVANE_HATA.SQL" in the program folder.
@@ -254,6 +257,9 @@ private:
     static bool raises(ImportPolicy::OnFailure onFailure, const ImportPolicy &policy);
     // The outcome the caller gets: a duplicate on the office's own road is raised.
     static ImportOutcome returned(const ImportPolicy &policy, ImportOutcome outcome);
+    // The script `build` makes; its errors raised as they are, a lost
+    // connection as KvConnectionLost.
+    QStringList builtScript(const std::function<void(QStringList &)> &build);
     ImportOutcome runScript(const ImportPolicy &policy, const std::function<void(QStringList &)> &build);
     ImportOutcome runStatements(const ImportPolicy &policy, const std::function<void()> &readFirst,
                                 const std::function<void(DocumentStatements &)> &build);

@@ -321,7 +321,8 @@ void TkvCodesDataMod::ReadCariIslem(int, TStream &S)
     if (!(head.TUTAR > 0))
         return;
 
-    // The collection import does not pass failures on; a refused one keeps
+    // The collection import does not pass a refusal of its script on (a
+    // stream it cannot read is raised, with nothing filed); a refused one keeps
     // its log row, so that it is set aside when it comes again.
     // The script runs here, never through the transport's handler.
     ImportPolicy policy = ImportPresets::collection(head);

@@ -56,7 +56,7 @@ void TkvMikroDataMod::ReadCariIslem(int, TStream &S)
             }))
             return;
     } catch (const KvError &) {
-        // A broken stream is filed by the run below.
+        // A broken stream is raised by the run below, with nothing filed.
     }
     // A collection whose cheque, note or card blocks are not all there is
     // refused whole: nothing is booked without its cheque or card. Mikro logs

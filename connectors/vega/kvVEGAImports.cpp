@@ -277,7 +277,8 @@ void TkvVEGADataMod::ReadCariIslem(int, TStream &S)
     // Without CHECKBELGE the collection is neither tested nor logged.
     policy.logRow = FCheckBelge;
     policy.logRowOutlivesRefusal = true;
-    // The collection import does not pass failures on.
+    // The collection import does not pass a refusal of its script on; what
+    // fails while the script is built (the stream, the card's look-up) is.
     ImportRunner(*this).runCollection(S, policy, [&](QStringList &out) {
         const std::optional<TCariIslemDocument> doc = ReadCariIslemDocument(S);
         if (!doc)

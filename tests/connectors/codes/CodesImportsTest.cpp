@@ -176,15 +176,21 @@ TEST_F(CodesImports, DuplicateInvoiceIsSetAsideAndNotRun)
     EXPECT_TRUE(k.sent()[1].contains(QLatin1String("INSERT INTO TBLKVONLINEDATA"))) << "the log row is still written";
 }
 
-TEST_F(CodesImports, KindsWithoutACodesDocumentAreRefusedAndFiled)
+// A kind Codes has no document for is the program's own failure: raised,
+// with nothing sent or filed.
+TEST_F(CodesImports, KindsWithoutACodesDocumentAreRefusedAndRaised)
 {
     for (TFaturaTip tip : {ftStokCikis, ftGelir, ftGider, ftAlisIadeIrsaliye, ftSatisIadeIrsaliye}) {
         Codes &k = make();
         MemoryStream S = fatura({faturaSatir(30, 31, 1, 100)});
-        EXPECT_NO_THROW(k.dm->ReadFatura(tip, S));
+        try {
+            k.dm->ReadFatura(tip, S);
+            ADD_FAILURE() << "returned normally: " << int(tip);
+        } catch (const KvConfigError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("karşılığı yok"))) << e.message().toStdString();
+        }
         EXPECT_TRUE(k.sent().isEmpty()) << int(tip);
-        EXPECT_EQ(k.files(), QStringList{"SQL/HATA/20261217/12_140509.SQL"});
-        EXPECT_TRUE(k.text("SQL/HATA/20261217/12_140509.SQL").contains(QStringLiteral("karşılığı yok")));
+        EXPECT_TRUE(k.files().isEmpty()) << int(tip) << ": " << k.files().join(u' ').toStdString();
     }
 }
 

@@ -230,7 +230,8 @@ TEST_F(KorvaneImports, UnitFactorNotAboveZeroIsRefusedAndTheKeyReleased)
         }
         EXPECT_TRUE(k.scripts().isEmpty());
         EXPECT_EQ(k.sent().last(), releaseSql(1, 12));
-        EXPECT_EQ(k.files(), QStringList{"SQL/HATA/20261217/12_140509.SQL"});
+        // Nothing of it filed: no half script that books a header without its lines.
+        EXPECT_TRUE(k.files().isEmpty()) << k.files().join(u' ').toStdString();
     }
 }
 

@@ -611,15 +611,17 @@ TEST_F(MikroImports, CollectionWithoutItsBlocksOrPaymentsBooksNothing)
     EXPECT_TRUE(k.sent().isEmpty());
     EXPECT_TRUE(k.files().filter(QStringLiteral(".SQL")).isEmpty());
 
-    // The cheque is counted but its block is missing: refused whole, filed in
-    // the error archive and raised; no other connector's file is written.
+    // The cheque is counted but its block is missing: refused whole and
+    // raised, with nothing filed, so that it comes again whole.
     MemoryStream broken = tahsilatStream({K::Cash, K::Cheque}, false);
-    EXPECT_THROW(k.dm->ReadCariIslem(0, broken), KvError);
+    try {
+        k.dm->ReadCariIslem(0, broken);
+        ADD_FAILURE() << "returned normally";
+    } catch (const KvError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("eksik"))) << e.message().toStdString();
+    }
     EXPECT_TRUE(insertsInto(k.sent(), QStringLiteral("CARI_HESAP_HAREKETLERI")).isEmpty());
-    const QStringList filed = k.files().filter(QStringLiteral("HATA/"));
-    ASSERT_EQ(filed.size(), 1);
-    EXPECT_TRUE(k.text(filed.first()).contains(QStringLiteral("eksik")));
-    EXPECT_FALSE(k.files().contains(QStringLiteral("KORVANE_HATA.SQL"), Qt::CaseInsensitive));
+    EXPECT_TRUE(k.files().filter(QStringLiteral(".SQL"), Qt::CaseInsensitive).isEmpty()) << k.files().join(u' ').toStdString();
 }
 
 // A collection the server refuses is filed with its script and the error
