@@ -106,8 +106,11 @@ ImportOutcome ImportRunner::runScript(const ImportPolicy &given, const std::func
     try {
         build(script);
         // The log is asked first: a document whose row stayed when it was
-        // refused comes again without one, so that it is logged once.
-        if (policy.duplicateCheck == ImportPolicy::DuplicateCheck::LogThenErp && policy.logRow && FDm.FCheckBelge) {
+        // refused, or that the ERP's lookup misses, comes again without one,
+        // so that it is logged once.
+        using Check = ImportPolicy::DuplicateCheck;
+        if ((policy.duplicateCheck == Check::LogThenErp || policy.duplicateCheck == Check::RowOnce)
+            && policy.logRow && checks(policy)) {
             policy.logRow = !keyExists(policy, true);
         }
         if (isDuplicate(policy)) {
@@ -216,10 +219,16 @@ bool ImportRunner::leftFiled(ImportPolicy::OnFailure onFailure, const ImportPoli
     return onFailure == ImportPolicy::OnFailure::FileAndReturn && !policy.callerMarksDone;
 }
 
+bool ImportRunner::checks(const ImportPolicy &policy) const
+{
+    return policy.duplicateCheck != ImportPolicy::DuplicateCheck::None
+           && (FDm.FCheckBelge || policy.checkedWhateverCheckBelge);
+}
+
 bool ImportRunner::isDuplicate(const ImportPolicy &policy)
 {
     using Check = ImportPolicy::DuplicateCheck;
-    if (policy.duplicateCheck == Check::None || !FDm.FCheckBelge)
+    if (!checks(policy) || policy.duplicateCheck == Check::RowOnce)
         return false;
     return keyExists(policy, policy.duplicateCheck == Check::KVData);
 }

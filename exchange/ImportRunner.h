@@ -41,8 +41,9 @@ struct ImportPolicy {
     // Appended to the name of the failure copy in "HATA".
     QString failureSuffix = QStringLiteral(".SQL");
 
-    // Every check runs only while the settings' CHECKBELGE is on: an office
-    // that switched it off gets every document booked.
+    // A check runs only while the settings' CHECKBELGE is on, so that an
+    // office that switched it off gets every document booked, unless the
+    // import asks it of every delivery (checkedWhateverCheckBelge).
     enum class DuplicateCheck {
         None,     // no check
         KVData,    // the duplicate log TBLKVONLINEDATA
@@ -50,9 +51,16 @@ struct ImportPolicy {
         // The ERP's lookup decides, once the log has been asked whether it
         // holds the row already: the row is written only when it does not
         // (the Script form; elsewhere as ErpLookup).
-        LogThenErp
+        LogThenErp,
+        // The log is asked only whether it holds the row already: the row is
+        // written when it does not, and the document is booked either way
+        // (the Script form; elsewhere no check).
+        RowOnce
     };
     DuplicateCheck duplicateCheck = DuplicateCheck::None;
+    // The check runs whatever CHECKBELGE says: the documents whose log is
+    // asked of every delivery, the office's switch notwithstanding.
+    bool checkedWhateverCheckBelge = false;
     // "FATURA", "DEPOHAREKET", "TAHSILAT", "HAVALE": a duplicate is archived
     // as "<salesman>_hhnnss_MUKERRER_<kind>.SQL" and not run.
     QString duplicateKind;
@@ -247,6 +255,8 @@ public:
     QString lastFile() const { return FLastFile; }
 
 private:
+    // Whether the policy's check runs for this document.
+    bool checks(const ImportPolicy &policy) const;
     bool isDuplicate(const ImportPolicy &policy);
     // The policy's key found in the duplicate log (`inLog`) or in the ERP's
     // own documents.

@@ -64,7 +64,8 @@ void TkvMikroDataMod::ReadCariIslem(int, TStream &S)
     // caller after it is filed.
     ImportPolicy policy = ImportPresets::collection(head);
     policy.key.modul = KVModul::Tahsilat;
-    policy.duplicateCheck = ImportPolicy::DuplicateCheck::ErpLookup;
+    // The ERP decides, once the log has been asked whether it holds the row.
+    policy.duplicateCheck = ImportPolicy::DuplicateCheck::LogThenErp;
     // Without CHECKBELGE the collection is neither tested nor logged.
     policy.logRow = FCheckBelge;
     policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;

@@ -286,6 +286,48 @@ TEST_P(Runner, WhereTheErpDecidesARefusedDocumentIsLoggedOnce)
     EXPECT_EQ(rows("TBLKVONLINEDATA"), 2);
 }
 
+// A document delivered twice, the ERP's lookup missing it: where the import
+// asks the log of every delivery, CHECKBELGE switched off changes nothing;
+// where the log decides only its row, or is asked before the ERP's lookup,
+// the document is booked again and logged once.
+TEST_P(Runner, TheLogKeepsOneRowOfADocumentWhereverItIsAskedFirst)
+{
+    using Check = ImportPolicy::DuplicateCheck;
+    e.dm->erpLookup = [](int, int, int, TDateTime, double) { return false; };
+    struct Case {
+        const char *name;
+        Check check;
+        bool whatever;   // asked whatever CHECKBELGE says
+        bool checkBelge; // the office's setting
+        ImportOutcome again;
+        int documents, logRows;
+    };
+    const Case cases[] = {
+        {"the log decides, asked whatever CHECKBELGE says", Check::KVData, true, false, ImportOutcome::Duplicate, 1, 1},
+        {"the log decides only its row", Check::RowOnce, true, false, ImportOutcome::Imported, 2, 1},
+        {"the ERP's lookup decides after the log", Check::LogThenErp, false, true, ImportOutcome::Imported, 2, 1},
+        {"the log decides only while CHECKBELGE is on", Check::KVData, false, false, ImportOutcome::Imported, 2, 2},
+    };
+    double amount = 10;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        amount += 1;
+        e.dm->FCheckBelge = c.checkBelge;
+        const auto policy = [&](ImportPolicy &p) {
+            p.duplicateCheck = c.check;
+            p.checkedWhateverCheckBelge = c.whatever;
+        };
+        const qint64 documents = rows("TBLKVSIPARISBASLIK");
+        const QString logRows = QStringLiteral("SELECT COUNT(*) FROM ") + t("TBLKVONLINEDATA")
+                                + QStringLiteral(" WHERE TUTAR = ") + QString::number(amount);
+        EXPECT_EQ(importDocument(*e.dm, amount, docTime(), QStringLiteral("ilk"), false, policy), ImportOutcome::Imported);
+        EXPECT_EQ(count(logRows), 1);
+        EXPECT_EQ(importDocument(*e.dm, amount, docTime(), QStringLiteral("yine"), false, policy), c.again);
+        EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), documents + c.documents);
+        EXPECT_EQ(count(logRows), c.logRows);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, Runner, ::testing::ValuesIn(kServers), serverName);
 
 // --- SQL Server text

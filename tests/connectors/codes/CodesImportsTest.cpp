@@ -167,13 +167,14 @@ TEST_F(CodesImports, DuplicateInvoiceIsSetAsideAndNotRun)
     EXPECT_EQ(k.sent().size(), 1);
     EXPECT_FALSE(k.file(QStringLiteral("12_140509_MUKERRER_FATURA.SQL")).isEmpty()) << k.files().join(u' ');
 
-    // An office that switched CHECKBELGE off gets every document booked.
+    // The log is asked whatever CHECKBELGE says: switched off, the copy is
+    // still set aside.
     k.dm->FCheckBelge = false;
     S.SetPosition(0);
     k.dm->ReadFatura(ftSatis, S);
     ASSERT_EQ(k.sent().size(), 2);
-    EXPECT_TRUE(k.sent()[1].startsWith(QLatin1String("Set DateFormat DMY"))) << k.sent()[1];
-    EXPECT_TRUE(k.sent()[1].contains(QLatin1String("INSERT INTO TBLKVONLINEDATA"))) << "the log row is still written";
+    EXPECT_EQ(k.sent()[1], k.sent()[0]);
+    EXPECT_EQ(k.files().filter(QStringLiteral("_MUKERRER_FATURA")).size(), 2) << k.files().join(u' ').toStdString();
 }
 
 // A kind Codes has no document for is the program's own failure: raised,

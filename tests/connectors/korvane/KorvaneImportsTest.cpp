@@ -93,6 +93,7 @@ TEST_F(KorvaneImports, SalesWaybillIsTheExactScriptBetweenItsReservation)
     const QString row = k.dm->saveKVDataSQL(72, 12, 501, h.KAYITTARIHI, 118.5, 0, true, kLogFormat);
     EXPECT_EQ(k.sent(), (QStringList{kartNoSql(72, "TBLSATIRSBASLIK"), reserveSql(13, 72), kFiyatGrubu,
                                      pendingSql("BEKLEYENALINANSIPARIS", 30), pendingSql("BEKLEYENALINANSIPARIS", 40),
+                                     testkit::logCountSql(QString(), 72, 12, 501, "16.12.2026 09:30", "118.5000"),
                                      belgeExistSql("TBLSATIRSBASLIK", 501, "16.12.2026 09:30:15"),
                                      ScriptText(kSalesWaybill) + row + QStringLiteral("\r\n"), releaseSql(13, 72)}));
     const QString archived = QStringLiteral("SQL/RUN/20261217/12_140509.SQL");
