@@ -54,33 +54,6 @@ void signalRun(QProcess &run, int stop, bool wholeGroup)
 }
 } // namespace
 
-TEST(RunCommand, CtrlCEndsTheProgramCleanlyOnItsVirtualScreen)
-{
-    TempProgramFolder home;
-    home.write(QStringLiteral("Korvane.Dat"), QByteArray(kUnreachableErpSettings) + "[SERVER]\r\nPASSWORD=açık\r\n");
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.insert(QStringLiteral("KORVANE_HOME"), home.path());
-    env.insert(QStringLiteral("KORVANE_MESSAGES"), QStringLiteral("stderr"));
-    p.setProcessEnvironment(env);
-    // The terminal's process group: Ctrl+C goes to every process in it.
-    p.setChildProcessModifier([] { ::setsid(); });
-    p.start(QStringLiteral("bash"), {QStringLiteral(KV_VIRTUAL_SCREEN), QStringLiteral(KORVANE_EXE)});
-    ASSERT_TRUE(p.waitForStarted(kProgramWaitMs));
-    QByteArray err = readErrorsUntil(p, "bağlanılamadı");
-    ASSERT_EQ(p.state(), QProcess::Running) << err.constData();
-    p.waitForFinished(300); // the window is up
-    signalRun(p, SIGINT, true);
-    ASSERT_TRUE(p.waitForFinished(kProgramWaitMs)) << "Ctrl+C must end the run";
-    err += p.readAllStandardError();
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0) << err.constData();
-    const QString settings = QString::fromUtf8(home.read(QStringLiteral("Korvane.Dat")));
-    EXPECT_TRUE(settings.contains(QStringLiteral("PASSWORD=ENC1:"))) << "what a close keeps was kept: " << settings;
-}
-
 namespace {
 // Every process still running with this environment entry (a process's
 // children inherit it, through setsid and every script): what a run left.
@@ -146,6 +119,47 @@ int freePort()
     return port;
 }
 
+} // namespace
+
+TEST(RunCommand, CtrlCEndsTheProgramCleanlyOnItsVirtualScreen)
+{
+    TempProgramFolder home;
+    home.write(QStringLiteral("Korvane.Dat"), QByteArray(kUnreachableErpSettings) + "[SERVER]\r\nPASSWORD=açık\r\n");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("KORVANE_HOME"), home.path());
+    env.insert(QStringLiteral("KORVANE_MESSAGES"), QStringLiteral("stderr"));
+    p.setProcessEnvironment(env);
+    // The terminal's process group: Ctrl+C goes to every process in it.
+    p.setChildProcessModifier([] { ::setsid(); });
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("bash"), {QStringLiteral(KV_VIRTUAL_SCREEN), QStringLiteral(KORVANE_EXE)});
+    ASSERT_TRUE(p.waitForStarted(kProgramWaitMs));
+    QByteArray err;
+    readUntil(p, err, "bağlanılamadı", kProgramWaitMs / 1000);
+    const QRegularExpressionMatch screen =
+        QRegularExpression(QStringLiteral("running on the virtual screen (:[0-9]+) ")).match(QString::fromLocal8Bit(err));
+    ASSERT_TRUE(screen.hasMatch()) << err.constData();
+    // The window is up.
+    QElapsedTimer timer;
+    timer.start();
+    while (!framedWindow(screen.captured(1), QStringLiteral("KORVANE")) && timer.elapsed() < kProgramWaitMs
+           && p.state() == QProcess::Running)
+        QThread::msleep(200);
+    ASSERT_EQ(p.state(), QProcess::Running) << err.constData();
+    ASSERT_TRUE(framedWindow(screen.captured(1), QStringLiteral("KORVANE"))) << err.constData();
+    signalRun(p, SIGINT, true);
+    ASSERT_TRUE(p.waitForFinished(kProgramWaitMs)) << "Ctrl+C must end the run";
+    err += p.readAll();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << err.constData();
+    const QString settings = QString::fromUtf8(home.read(QStringLiteral("Korvane.Dat")));
+    EXPECT_TRUE(settings.contains(QStringLiteral("PASSWORD=ENC1:"))) << "what a close keeps was kept: " << settings;
+}
+
+namespace {
 // One run of the command. A run that a failed check leaves behind is ended
 // as a terminal would end it, and whatever it left is stopped, so that no
 // server outlives the test.
