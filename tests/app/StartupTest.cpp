@@ -1,5 +1,6 @@
 #include "ConnectorFactory.h"
 #include "FixtureDatabase.h"
+#include "LoopbackRelay.h"
 #include "Main.h"
 #include "MessageSink.h"
 #include "QtDbSession.h"
@@ -387,6 +388,74 @@ TEST(Startup, StopSignalDuringAConnectionThatWaitsEndsTheProgramAtOnce)
                                                                         << errors;
         EXPECT_FALSE(errors.contains(QLatin1String("gizli-123"))) << c.kind << errors;
     }
+}
+
+// The report data module's connection is made while the window first shows,
+// still before the event loop runs: a stop while it waits ends the program
+// there too.
+TEST(Startup, StopSignalWhileTheReportConnectionWaitsEndsTheProgramAtOnce)
+{
+    testkit::FixtureDatabase fixture("4m1a");
+    ASSERT_TRUE(fixture.create());
+    const DbConnectionSettings &fb = fixture.settings();
+    // The connector's connection goes through; the next one, the report data
+    // module's, meets a server that does not answer.
+    LoopbackRelay relay(fb.server.toStdString(), fb.port);
+    relay.holdConnectionsFrom(2);
+    TempProgramFolder home;
+    home.write(QStringLiteral("Korvane.Dat"),
+               "[GENEL]\r\nERPTIPI=4M1A\r\n[DATABASE]\r\nSERVER=" + fb.server.toUtf8() + "\r\nPORT="
+                   + QByteArray::number(relay.port()) + "\r\nDATABASE=" + fixture.path().toUtf8() + "\r\nUSER="
+                   + fb.user.toUtf8() + "\r\nPASSWORD=" + fb.password.toUtf8() + "\r\n");
+    QProcess p;
+    ASSERT_TRUE(startProgram(p, home, {}));
+    QElapsedTimer timer;
+    timer.start();
+    while (relay.held() == 0 && timer.elapsed() < kProgramWaitMs && p.state() == QProcess::Running)
+        p.waitForFinished(50);
+    ASSERT_EQ(relay.held(), 1) << p.readAllStandardError().constData();
+    ASSERT_EQ(p.state(), QProcess::Running);
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(kProgramWaitMs)) << "SIGTERM must end the program";
+    const QString errors = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(p.exitCode(), 0) << errors;
+    EXPECT_TRUE(errors.contains(QStringLiteral("Başlangıç tamamlanmadı: program durduruldu."))) << errors;
+    EXPECT_FALSE(errors.contains(QStringLiteral("bağlanılamadı"))) << errors;
+}
+
+// A box of the window's first showing (the report data module could not
+// connect) runs its own loop before the program's: a stop heard there ends
+// the program, not the box alone.
+TEST(Startup, StopSignalWhileABoxOfTheFirstShowingIsOpenEndsTheProgram)
+{
+    testkit::FixtureDatabase fixture("4m1a");
+    ASSERT_TRUE(fixture.create());
+    const DbConnectionSettings &fb = fixture.settings();
+    LoopbackRelay relay(fb.server.toStdString(), fb.port);
+    relay.refuseConnectionsFrom(2);
+    TempProgramFolder home;
+    home.write(QStringLiteral("Korvane.Dat"),
+               "[GENEL]\r\nERPTIPI=4M1A\r\n[DATABASE]\r\nSERVER=" + fb.server.toUtf8() + "\r\nPORT="
+                   + QByteArray::number(relay.port()) + "\r\nDATABASE=" + fixture.path().toUtf8() + "\r\nUSER="
+                   + fb.user.toUtf8() + "\r\nPASSWORD=" + fb.password.toUtf8()
+                   + "\r\n[SERVER]\r\nPASSWORD=açık\r\n");
+    QProcess p;
+    ASSERT_TRUE(startProgram(p, home, {}, true));
+    // The error line is logged just before its box opens.
+    QElapsedTimer timer;
+    timer.start();
+    while (!home.read(QStringLiteral("korvane.log")).contains("]Error>Hata: >") && timer.elapsed() < kProgramWaitMs
+           && p.state() == QProcess::Running)
+        p.waitForFinished(50);
+    ASSERT_EQ(relay.held(), 1);
+    ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().constData();
+    p.waitForFinished(300); // the box is up
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(kProgramWaitMs)) << "the stop must end the program, not only its box";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(home.read(QStringLiteral("Korvane.Dat")).contains("PASSWORD=ENC1:")) << "what a close saves was saved";
 }
 
 namespace {

@@ -47,6 +47,8 @@ public:
         FAcceptor.join();
         for (std::thread &t : FRelays)
             t.join();
+        for (const int c : FHeld)
+            ::close(c);
         ::close(FListen);
     }
     LoopbackRelay(const LoopbackRelay &) = delete;
@@ -73,6 +75,18 @@ public:
     std::int64_t turnsSinceWatched() const { return FTrips - FWatchedTrip; }
     // How many connections were cut.
     int cuts() const { return FCuts; }
+    // From the `n`-th connection made from now on, each is taken and kept
+    // open but never relayed, as by a server that does not answer: the
+    // client's connection attempt waits there.
+    void holdConnectionsFrom(int n) { FHoldFrom = FAccepted + n; }
+    // The same, but each is closed at once, as by a server gone away.
+    void refuseConnectionsFrom(int n)
+    {
+        FRefuse = true;
+        holdConnectionsFrom(n);
+    }
+    // How many connections were held or refused so.
+    int held() const { return FHeldCount; }
 
 private:
     void arm(std::int64_t bytes, int occurrence, int turnsAfter)
@@ -98,6 +112,14 @@ private:
             const int client = ::accept(FListen, nullptr, nullptr);
             if (client < 0)
                 continue;
+            if (++FAccepted >= FHoldFrom && FHoldFrom > 0) {
+                if (FRefuse)
+                    ::close(client);
+                else
+                    FHeld.push_back(client);
+                ++FHeldCount;
+                continue;
+            }
             const int server = ::socket(AF_INET, SOCK_STREAM, 0);
             if (server < 0 || ::connect(server, reinterpret_cast<const sockaddr *>(&FServer), sizeof FServer) != 0) {
                 ::close(client);
@@ -194,6 +216,9 @@ private:
     std::atomic<int> FCutAfter{0};
     std::atomic<int> FCutPending{-1}; // the turns until the cut, once armed by the request
     std::atomic<std::int64_t> FWatchBytes{0}, FWatchedTrip{0};
+    std::atomic<int> FAccepted{0}, FHoldFrom{0}, FHeldCount{0};
+    std::atomic<bool> FRefuse{false};
     std::thread FAcceptor;
     std::vector<std::thread> FRelays; // touched by the acceptor only, until it has stopped
+    std::vector<int> FHeld;           // the same
 };
