@@ -88,6 +88,13 @@ TGridView::TGridView(TGrid *grid) : QTableView(grid), FGrid(grid)
     FGroup = new TGridGroupProxy(this);
     FGroup->setSourceModel(FFilter);
     FGroup->ColumnCaption = [this](int column) { return FModel->Column(column).Caption; };
+    FGroup->RowInSight = [this] {
+        const int pending = FModel->PendingRow();
+        if (pending < 0 || FModel->ColumnCount() == 0)
+            return -1;
+        const QModelIndex f = FFilter->mapFromSource(FModel->index(pending, 0));
+        return f.isValid() ? f.row() : -1;
+    };
     FGroup->GroupSummary = [this](const std::vector<int> &filterRows, int column) {
         if (FModel->Column(column).FooterKind == skNone)
             return QString();
@@ -121,15 +128,26 @@ TGridView::TGridView(TGrid *grid) : QTableView(grid), FGrid(grid)
     connect(FFilter, &QAbstractItemModel::rowsInserted, this, footerChanged);
     connect(FFilter, &QAbstractItemModel::rowsRemoved, this, footerChanged);
     connect(FModel, &TGridModel::rowPosted, this, footerChanged);
-    // The record in focus survives sorting, filtering and grouping.
+    // The cell in focus survives sorting, filtering and grouping. A row
+    // being typed into is where the user is, even when the rows were built
+    // again because it was added: going back to the row focused before would
+    // post it, and the next keys would edit that other row.
     connect(FGroup, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         FRememberedRecord = FocusedRecord();
+        FRememberedColumn = currentIndex().column();
         FRememberedResult = FModel->Result();
     });
     connect(FGroup, &QAbstractItemModel::modelReset, this, [this] {
-        if (FRememberedRecord >= 0 && FRememberedResult == FModel->Result())
-            SetFocusedRecord(FRememberedRecord);
+        const int pending = FModel->PendingRow();
+        const int record = pending >= 0 ? pending : FRememberedResult == FModel->Result() ? FRememberedRecord : -1;
+        const QModelIndex i = viewIndexOfRecord(record, FRememberedColumn >= 0 ? FRememberedColumn
+                                                                               : qMax(0, VisibleColumnsInOrder().value(0)));
         FRememberedRecord = -1;
+        FRememberedColumn = -1;
+        if (i.isValid()) {
+            setCurrentIndex(i);
+            scrollTo(i);
+        }
     });
     connect(FGroup, &TGridGroupProxy::groupsRebuilt, this, &TGridView::updateSpans);
 }

@@ -182,6 +182,7 @@ private:
     bool FEntryMode = false;
     TGridEditing *FEditing;
     int FRememberedRecord = -1;
+    int FRememberedColumn = -1;
     const DbResult *FRememberedResult = nullptr;
 };
 

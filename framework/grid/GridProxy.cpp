@@ -303,8 +303,8 @@ bool TGridFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) cons
 {
     if (!FModel)
         return true;
-    if (FModel->IsNewRow(sourceRow))
-        return true; // a row being added stays in sight
+    if (FModel->IsNewRow(sourceRow) || sourceRow == FModel->PendingRow())
+        return true; // a row being added or typed into stays in sight
     if (FRowFilter && !FRowFilter(sourceRow))
         return false;
     for (const auto &f : FColumnFilters) {
@@ -514,6 +514,15 @@ void TGridGroupProxy::rebuild()
     for (int i : order)
         sorted.push_back(std::move(FGroups[size_t(i)]));
     FGroups = std::move(sorted);
+    // The row the user is typing into is never hidden in a closed group:
+    // what is typed next would go to the row the focus fell back to.
+    if (const int inSight = RowInSight ? RowInSight() : -1; inSight >= 0 && inSight < rows)
+        for (Group &g : FGroups)
+            if (std::find(g.Rows.cbegin(), g.Rows.cend(), inSight) != g.Rows.cend()) {
+                g.Expanded = true;
+                FExpandedTexts.insert(g.Text, true);
+                break;
+            }
     for (int g = 0; g < int(FGroups.size()); ++g) {
         FEntries.push_back({GroupRow, g, -1});
         if (!FGroups[size_t(g)].Expanded)
@@ -570,8 +579,9 @@ void TGridGroupProxy::ExpandAll(bool expanded)
 QString TGridGroupProxy::groupCaption(const Group &g) const
 {
     const QString caption = ColumnCaption ? ColumnCaption(FGroupColumn) : QString();
-    return (caption.isEmpty() ? QString() : caption + QStringLiteral(" : ")) + g.Text
-           + QStringLiteral(" (%1)").arg(g.Rows.size());
+    // The rows without a value make a group of their own: "Arama Alanı : (4)".
+    return (caption.isEmpty() ? QString() : caption + QStringLiteral(" : "))
+           + (g.Text.isEmpty() ? QString() : g.Text + u' ') + QStringLiteral("(%1)").arg(g.Rows.size());
 }
 
 QList<QPair<QString, int>> TGridGroupProxy::ExpandedRows() const

@@ -115,6 +115,9 @@ public:
     std::function<QString(const std::vector<int> &sourceRows, int column)> GroupSummary;
     // The caption of a grouped column (the group row shows "caption : value (count)").
     std::function<QString(int column)> ColumnCaption;
+    // The source row that must stay in sight (the row being typed), -1 for
+    // none: its group opens whenever the groups are built.
+    std::function<int()> RowInSight;
 
     RowKind KindOf(int row) const;
     bool IsExpanded(int row) const;
