@@ -227,7 +227,7 @@ void TGridView::CreateColumnsFromResult()
         TGridColumn c;
         c.FieldName = r->fieldName(f);
         c.Caption = c.FieldName;
-        c.Kind = GridColumnKindFor(r->fieldType(f));
+        c.Kind = GridColumnKindFor(GridFieldType(*r, f));
         AddColumn(c);
     }
 }
@@ -557,7 +557,10 @@ namespace {
 bool readStoredCondition(const TGridView &view, TGridFilterCondition &c)
 {
     const int column = view.ColumnOfField(c.FieldName);
-    if (column < 0 || view.Column(column).Kind != TGridColumnKind::Number || !GridFilter::ComparesNumbers(c.Operator))
+    // A field the view no longer shows has no value to compare.
+    if (column < 0)
+        return view.ColumnCount() == 0;
+    if (view.Column(column).Kind != TGridColumnKind::Number || !GridFilter::ComparesNumbers(c.Operator))
         return true;
     const FormatSettings &typed = FormatSettings::display();
     const bool between = c.Operator == TGridFilterOperator::Between || c.Operator == TGridFilterOperator::NotBetween;

@@ -164,8 +164,9 @@ void TGridFilterDialog::accept()
         for (QLineEdit *edit : {r.value, r.value2}) {
             if (edit == r.value2 && !between)
                 continue;
+            // An empty value is no number either: the condition would hide every row.
             double value = 0;
-            if (edit->text().trimmed().isEmpty() || numbers.tryParseEntry(edit->text(), value))
+            if (numbers.tryParseEntry(edit->text(), value))
                 continue;
             MessageSink::current().Error(text("cxSFilterDialogCaption"), numbers.entryRefusal(edit->text()), this);
             edit->setFocus();

@@ -133,16 +133,18 @@ QDateTime parseDate(const QString &text)
 }
 
 // -1, 0, 1 comparing a cell with a typed value; `ok` false when they cannot be compared.
-int compareWith(const QVariant &cell, const QString &cellText, const QString &value, bool &ok)
+// A number column compares numbers whatever the driver handed a cell over as.
+int compareWith(const QVariant &cell, const QString &cellText, const QString &value, bool numberColumn, bool &ok)
 {
     ok = true;
-    if (isNumber(cell)) {
-        double v;
-        if (!parseNumber(value, v)) {
+    if (isNumber(cell) || numberColumn) {
+        double v = 0, c = 0;
+        if (!parseNumber(value, v)
+            || !(isNumber(cell) ? (c = cell.toDouble(), true)
+                                : FormatSettings::display().tryParseWritten(cell.toString(), c))) {
             ok = false;
             return 0;
         }
-        const double c = cell.toDouble();
         return c < v ? -1 : c > v ? 1 : 0;
     }
     if (cell.typeId() == QMetaType::QDate || cell.typeId() == QMetaType::QDateTime) {
@@ -270,8 +272,10 @@ bool TGridFilterProxy::conditionHolds(int row, const TGridFilterCondition &c) co
     }
     if (cell.isNull())
         return c.Operator == Op::NotEqual || c.Operator == Op::NotBetween;
+    const bool numberColumn = column >= 0 && FModel->Column(column).Kind == TGridColumnKind::Number
+                              && !GridFilter::ShowsOtherText(FModel->Column(column));
     bool ok = false;
-    const int r = compareWith(cell, text, c.Value, ok);
+    const int r = compareWith(cell, text, c.Value, numberColumn, ok);
     if (!ok)
         return false;
     switch (c.Operator) {
@@ -290,7 +294,7 @@ bool TGridFilterProxy::conditionHolds(int row, const TGridFilterCondition &c) co
     case Op::Between:
     case Op::NotBetween: {
         bool ok2 = false;
-        const int r2 = compareWith(cell, text, c.Value2, ok2);
+        const int r2 = compareWith(cell, text, c.Value2, numberColumn, ok2);
         const bool inside = ok2 && r >= 0 && r2 <= 0;
         return c.Operator == Op::Between ? inside : !inside;
     }
@@ -310,8 +314,14 @@ bool TGridFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) cons
     for (const auto &f : FColumnFilters) {
         if (f.first >= FModel->ColumnCount())
             continue;
-        if (!TurkishText::ContainsText(FModel->DisplayText(sourceRow, f.first), f.second))
-            return false;
+        if (TurkishText::ContainsText(FModel->DisplayText(sourceRow, f.first), f.second))
+            continue;
+        // An amount shown grouped ("1.250,50") is found as it is typed too ("1250,5").
+        const QVariant v = FModel->Value(sourceRow, f.first);
+        if (FModel->Column(f.first).Kind == TGridColumnKind::Number && isNumber(v)
+            && TurkishText::ContainsText(FormatSettings::display().entryText(v.toDouble()), f.second))
+            continue;
+        return false;
     }
     if (FQuick) {
         bool any = false;
