@@ -10,6 +10,7 @@
 #include "cxStrs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -133,6 +134,13 @@ TGridView::TGridView(TGrid *grid) : QTableView(grid), FGrid(grid)
     // again because it was added: going back to the row focused before would
     // post it, and the next keys would edit that other row.
     connect(FGroup, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        FResetting = true;
+        const QWidget *focus = QApplication::focusWidget();
+        FFocusInside = focus && (focus == this || isAncestorOf(focus));
+        // Its cell is known only now: after the reset the view could not
+        // take the editor back from its column's delegate.
+        if (QWidget *editor = FEditing->Editor(); editor && state() == EditingState)
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
         FRememberedRecord = FocusedRecord();
         FRememberedColumn = currentIndex().column();
         FRememberedResult = FModel->Result();
@@ -144,10 +152,15 @@ TGridView::TGridView(TGrid *grid) : QTableView(grid), FGrid(grid)
                                                                                : qMax(0, VisibleColumnsInOrder().value(0)));
         FRememberedRecord = -1;
         FRememberedColumn = -1;
+        FResetting = false;
         if (i.isValid()) {
             setCurrentIndex(i);
             scrollTo(i);
         }
+        // An editor the rebuild closed leaves the focus with the grid.
+        if (FFocusInside && !hasFocus())
+            setFocus(Qt::OtherFocusReason);
+        FFocusInside = false;
     });
     connect(FGroup, &TGridGroupProxy::groupsRebuilt, this, &TGridView::updateSpans);
 }
@@ -759,6 +772,15 @@ void TGridView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+bool TGridView::focusNextPrevChild(bool next)
+{
+    // An editor hidden while the rows are built again hands the focus on as
+    // a Tab would: that would move the user off the row being typed into.
+    if (FResetting)
+        return true;
+    return QTableView::focusNextPrevChild(next);
 }
 
 void TGridView::mousePressEvent(QMouseEvent *event)

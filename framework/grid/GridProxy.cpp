@@ -440,12 +440,21 @@ void TGridGroupProxy::setSourceModel(QAbstractItemModel *model)
             [this](const QModelIndex &tl, const QModelIndex &br, const QList<int> &roles) {
                 if (FGroupColumn >= 0) {
                     // An edited group value may move its row to another group.
+                    // The groups are built again once the view has done with
+                    // the cell (the value arrives while its editor commits,
+                    // and Tab then moves on from that cell).
                     if (tl.column() <= FGroupColumn && br.column() >= FGroupColumn) {
-                        beginResetModel();
-                        rebuild();
-                        endResetModel();
-                        emit groupsRebuilt();
-                        return;
+                        if (!FRebuildPending) {
+                            FRebuildPending = true;
+                            QMetaObject::invokeMethod(this, [this] {
+                                if (!FRebuildPending)
+                                    return;
+                                beginResetModel();
+                                rebuild();
+                                endResetModel();
+                                emit groupsRebuilt();
+                            }, Qt::QueuedConnection);
+                        }
                     }
                 }
                 const QModelIndex a = mapFromSource(tl), b = mapFromSource(br);
@@ -481,6 +490,7 @@ void TGridGroupProxy::SetShowGroupFooters(bool value)
 
 void TGridGroupProxy::rebuild()
 {
+    FRebuildPending = false;
     FGroups.clear();
     FEntries.clear();
     FSourceToProxy.clear();

@@ -158,6 +158,7 @@ private:
 
     int FGroupColumn = -1;
     bool FGroupFooters = false;
+    bool FRebuildPending = false;
     std::vector<Group> FGroups;
     std::vector<Entry> FEntries;
     std::vector<int> FSourceToProxy;

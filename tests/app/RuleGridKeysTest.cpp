@@ -587,3 +587,99 @@ TEST(RuleGridInsert, InsertGivesANewRowInSightThatAloneTakesWhatIsTyped)
         EXPECT_TRUE(messages.sink.messages.isEmpty()) << messages.sink.errors.join(u'\n');
     }
 }
+
+// The grid's other edits under closed groups act on the row the user sees:
+// Ctrl+Delete on a group row asks nothing and deletes nothing, on a row it
+// deletes that row after the question; a row being typed into stays in
+// sight, with the focus, while the filter row hides its values, and takes
+// the rest of what is typed.
+TEST(RuleGridInsert, CtrlDeleteAndTheFilterRowUnderClosedGroupsActOnTheRowInSight)
+{
+    RecordingMessages messages;
+    RestrictionGrid g;
+    TGridView *v = g.view();
+    const QStringList before = g.stored();
+    g.headerCommand("FILTREALANI", "cxSGridGroupByThisField");
+    g.click(0, "FILTREALANI"); // opens "(4)"
+    g.click(0, "FILTREALANI"); // and closes it, the focus on its group row
+    ASSERT_EQ(v->FocusedRecord(), -1);
+    pressKey(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(messages.sink.messages.isEmpty()) << "a group row is no record to delete";
+    EXPECT_EQ(g.stored(), before);
+
+    g.click(1, "FILTREALANI"); // opens A1500's group
+    const int a1500 = g.viewRowOf(QStringLiteral("A1500"));
+    ASSERT_GE(a1500, 0);
+    g.click(a1500, "FILTREDEGERI");
+    messages.sink.answers = {1}; // "Evet"
+    pressKey(Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(messages.sink.messages.size(), 1);
+    EXPECT_EQ(messages.sink.messages[0].Content,
+              cxStrs::GetResourceString(QStringLiteral("scxGridDeletingFocusedConfirmationText")));
+    EXPECT_EQ(g.stored(), before.mid(1));
+
+    ASSERT_EQ(g.groupRows(), QStringList{QString::fromUtf8("Arama Alanı : (4)")});
+    g.click(0, "FILTREALANI");
+    const int cay = g.viewRowOf(QString::fromUtf8("ÇAY"));
+    ASSERT_GE(cay, 0);
+    g.click(cay, "FILTREDEGERI");
+    const int record = v->FocusedRecord();
+    for (QChar ch : QStringLiteral("KAHVE"))
+        typeText(QApplication::focusWidget(), QString(ch));
+    pressKey(Qt::Key_Tab);
+    v->SetFilterRowVisible(true);
+    // The user clicks into the filter row and types there.
+    QLineEdit *filterEdit = v->Grid()->FilterRow()->Editor(g.column("FILTREDEGERI"));
+    QTest::mouseClick(filterEdit, Qt::LeftButton);
+    settle();
+    QTest::keyClicks(filterEdit, QStringLiteral("UN"));
+    settle();
+    EXPECT_EQ(g.viewRowOf(QStringLiteral("UN")) >= 0, true) << "the filter applies to the other rows";
+    EXPECT_EQ(g.viewRowOf(QString::fromUtf8("ŞEKER")), -1);
+    ASSERT_EQ(v->FocusedRecord(), record) << "the row typed into keeps the focus";
+    const QRect cell = v->visualRect(v->currentIndex());
+    EXPECT_TRUE(cell.isValid() && v->viewport()->rect().contains(cell.center())) << "in sight";
+    EXPECT_EQ(v->currentIndex().column(), g.column("MAXIMUMMIKTAR"));
+    v->setFocus();
+    typeText(v, QStringLiteral("9"));
+    pressKey(Qt::Key_Return);
+    QTest::mouseClick(g.form->okButton, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(g.form->isVisible());
+    QStringList after = before.mid(1);
+    after[0] = QStringLiteral("2|null|KAHVE|9");
+    EXPECT_EQ(g.stored(), after);
+    EXPECT_EQ(messages.sink.errors, QStringList());
+}
+
+// The grouping column's own cell: the row typed into moves to its new group,
+// which opens, and keeps the focus; Tab goes on to its next cell.
+TEST(RuleGridInsert, ARowGivenAnotherGroupKeepsTheFocusInItsNewGroup)
+{
+    RecordingMessages messages;
+    RestrictionGrid g;
+    TGridView *v = g.view();
+    const QStringList before = g.stored();
+    g.headerCommand("FILTREALANI", "cxSGridGroupByThisField");
+    g.click(0, "FILTREALANI"); // opens "(4)"
+    const int cay = g.viewRowOf(QString::fromUtf8("ÇAY"));
+    ASSERT_GE(cay, 0);
+    g.click(cay, "FILTREALANI");
+    const int record = v->FocusedRecord();
+    for (QChar ch : QStringLiteral("Grup"))
+        typeText(QApplication::focusWidget(), QString(ch));
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(v->FocusedRecord(), record) << "the row typed into keeps the focus";
+    EXPECT_EQ(v->currentIndex().column(), g.column("FILTREDEGERI"));
+    const QRect cell = v->visualRect(v->currentIndex());
+    EXPECT_TRUE(cell.isValid() && v->viewport()->rect().contains(cell.center())) << "in sight";
+    EXPECT_TRUE(g.groupRows().contains(QString::fromUtf8("Arama Alanı : Grup Adı (1)"))) << g.groupRows().join(u'|');
+    EXPECT_EQ(g.stored(), before) << "nothing is written before the row is left";
+    QTest::mouseClick(g.form->okButton, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(g.form->isVisible());
+    QStringList after = before;
+    after[1] = QString::fromUtf8("2|0|ÇAY|20");
+    EXPECT_EQ(g.stored(), after);
+    EXPECT_EQ(messages.sink.errors, QStringList());
+}
