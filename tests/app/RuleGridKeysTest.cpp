@@ -589,7 +589,8 @@ TEST(RuleGridInsert, InsertGivesANewRowInSightThatAloneTakesWhatIsTyped)
 }
 
 // The grid's other edits under closed groups act on the row the user sees:
-// Ctrl+Delete on a group row asks nothing and deletes nothing, on a row it
+// Ctrl+Delete on a group row or a group's footer asks nothing and deletes
+// nothing (the footer takes no typing either), on a row it
 // deletes that row after the question; a row being typed into stays in
 // sight, with the focus, while the filter row hides its values, and takes
 // the rest of what is typed.
@@ -605,6 +606,22 @@ TEST(RuleGridInsert, CtrlDeleteAndTheFilterRowUnderClosedGroupsActOnTheRowInSigh
     ASSERT_EQ(v->FocusedRecord(), -1);
     pressKey(Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_TRUE(messages.sink.messages.isEmpty()) << "a group row is no record to delete";
+    EXPECT_EQ(g.stored(), before);
+    // A group's footer row neither takes keys nor is a record to delete.
+    g.headerCommand("FILTREALANI", "cxSGridShowGroupFooter");
+    g.click(0, "FILTREALANI"); // opens "(4)" with its footer
+    int footer = -1;
+    for (int r = 0; r < v->model()->rowCount() && footer < 0; ++r)
+        if (v->GroupProxy()->KindOf(r) == TGridGroupProxy::GroupFooterRow)
+            footer = r;
+    ASSERT_GE(footer, 0);
+    g.click(footer, "FILTREDEGERI");
+    typeText(QApplication::focusWidget(), QStringLiteral("X"));
+    EXPECT_EQ(QApplication::focusWidget(), v) << "no editor opens on a footer";
+    pressKey(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(messages.sink.messages.isEmpty());
+    EXPECT_EQ(v->GridModel()->PendingRow(), -1);
+    g.click(0, "FILTREALANI"); // closes "(4)" again
     EXPECT_EQ(g.stored(), before);
 
     g.click(1, "FILTREALANI"); // opens A1500's group
