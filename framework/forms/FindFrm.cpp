@@ -155,13 +155,20 @@ TFieldType searchedType(DbSession &session, TBaseTable &table, const QString &da
         return reported;
     QMetaType valued = GridFieldType(probe, column);
     if (probe.rowCount() > 0 && probe.isNull(0, column)) {
-        const QString field = SqlLiteral::identifier(probe.fieldName(column));
-        const DbResult first = session.select(table.LimitedSelect(QStringLiteral("Select ") + field + QStringLiteral(" from (")
-                                                                       + dataSQL + QStringLiteral(") AS FINDDB Where ")
-                                                                       + field + QStringLiteral(" IS NOT NULL"),
-                                                                   1));
-        if (first.columnCount() > 0)
-            valued = GridFieldType(first, 0);
+        // Only a help in deciding: a name the look-up cannot take, or a
+        // server that refuses it, leaves the type the driver reported.
+        try {
+            const QString field = SqlLiteral::identifier(probe.fieldName(column));
+            const DbResult first = session.select(table.LimitedSelect(QStringLiteral("Select ") + field
+                                                                          + QStringLiteral(" from (") + dataSQL
+                                                                          + QStringLiteral(") AS FINDDB Where ") + field
+                                                                          + QStringLiteral(" IS NOT NULL"),
+                                                                      1));
+            if (first.columnCount() > 0)
+                valued = GridFieldType(first, 0);
+        } catch (const KvError &e) {
+            LogFile::diagnostic(e.message());
+        }
     }
     switch (valued.id()) {
     case QMetaType::Double:
