@@ -566,17 +566,22 @@ namespace {
 // were read when the layout was saved, not through the refusal of what a
 // person types: "1.000", typed before that refusal, was one. Each value is
 // rewritten as the user would type that number now; false when a value is no
-// number at all, which the condition could only compare with nothing.
+// number at all, which the condition could only compare with nothing, and
+// likewise for a date column's value that is no date and for a field the
+// view no longer has.
 bool readStoredCondition(const TGridView &view, TGridFilterCondition &c)
 {
     const int column = view.ColumnOfField(c.FieldName);
     // A field the view no longer shows has no value to compare.
     if (column < 0)
         return view.ColumnCount() == 0;
-    if (view.Column(column).Kind != TGridColumnKind::Number || !GridFilter::ComparesNumbers(c.Operator))
+    const TGridColumnKind kind = view.Column(column).Kind;
+    const bool between = c.Operator == TGridFilterOperator::Between || c.Operator == TGridFilterOperator::NotBetween;
+    if ((kind == TGridColumnKind::Date || kind == TGridColumnKind::DateTime) && GridFilter::ComparesNumbers(c.Operator))
+        return GridFilter::ReadsAsDate(c.Value) && (!between || GridFilter::ReadsAsDate(c.Value2));
+    if (kind != TGridColumnKind::Number || !GridFilter::ComparesNumbers(c.Operator))
         return true;
     const FormatSettings &typed = FormatSettings::display();
-    const bool between = c.Operator == TGridFilterOperator::Between || c.Operator == TGridFilterOperator::NotBetween;
     for (QString *value : {&c.Value, &c.Value2}) {
         if (value == &c.Value2 && !between)
             continue;

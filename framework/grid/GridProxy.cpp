@@ -240,6 +240,16 @@ bool TGridFilterProxy::IsFiltered() const
     return !FColumnFilters.isEmpty() || !FConditions.isEmpty() || !FFindText.isEmpty() || FQuick || FRowFilter;
 }
 
+bool GridFilter::ReadsAsDate(const QString &text)
+{
+    return parseDate(text).isValid();
+}
+
+QString GridFilter::NotADate(const QString &text)
+{
+    return QStringLiteral("\"%1\" bir tarih değil. Tarihi \"31.12.2024\" gibi yazın.").arg(text.trimmed());
+}
+
 bool TGridFilterProxy::conditionHolds(int row, const TGridFilterCondition &c) const
 {
     const int column = FModel->ColumnOfField(c.FieldName);

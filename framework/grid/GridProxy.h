@@ -47,6 +47,10 @@ bool ShowsOtherText(const TGridColumn &column);
 // The operator compares a number column's cells with its value as a number;
 // the patterns and "contains" go by the text the cell shows.
 bool ComparesNumbers(TGridFilterOperator op);
+// A filter value a date column can compare with ("31.12.2024", with a time
+// or as "2024-12-31"), and the message refusing one it cannot.
+bool ReadsAsDate(const QString &text);
+QString NotADate(const QString &text);
 } // namespace GridFilter
 
 class TGridFilterProxy : public QSortFilterProxyModel {
