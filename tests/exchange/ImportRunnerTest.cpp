@@ -103,9 +103,11 @@ TEST_P(Runner, FailedDocumentLeavesNoRowIsFiledAndImportedOnResend)
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines.at(0), QStringLiteral("-- Tarih: 17.12.2026 14:05"));
     EXPECT_TRUE(lines.at(1).startsWith(QLatin1String("-- "))) << lines.at(1);
-    EXPECT_TRUE(lines.at(2).startsWith(QLatin1String("INSERT INTO")) || lines.at(2).startsWith(QLatin1String("-- ")));
-    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^INSERT INTO .*TBLYOKTUR"))).size(), 1)
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^-- INSERT INTO .*TBLYOKTUR"))).size(), 1)
         << "the script follows the comment lines";
+    // Raised, the document comes again: neither its copy nor the engine's
+    // file books it when the operator runs the folder.
+    EXPECT_EQ(testkit::runnableInHata(e.home), QStringList()) << e.files().join(u' ');
 
     EXPECT_EQ(importDocument(*e.dm, 50, docTime(), QStringLiteral("düzgün")), ImportOutcome::Imported);
     EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 1);
