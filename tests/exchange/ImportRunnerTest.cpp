@@ -294,9 +294,11 @@ TEST_P(Runner, OnARoadWhoseCallerMarksItDoneOnlyABookedDocumentReturns)
         << e.files().join(u' ');
     EXPECT_EQ(e.files().filter(QStringLiteral("/HATA/")).size(), 0) << "a duplicate is no failure";
     EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 1);
-    // A failure: filed, then raised although the policy files and returns.
+    // A failure: filed, then raised although the policy files and returns;
+    // the office sends it again, so its copy is a record.
     EXPECT_THROW(importDocument(*e.dm, 11, docTime(), QStringLiteral("üç"), true, marked), KvDatabaseError);
     EXPECT_TRUE(e.files().contains(QStringLiteral("SQL/HATA/20261217/7_140509.SQL"))) << e.files().join(u' ');
+    EXPECT_EQ(testkit::runnableInHata(e.home), QStringList()) << e.files().join(u' ');
     EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 1);
 }
 
