@@ -494,10 +494,21 @@ TEST(Startup, WithoutAWindowManagerTheWindowFillsTheScreenOrTakesItsSavedPlace)
         ASSERT_TRUE(startProgram(p, home, {}, false, QStringLiteral("xcb")));
         // A loaded machine may map the window before it takes its place: wait
         // for the expected place, and compare whatever stands at the end.
+        // The test run's X server, which every test shares, may turn a
+        // connection away while it is busy; the program then ends at once,
+        // before it has read anything, and is started again.
         QRect shown;
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < kProgramWaitMs && p.state() == QProcess::Running) {
+        QByteArray turnedAway;
+        while (timer.elapsed() < kProgramWaitMs) {
+            if (p.state() != QProcess::Running) {
+                const QByteArray err = p.readAllStandardError();
+                if (!err.contains("could not connect to display"))
+                    break;
+                turnedAway += err;
+                ASSERT_TRUE(startProgram(p, home, {}, false, QStringLiteral("xcb")));
+            }
             shown = xWindow({QStringLiteral("-name"), QStringLiteral("KORVANE")});
             if (shown == expected)
                 break;
@@ -505,6 +516,9 @@ TEST(Startup, WithoutAWindowManagerTheWindowFillsTheScreenOrTakesItsSavedPlace)
         }
         p.waitForFinished(300); // it stays there
         shown = xWindow({QStringLiteral("-name"), QStringLiteral("KORVANE")});
+        ASSERT_EQ(p.state(), QProcess::Running) << "the program ended before it was stopped, status " << p.exitCode()
+                                                << ": " << turnedAway.constData()
+                                                << p.readAllStandardError().constData();
         p.terminate();
         ASSERT_TRUE(p.waitForFinished(kProgramWaitMs)) << "SIGTERM must end the program";
         const auto text = [](const QRect &r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
