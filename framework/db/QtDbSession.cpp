@@ -189,6 +189,9 @@ void QtDbSession::connectAnew()
 
 void QtDbSession::reconnect()
 {
+    // The new connection's own set-up runs on it as on any other.
+    FLost = false;
+    FLostMessage.clear();
     try {
         connectAnew();
     } catch (const KvError &e) {
@@ -196,8 +199,6 @@ void QtDbSession::reconnect()
         FLostMessage = e.message();
         throw KvConnectionLost(e.message());
     }
-    FLost = false;
-    FLostMessage.clear();
 }
 
 bool QtDbSession::beginWork()

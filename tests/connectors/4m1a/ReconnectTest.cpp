@@ -1,0 +1,157 @@
+// The 4M1A connector's connection after its server went away: the server of
+// the test's own is killed (as a crash kills it) under an invoice or while
+// the connector stands idle, and started again; the same connector object,
+// which the program keeps from start to end, is used on with no call to
+// connect it again. And a commit the server refuses, which is a refusal, not
+// a lost connection.
+#include "Connected4m1A.h"
+
+#include "LoopbackRelay.h"
+#include "PrivateFirebird.h"
+#include "QtDbSession.h"
+
+#include <QFile>
+
+using namespace fourm1atest;
+
+namespace {
+
+class ServerComesBack : public Connected4m1A {
+protected:
+    bool createFixture() override
+    {
+        QString output;
+        if (!server.start(output)) {
+            ADD_FAILURE() << "the test's own Firebird server did not start: " << output.toStdString();
+            return false;
+        }
+        relay = std::make_unique<LoopbackRelay>("127.0.0.1", server.port());
+        return fixture.create(server.settings(QStringLiteral("kv.fdb")));
+    }
+    // Through the relay, whose only part is to kill the server at the moment
+    // a given request of the connector's leaves.
+    int connectorPort() const override { return relay->port(); }
+
+    // Counted on a connection of the test's own, straight to the server: the
+    // connector's is the one under test.
+    qint64 counted(const QString &sql)
+    {
+        DbConnectionSettings s = fixture.settings();
+        s.database = fixture.path();
+        QtDbSession session;
+        session.open(s);
+        return session.select(sql).value(0, 0).toLongLong();
+    }
+    void startAgain()
+    {
+        QString output;
+        ASSERT_TRUE(server.start(output)) << output.toStdString();
+    }
+
+    PrivateFirebird server;
+    std::unique_ptr<LoopbackRelay> relay;
+};
+
+class CommitRefused : public Connected4m1A {};
+
+} // namespace
+
+TEST_F(ServerComesBack, AnInvoiceSentAgainThroughTheSameConnectorIsBookedOnce)
+{
+    // Six lines: after the log row and a savepoint the statements go in
+    // blocks of several kilobytes; every look-up before them is a small
+    // request. The wire is encrypted: a request is told by its size.
+    std::vector<TFaturaSatirRec> lines(6, invoiceLine());
+    for (std::size_t n = 0; n < lines.size(); ++n)
+        lines[n].SIRANO = int(n) + 1;
+    constexpr std::int64_t kBlock = 4000;
+    struct Case {
+        const char *name;
+        bool underTheInvoice; // else while the connector stands idle
+    };
+    const Case cases[] = {{"killed under an invoice", true}, {"killed while the connector stood idle", false}};
+    int minute = 10;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TFaturaBaslikRec h = invoiceHeader(++minute);
+        const QString logRow =
+            QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 12 AND PERSONEL = 5 AND TARIH = "
+                           "'2026-12-16 15:%1:05'")
+                .arg(minute);
+        const QString documents = QStringLiteral("SELECT COUNT(*) FROM ALISSATIS");
+        const QString lineRows = QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET");
+        const qint64 documentsBefore = counted(documents), linesBefore = counted(lineRows);
+
+        if (c.underTheInvoice) {
+            relay->atRequestOf(kBlock, [this] { server.kill(); });
+            TStream s = invoice(h, lines);
+            EXPECT_THROW(dm->ReadFatura(ftSatis, s), KvConnectionLost);
+            // While the server is away every call says so, with the
+            // driver's message: the transport tries again later.
+            TStream away = invoice(h, lines);
+            try {
+                dm->ReadFatura(ftSatis, away);
+                ADD_FAILURE() << "returned as if booked";
+            } catch (const KvConnectionLost &e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("Veritabanına bağlanılamadı"))) << e.message();
+            }
+            EXPECT_THROW(dm->GetDBValue(QStringLiteral("SELECT COUNT(*) FROM ALISSATIS"), 0), KvConnectionLost);
+        } else {
+            server.kill();
+        }
+        startAgain();
+        EXPECT_EQ(counted(documents), documentsBefore) << "nothing kept of a document in flight";
+        EXPECT_EQ(counted(logRow), 0);
+
+        // Sent again through the same connector: booked once; a third time:
+        // set aside.
+        for (int delivery = 0; delivery < 2; ++delivery) {
+            TStream again = invoice(h, lines);
+            try {
+                dm->ReadFatura(ftSatis, again);
+            } catch (const KvError &e) {
+                ADD_FAILURE() << "delivery " << delivery + 1 << ": " << e.message();
+            }
+            EXPECT_EQ(counted(documents), documentsBefore + 1) << delivery;
+            EXPECT_EQ(counted(lineRows), linesBefore + 6) << delivery;
+            EXPECT_EQ(counted(logRow), 1) << delivery;
+        }
+    }
+}
+
+// An ERP trigger on the commit that refuses it: the server answered, so the
+// import reports the refusal (raised or filed, as its failures are), and a
+// second delivery meets the same refusal instead of a lost connection that a
+// transport sends again for ever; nothing is booked.
+TEST_F(CommitRefused, ACommitTheServerRefusesIsARefusalAndNotALostConnection)
+{
+    const char *const message = "Fatura onaylanamaz";
+    db().execute(QStringLiteral("CREATE EXCEPTION KV_ONAY '%1'").arg(QLatin1String(message)));
+    db().execute(QStringLiteral("CREATE TRIGGER KV_ONAY_ISARET FOR ALISSATIS AFTER INSERT AS DECLARE VARIABLE X "
+                                "INTEGER; BEGIN X = RDB$SET_CONTEXT('USER_TRANSACTION', 'KV_FATURA', '1'); END"));
+    db().execute(QStringLiteral("CREATE TRIGGER KV_ONAY_T ON TRANSACTION COMMIT AS BEGIN IF "
+                                "(RDB$GET_CONTEXT('USER_TRANSACTION', 'KV_FATURA') = '1') THEN EXCEPTION KV_ONAY; END"));
+    const qint64 documents = rows("ALISSATIS");
+    const QString logRows = QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 12");
+    for (int delivery = 0; delivery < 2; ++delivery) {
+        SCOPED_TRACE(delivery + 1);
+        const QStringList filesBefore = files();
+        TStream s = invoice(invoiceHeader(30), {invoiceLine()});
+        QString told;
+        try {
+            dm->ReadFatura(ftSatis, s);
+            // Filed for the operator: the refusal is at the top of its copy.
+            for (const QString &f : files())
+                if (!filesBefore.contains(f) && f.contains(QLatin1String("/HATA/")))
+                    told += QString::fromUtf8(home.read(f));
+        } catch (const KvConnectionLost &e) {
+            ADD_FAILURE() << "a refused commit taken for a lost connection: " << e.message();
+        } catch (const KvDatabaseError &e) {
+            told = e.message();
+        }
+        EXPECT_TRUE(told.contains(QLatin1String(message))) << told;
+        EXPECT_EQ(rows("ALISSATIS"), documents);
+        EXPECT_EQ(count(logRows), 0);
+        EXPECT_FALSE(db().inTransaction());
+    }
+}
