@@ -54,6 +54,21 @@ protected:
 
 class CommitRefused : public Connected4m1A {};
 
+// The connector reaches the shared test server through a relay that cuts its
+// connection as a broken network does.
+class CutAfterARefusal : public Connected4m1A {
+protected:
+    bool createFixture() override
+    {
+        if (!fixture.create())
+            return false;
+        relay = std::make_unique<LoopbackRelay>(fixture.settings().server.toStdString(), fixture.settings().port);
+        return true;
+    }
+    int connectorPort() const override { return relay->port(); }
+    std::unique_ptr<LoopbackRelay> relay;
+};
+
 } // namespace
 
 TEST_F(ServerComesBack, AnInvoiceSentAgainThroughTheSameConnectorIsBookedOnce)
@@ -153,5 +168,61 @@ TEST_F(CommitRefused, ACommitTheServerRefusesIsARefusalAndNotALostConnection)
         EXPECT_EQ(rows("ALISSATIS"), documents);
         EXPECT_EQ(count(logRows), 0);
         EXPECT_FALSE(db().inTransaction());
+    }
+}
+
+
+// The server refuses the last line of an invoice; the connection breaks
+// before the document is back at its savepoint. The document is lost with the
+// connection, and the error says so, not the refusal alone: the transport
+// sends it again, and then it is booked once.
+TEST_F(CutAfterARefusal, TheLossIsToldAsALostConnectionAndTheInvoiceIsBookedWhenSentAgain)
+{
+    std::vector<TFaturaSatirRec> lines(6, invoiceLine());
+    for (std::size_t n = 0; n < lines.size(); ++n)
+        lines[n].SIRANO = int(n) + 1;
+    // Requests of 2000 bytes or more, in order: the two blocks of statements
+    // (the second refused), then each statement of the second block alone,
+    // the last one the refused one; every other request is far smaller. The
+    // client's turns after the refused statement's: its execution, then the
+    // way back to the savepoint.
+    constexpr std::int64_t kStatement = 2000;
+    struct Case {
+        const char *name;
+        int turnsAfter;
+    };
+    const Case cases[] = {{"at the refused statement's rerun", 1}, {"at the way back to the savepoint", 2}};
+    int minute = 20;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        refuse("STOKHAREKET", "NEW.SIRANO = 6", "Stok yetersiz");
+        const TFaturaBaslikRec h = invoiceHeader(++minute);
+        const QString logRow =
+            QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 12 AND PERSONEL = 5 AND TARIH = "
+                           "'2026-12-16 15:%1:05'")
+                .arg(minute);
+        const qint64 documents = rows("ALISSATIS");
+        relay->cutAfterRequestOf(kStatement, 6, c.turnsAfter);
+        const int cutsBefore = relay->cuts();
+        TStream s = invoice(h, lines);
+        try {
+            dm->ReadFatura(ftSatis, s);
+            ADD_FAILURE() << "returned as if filed or booked";
+        } catch (const KvConnectionLost &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("Veritabanı bağlantısı koptu"))) << e.message();
+        }
+        EXPECT_EQ(relay->cuts(), cutsBefore + 1);
+        EXPECT_EQ(rows("ALISSATIS"), documents);
+        EXPECT_EQ(count(logRow), 0) << "nothing kept, the log row included";
+
+        allow();
+        TStream again = invoice(h, lines);
+        try {
+            dm->ReadFatura(ftSatis, again);
+        } catch (const KvError &e) {
+            ADD_FAILURE() << e.message();
+        }
+        EXPECT_EQ(rows("ALISSATIS"), documents + 1);
+        EXPECT_EQ(count(logRow), 1);
     }
 }
