@@ -23,7 +23,7 @@ QString table(const QString &prefix, const char *name)
 }
 
 // A policy for the single-record imports: archived under the salesman, a
-// failure filed in "HATA" and not passed on.
+// refusal filed in "HATA" and not passed on.
 ImportPolicy filedAndReturned(qint64 minimumBytes, int salesman)
 {
     ImportPolicy p;

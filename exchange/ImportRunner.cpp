@@ -45,9 +45,28 @@ ImportOutcome ImportRunner::run(const ImportPolicy &policy, const std::function<
     } else {
         if (readFirst)
             readFirst();
-        outcome = runScript(policy, build);
+        // Built whole before anything is run or filed: what fails while it
+        // is built (a stream it cannot read, a look-up, a value it cannot
+        // write) is the program's own, not a refusal of the document, and
+        // reaches the caller with nothing of the document kept, so that the
+        // transport keeps it.
+        const QStringList built = builtScript(build);
+        outcome = runScript(policy, [&](QStringList &script) { script = built; });
     }
     return returned(policy, outcome);
+}
+
+QStringList ImportRunner::builtScript(const std::function<void(QStringList &)> &build)
+{
+    QStringList script;
+    try {
+        build(script);
+    } catch (const KvError &e) {
+        // A look-up the server did not answer: the document comes again.
+        raiseWhenLost(e);
+        throw;
+    }
+    return script;
 }
 
 ImportOutcome ImportRunner::run(const ImportPolicy &policy, const std::function<void()> &readFirst,
@@ -87,8 +106,11 @@ ImportOutcome ImportRunner::runScript(const ImportPolicy &given, const std::func
     try {
         build(script);
         // The log is asked first: a document whose row stayed when it was
-        // refused comes again without one, so that it is logged once.
-        if (policy.duplicateCheck == ImportPolicy::DuplicateCheck::LogThenErp && policy.logRow && FDm.FCheckBelge) {
+        // refused, or that the ERP's lookup misses, comes again without one,
+        // so that it is logged once.
+        using Check = ImportPolicy::DuplicateCheck;
+        if ((policy.duplicateCheck == Check::LogThenErp || policy.duplicateCheck == Check::RowOnce)
+            && policy.logRow && checks(policy)) {
             policy.logRow = !keyExists(policy, true);
         }
         if (isDuplicate(policy)) {
@@ -197,10 +219,16 @@ bool ImportRunner::leftFiled(ImportPolicy::OnFailure onFailure, const ImportPoli
     return onFailure == ImportPolicy::OnFailure::FileAndReturn && !policy.callerMarksDone;
 }
 
+bool ImportRunner::checks(const ImportPolicy &policy) const
+{
+    return policy.duplicateCheck != ImportPolicy::DuplicateCheck::None
+           && (FDm.FCheckBelge || policy.checkedWhateverCheckBelge);
+}
+
 bool ImportRunner::isDuplicate(const ImportPolicy &policy)
 {
     using Check = ImportPolicy::DuplicateCheck;
-    if (policy.duplicateCheck == Check::None || !FDm.FCheckBelge)
+    if (!checks(policy) || policy.duplicateCheck == Check::RowOnce)
         return false;
     return keyExists(policy, policy.duplicateCheck == Check::KVData);
 }

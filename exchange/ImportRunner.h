@@ -41,8 +41,9 @@ struct ImportPolicy {
     // Appended to the name of the failure copy in "HATA".
     QString failureSuffix = QStringLiteral(".SQL");
 
-    // Every check runs only while the settings' CHECKBELGE is on: an office
-    // that switched it off gets every document booked.
+    // A check runs only while the settings' CHECKBELGE is on, so that an
+    // office that switched it off gets every document booked, unless the
+    // import asks it of every delivery (checkedWhateverCheckBelge).
     enum class DuplicateCheck {
         None,     // no check
         KVData,    // the duplicate log TBLKVONLINEDATA
@@ -50,9 +51,16 @@ struct ImportPolicy {
         // The ERP's lookup decides, once the log has been asked whether it
         // holds the row already: the row is written only when it does not
         // (the Script form; elsewhere as ErpLookup).
-        LogThenErp
+        LogThenErp,
+        // The log is asked only whether it holds the row already: the row is
+        // written when it does not, and the document is booked either way
+        // (the Script form; elsewhere no check).
+        RowOnce
     };
     DuplicateCheck duplicateCheck = DuplicateCheck::None;
+    // The check runs whatever CHECKBELGE says: the documents whose log is
+    // asked of every delivery, the office's switch notwithstanding.
+    bool checkedWhateverCheckBelge = false;
     // "FATURA", "DEPOHAREKET", "TAHSILAT", "HAVALE": a duplicate is archived
     // as "<salesman>_hhnnss_MUKERRER_<kind>.SQL" and not run.
     QString duplicateKind;
@@ -203,8 +211,11 @@ class ImportRunner {
 public:
     explicit ImportRunner(TkvUniversalDataMod &dm) : FDm(dm) {}
 
-    // Builds the script (build appends its lines; an error while building is a
-    // failure like any other) and runs it as the policy says.
+    // Builds the script (build appends its lines) and runs it as the policy
+    // says. An error while building is the program's own (a stream it cannot
+    // read, a look-up that fails, a value it cannot write): it reaches the
+    // caller, whatever the policy, with nothing run, logged or filed; a
+    // look-up the server did not answer as KvConnectionLost.
     ImportOutcome run(const ImportPolicy &policy, const std::function<void(QStringList &)> &build);
     // The same, with `readFirst` run before the duplicate test: what the
     // connector reads for every document, a duplicate included (in the
@@ -220,13 +231,13 @@ public:
     // policy's minimum.
     ImportOutcome run(const TStream &S, const ImportPolicy &policy, const std::function<void(QStringList &)> &build);
 
-    // A collection: a failure is filed in "HATA" and its copy also replaces
-    // "KORVANE_HATA.SQL" in the program folder, the one place the office
-    // looks for the last failed collection; it does not reach the caller,
-    // unless `afterCopies` is FileAndRaise. The copy holds what was built up
-    // to the failure; a refused collection left filed whose row outlives the
-    // refusal has it written alone first, as `run` does. A lost connection
-    // is raised and filed nowhere.
+    // A collection: a failure of its script is filed in "HATA" and its copy
+    // also replaces "KORVANE_HATA.SQL" in the program folder, the one place
+    // the office looks for the last failed collection; it does not reach
+    // the caller, unless `afterCopies` is FileAndRaise. A refused collection
+    // left filed whose row outlives the refusal has it written alone first,
+    // as `run` does. A lost connection, and what fails while the script is
+    // built, is raised and filed nowhere.
     ImportOutcome runCollection(const TStream &S, ImportPolicy policy, const std::function<void(QStringList &)> &build,
                                 ImportPolicy::OnFailure afterCopies = ImportPolicy::OnFailure::FileAndReturn);
     // "KORVANE_HATA.SQL" in the program folder.
@@ -244,6 +255,8 @@ public:
     QString lastFile() const { return FLastFile; }
 
 private:
+    // Whether the policy's check runs for this document.
+    bool checks(const ImportPolicy &policy) const;
     bool isDuplicate(const ImportPolicy &policy);
     // The policy's key found in the duplicate log (`inLog`) or in the ERP's
     // own documents.
@@ -254,6 +267,9 @@ private:
     static bool raises(ImportPolicy::OnFailure onFailure, const ImportPolicy &policy);
     // The outcome the caller gets: a duplicate on the office's own road is raised.
     static ImportOutcome returned(const ImportPolicy &policy, ImportOutcome outcome);
+    // The script `build` makes; its errors raised as they are, a lost
+    // connection as KvConnectionLost.
+    QStringList builtScript(const std::function<void(QStringList &)> &build);
     ImportOutcome runScript(const ImportPolicy &policy, const std::function<void(QStringList &)> &build);
     ImportOutcome runStatements(const ImportPolicy &policy, const std::function<void()> &readFirst,
                                 const std::function<void(DocumentStatements &)> &build);

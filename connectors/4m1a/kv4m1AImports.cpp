@@ -84,6 +84,9 @@ ImportPolicy Tkv4m1ADM::statementByStatement(ImportPolicy policy)
 ImportPolicy Tkv4m1ADM::documentByStatements(ImportPolicy policy)
 {
     policy = statementByStatement(std::move(policy));
+    // The duplicate log is asked of every delivery: CHECKBELGE is no setting
+    // of this ERP.
+    policy.checkedWhateverCheckBelge = true;
     policy.logRowFailure = ImportPolicy::OnFailure::Raise;
     return policy;
 }

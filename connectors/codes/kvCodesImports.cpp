@@ -168,10 +168,12 @@ void TkvCodesDataMod::ReadFatura(TFaturaTip tip, TStream &S)
     S.SetPosition(0);
     const TFaturaBaslikRec head = S.ReadRecord<TFaturaBaslikRec>();
 
-    // The Codes kind is the invoice's module in the duplicate log; the
-    // script runs here, never through the transport's handler. A refused
-    // invoice is filed and keeps its log row: sent again, it is set aside.
+    // The Codes kind is the invoice's module in the duplicate log, which is
+    // asked whatever CHECKBELGE says; the script runs here, never through
+    // the transport's handler. A refused invoice is filed and keeps its log
+    // row: sent again, it is set aside.
     ImportPolicy policy = ImportPresets::invoice(belgeTipi, head);
+    policy.checkedWhateverCheckBelge = true;
     policy.onFailure = ImportPolicy::OnFailure::FileAndReturn;
     policy.logRowOutlivesRefusal = true;
     policy.toExecuteHandler = false;
@@ -321,10 +323,13 @@ void TkvCodesDataMod::ReadCariIslem(int, TStream &S)
     if (!(head.TUTAR > 0))
         return;
 
-    // The collection import does not pass failures on; a refused one keeps
-    // its log row, so that it is set aside when it comes again.
+    // The collection import does not pass a refusal of its script on (a
+    // stream it cannot read is raised, with nothing filed); a refused one keeps
+    // its log row, so that it is set aside when it comes again, whatever
+    // CHECKBELGE says, as an invoice is.
     // The script runs here, never through the transport's handler.
     ImportPolicy policy = ImportPresets::collection(head);
+    policy.checkedWhateverCheckBelge = true;
     policy.toExecuteHandler = false;
     policy.logRowOutlivesRefusal = true;
     ImportRunner(*this).runCollection(S, policy, [&](QStringList &out) {

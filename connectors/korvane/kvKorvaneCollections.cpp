@@ -121,7 +121,8 @@ void TkvKorvaneDataMod::ReadCariIslem(int, TStream &S)
     ImportPolicy policy = ImportPresets::collection(h);
     policy.key.modul = kTahsilat;
     policy.key.cari = cari;
-    policy.duplicateCheck = ImportPolicy::DuplicateCheck::ErpLookup;
+    // As for invoices: the log asked first, the ERP deciding.
+    policy.duplicateCheck = ImportPolicy::DuplicateCheck::LogThenErp;
     policy.logRow = FCheckBelge;
 
     const Reservation reservation(*this, kTahsilat, QStringLiteral("TBLCARIGIRIS"));

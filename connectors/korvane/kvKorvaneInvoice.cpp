@@ -49,10 +49,11 @@ void TkvKorvaneDataMod::ReadFatura(TFaturaTip tip, TStream &S)
     const QString personel = integer(h.PERSONELID);
 
     // The ERP decides: a document already there with this customer and
-    // registration time is set aside; the log row goes with the document.
+    // registration time is set aside. The log, asked first, keeps one row of
+    // a document, which goes with it.
     ImportPolicy policy = ImportPresets::invoice(doc.modul, h);
     policy.key.cari = cari;
-    policy.duplicateCheck = ImportPolicy::DuplicateCheck::ErpLookup;
+    policy.duplicateCheck = ImportPolicy::DuplicateCheck::LogThenErp;
     policy.logRow = FCheckBelge;
     policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
 

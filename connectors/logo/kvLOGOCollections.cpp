@@ -49,7 +49,9 @@ void TkvLOGODataMod::ReadCariIslem(int, TStream &S)
 
     ImportPolicy policy = ImportPresets::collection(head);
     policy.archiveSuffix = QStringLiteral(".SQL");
-    policy.duplicateCheck = ImportPolicy::DuplicateCheck::ErpLookup;
+    // LOGO's account lines decide, once the log has been asked whether it
+    // holds the row: it keeps one row of a collection.
+    policy.duplicateCheck = ImportPolicy::DuplicateCheck::LogThenErp;
     // Without CHECKBELGE the collection is neither tested nor logged.
     policy.logRow = FCheckBelge;
     // LOGO knows a collection by its account lines, under its own module number.

@@ -72,6 +72,14 @@ void TkvLOGODataMod::ReadEFatura(TFaturaTip tip, TStream &S, const QString &ETTN
     else if (tip == ftAlisIrsaliye || tip == ftSatisIrsaliye)
         imported = QStringLiteral("@FisRef");
 
+    // Income, expense and the other kinds LOGO's import books no document
+    // for (its import refuses them): the e-invoice is only logged as read,
+    // without a key.
+    if (imported.isEmpty() && tip != ftAlinanSiparis && tip != ftVerilenSiparis) {
+        ExecQuery(sql.readLog(modul, QStringLiteral("0"), ETTN), false);
+        return;
+    }
+
     // The log row goes into the import's own script, so that it names the
     // key that script wrote and commits with the document or not at all.
     bool logged = false;

@@ -56,7 +56,7 @@ void TkvMikroDataMod::ReadCariIslem(int, TStream &S)
             }))
             return;
     } catch (const KvError &) {
-        // A broken stream is filed by the run below.
+        // A broken stream is raised by the run below, with nothing filed.
     }
     // A collection whose cheque, note or card blocks are not all there is
     // refused whole: nothing is booked without its cheque or card. Mikro logs
@@ -64,7 +64,8 @@ void TkvMikroDataMod::ReadCariIslem(int, TStream &S)
     // caller after it is filed.
     ImportPolicy policy = ImportPresets::collection(head);
     policy.key.modul = KVModul::Tahsilat;
-    policy.duplicateCheck = ImportPolicy::DuplicateCheck::ErpLookup;
+    // The ERP decides, once the log has been asked whether it holds the row.
+    policy.duplicateCheck = ImportPolicy::DuplicateCheck::LogThenErp;
     // Without CHECKBELGE the collection is neither tested nor logged.
     policy.logRow = FCheckBelge;
     policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;

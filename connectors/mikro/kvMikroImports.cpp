@@ -154,9 +154,10 @@ void TkvMikroDataMod::ReadFatura(TFaturaTip tip, TStream &S)
     const TFaturaBaslikRec head = S.ReadRecord<TFaturaBaslikRec>();
     ImportPolicy policy = ImportPresets::invoice(b.modul, head);
     // Only invoices and returns leave an account movement the ERP lookup can
-    // find; waybills and stock issues are decided by the log.
+    // find, once the log has been asked whether it holds the row; waybills
+    // and stock issues are decided by the log.
     const bool erpFinds = b.cariHareket && (tip != ftStokCikis) && b.modul != 0;
-    policy.duplicateCheck = erpFinds ? ImportPolicy::DuplicateCheck::ErpLookup : ImportPolicy::DuplicateCheck::KVData;
+    policy.duplicateCheck = erpFinds ? ImportPolicy::DuplicateCheck::LogThenErp : ImportPolicy::DuplicateCheck::KVData;
     // Without CHECKBELGE the document is neither tested nor logged.
     policy.logRow = FCheckBelge;
     policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
@@ -279,9 +280,12 @@ void TkvMikroDataMod::ReadSiparis(TFaturaTip, TStream &S)
     if (S.Size() < qint64(sizeof(TFaturaBaslikRec) + sizeof(TFaturaSatirRec)))
         return;
     const TFaturaBaslikRec head = S.ReadRecord<TFaturaBaslikRec>();
-    // Both kinds are module 43; an order sent again is not imported again,
-    // and a failure reaches the transport.
+    // Both kinds are module 43. The log, asked whatever CHECKBELGE says,
+    // keeps one row of an order and sets none aside: an order sent again is
+    // imported again. A failure reaches the transport.
     ImportPolicy policy = ImportPresets::invoice(43, head);
+    policy.duplicateCheck = ImportPolicy::DuplicateCheck::RowOnce;
+    policy.checkedWhateverCheckBelge = true;
     policy.archiveSuffix = policy.failureSuffix = QStringLiteral("_SIPARIS.SQL");
     policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
     ImportRunner(*this).run(S, policy, [&](QStringList &lines) { siparisScript(S, lines); });

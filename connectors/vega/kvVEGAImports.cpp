@@ -44,11 +44,13 @@ void TkvVEGADataMod::importDepoHareket(TDepoHareketTip tip, TStream &S, bool sta
     const TDepoHareketBaslikRec &h = doc->header;
 
     // The duplicate log knows a transfer by its salesman and registration
-    // minute: no customer, no amount. A failure is filed; the handheld's
+    // minute: no customer, no amount. It is asked whatever CHECKBELGE says.
+    // A failure is filed; the handheld's
     // transfer goes on, keeping its log row when the ERP refused it, and a
     // staff request's is raised so that the request is not marked sent.
     ImportPolicy policy = ImportPresets::transfer(h);
     policy.key.tutar = 0;
+    policy.checkedWhateverCheckBelge = true;
     policy.onFailure = ImportPolicy::OnFailure::FileAndReturn;
     policy.logRowOutlivesRefusal = true;
     if (staffRequest)
@@ -277,7 +279,8 @@ void TkvVEGADataMod::ReadCariIslem(int, TStream &S)
     // Without CHECKBELGE the collection is neither tested nor logged.
     policy.logRow = FCheckBelge;
     policy.logRowOutlivesRefusal = true;
-    // The collection import does not pass failures on.
+    // The collection import does not pass a refusal of its script on; what
+    // fails while the script is built (the stream, the card's look-up) is.
     ImportRunner(*this).runCollection(S, policy, [&](QStringList &out) {
         const std::optional<TCariIslemDocument> doc = ReadCariIslemDocument(S);
         if (!doc)

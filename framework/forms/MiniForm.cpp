@@ -853,8 +853,10 @@ void TminiForm::AddGridMenuItems(QMenu *, int) {}
 void TminiForm::GetReportVariable(int Kind, QVariant &Value)
 {
     Value = 1;
+    // An open source with no rows has the field, and its value is null: a
+    // report run on an empty list then finds no record, not the one whose key is 1.
     auto take = [&Value](TFormQuery *q, const QString &field) {
-        if (q && q->Active() && q->HasField(field) && q->RecNo() >= 0)
+        if (q && q->Active() && q->HasField(field))
             Value = q->FieldValue(field);
     };
     switch (Kind) {

@@ -8,10 +8,15 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 // Texts whose tops lie within this of each other form one row.
 constexpr double kRowTolerance = 1.0; // mm
+// Left edges within this of a column's first edge start in that column:
+// templates written by hand or brought from elsewhere are not on the
+// designer's millimetre grid.
+constexpr double kColumnTolerance = 1.5; // mm
 // The width and the height of one character of the text export.
 constexpr double kCharWidth = 2.0;  // mm
 constexpr double kLineHeight = 4.0; // mm: about one line of 10-point text
@@ -97,27 +102,48 @@ void ReportColumns::addPage(const PreparedPage &page)
         QList<Cell> cells;
         cells.reserve(row.size());
         for (const PreparedItem *t : row)
-            cells.append({std::lround(t->Box.left()), FCell(*t)});
+            cells.append({t->Box.left(), FCell(*t)});
         FRows << cells;
     }
 }
 
 QList<QVariantList> ReportColumns::rows() const
 {
-    // A column for every left edge (to the millimetre) a text starts at.
-    QList<long> lefts;
+    // The places texts start at, from the left; each takes the edges up to
+    // the tolerance from its first one.
+    std::vector<double> edges;
     for (const QList<Cell> &row : FRows)
         for (const Cell &c : row)
-            if (!lefts.contains(c.Left))
-                lefts << c.Left;
-    std::sort(lefts.begin(), lefts.end());
+            edges.push_back(c.Left);
+    std::sort(edges.begin(), edges.end());
+    std::vector<double> starts;
+    for (double e : edges)
+        if (starts.empty() || e - starts.back() >= kColumnTolerance)
+            starts.push_back(e);
+    const auto place = [&starts](double left) {
+        return qsizetype(std::upper_bound(starts.begin(), starts.end(), left) - starts.begin()) - 1;
+    };
+    // A place is as many columns wide as the most texts one row starts there.
+    std::vector<qsizetype> width(starts.size(), 1);
+    for (const QList<Cell> &row : FRows) {
+        std::vector<qsizetype> here(starts.size(), 0);
+        for (const Cell &c : row) {
+            const qsizetype p = place(c.Left);
+            width[size_t(p)] = std::max(width[size_t(p)], ++here[size_t(p)]);
+        }
+    }
+    std::vector<qsizetype> first(starts.size() + 1, 0);
+    for (size_t p = 0; p < starts.size(); ++p)
+        first[p + 1] = first[p] + width[p];
     QList<QVariantList> rows;
     rows.reserve(FRows.size());
     for (const QList<Cell> &row : FRows) {
-        QVariantList values(lefts.size());
+        // a row's cells come from the left, so the texts of one place fill its columns in that order
+        QVariantList values(first.back());
+        std::vector<qsizetype> here(starts.size(), 0);
         for (const Cell &c : row) {
-            QVariant &at = values[lefts.indexOf(c.Left)];
-            at = at.isValid() ? QVariant(at.toString() + u' ' + c.Value.toString()) : c.Value;
+            const size_t p = size_t(place(c.Left));
+            values[first[p] + here[p]++] = c.Value;
         }
         rows << values;
     }
@@ -163,23 +189,43 @@ void ReportTextExport::page(const PreparedPage &page)
 {
     if (FPages++)
         FOut << '\f';
-    // Lines whose baselines lie together form one line of text; each text
-    // stands at the column its position gives, and one that would overwrite
-    // its neighbour moves right.
-    QList<const PreparedLine *> lines;
-    for (const PreparedItem &item : page.Items)
-        if (item.kind == PreparedItem::Text)
-            for (const PreparedLine &l : item.Lines)
-                lines << &l;
+    // Lines that stand side by side form one line of text: a line joins the
+    // one begun above when the heights their letters take overlap by more
+    // than half of the smaller, so that a large text beside a small one at the
+    // same top is one line although their baselines differ. A text's own
+    // lines never share one. Each text stands at the column its position
+    // gives, and one that would overwrite its neighbour moves right.
+    struct Placed {
+        const PreparedLine *Line;
+        qsizetype Text;
+        double Top, Bottom; // mm
+    };
+    std::vector<Placed> lines;
+    for (qsizetype i = 0; i < page.Items.size(); ++i) {
+        const PreparedItem &item = page.Items[i];
+        if (item.kind != PreparedItem::Text)
+            continue;
+        ReportFace &face = item.Face ? *item.Face : ReportFace::get(*item.Font);
+        const double ascent = face.ascentMm(item.Font->Size), height = face.lineHeightMm(item.Font->Size);
+        for (const PreparedLine &l : item.Lines)
+            lines.push_back({&l, i, l.Baseline - ascent, l.Baseline - ascent + height});
+    }
     std::stable_sort(lines.begin(), lines.end(),
-                     [](const PreparedLine *a, const PreparedLine *b) { return a->Baseline < b->Baseline; });
+                     [](const Placed &a, const Placed &b) { return a.Line->Baseline < b.Line->Baseline; });
+    const auto together = [](const Placed &a, const Placed &b) {
+        const double overlap = std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top);
+        return overlap > 0.5 * std::min(a.Bottom - a.Top, b.Bottom - b.Top);
+    };
     double previous = -1;
-    for (qsizetype i = 0; i < lines.size();) {
-        const double baseline = lines[i]->Baseline;
-        qsizetype j = i;
-        while (j < lines.size() && lines[j]->Baseline - baseline < kRowTolerance)
-            ++j;
-        QList<const PreparedLine *> row = lines.mid(i, j - i);
+    for (size_t i = 0; i < lines.size();) {
+        const double baseline = lines[i].Line->Baseline;
+        std::vector<const Placed *> row{&lines[i]};
+        size_t j = i + 1;
+        for (; j < lines.size() && together(lines[i], lines[j]); ++j) {
+            if (std::any_of(row.begin(), row.end(), [&](const Placed *p) { return p->Text == lines[j].Text; }))
+                break;
+            row.push_back(&lines[j]);
+        }
         i = j;
         // Blank lines only for empty space a whole line would fit in, so that
         // rows printed at the same distance are written at the same distance.
@@ -187,15 +233,15 @@ void ReportTextExport::page(const PreparedPage &page)
             for (int blank = int((baseline - previous) / kLineHeight + 1e-6) - 1; blank > 0; --blank)
                 FOut << '\n';
         previous = baseline;
-        std::stable_sort(row.begin(), row.end(), [](const PreparedLine *a, const PreparedLine *b) { return a->X < b->X; });
+        std::stable_sort(row.begin(), row.end(), [](const Placed *a, const Placed *b) { return a->Line->X < b->Line->X; });
         QString out;
-        for (const PreparedLine *l : std::as_const(row)) {
-            const int column = int(std::lround(l->X / kCharWidth));
+        for (const Placed *p : std::as_const(row)) {
+            const int column = int(std::lround(p->Line->X / kCharWidth));
             if (out.size() < column)
                 out += QString(column - out.size(), u' ');
             else if (!out.isEmpty())
                 out += u' ';
-            out += l->Text;
+            out += p->Line->Text;
         }
         while (out.endsWith(u' '))
             out.chop(1);

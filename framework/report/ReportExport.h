@@ -1,11 +1,13 @@
 #pragma once
 // The text-like exports of prepared pages:
 //   CSV   one line per row of texts (texts whose boxes start at the same
-//         height), ";" between the cells, a column for every left edge texts
-//         start at in the whole report, so that a cell stands under its
-//         column also in a row where a text before it is empty or missing;
+//         height), ";" between the cells, a column for every place texts
+//         start at in the whole report (left edges a hair apart are one
+//         place), so that a cell stands under its column also in a row where
+//         a text before it is empty or missing;
 //   text  the lines of every page on a grid of characters, pages separated
-//         by a form feed;
+//         by a form feed; texts side by side share a line whatever their
+//         font sizes;
 //   HTML  every page as a drawing (SVG) of its texts, lines, boxes and
 //         images, so the page looks as printed and its text can be found;
 //   xlsx  the rows and columns as CSV has them in one sheet, numbers and
@@ -27,12 +29,16 @@ public:
     explicit ReportColumns(CellValue cell) : FCell(std::move(cell)) {}
     void addPage(const PreparedPage &page);
     // Every row with a cell for every column; a cell no text stands in is
-    // invalid; texts starting at the same edge of one row share their cell.
+    // invalid. A column takes the left edges less than 1.5 mm right of its
+    // first one, so that a heading placed by hand a little off its data stays
+    // over it; where one row has several texts in one column, the column is
+    // split into as many, so that every text keeps a cell of its own (and a
+    // number stays a number).
     QList<QVariantList> rows() const;
 
 private:
     struct Cell {
-        long Left; // mm
+        double Left; // mm
         QVariant Value;
     };
     CellValue FCell;

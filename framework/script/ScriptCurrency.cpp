@@ -3,6 +3,7 @@
 #include "FloatFormat.h"
 #include "FormatSettings.h"
 #include "ScriptError.h"
+#include "ScriptValue.h"
 
 #include <algorithm>
 #include <charconv>
@@ -35,9 +36,9 @@ __int128 divRoundEven(__int128 n, __int128 d)
     return q;
 }
 
-// Decimal text with `dec` (or ".") before the fraction and an optional
-// exponent, as ten-thousandths rounded half to even; false when no number.
-bool readDecimal(const QString &t, QChar dec, qint64 &out)
+// Decimal text with "." before the fraction and an optional exponent, as
+// ten-thousandths rounded half to even; false when no number.
+bool readDecimal(const QString &t, qint64 &out)
 {
     qsizetype i = 0;
     bool neg = false;
@@ -57,7 +58,7 @@ bool readDecimal(const QString &t, QChar dec, qint64 &out)
                 return false;
             }
             ++count;
-        } else if (!dot && (c == dec || c == u'.')) {
+        } else if (!dot && c == u'.') {
             dot = true;
         } else {
             break;
@@ -122,14 +123,15 @@ qint64 fromFloat(double v)
     char buf[32];
     const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
     qint64 c = 0;
-    if (!readDecimal(QString::fromLatin1(buf, end - buf), u'.', c))
+    if (!readDecimal(QString::fromLatin1(buf, end - buf), c))
         outOfRange();
     return c;
 }
 
 bool tryFromText(const QString &text, qint64 &out)
 {
-    return readDecimal(text.trimmed(), FormatSettings::global().DecimalSeparator, out);
+    QString plain;
+    return scriptNumberText(text, FormatSettings::global(), plain) && readDecimal(plain, out);
 }
 
 double toFloat(qint64 c)

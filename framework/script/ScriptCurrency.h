@@ -11,8 +11,9 @@ constexpr qint64 kScale = 10000;
 
 qint64 fromInt(qint64 v);
 qint64 fromFloat(double v);
-// Decimal text with the process-wide separator or ".", and an optional
-// exponent, read digit by digit; false when the text is no number.
+// Decimal text as StrToCurr reads it under the process-wide pair (what
+// scriptNumberText takes) with an optional exponent, read digit by digit;
+// false when the text is no number.
 bool tryFromText(const QString &text, qint64 &out);
 
 double toFloat(qint64 c);

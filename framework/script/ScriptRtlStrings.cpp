@@ -1,4 +1,5 @@
 // Text functions of the run-time library. Positions count from 1, as in Pascal.
+#include "FormatSettings.h"
 #include "ScriptRtl.h"
 #include "ScriptTypes.h"
 #include "TurkishText.h"
@@ -222,7 +223,7 @@ TScriptValue valFn(TScriptValueList &p)
     if (scriptTryStrToInt(s, i) && !s.endsWith(u' ')) {
         p[1] = TScriptValue(i);
         p[2] = TScriptValue(qint64(0));
-    } else if (!s.contains(u',') && scriptTryStrToFloat(s, d)) {
+    } else if (scriptTryStrToFloat(s, d, FormatSettings{u'.', QChar()})) { // Val knows no separators but "."
         p[1] = TScriptValue(d);
         p[2] = TScriptValue(qint64(0));
     } else {

@@ -195,19 +195,77 @@ bool scriptTryStrToInt(const QString &text, qint64 &out)
     return true;
 }
 
-bool scriptTryStrToFloat(const QString &text, double &out)
+bool scriptNumberText(const QString &text, const FormatSettings &pair, QString &plain)
 {
-    if (FormatSettings::global().tryParseFloat(text, out))
-        return true;
-    bool ok = false;
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.contains(u'n', Qt::CaseInsensitive)) // no "nan"/"inf" texts
+    const QChar decimal = pair.DecimalSeparator.isNull() ? QChar(u'.') : pair.DecimalSeparator;
+    // The library takes no grouping at all: "1,500" under "." is no number,
+    // rather than one thousand five hundred.
+    if (!pair.ThousandSeparator.isNull() && pair.ThousandSeparator != decimal && text.contains(pair.ThousandSeparator))
         return false;
-    const double v = QLocale::c().toDouble(t, &ok);
+    if (decimal != u'.' && text.contains(u'.'))
+        return false;
+    plain = text;
+    const qsizetype at = plain.indexOf(decimal);
+    if (at >= 0)
+        plain[at] = u'.';
+    plain = plain.trimmed();
+    return true;
+}
+
+namespace {
+// The number Val reads from a text with "." as its point: an optional sign,
+// digits with at most one point (at least one digit), an optional exponent.
+bool readReal(const QString &t, double &out)
+{
+    qsizetype i = 0;
+    QString canonical;
+    if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+'))
+        canonical += t.at(i++);
+    const auto digitsFrom = [&t](qsizetype &at) {
+        const qsizetype start = at;
+        while (at < t.size() && t.at(at) >= u'0' && t.at(at) <= u'9')
+            ++at;
+        return t.mid(start, at - start);
+    };
+    const QString whole = digitsFrom(i);
+    QString fraction;
+    if (i < t.size() && t.at(i) == u'.') {
+        ++i;
+        fraction = digitsFrom(i);
+    }
+    if (whole.isEmpty() && fraction.isEmpty())
+        return false;
+    canonical += (whole.isEmpty() ? QStringLiteral("0") : whole) + u'.' + (fraction.isEmpty() ? QStringLiteral("0") : fraction);
+    if (i < t.size() && (t.at(i) == u'e' || t.at(i) == u'E')) {
+        ++i;
+        canonical += u'e';
+        if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+'))
+            canonical += t.at(i++);
+        const QString exponent = digitsFrom(i);
+        if (exponent.isEmpty())
+            return false;
+        canonical += exponent;
+    }
+    if (i != t.size())
+        return false;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(canonical, &ok);
     if (!ok || !std::isfinite(v))
         return false;
     out = v;
     return true;
+}
+} // namespace
+
+bool scriptTryStrToFloat(const QString &text, double &out, const FormatSettings &pair)
+{
+    QString plain;
+    return scriptNumberText(text, pair, plain) && readReal(plain, out);
+}
+
+bool scriptTryStrToFloat(const QString &text, double &out)
+{
+    return scriptTryStrToFloat(text, out, FormatSettings::global());
 }
 
 QString scriptFloatToStr(double v, int precision)

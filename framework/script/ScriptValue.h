@@ -13,6 +13,7 @@
 class TScriptValue;
 using TScriptValueList = QList<TScriptValue>;
 struct TScriptProcRef;
+struct FormatSettings;
 struct TScriptTypeInfo;
 using TScriptTypeRef = std::shared_ptr<const TScriptTypeInfo>;
 
@@ -129,8 +130,16 @@ QString scriptFloatToStr(double v, int precision = 15);
 // room when it has enough: a report writes thousands of these).
 void scriptIntToStr(qint64 v, QString &out);
 QString scriptDateTimeToStr(double v);
-// Text to number with the process-wide decimal separator ("." also accepted).
+// A text as the run-time library's conversions (StrToFloat, StrToCurr and
+// their family) take it under a pair of separators: no thousands separator
+// anywhere, no "." unless "." is the decimal separator, and the first decimal
+// separator as the point. `plain` is the text with "." as its point, ready
+// for the number's own reading; false when the pair does not read the text.
+bool scriptNumberText(const QString &text, const FormatSettings &pair, QString &plain);
+// Text to number as StrToFloat reads it: under the process-wide pair, or the
+// given one; an optional sign, digits with the point, an optional exponent.
 bool scriptTryStrToFloat(const QString &text, double &out);
+bool scriptTryStrToFloat(const QString &text, double &out, const FormatSettings &pair);
 // Decimal within Int64, or "$"/"0x" hexadecimal of up to 64 bits read as the
 // value's bits ($FFFFFFFFFFFFFFFF is -1); a sign and blanks around are allowed.
 bool scriptTryStrToInt(const QString &text, qint64 &out);

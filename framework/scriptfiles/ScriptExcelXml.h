@@ -2,7 +2,9 @@
 // The spreadsheet and XML classes of scripts. TKVExcelIO keeps a workbook in
 // memory in place of a running spreadsheet program: it opens .xlsx files,
 // reads and sets the texts of the active sheet's cells by column and row from
-// 1 and saves the workbook as .xlsx. TKVXML reads an XML file (external
+// 1 and saves the workbook as .xlsx with its formulas and formats; a workbook
+// holding what cannot be written again (charts, comments, ...) is not saved,
+// and the script hears what would have been lost. TKVXML reads an XML file (external
 // entities are never resolved); its nodes travel through scripts as handles
 // of TKVXMLNode objects, valid while the document is open, 0 for none.
 #include "ScriptEngine.h"

@@ -130,8 +130,11 @@ std::optional<bool> readWrittenNumber(QObject *obj, const QString &text, double 
         return true;
     }
     const FormatSettings then{obj->property(kWrittenDecimal).value<QChar>(), obj->property(kWrittenThousand).value<QChar>()};
-    // A text the script wrote with the program's own pair ("2,5") reads as well.
-    return then.tryParseWritten(text, value) || FormatSettings::display().tryParseWritten(text, value);
+    // The engine's own texts of then (FloatToStr writes "1E20") read as its
+    // StrToFloat reads them; a text the script wrote with the program's own
+    // pair ("2,5") reads as well.
+    return then.tryParseWritten(text, value) || scriptTryStrToFloat(text, value, then)
+           || FormatSettings::display().tryParseWritten(text, value);
 }
 
 void prop(const std::shared_ptr<C> &cls, const char *name, const char *type, std::function<TScriptValue(QObject *)> get,

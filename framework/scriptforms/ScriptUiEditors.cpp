@@ -64,6 +64,36 @@ void editOptions(const std::shared_ptr<C> &cls)
          });
 }
 
+namespace {
+// The editors that stand for the grid suite's number editors, whose edit
+// value is a number rather than a text.
+bool isNumberEditor(const QObject *o)
+{
+    static const QStringList numberClasses = {QStringLiteral("TcxCalcEdit"), QStringLiteral("TcxCurrencyEdit"),
+                                              QStringLiteral("TcxSpinEdit"), QStringLiteral("TSpinEdit")};
+    return numberClasses.contains(ClassNameOf(o), Qt::CaseInsensitive);
+}
+
+// An editor's text as a number into `value` (0 when empty, and then false):
+// what the script wrote as written, what a person typed by the typing rule;
+// a text neither reads is refused by name.
+bool editorNumber(QObject *o, double &value)
+{
+    const QString text = textOf(o);
+    value = 0;
+    if (text.trimmed().isEmpty())
+        return false;
+    const FormatSettings &typed = FormatSettings::display();
+    if (const std::optional<bool> written = readWrittenNumber(o, text, value)) {
+        if (!*written)
+            throw EScriptError(typed.notANumber(text), QStringLiteral("EConvertError"));
+    } else if (!typed.tryParseEntry(text, value)) {
+        throw EScriptError(typed.entryRefusal(text), QStringLiteral("EConvertError"));
+    }
+    return true;
+}
+} // namespace
+
 void editMembers(const std::shared_ptr<C> &cls)
 {
     editOptions(cls);
@@ -78,23 +108,13 @@ void editMembers(const std::shared_ptr<C> &cls)
             m->selectAll();
         return none();
     });
-    // the numeric editors' value, and every editor's value as a variant. A
-    // value the script (or the form file) wrote reads back as written; what
-    // a person typed is read as numbers are typed everywhere in the program.
-    // An empty editor is 0.
+    // the numeric editors' value. A value the script (or the form file)
+    // wrote reads back as written; what a person typed is read as numbers are
+    // typed everywhere in the program. An empty editor is 0.
     prop(cls, "Value", "Double",
          [](QObject *o) {
-             const QString text = textOf(o);
              double d = 0;
-             if (text.trimmed().isEmpty())
-                 return TScriptValue(d);
-             const FormatSettings &typed = FormatSettings::display();
-             if (const std::optional<bool> written = readWrittenNumber(o, text, d)) {
-                 if (!*written)
-                     throw EScriptError(typed.notANumber(text), QStringLiteral("EConvertError"));
-             } else if (!typed.tryParseEntry(text, d)) {
-                 throw EScriptError(typed.entryRefusal(text), QStringLiteral("EConvertError"));
-             }
+             editorNumber(o, d);
              return TScriptValue(d);
          },
          // shown as the user would type it
@@ -104,7 +124,15 @@ void editMembers(const std::shared_ptr<C> &cls)
              else
                  setTextOf(o, v.toString());
          });
-    prop(cls, "EditValue", "Variant", [](QObject *o) { return TScriptValue(textOf(o)); },
+    // Every editor's value as a variant: a number editor's is its number, read
+    // as Value reads it (Null when empty); any other editor's is its text.
+    prop(cls, "EditValue", "Variant",
+         [](QObject *o) {
+             if (!isNumberEditor(o))
+                 return TScriptValue(textOf(o));
+             double d = 0;
+             return editorNumber(o, d) ? TScriptValue(d) : TScriptValue::null();
+         },
          [](QObject *o, const TScriptValue &v) {
              if (v.isNumeric())
                  setNumberOf(o, v.toFloat(), v.toString());

@@ -286,6 +286,48 @@ TEST_P(Runner, WhereTheErpDecidesARefusedDocumentIsLoggedOnce)
     EXPECT_EQ(rows("TBLKVONLINEDATA"), 2);
 }
 
+// A document delivered twice, the ERP's lookup missing it: where the import
+// asks the log of every delivery, CHECKBELGE switched off changes nothing;
+// where the log decides only its row, or is asked before the ERP's lookup,
+// the document is booked again and logged once.
+TEST_P(Runner, TheLogKeepsOneRowOfADocumentWhereverItIsAskedFirst)
+{
+    using Check = ImportPolicy::DuplicateCheck;
+    e.dm->erpLookup = [](int, int, int, TDateTime, double) { return false; };
+    struct Case {
+        const char *name;
+        Check check;
+        bool whatever;   // asked whatever CHECKBELGE says
+        bool checkBelge; // the office's setting
+        ImportOutcome again;
+        int documents, logRows;
+    };
+    const Case cases[] = {
+        {"the log decides, asked whatever CHECKBELGE says", Check::KVData, true, false, ImportOutcome::Duplicate, 1, 1},
+        {"the log decides only its row", Check::RowOnce, true, false, ImportOutcome::Imported, 2, 1},
+        {"the ERP's lookup decides after the log", Check::LogThenErp, false, true, ImportOutcome::Imported, 2, 1},
+        {"the log decides only while CHECKBELGE is on", Check::KVData, false, false, ImportOutcome::Imported, 2, 2},
+    };
+    double amount = 10;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        amount += 1;
+        e.dm->FCheckBelge = c.checkBelge;
+        const auto policy = [&](ImportPolicy &p) {
+            p.duplicateCheck = c.check;
+            p.checkedWhateverCheckBelge = c.whatever;
+        };
+        const qint64 documents = rows("TBLKVSIPARISBASLIK");
+        const QString logRows = QStringLiteral("SELECT COUNT(*) FROM ") + t("TBLKVONLINEDATA")
+                                + QStringLiteral(" WHERE TUTAR = ") + QString::number(amount);
+        EXPECT_EQ(importDocument(*e.dm, amount, docTime(), QStringLiteral("ilk"), false, policy), ImportOutcome::Imported);
+        EXPECT_EQ(count(logRows), 1);
+        EXPECT_EQ(importDocument(*e.dm, amount, docTime(), QStringLiteral("yine"), false, policy), c.again);
+        EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), documents + c.documents);
+        EXPECT_EQ(count(logRows), c.logRows);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, Runner, ::testing::ValuesIn(kServers), serverName);
 
 // --- SQL Server text
@@ -404,6 +446,101 @@ TEST(DuplicateLogText, AScriptWhoseConnectionWentAwayIsRaisedAndFiledNowhere)
     p.onFailure = ImportPolicy::OnFailure::FileAndReturn;
     EXPECT_EQ(ImportRunner(*e.dm).run(p, build), ImportOutcome::Failed);
     EXPECT_TRUE(e.files().contains(QStringLiteral("SQL/HATA/20261217/4_140509.SQL"))) << e.files().join(u' ');
+}
+
+// What fails while the script is built is the program's own (a stream it
+// cannot read, a look-up, a value it cannot write), not a refusal of the
+// document: whatever the document's failure handling, it is raised as it
+// came, a look-up the server did not answer as KvConnectionLost, with nothing
+// of the document run, logged or filed, a collection's copy included.
+TEST(DuplicateLogText, AFailureWhileTheScriptIsBuiltIsRaisedWithNothingKept)
+{
+    Engine e;
+    RecordingSession *db = e.record();
+    const QString lookup = QStringLiteral("SELECT KOD FROM TBLKOD WHERE ID = 1");
+    const QString gone = QStringLiteral("TCP Provider: An existing connection was forcibly closed by the remote host.");
+    // The document's statement, then a look-up or a value that fails.
+    const auto buildThen = [](std::function<void()> fails) {
+        return [fails](QStringList &l) {
+            l << QStringLiteral("INSERT INTO B VALUES(1)");
+            fails();
+        };
+    };
+    struct Failure {
+        const char *what;
+        std::function<void()> fails;
+        bool lost;
+        std::function<bool(const KvError &)> raisedAs;
+    };
+    const Failure failures[] = {
+        {"a value", [] { throw KvSqlValueError(QStringLiteral("NaN")); }, false,
+         [](const KvError &x) { return dynamic_cast<const KvSqlValueError *>(&x) != nullptr; }},
+        {"a refused look-up", [&] { e.dm->GetDBValue(lookup, QVariant()); }, false,
+         [](const KvError &x) {
+             return dynamic_cast<const KvDatabaseError *>(&x) && !dynamic_cast<const KvConnectionLost *>(&x);
+         }},
+        {"an unanswered look-up", [&] { e.dm->GetDBValue(lookup, QVariant()); }, true,
+         [](const KvError &x) { return dynamic_cast<const KvConnectionLost *>(&x) != nullptr; }},
+    };
+    using F = ImportPolicy::OnFailure;
+    const std::pair<const char *, std::function<ImportOutcome(ImportPolicy, const std::function<void(QStringList &)> &)>>
+        imports[] = {
+            {"raised", [&](ImportPolicy p, const auto &b) { p.onFailure = F::Raise; return ImportRunner(*e.dm).run(p, b); }},
+            {"filed and raised",
+             [&](ImportPolicy p, const auto &b) { p.onFailure = F::FileAndRaise; return ImportRunner(*e.dm).run(p, b); }},
+            {"filed and returned",
+             [&](ImportPolicy p, const auto &b) { p.onFailure = F::FileAndReturn; return ImportRunner(*e.dm).run(p, b); }},
+            {"filed and returned, its row outliving a refusal",
+             [&](ImportPolicy p, const auto &b) {
+                 p.onFailure = F::FileAndReturn;
+                 p.logRowOutlivesRefusal = true;
+                 return ImportRunner(*e.dm).run(p, b);
+             }},
+            {"a collection", [&](ImportPolicy p, const auto &b) { return ImportRunner(*e.dm).runCollection(TStream(), p, b); }},
+            {"a collection filed and raised",
+             [&](ImportPolicy p, const auto &b) {
+                 return ImportRunner(*e.dm).runCollection(TStream(), p, b, F::FileAndRaise);
+             }},
+        };
+    ImportPolicy p;
+    p.salesman = QStringLiteral("4");
+    p.duplicateCheck = ImportPolicy::DuplicateCheck::KVData;
+    p.duplicateKind = QStringLiteral("FATURA");
+    p.logRow = true;
+    p.key = {12, 4, 1001, docTime(), 10, QStringLiteral("A-1"), 0};
+    for (const Failure &f : failures) {
+        for (const auto &[name, import] : imports) {
+            SCOPED_TRACE(std::string(f.what) + ", " + name);
+            db->statements.clear();
+            db->connectionLost = false;
+            if (f.lost)
+                db->failWhen = [&](const QString &sql) {
+                    if (sql != lookup)
+                        return QString();
+                    db->connectionLost = true;
+                    return gone;
+                };
+            else
+                db->failWhen = [&](const QString &sql) {
+                    return sql == lookup ? QStringLiteral("Invalid object name 'TBLKOD'.") : QString();
+                };
+            try {
+                import(p, buildThen(f.fails));
+                ADD_FAILURE() << "returned normally";
+            } catch (const KvError &x) {
+                EXPECT_TRUE(f.raisedAs(x)) << x.message().toStdString();
+            }
+            for (const QString &sql : db->statements)
+                EXPECT_TRUE(sql == lookup) << "sent: " << sql.toStdString();
+            // Nothing of the document filed: no copy, in "RUN" or "HATA" (the
+            // engine's record of the refused look-up apart), no collection copy.
+            for (const QString &file : e.files()) {
+                EXPECT_FALSE(file.contains(QLatin1String("/4_"))) << file.toStdString();
+                EXPECT_FALSE(e.text(file).contains(QLatin1String("INSERT INTO B"))) << file.toStdString();
+            }
+            EXPECT_FALSE(e.files().contains(QStringLiteral("KORVANE_HATA.SQL"))) << e.files().join(u' ').toStdString();
+        }
+    }
 }
 
 TEST(DuplicateLogText, EndOfDayAsksTheErpForWholeRecordsOnly)

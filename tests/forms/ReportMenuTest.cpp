@@ -97,6 +97,62 @@ TEST_F(ReportMenu, AChosenReportIsPreviewedWithTheCurrentRecord)
     EXPECT_TRUE(env.sink.messages.isEmpty());
 }
 
+// A list that shows nothing (a filter that matches no invoice) and its empty
+// lines: every record variable and parameter is null, so the report finds no
+// document, rather than the one whose key is 1.
+TEST_F(ReportMenu, AnEmptyListGivesNullVariablesAndTheReportFindsNoDocument)
+{
+    const QString invoices = env.table("FATURA", QStringLiteral("KARTNO INTEGER, CARIID INTEGER, TARIH DATE, BELGENO VARCHAR(20)"));
+    const QString lines = env.table("SATIR", QStringLiteral("KARTNO INTEGER, FATURAID INTEGER"));
+    env.conn()->execute(QStringLiteral("INSERT INTO %1 VALUES (1, 1, '2024-03-05', 'BAŞKASININ')").arg(invoices));
+    env.conn()->execute(QStringLiteral("INSERT INTO %1 VALUES (1, 1)").arg(lines));
+    QByteArray report = R"(<Report>
+  <Variables><Variable Name="BASLIKID" Value="0"/><Variable Name="FATURAID" Value="0"/><Variable Name="SEVKIYATNO" Value="0"/>
+    <Variable Name="BELGENO" Value="0"/><Variable Name="FIRMAID" Value="0"/><Variable Name="CARIKARTNO" Value="0"/></Variables>
+  <Query Name="F"><SQL>SELECT BELGENO FROM INVOICES WHERE KARTNO = :KARTNO OR KARTNO = :FATURAID OR CARIID = :CARIID OR CARIID = :FIRMAID OR TARIH = :TARIH</SQL>
+    <Param Name="KARTNO"/><Param Name="FATURAID"/><Param Name="CARIID"/><Param Name="FIRMAID"/><Param Name="TARIH"/></Query>
+  <Page>
+    <Band Kind="ReportTitle" Name="RT" Height="6">
+      <Memo Name="t" Width="190" Height="6">[KARTNO]/[BASLIKID]/[FATURAID]/[SEVKIYATNO]/[BELGENO]/[FIRMAID]/[CARIKARTNO]/[CARIID]/[TARIH]/[DETAYKARTNO]</Memo>
+    </Band>
+    <Band Kind="MasterData" Name="MD" Height="6" DataSet="F"><Memo Name="m" Width="190" Height="6">Belge [F."BELGENO"]</Memo></Band>
+  </Page></Report>)";
+    report.replace("INVOICES", invoices.toUtf8());
+    env.folder.write(QStringLiteral("Raporlar/fatura.fr3"), report);
+
+    InvoiceForm form(env.main.get());
+    TFormQuery list(&form, QStringLiteral("list")), detail(&form, QStringLiteral("detail"));
+    form.SetConnection(&list);
+    form.SetConnection(&detail);
+    list.SQL = QStringLiteral("SELECT KARTNO, CARIID, TARIH FROM %1 WHERE CARIID = 99").arg(invoices);
+    detail.SQL = QStringLiteral("SELECT KARTNO FROM %1 WHERE FATURAID = :KARTNO").arg(lines);
+    detail.SetMasterSource(&list);
+    list.Open();
+    detail.Open();
+    ASSERT_TRUE(list.Active() && detail.Active());
+    ASSERT_EQ(list.RecordCount() + detail.RecordCount(), 0);
+    form.FRaporMenuQ = &list;
+    form.FRaporMenuDetailQ = &detail;
+    choose(form);
+    ASSERT_EQ(shown, QStringList({QStringLiteral("ReportPreview")})) << env.sink.errors.join(u'\n');
+    EXPECT_EQ(texts, QStringList({QStringLiteral("/////////")})) << "the list is empty: no record, no document";
+    for (int kind = 0; kind < 4; ++kind) {
+        QVariant v = 1;
+        form.GetReportVariable(kind, v);
+        EXPECT_TRUE(v.isNull()) << "kind " << kind << ": " << v.toString();
+    }
+    // A source without the field keeps 1, as no source does.
+    TFormQuery other(&form, QStringLiteral("other"));
+    other.OpenWith(std::make_shared<DbResult>(QStringList{QStringLiteral("ADI")}));
+    form.FRaporMenuQ = &other;
+    form.FRaporMenuDetailQ = nullptr;
+    for (int kind = 0; kind < 4; ++kind) {
+        QVariant v;
+        form.GetReportVariable(kind, v);
+        EXPECT_EQ(v, QVariant(1)) << "kind " << kind;
+    }
+}
+
 TEST_F(ReportMenu, WithoutRecordsOrFileNothingIsShownAndABrokenFileIsAnError)
 {
     InvoiceForm form(env.main.get());

@@ -100,6 +100,36 @@ TEST_F(ReportEngine, EveryBandKindPrintsToPdfInItsPlace)
     }
 }
 
+// A number format over a text reads the text as the scripts' StrToFloat
+// does under the pair in force: "1,500" is no number under the program's
+// "." and is printed as it is, never as 1500.00; under "," it is 1,5.
+TEST_F(ReportEngine, ANumberFormatOverATextReadsOnlyThePairInForce)
+{
+    QtDbSession &s = FDb.session();
+    s.execute(QStringLiteral("CREATE TABLE ORAN (ID INTEGER, METIN VARCHAR(20))"));
+    s.execute(QStringLiteral("INSERT INTO ORAN VALUES (1, '1,500')"));
+    s.execute(QStringLiteral("INSERT INTO ORAN VALUES (2, '2.5')"));
+    s.execute(QStringLiteral("INSERT INTO ORAN VALUES (3, '1,234,567')"));
+    const struct {
+        QChar decimal, thousand;
+        QStringList printed;
+    } cases[] = {
+        {u'.', QChar(), {QStringLiteral("1,500"), QStringLiteral("2.50"), QStringLiteral("1,234,567")}},
+        {u',', u'.', {QStringLiteral("1,50"), QStringLiteral("2.5"), QStringLiteral("1,234,567")}},
+    };
+    for (const auto &c : cases) {
+        FormatSettings::global().DecimalSeparator = c.decimal;
+        FormatSettings::global().ThousandSeparator = c.thousand;
+        FDb.load(FReport, R"(<Report><Query Name="O"><SQL>SELECT METIN FROM ORAN ORDER BY ID</SQL></Query><Page>
+          <Band Kind="MasterData" Name="MD" Height="6" DataSet="O">
+            <Memo Name="m" Left="0" Top="0" Width="60" Height="6" FormatKind="Numeric" Format="#,##0.00">[O."METIN"]</Memo>
+          </Band></Page></Report>)");
+        PreparedReport out;
+        ASSERT_EQ(FReport.Prepare(out), 1);
+        EXPECT_EQ(pageTexts(out.Pages[0]), c.printed) << "under \"" << QString(c.decimal).toStdString() << '"';
+    }
+}
+
 namespace {
 // A template of `rows` numbered rows (a band without a dataset prints RowCount times).
 QByteArray numberedRows(int rows, const QByteArray &extraBands = QByteArray(), const QByteArray &pageAttributes = QByteArray())
@@ -551,6 +581,119 @@ TEST_F(ReportEngine, EveryExportKeepsACellInItsColumnWhereATextBeforeItIsEmpty)
     EXPECT_GT(one, head + 4) << read(txt);
     EXPECT_EQ(trimmed.value(one + 1), QStringLiteral("iki")) << read(txt);
     EXPECT_EQ(trimmed.value(one + 2), QStringLiteral("üç")) << read(txt);
+}
+
+namespace {
+// Customers under headings, laid out as templates written by hand are: the
+// bands vary by case, the data stays.
+QByteArray customerColumns(const char *bands)
+{
+    return QByteArray(R"(<Report>
+  <Query Name="C"><SQL>SELECT * FROM CARI ORDER BY KOD</SQL></Query>
+  <Page>)") + bands + R"(
+  </Page>
+</Report>)";
+}
+
+const char *const kHeadings = R"(
+    <Band Kind="ColumnHeader" Name="CH" Height="6">
+      <Memo Name="h1" Left="0" Top="0" Width="20" Height="6">Kod</Memo>
+      <Memo Name="h2" Left="20" Top="0" Width="70" Height="6">Ünvan</Memo>
+      <Memo Name="h3" Left="%1" Top="0" Width="40" Height="6">İl</Memo>
+      <Memo Name="h4" Left="130" Top="0" Width="40" Height="6">Bakiye</Memo>
+    </Band>)";
+
+const char *const kData = R"(
+    <Band Kind="MasterData" Name="MD" Height="6" DataSet="C">
+      <Memo Name="mKod" Left="0" Top="0" Width="20" Height="6">[C."KOD"]</Memo>
+      <Memo Name="mUnvan" Left="20" Top="0" Width="70" Height="6">[C."UNVAN"]</Memo>
+      <Memo Name="mIl" Left="%1" Top="0" Width="40" Height="6">[C."IL"]</Memo>
+      <Memo Name="mBakiye" Left="130" Top="0" Width="40" Height="6" HAlign="Right" FormatKind="Numeric" Format="#,##0.00">[C."BAKIYE"]</Memo>%2
+    </Band>)";
+
+struct ColumnCase {
+    const char *Name;
+    QByteArray Template;
+    QString Csv;          // after the UTF-8 mark
+    QStringList SheetRow; // the workbook's second row
+    QStringList Numbers;  // cells of that row written as numbers
+    QString TextLine;     // a line of the text export, as a pattern
+};
+
+QList<ColumnCase> columnCases()
+{
+    const auto bands = [](const char *headingLeft, const char *dataLeft, const char *extra = "") {
+        return QString::fromUtf8(kHeadings).arg(QString::fromLatin1(headingLeft))
+               + QString::fromUtf8(kData).arg(QString::fromLatin1(dataLeft), QString::fromUtf8(extra));
+    };
+    return {
+        // The heading 0.2 mm left of its data: one column, rounding would make two.
+        {"AHeadingAHairLeftOfItsData", customerColumns(bands("90.4", "90.6").toUtf8()),
+         QStringLiteral("Kod;Ünvan;İl;Bakiye\n"
+                        "C001;Şişli Gıda Ltd. Şti.;İstanbul;5.000,00\n"
+                        "C002;Anadolu Bakkal;Ankara;1.250,50\n"),
+         {"C001", "Şişli Gıda Ltd. Şti.", "İstanbul", "5000"}, {"D2"},
+         QStringLiteral("^ *C001 +Şişli Gıda Ltd\\. Şti\\. +İstanbul +5\\.000,00$")},
+        // A count starting where the amount starts: each in a cell of its own,
+        // the heading over the first of them.
+        {"TwoTextsOfOneRowStartingAtOnePlace",
+         customerColumns(bands("90", "90",
+                               "\n      <Memo Name=\"mAdet\" Left=\"130\" Top=\"0\" Width=\"12\" Height=\"6\">[C.\"ADET\"]</Memo>")
+                             .toUtf8()),
+         QStringLiteral("Kod;Ünvan;İl;Bakiye;\n"
+                        "C001;Şişli Gıda Ltd. Şti.;İstanbul;5.000,00;3\n"
+                        "C002;Anadolu Bakkal;Ankara;1.250,50;12\n"),
+         {"C001", "Şişli Gıda Ltd. Şti.", "İstanbul", "5000", "3"}, {"D2", "E2"},
+         QStringLiteral("^ *C001 +Şişli Gıda Ltd\\. Şti\\. +İstanbul +3 +5\\.000,00$")},
+        // A large title beside a small note at the same top: one line of text.
+        {"ATitleBesideASmallNoteAtTheSameTop",
+         customerColumns(QByteArray(R"(
+    <Band Kind="ReportTitle" Name="RT" Height="12">
+      <Memo Name="mBaslik" Left="0" Top="0" Width="110" Height="10" FontSize="16" FontStyle="Bold">Cari Listesi</Memo>
+      <Memo Name="mNot" Left="130" Top="0" Width="40" Height="10" FontSize="8">Bakiyeler</Memo>
+    </Band>)") + bands("90", "90").toUtf8()),
+         QStringLiteral("Cari Listesi;;;Bakiyeler\n"
+                        "Kod;Ünvan;İl;Bakiye\n"
+                        "C001;Şişli Gıda Ltd. Şti.;İstanbul;5.000,00\n"
+                        "C002;Anadolu Bakkal;Ankara;1.250,50\n"),
+         {"Kod", "Ünvan", "İl", "Bakiye"}, {}, QStringLiteral("^ *Cari Listesi +Bakiyeler$")},
+    };
+}
+} // namespace
+
+TEST_F(ReportEngine, AHeadingAndTheDataUnderItShareAColumnAndEveryTextKeepsItsCell)
+{
+    QtDbSession &s = FDb.session();
+    s.execute(QStringLiteral("CREATE TABLE CARI (KOD VARCHAR(10), UNVAN VARCHAR(60), IL VARCHAR(30), BAKIYE REAL, ADET INTEGER)"));
+    s.execute(QStringLiteral("INSERT INTO CARI VALUES ('C001', 'Şişli Gıda Ltd. Şti.', 'İstanbul', 5000, 3)"));
+    s.execute(QStringLiteral("INSERT INTO CARI VALUES ('C002', 'Anadolu Bakkal', 'Ankara', 1250.5, 12)"));
+    const auto read = [](const QString &name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const ColumnCase &c : columnCases()) {
+        SCOPED_TRACE(c.Name);
+        Report report;
+        FDb.load(report, c.Template);
+        const QString csv = FDb.path(QStringLiteral("cari.csv")), xlsx = FDb.path(QStringLiteral("cari.xlsx")),
+                      txt = FDb.path(QStringLiteral("cari.txt"));
+        report.Export(csv, ReportExportFormat::Csv);
+        EXPECT_EQ(QString::fromUtf8(read(csv).mid(3)), c.Csv);
+
+        report.Export(xlsx, ReportExportFormat::Xlsx);
+        const QList<QStringList> sheet = XlsxReader::readSheet(xlsx);
+        ASSERT_GE(sheet.size(), 2);
+        EXPECT_EQ(sheet[1], c.SheetRow);
+        // A number cell has no type of its own; a text one is "s" (a shared text).
+        const QString cells = QString::fromUtf8(XlsxReader::unzip(xlsx).value(QStringLiteral("xl/worksheets/sheet1.xml")));
+        for (const QString &ref : c.Numbers)
+            EXPECT_TRUE(cells.contains(QRegularExpression(QStringLiteral("<c r=\"%1\"( s=\"[0-9]+\")?><v>").arg(ref))))
+                << ref.toStdString() << " is no number cell\n" << cells.toStdString();
+
+        report.Export(txt, ReportExportFormat::Text);
+        const QString text = QString::fromUtf8(read(txt));
+        EXPECT_GE(text.split(u'\n').indexOf(QRegularExpression(c.TextLine)), 0) << text.toStdString();
+    }
 }
 
 TEST_F(ReportEngine, OutlineEntriesPointAtTheirPlace)

@@ -87,6 +87,68 @@ TEST(ScriptRtl, ConversionsFollowPascalRules)
     EXPECT_EQ(bad.ErrorClass, QStringLiteral("EConvertError"));
 }
 
+// StrToFloat and its family read a text as the run-time library does: the
+// decimal separator in force, no thousands separator at all, and a text the
+// pair does not read is refused (or gives the default where there is one).
+TEST(ScriptRtl, NumberTextsReadOnlyTheSeparatorPairInForce)
+{
+    // Each text through StrToFloatDef, ValidFloat, TryStrToFloat, StrToFloat,
+    // StrToCurr and a variant's arithmetic, joined by "|".
+    const QString script = QStringLiteral(
+        "var R, S: String; f: Extended; v: Variant;\n"
+        "begin S := '%1';\n"
+        "  R := FloatToStr(StrToFloatDef(S, -1)) + '|' + BoolToStr(ValidFloat(S), True) + '|';\n"
+        "  if TryStrToFloat(S, f) then R := R + FloatToStr(f) else R := R + 'no';\n"
+        "  try R := R + '|' + FloatToStr(StrToFloat(S)); except R := R + '|refused'; end;\n"
+        "  try R := R + '|' + CurrToStr(StrToCurr(S)); except R := R + '|refused'; end;\n"
+        "  v := S; try R := R + '|' + FloatToStr(v * 2); except R := R + '|refused'; end;\n"
+        "end.");
+    const char *refused = "-1|False|no|refused|refused|refused";
+    const struct {
+        QChar decimal, thousand;
+        const char *text, *expected;
+    } cases[] = {
+        {u'.', QChar(), "1,500", refused},
+        {u'.', QChar(), "2,5", refused},
+        {u'.', QChar(), "1,234,567", refused},
+        {u'.', QChar(), "1.5", "1.5|True|1.5|1.5|1.5|3"},
+        {u'.', QChar(), " -12.25 ", "-12.25|True|-12.25|-12.25|-12.25|-24.5"},
+        {u'.', QChar(), "1E20", "1E20|True|1E20|1E20|refused|2E20"},
+        {u'.', QChar(), "1E-5", "1E-5|True|1E-5|1E-5|0|2E-5"},
+        {u'.', QChar(), "1.5x", refused},
+        {u'.', QChar(), "", refused},
+        {u',', u'.', "1.500", refused},
+        {u',', u'.', "1.234,5", refused},
+        {u',', u'.', "1.234.567", refused},
+        {u',', u'.', "1.5", refused},
+        {u',', u'.', "1,500", "1,5|True|1,5|1,5|1,5|3"},
+        {u',', u'.', "1,2,3", refused},
+        {u',', u'.', "1,5E-5", "1,5E-5|True|1,5E-5|1,5E-5|0|3E-5"},
+        {u'.', u',', "1,500", refused},
+        {u'.', u',', "1500.5", "1500.5|True|1500.5|1500.5|1500.5|3001"},
+    };
+    for (const auto &c : cases) {
+        ScriptSeparators pair(c.decimal, c.thousand);
+        const ScriptOutcome o = runScript(script.arg(QString::fromUtf8(c.text)));
+        EXPECT_EQ(o.Error, QString()) << c.text;
+        EXPECT_EQ(o.Result, QString::fromUtf8(c.expected)) << '"' << c.text << "\" under \"" << QString(c.decimal).toStdString() << '"';
+    }
+    // What FloatToStr writes reads back through StrToFloat, exponent and all.
+    for (const QChar decimal : {QChar(u'.'), QChar(u',')}) {
+        ScriptSeparators pair(decimal, decimal == u'.' ? QChar() : QChar(u'.'));
+        const ScriptOutcome o = runScript(QStringLiteral(
+            "var R: String; begin R := BoolToStr((StrToFloat(FloatToStr(1E20)) = 1E20) and (StrToFloat(FloatToStr(0.00001)) = 0.00001)"
+            " and (StrToFloat(FloatToStr(-2.5E-300)) = -2.5E-300), True); end."));
+        EXPECT_EQ(o.Error, QString());
+        EXPECT_EQ(o.Result, QStringLiteral("True")) << QString(decimal).toStdString();
+    }
+    // The error names the text, as the library's does.
+    ScriptSeparators program(u'.', QChar());
+    const ScriptOutcome bad = runScript(QStringLiteral("var R: Extended; begin R := StrToFloat('1,500'); end."));
+    EXPECT_EQ(bad.Error, QStringLiteral("'1,500' is not a valid floating point value"));
+    EXPECT_EQ(bad.ErrorClass, QStringLiteral("EConvertError"));
+}
+
 TEST(ScriptRtl, DecimalSeparatorComesFromTheProcessSettings)
 {
     ScriptSeparators sep(u',', u'.');
@@ -440,6 +502,37 @@ TEST(ScriptRtl, AnObjectIsOfTheClassOfTheEngineThatMadeIt)
         EXPECT_FALSE(QFile::exists(file)) << c.className;
         EXPECT_EQ(runScript(script).Error, QString()) << c.className << " of the program's engine";
         EXPECT_TRUE(QFile::exists(file)) << c.className;
+    }
+}
+
+// ReadFloat reads a key as StrToFloat does under the pair in force: a rate
+// kept as a person typed it ("1,500", one and a half to the form) is no
+// number under the program's "." and gives the default, never 1500.
+TEST(ScriptRtl, IniFileReadFloatTakesOnlyThePairInForce)
+{
+    TempProgramFolder dir;
+    const struct {
+        QChar decimal, thousand;
+        const char *stored, *expected;
+    } cases[] = {
+        {u'.', QChar(), "1,500", "-1"},
+        {u'.', QChar(), "1,234,567", "-1"},
+        {u'.', QChar(), "1.5", "1.5"},
+        {u'.', QChar(), "2E-3", "0.002"},
+        {u',', u'.', "1,500", "1,5"},
+        {u',', u'.', "1.500", "-1"},
+        {u',', u'.', "", "-1"},
+    };
+    for (const auto &c : cases) {
+        ScriptSeparators pair(c.decimal, c.thousand);
+        dir.write(QStringLiteral("Korvane.Dat"), QByteArray("[GENEL]\r\nKREDIKARTKOMISYONYUZDESI=") + c.stored + "\r\n");
+        const ScriptOutcome o = runScript(QStringLiteral(
+            "var R: String; I: TIniFile;\n"
+            "begin I := TIniFile.Create('Korvane.Dat');\n"
+            "  try R := FloatToStr(I.ReadFloat('GENEL', 'KREDIKARTKOMISYONYUZDESI', -1)); finally I.Free; end;\n"
+            "end."));
+        EXPECT_EQ(o.Error, QString()) << c.stored;
+        EXPECT_EQ(o.Result, QString::fromUtf8(c.expected)) << '"' << c.stored << "\" under \"" << QString(c.decimal).toStdString() << '"';
     }
 }
 

@@ -44,10 +44,11 @@ struct NumberEditForm {
     TScriptForm form;
     QLineEdit *edit = new QLineEdit(&form);
     TScriptEngine engine;
-    NumberEditForm()
+    // The editor of the class given, which the script knows as cxCalcEdit1.
+    explicit NumberEditForm(const char *className = "TcxCalcEdit")
     {
         edit->setObjectName(QStringLiteral("cxCalcEdit1"));
-        ScriptUi::SetClassName(edit, QStringLiteral("TcxCalcEdit"));
+        ScriptUi::SetClassName(edit, QString::fromLatin1(className));
         form.Components << edit;
         engine.AddObject(QStringLiteral("cxCalcEdit1"), ScriptUi::ValueOf(edit));
     }
@@ -321,6 +322,76 @@ TEST_F(ScriptForms, NumberEditsReadWhatTheUserTypedWithEitherSeparator)
         EXPECT_EQ(o.Error, QString()) << w.set;
         EXPECT_EQ(o.Result, QString::fromUtf8(w.read)) << w.set;
         EXPECT_EQ(f.edit->text(), QString::fromUtf8(w.shown)) << w.set;
+    }
+}
+
+// A number editor's EditValue is its number, read from what a person typed
+// as Value reads it, and refused as Value refuses it; a text editor's stays
+// its text.
+TEST_F(ScriptForms, ANumberEditorsEditValueIsTheNumberTyped)
+{
+    const QString twoAmounts = QString::fromUtf8(
+        "\"1.500\" iki ayrı tutar olarak okunabilir: 1500 ya da 1,5. 1500 için \"1500\" veya \"1.500,00\", 1,5 için \"1,5\" yazın.");
+    const QString notANumber =
+        QString::fromUtf8("\"on iki\" bir sayı değil. Tutarı rakamlarla, \"1234,56\" ya da \"1.234,56\" gibi yazın.");
+    const QString script = QStringLiteral(
+        "var R: String; begin\n"
+        "  if VarIsNull(cxCalcEdit1.EditValue) then R := 'null'\n"
+        "  else R := FloatToStr(cxCalcEdit1.EditValue * 2) + '|' + FloatToStr(StrToFloat(cxCalcEdit1.EditValue));\n"
+        "end.");
+    const struct {
+        const char *typed, *result;
+        QString error;
+    } cases[] = {
+        {"1,500", "3|1.5", QString()},
+        {"12,5", "25|12.5", QString()},
+        {"1.250,75", "2501.5|1250.75", QString()},
+        {"-3", "-6|-3", QString()},
+        {"", "null", QString()},
+        {"1.500", "", twoAmounts},
+        {"on iki", "", notANumber},
+    };
+    for (const char *className : {"TcxCalcEdit", "TcxCurrencyEdit", "TcxSpinEdit"}) {
+        for (const auto &c : cases) {
+            NumberEditForm f(className);
+            QTest::keyClicks(f.edit, QString::fromUtf8(c.typed));
+            const ScriptOutcome o = env.run(script, &f.engine);
+            EXPECT_EQ(o.Error, c.error) << className << " typed " << c.typed;
+            EXPECT_EQ(o.Result, QString::fromUtf8(c.result)) << className << " typed " << c.typed;
+            const ScriptOutcome value = env.run(QStringLiteral("var R: Extended; begin R := cxCalcEdit1.Value; end."), &f.engine);
+            EXPECT_EQ(value.Error, c.error) << className << " typed " << c.typed << ": refused as Value is";
+        }
+    }
+    NumberEditForm text("TcxTextEdit");
+    QTest::keyClicks(text.edit, QStringLiteral("1,500"));
+    const ScriptOutcome o = env.run(QStringLiteral("var R: String; begin R := cxCalcEdit1.EditValue + '!'; end."), &text.engine);
+    EXPECT_EQ(o.Error, QString());
+    EXPECT_EQ(o.Result, QStringLiteral("1,500!"));
+}
+
+// What the engine writes with an exponent reads back through Value and
+// EditValue, under the script runner's pair and the main window's.
+TEST_F(ScriptForms, AnExponentTheEngineWroteReadsBack)
+{
+    const struct {
+        FormatSettings process;
+        const char *write, *read;
+    } cases[] = {
+        {{u'.', QChar()}, "cxCalcEdit1.Text := FloatToStr(1E20)", "1E20|1E20"},
+        {{u'.', QChar()}, "cxCalcEdit1.Text := FloatToStr(0.00001)", "1E-5|1E-5"},
+        {{u'.', QChar()}, "cxCalcEdit1.EditValue := FloatToStr(-2.5E-7)", "-2.5E-7|-2.5E-7"},
+        {{u',', u'.'}, "cxCalcEdit1.Text := FloatToStr(1E20)", "1E20|1E20"},
+        {{u',', u'.'}, "cxCalcEdit1.Text := FloatToStr(0.000015)", "1,5E-5|1,5E-5"},
+    };
+    for (const auto &c : cases) {
+        ScriptSeparators switched(c.process.DecimalSeparator, c.process.ThousandSeparator);
+        NumberEditForm f;
+        const ScriptOutcome o = env.run(
+            QStringLiteral("var R: String; begin %1; R := FloatToStr(cxCalcEdit1.Value) + '|' + FloatToStr(cxCalcEdit1.EditValue); end.")
+                .arg(QLatin1String(c.write)),
+            &f.engine);
+        EXPECT_EQ(o.Error, QString()) << c.write;
+        EXPECT_EQ(o.Result, QString::fromUtf8(c.read)) << c.write;
     }
 }
 

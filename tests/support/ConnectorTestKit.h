@@ -101,6 +101,19 @@ inline bool ownerOnly(const QString &path)
     return QFileInfo::exists(path) && (p & QFileDevice::ReadOwner) && !(p & others);
 }
 
+// The duplicate log's count of a document in the SQL Server form: the
+// record time to the minute ("dd.mm.yyyy hh:nn"), the amount as the log
+// writes it; `prefix` is the connector's company-level table prefix.
+inline QString logCountSql(const QString &prefix, int modul, int personel, int cari, const QString &minute,
+                           const QString &tutar)
+{
+    return QStringLiteral("SET DATEFORMAT DMY  Declare @T DateTime  Set @T = '") + minute
+           + QStringLiteral("' Select Count(*) from ") + prefix + QStringLiteral("TBLKVONLINEDATA WHERE  MODUL = ")
+           + QString::number(modul) + QStringLiteral(" AND  PERSONEL = ") + QString::number(personel)
+           + QStringLiteral(" AND  CARIID = ") + QString::number(cari)
+           + QStringLiteral(" AND  CONVERT(VARCHAR, TARIH, 100) = CONVERT(VARCHAR, @T, 100) AND  TUTAR = ") + tutar;
+}
+
 // A connector in a temporary program folder.
 template <class Connector>
 struct ConnectorUnderTest {

@@ -98,12 +98,14 @@ TEST_F(Imports, ADocumentSentTwiceIsImportedOnce)
     EXPECT_EQ(newAccountRows().rowCount(), 1);
     EXPECT_EQ(files(), before); // nothing archived or filed for the copy
 
-    // An office that switched CHECKBELGE off gets every document booked and logged.
+    // CHECKBELGE is no setting of this ERP: switched off, the copy is still
+    // set aside.
     dm->FCheckBelge = false;
     TStream third = invoice(invoiceHeader(), {invoiceLine(), invoiceLine()});
     dm->ReadFatura(ftSatis, third);
-    EXPECT_EQ(rows("ALISSATIS"), 2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 12 AND PERSONEL = 5")), 2);
+    EXPECT_EQ(rows("ALISSATIS"), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 12 AND PERSONEL = 5")), 1);
+    EXPECT_EQ(files(), before);
 }
 
 // A value the column cannot hold is refused by the server as a trigger's

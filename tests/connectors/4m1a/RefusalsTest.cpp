@@ -164,6 +164,96 @@ TEST_F(Refusals, ARefusedDocumentIsFiledWholeKeepsItsLogRowAndItsCopyBooksItOnce
     }
 }
 
+namespace {
+// An office that switched CHECKBELGE off in its settings file.
+class CheckBelgeOff : public Refusals {
+protected:
+    QByteArray extraSettings() const override { return "\r\n[DATABASE]\r\nCHECKBELGE=0"; }
+};
+} // namespace
+
+// The duplicate log is asked of every invoice, collection and bank transfer,
+// whatever CHECKBELGE says: a second delivery is set aside, also of a
+// document the ERP refused, whose copy in "HATA" then books it once when the
+// operator runs it.
+TEST_F(CheckBelgeOff, ADocumentSentAgainIsSetAside)
+{
+    ASSERT_FALSE(dm->FCheckBelge);
+    const auto sale = [this](int minute) {
+        TStream s = invoice(invoiceHeader(minute), {invoiceLine()});
+        dm->ReadFatura(ftSatis, s);
+    };
+    const auto collection = [this](int minute, double amount) {
+        TStream s = stream(collectionHeader(1, amount, minute), payment(0, amount));
+        dm->ReadCariIslem(0, s);
+    };
+    const auto incoming = [this](int minute, double amount) {
+        TStream s = streamOf(bankTransfer(minute, amount));
+        dm->ReadGelenHavale(s);
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> import;
+        int modul;
+        const char *booked; // the document's own rows
+        // What the ERP refuses at the first delivery, when anything.
+        const char *table, *condition;
+    };
+    const Case cases[] = {
+        {"invoice", [&] { sale(20); }, 12, "SELECT COUNT(*) FROM ALISSATIS", nullptr, nullptr},
+        {"collection", [&] { collection(20, 60); }, 1,
+         "SELECT COUNT(*) FROM CARIHAREKETLER WHERE IDISLEM = 1 AND ALACAK = 60", nullptr, nullptr},
+        {"bank transfer", [&] { incoming(30, 800); }, 39, "SELECT COUNT(*) FROM BANKAHAREKETLERI WHERE BORC = 800",
+         nullptr, nullptr},
+        {"invoice, its line refused", [&] { sale(21); }, 12, "SELECT COUNT(*) FROM ALISSATIS", "STOKHAREKET",
+         "NEW.IDALISSATIS > 0"},
+        {"collection, its cash row refused", [&] { collection(21, 65); }, 1,
+         "SELECT COUNT(*) FROM CARIHAREKETLER WHERE IDISLEM = 1 AND ALACAK = 65", "CARIHAREKETLER",
+         "NEW.ALACAK = 65"},
+        {"bank transfer, its bank row refused", [&] { incoming(31, 850); }, 39,
+         "SELECT COUNT(*) FROM BANKAHAREKETLERI WHERE BORC = 850", "BANKAHAREKETLERI", "NEW.BORC = 850"},
+    };
+    int minute = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDateTime at = kNow.addSecs(60 * ++minute);
+        dm->setClock([at] { return at; });
+        const QString logRows =
+            QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE PERSONEL = 5 AND MODUL = %1").arg(c.modul);
+        const qint64 bookedBefore = count(QLatin1String(c.booked)), logBefore = count(logRows);
+        const QStringList copiesBefore = copies();
+        const bool refused = c.table != nullptr;
+        if (refused)
+            refuse(c.table, c.condition, "Kayit alinmiyor");
+
+        ASSERT_NO_THROW(c.import());
+        EXPECT_EQ(count(QLatin1String(c.booked)), bookedBefore + (refused ? 0 : 1));
+        EXPECT_EQ(count(logRows), logBefore + 1);
+        QStringList made;
+        for (const QString &f : copies())
+            if (!copiesBefore.contains(f))
+                made << f;
+        EXPECT_EQ(made.isEmpty(), !refused) << files().join(u' ');
+
+        // The cause mended, the document comes again: set aside, nothing
+        // written or filed.
+        allow();
+        const QStringList filesBefore = files();
+        ASSERT_NO_THROW(c.import());
+        EXPECT_EQ(count(QLatin1String(c.booked)), bookedBefore + (refused ? 0 : 1));
+        EXPECT_EQ(count(logRows), logBefore + 1);
+        EXPECT_EQ(files(), filesBefore);
+
+        // The operator runs the copies: the document is booked, once.
+        for (const QString &f : made) {
+            QString output;
+            EXPECT_TRUE(fixture.runFile(home.file(f), output)) << output.toStdString();
+        }
+        EXPECT_EQ(count(QLatin1String(c.booked)), bookedBefore + 1);
+        EXPECT_EQ(count(logRows), logBefore + 1);
+    }
+}
+
 // A visit, a GPS point and an activity-log entry the ERP's database refuses:
 // filed, not raised, their log row kept as the region control counts it, and
 // the copy, run once the cause is mended, books the record once.

@@ -2,6 +2,7 @@
 // order, banks created in the catalog, and failures filed, never raised.
 #include "CodesTestSupport.h"
 #include "ImportScript.h"
+#include "RecordErrors.h"
 
 #include <QFileInfo>
 
@@ -230,14 +231,16 @@ TEST_F(CodesCollections, AFailureCopyThatCannotBeWrittenIsRaisedNotLost)
         << "the dated copy is there all the same";
 }
 
-TEST_F(CodesCollections, BrokenStreamIsFiledNotRaised)
+// A collection the program cannot read is no failure of the server's: it is
+// raised, with nothing sent or filed, so that the transport keeps it.
+TEST_F(CodesCollections, BrokenStreamIsRaisedWithNothingKept)
 {
     Codes &k = make();
     MemoryStream S = collection();
     S.SetSize(S.Size() - 10); // the card block cut short
-    EXPECT_NO_THROW(k.dm->ReadCariIslem(0, S));
-    EXPECT_TRUE(k.sent().size() <= 1);
-    EXPECT_FALSE(k.text(QStringLiteral("KORVANE_HATA.SQL")).isEmpty());
+    EXPECT_THROW(k.dm->ReadCariIslem(0, S), KvRecordStreamError);
+    EXPECT_TRUE(k.sent().isEmpty()) << k.sent().join(u'\n').toStdString();
+    EXPECT_TRUE(k.files().isEmpty()) << k.files().join(u' ').toStdString();
 }
 
 TEST_F(CodesCollections, DuplicateIsSetAside)

@@ -167,24 +167,31 @@ TEST_F(CodesImports, DuplicateInvoiceIsSetAsideAndNotRun)
     EXPECT_EQ(k.sent().size(), 1);
     EXPECT_FALSE(k.file(QStringLiteral("12_140509_MUKERRER_FATURA.SQL")).isEmpty()) << k.files().join(u' ');
 
-    // An office that switched CHECKBELGE off gets every document booked.
+    // The log is asked whatever CHECKBELGE says: switched off, the copy is
+    // still set aside.
     k.dm->FCheckBelge = false;
     S.SetPosition(0);
     k.dm->ReadFatura(ftSatis, S);
     ASSERT_EQ(k.sent().size(), 2);
-    EXPECT_TRUE(k.sent()[1].startsWith(QLatin1String("Set DateFormat DMY"))) << k.sent()[1];
-    EXPECT_TRUE(k.sent()[1].contains(QLatin1String("INSERT INTO TBLKVONLINEDATA"))) << "the log row is still written";
+    EXPECT_EQ(k.sent()[1], k.sent()[0]);
+    EXPECT_EQ(k.files().filter(QStringLiteral("_MUKERRER_FATURA")).size(), 2) << k.files().join(u' ').toStdString();
 }
 
-TEST_F(CodesImports, KindsWithoutACodesDocumentAreRefusedAndFiled)
+// A kind Codes has no document for is the program's own failure: raised,
+// with nothing sent or filed.
+TEST_F(CodesImports, KindsWithoutACodesDocumentAreRefusedAndRaised)
 {
     for (TFaturaTip tip : {ftStokCikis, ftGelir, ftGider, ftAlisIadeIrsaliye, ftSatisIadeIrsaliye}) {
         Codes &k = make();
         MemoryStream S = fatura({faturaSatir(30, 31, 1, 100)});
-        EXPECT_NO_THROW(k.dm->ReadFatura(tip, S));
+        try {
+            k.dm->ReadFatura(tip, S);
+            ADD_FAILURE() << "returned normally: " << int(tip);
+        } catch (const KvConfigError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("karşılığı yok"))) << e.message().toStdString();
+        }
         EXPECT_TRUE(k.sent().isEmpty()) << int(tip);
-        EXPECT_EQ(k.files(), QStringList{"SQL/HATA/20261217/12_140509.SQL"});
-        EXPECT_TRUE(k.text("SQL/HATA/20261217/12_140509.SQL").contains(QStringLiteral("karşılığı yok")));
+        EXPECT_TRUE(k.files().isEmpty()) << int(tip) << ": " << k.files().join(u' ').toStdString();
     }
 }
 

@@ -104,6 +104,7 @@ TEST_F(KorvaneCollections, CashAndChequeAreOneScriptWithRunningLineNumbers)
     const TCariIslemBaslikRec h = tahsilatBaslik(3, 400);
     const QString row = k.dm->saveKVDataSQL(9, 12, 77, h.KAYITTARIHI, 400, 0, true, kLogFormat);
     EXPECT_EQ(k.sent(), (QStringList{kartNoSql(9, "TBLCARIGIRIS"), reserveSql(4, 9),
+                                     testkit::logCountSql(QString(), 9, 12, 77, "14.12.2026 10:00", "400.0000"),
                                      belgeExistSql("TBLCARIGIRIS", 77, "14.12.2026 10:00:33"),
                                      ScriptText(script) + row + QStringLiteral("\r\n"), releaseSql(4, 9)}));
     EXPECT_EQ(k.files(), QStringList{"SQL/RUN/20261217/12_140509.SQL"});

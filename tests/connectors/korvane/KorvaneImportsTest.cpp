@@ -93,6 +93,7 @@ TEST_F(KorvaneImports, SalesWaybillIsTheExactScriptBetweenItsReservation)
     const QString row = k.dm->saveKVDataSQL(72, 12, 501, h.KAYITTARIHI, 118.5, 0, true, kLogFormat);
     EXPECT_EQ(k.sent(), (QStringList{kartNoSql(72, "TBLSATIRSBASLIK"), reserveSql(13, 72), kFiyatGrubu,
                                      pendingSql("BEKLEYENALINANSIPARIS", 30), pendingSql("BEKLEYENALINANSIPARIS", 40),
+                                     testkit::logCountSql(QString(), 72, 12, 501, "16.12.2026 09:30", "118.5000"),
                                      belgeExistSql("TBLSATIRSBASLIK", 501, "16.12.2026 09:30:15"),
                                      ScriptText(kSalesWaybill) + row + QStringLiteral("\r\n"), releaseSql(13, 72)}));
     const QString archived = QStringLiteral("SQL/RUN/20261217/12_140509.SQL");
@@ -230,7 +231,8 @@ TEST_F(KorvaneImports, UnitFactorNotAboveZeroIsRefusedAndTheKeyReleased)
         }
         EXPECT_TRUE(k.scripts().isEmpty());
         EXPECT_EQ(k.sent().last(), releaseSql(1, 12));
-        EXPECT_EQ(k.files(), QStringList{"SQL/HATA/20261217/12_140509.SQL"});
+        // Nothing of it filed: no half script that books a header without its lines.
+        EXPECT_TRUE(k.files().isEmpty()) << k.files().join(u' ').toStdString();
     }
 }
 

@@ -283,16 +283,21 @@ TEST_F(LogoInvoice, KindsCarryTheirLogoCodes)
     }
 }
 
-TEST_F(LogoInvoice, KindsWithoutLogoCodesAreRefusedAndFiled)
+// A kind LOGO has no codes for is the program's own failure: raised, with
+// nothing sent or filed.
+TEST_F(LogoInvoice, KindsWithoutLogoCodesAreRefusedAndRaised)
 {
     for (const TFaturaTip tip : {ftStokCikis, ftGelir, ftGider, ftAlisIadeIrsaliye, ftSatisIadeIrsaliye}) {
         Logo &k = make();
         MemoryStream S = fatura({faturaSatir(30, 31, 1, 100)});
-        EXPECT_NO_THROW(k.dm->ReadFatura(tip, S));
+        try {
+            k.dm->ReadFatura(tip, S);
+            ADD_FAILURE() << "returned normally: " << int(tip);
+        } catch (const KvConfigError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("karşılığı yok"))) << e.message().toStdString();
+        }
         EXPECT_TRUE(k.sent().isEmpty()) << int(tip) << ": " << k.sent().join(u'\n').toStdString();
-        const QString failed = k.file(QStringLiteral("/12_140509.SQL"));
-        ASSERT_TRUE(failed.startsWith(QLatin1String("SQL/HATA/"))) << int(tip);
-        EXPECT_TRUE(k.text(failed).contains(QStringLiteral("karşılığı yok"))) << int(tip);
+        EXPECT_TRUE(k.files().isEmpty()) << int(tip) << ": " << k.files().join(u' ').toStdString();
     }
 }
 

@@ -299,7 +299,7 @@ TEST_F(MikroImports, FailedInvoiceIsFiledAndRaised)
     EXPECT_FALSE(k.files().filter(QStringLiteral("HATA")).isEmpty());
 }
 
-TEST_F(MikroImports, OrdersAreOneRowPerLineAndNeverTwice)
+TEST_F(MikroImports, OrdersAreOneRowPerLineAndLoggedOnce)
 {
     for (const QByteArray version : {"15", "16", "17"}) {
         SCOPED_TRACE(version.constData());
@@ -323,7 +323,8 @@ TEST_F(MikroImports, OrdersAreOneRowPerLineAndNeverTwice)
         c->expectSound();
         c.reset();
     }
-    // Sent again: the log holds it, nothing runs.
+    // Sent again: the log holds it, so no second row is written, and the
+    // order is imported again (the log decides only the row).
     Mikro &k = make();
     k.db->failWhen = {};
     MemoryStream first = faturaStream(doc::faturaBaslik(), {satir(1, 11, u"ADET")});
@@ -337,8 +338,9 @@ TEST_F(MikroImports, OrdersAreOneRowPerLineAndNeverTwice)
     k.db->statements.clear();
     MemoryStream again = faturaStream(doc::faturaBaslik(), {satir(1, 11, u"ADET")});
     k.dm->ReadFatura(ftAlinanSiparis, again);
-    EXPECT_TRUE(insertsInto(k.sent(), QStringLiteral("SIPARISLER")).isEmpty());
-    EXPECT_FALSE(k.file(QStringLiteral("_MUKERRER_FATURA.SQL")).isEmpty());
+    EXPECT_EQ(insertsInto(k.sent(), QStringLiteral("SIPARISLER")).size(), 1);
+    EXPECT_TRUE(insertsInto(k.sent(), QStringLiteral("TBLKVONLINEDATA")).isEmpty());
+    EXPECT_TRUE(k.files().filter(QStringLiteral("_MUKERRER_")).isEmpty()) << k.files().join(u' ').toStdString();
 }
 
 TEST_F(MikroImports, FailedOrderIsFiledAndRaised)
@@ -611,15 +613,17 @@ TEST_F(MikroImports, CollectionWithoutItsBlocksOrPaymentsBooksNothing)
     EXPECT_TRUE(k.sent().isEmpty());
     EXPECT_TRUE(k.files().filter(QStringLiteral(".SQL")).isEmpty());
 
-    // The cheque is counted but its block is missing: refused whole, filed in
-    // the error archive and raised; no other connector's file is written.
+    // The cheque is counted but its block is missing: refused whole and
+    // raised, with nothing filed, so that it comes again whole.
     MemoryStream broken = tahsilatStream({K::Cash, K::Cheque}, false);
-    EXPECT_THROW(k.dm->ReadCariIslem(0, broken), KvError);
+    try {
+        k.dm->ReadCariIslem(0, broken);
+        ADD_FAILURE() << "returned normally";
+    } catch (const KvError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("eksik"))) << e.message().toStdString();
+    }
     EXPECT_TRUE(insertsInto(k.sent(), QStringLiteral("CARI_HESAP_HAREKETLERI")).isEmpty());
-    const QStringList filed = k.files().filter(QStringLiteral("HATA/"));
-    ASSERT_EQ(filed.size(), 1);
-    EXPECT_TRUE(k.text(filed.first()).contains(QStringLiteral("eksik")));
-    EXPECT_FALSE(k.files().contains(QStringLiteral("KORVANE_HATA.SQL"), Qt::CaseInsensitive));
+    EXPECT_TRUE(k.files().filter(QStringLiteral(".SQL"), Qt::CaseInsensitive).isEmpty()) << k.files().join(u' ').toStdString();
 }
 
 // A collection the server refuses is filed with its script and the error
@@ -663,16 +667,20 @@ TEST_F(MikroImports, CollectionDuplicateIsFoundInTheErp)
 }
 
 // Without CHECKBELGE nothing is tested, of the log or of the ERP; invoices,
-// transfers and collections leave no log row, orders still do.
+// transfers and collections leave no log row. An order's log is asked all
+// the same, only whether its row is written.
 TEST_F(MikroImports, WithCheckBelgeOffNothingIsTestedAndOnlyOrdersAreLogged)
 {
-    const auto run = [&](const std::function<void(Mikro &)> &import) {
+    const auto run = [&](const std::function<void(Mikro &)> &import, bool order = false) {
         Mikro &k = make();
         k.dm->FCheckBelge = false;
-        k.everyCountFindsOne();
+        // Were anything tested, it would look imported already; the order's
+        // log has no row yet.
+        if (!order)
+            k.everyCountFindsOne();
         import(k);
         const QString sent = k.sent().join(u'\n');
-        EXPECT_FALSE(sent.contains(QLatin1String("COUNT(*)"), Qt::CaseInsensitive)) << sent.toStdString();
+        EXPECT_EQ(sent.contains(QLatin1String("COUNT(*)"), Qt::CaseInsensitive), order) << sent.toStdString();
         EXPECT_TRUE(k.files().filter(QStringLiteral("_MUKERRER_")).isEmpty());
         return sent;
     };
@@ -694,10 +702,12 @@ TEST_F(MikroImports, WithCheckBelgeOffNothingIsTestedAndOnlyOrdersAreLogged)
     });
     EXPECT_TRUE(sent.contains(QLatin1String("INSERT INTO CARI_HESAP_HAREKETLERI")));
     EXPECT_FALSE(sent.contains(QLatin1String("TBLKVONLINEDATA")));
-    sent = run([](Mikro &k) {
-        MemoryStream S = faturaStream(doc::faturaBaslik(), {satir(1, 11, u"ADET")});
-        k.dm->ReadFatura(ftAlinanSiparis, S);
-    });
+    sent = run(
+        [](Mikro &k) {
+            MemoryStream S = faturaStream(doc::faturaBaslik(), {satir(1, 11, u"ADET")});
+            k.dm->ReadFatura(ftAlinanSiparis, S);
+        },
+        true);
     EXPECT_TRUE(sent.contains(QLatin1String("INSERT INTO SIPARISLER")));
     EXPECT_TRUE(sent.contains(QLatin1String("INSERT INTO TBLKVONLINEDATA(MODUL, PERSONEL, CARIID, TARIH, TUTAR, ISTIYOR)  "
                                             "VALUES(43,12,501,'16.12.2026 09:30:15:000',118.5000,0)")));

@@ -103,27 +103,32 @@ TEST_F(VegaImports, AcceptanceSwapsTheWarehousesButTheTargetStillGains)
     EXPECT_TRUE(text.contains("  37, 30, @CDepo, @BaslikID, @HareketID, @Tarih, '15.12.2026', -1 * -1 * @Carpan"));
 }
 
-TEST_F(VegaImports, DuplicateTransferIsSetAsideWhileTheCheckIsOn)
+// A transfer already in the duplicate log is set aside, with the check on
+// and with it switched off alike; one the log lacks is booked with its row.
+TEST_F(VegaImports, DuplicateTransferIsSetAsideWhateverTheCheckSays)
 {
-    Vega &k = make();
-    k.db->answer(kTransferCheck, {"N"}, {{1}});
-    MemoryStream S = transfer({depoSatir(30, 31, 1)});
-    k.dm->ReadDepoHareket(dhtDepoHareket, S);
-    EXPECT_EQ(k.sent().size(), 1);
-    EXPECT_FALSE(k.file(QStringLiteral("12_140509_MUKERRER_DEPOHAREKET.SQL")).isEmpty())
-        << k.files().join(u' ').toStdString();
+    for (const QByteArray settings : {QByteArray(), QByteArray("[DATABASE]\r\nCHECKBELGE=0\r\n")}) {
+        SCOPED_TRACE(settings.constData());
+        Vega &k = make(settings);
+        ASSERT_EQ(k.dm->FCheckBelge, settings.isEmpty());
+        k.db->answer(kTransferCheck, {"N"}, {{1}});
+        MemoryStream S = transfer({depoSatir(30, 31, 1)});
+        k.dm->ReadDepoHareket(dhtDepoHareket, S);
+        EXPECT_EQ(k.sent(), QStringList{kTransferCheck});
+        EXPECT_FALSE(k.file(QStringLiteral("12_140509_MUKERRER_DEPOHAREKET.SQL")).isEmpty())
+            << k.files().join(u' ').toStdString();
 
-    // An office that switched CHECKBELGE off gets every transfer booked; the
-    // log row is still written.
-    Vega &off = make("[DATABASE]\r\nCHECKBELGE=0\r\n");
-    ASSERT_FALSE(off.dm->FCheckBelge);
-    off.everyCountFindsOne();
-    MemoryStream T = transfer({depoSatir(30, 31, 1)});
-    off.dm->ReadDepoHareket(dhtDepoHareket, T);
-    ASSERT_EQ(off.sent().size(), 1);
-    EXPECT_TRUE(off.sent()[0].startsWith(QLatin1String("Set DateFormat DMY\r\n")));
-    EXPECT_TRUE(off.sent()[0].endsWith(QStringLiteral("\r\n") + kTransferRow + QStringLiteral("\r\n")));
-    EXPECT_TRUE(off.files().filter(QStringLiteral("_MUKERRER_")).isEmpty());
+        k.db->answer(kTransferCheck, {"N"}, {{0}});
+        k.db->statements.clear();
+        MemoryStream T = transfer({depoSatir(30, 31, 1)});
+        k.dm->ReadDepoHareket(dhtDepoHareket, T);
+        ASSERT_EQ(k.sent().size(), 2);
+        EXPECT_EQ(k.sent()[0], kTransferCheck);
+        EXPECT_TRUE(k.sent()[1].startsWith(QLatin1String("Set DateFormat DMY\r\n")));
+        EXPECT_TRUE(k.sent()[1].endsWith(QStringLiteral("\r\n") + kTransferRow + QStringLiteral("\r\n")));
+        c->expectSound();
+        c.reset();
+    }
 }
 
 TEST_F(VegaImports, FailedTransferIsFiledAndIgnoresTheExecutor)
