@@ -121,7 +121,6 @@ void QtDbSession::open(const DbConnectionSettings &settings)
     // Built before anything is registered, so bad settings leave no connection behind.
     const QString connectionString = odbc ? OdbcConnectionString::forSettings(settings) : QString();
     FSettings = settings;
-    FFromSettings = true;
     FOdbcConnectionString = connectionString;
     FOdbcLoginTimeout = settings.loginTimeoutSeconds;
     FType = settings.serverType;
@@ -135,7 +134,6 @@ void QtDbSession::openOdbc(sserverType type, const QString &connectionString, in
     close();
     if (type == ssNone)
         throw KvConfigError(QStringLiteral("Sunucu türü belirtilmemiş"));
-    FFromSettings = false;
     FSettings = DbConnectionSettings();
     FOdbcConnectionString = connectionString;
     FOdbcLoginTimeout = loginTimeoutSeconds;
@@ -219,7 +217,7 @@ bool QtDbSession::answers()
         return false;
     // Firebird's statement outside a transaction runs in one of the
     // driver's that is never released (see beginStatementTransaction).
-    const bool own = ServerDialect::of(FType).ownStatementTransactions();
+    const bool own = ServerDialect::of(FType).ownStatementTransactions() && !FInTransaction;
     if (own && !FDb.transaction())
         return false;
     bool ok;

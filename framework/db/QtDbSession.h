@@ -122,7 +122,6 @@ private:
     QString FPassword; // only to keep it out of messages
     // What the connection is opened with, again after it was lost.
     DbConnectionSettings FSettings;
-    bool FFromSettings = false;
     QString FOdbcConnectionString;
     int FOdbcLoginTimeout = 15;
     bool FOpen = false;

@@ -7,6 +7,7 @@
 #include "Connected4m1A.h"
 
 #include "LoopbackRelay.h"
+#include "OutgoingRecords.h"
 #include "PrivateFirebird.h"
 #include "QtDbSession.h"
 
@@ -83,8 +84,11 @@ TEST_F(ServerComesBack, AnInvoiceSentAgainThroughTheSameConnectorIsBookedOnce)
     struct Case {
         const char *name;
         bool underTheInvoice; // else while the connector stands idle
+        bool exportFirst;     // the first call after the restart an export
     };
-    const Case cases[] = {{"killed under an invoice", true}, {"killed while the connector stood idle", false}};
+    const Case cases[] = {{"killed under an invoice", true, false},
+                          {"killed while the connector stood idle", false, false},
+                          {"killed while the connector stood idle, an export asked first", false, true}};
     int minute = 10;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,6 +119,16 @@ TEST_F(ServerComesBack, AnInvoiceSentAgainThroughTheSameConnectorIsBookedOnce)
             server.kill();
         }
         startAgain();
+        if (c.exportFirst) {
+            // The fixture's two warehouses.
+            TStream depots;
+            try {
+                dm->CreateDepoStream(depots);
+            } catch (const KvError &e) {
+                ADD_FAILURE() << e.message();
+            }
+            EXPECT_EQ(depots.Size(), qint64(2 * sizeof(TDepoRec)));
+        }
         EXPECT_EQ(counted(documents), documentsBefore) << "nothing kept of a document in flight";
         EXPECT_EQ(counted(logRow), 0);
 
