@@ -163,8 +163,11 @@ TkrediKartForm::TkrediKartForm(QWidget *owner) : TminiDialog(owner)
     form->addRow(QString(), kkKullanCB);
     form->addRow(QStringLiteral("Fiyat Grubu"), kkFiyatGrubu);
 
-    // The percentage is kept as typed ("2,5" or "2.5"), as the exports read it.
-    FSettings.Text(kkKomisyonu, kGenel, QStringLiteral("KREDIKARTKOMISYONYUZDESI"), QStringLiteral("0"));
+    // The percentage the file holds is shown as the form shows every number
+    // ("1.500", one and a half as the send reads it, shows "1,5") and is kept
+    // as it stands unless the user changes it; what is typed is kept as typed
+    // ("2,5" or "2.5"), as the exports read it.
+    FSettings.WrittenNumber(kkKomisyonu, kGenel, QStringLiteral("KREDIKARTKOMISYONYUZDESI"), QStringLiteral("0"));
     FSettings.Check(kkKullanCB, kGenel, QStringLiteral("KREDIKARTTAHSILATFIYATDEGISTIR"), 0);
     FSettings.Index(kkFiyatGrubu, kGenel, QStringLiteral("KREDIKARTTAHSILATFIYATGRUBU"), 1, 1);
 }
@@ -172,7 +175,6 @@ TkrediKartForm::TkrediKartForm(QWidget *owner) : TminiDialog(owner)
 void TkrediKartForm::LoadSettings()
 {
     FSettings.Load(Options().ReaderWriter());
-    FStoredRate = kkKomisyonu->text();
 }
 
 void TkrediKartForm::SaveSettings()
@@ -193,7 +195,7 @@ void TkrediKartForm::OnOK()
     const QString typed = kkKomisyonu->text();
     const FormatSettings &numbers = FormatSettings::display();
     double rate = 0;
-    if (typed != FStoredRate && !typed.trimmed().isEmpty()) {
+    if (!TSettingsBinder::ShowsLoadedNumber(kkKomisyonu) && !typed.trimmed().isEmpty()) {
         if (!numbers.tryParseEntry(typed, rate)) {
             MessageSink::current().Error(QStringLiteral("Kredi Kart Ayarları"), numbers.entryRefusal(typed), this);
             kkKomisyonu->setFocus();

@@ -56,8 +56,6 @@ protected:
 
 private:
     TSettingsBinder FSettings;
-    // The percentage as the file held it when the form showed.
-    QString FStoredRate;
 };
 
 class TBorcVadesiForm : public TminiDialog {

@@ -102,7 +102,9 @@ ImportOutcome ImportRunner::runScript(const ImportPolicy &given, const std::func
 {
     ImportPolicy policy = given;
     QStringList script;
-    bool ranHere = false; // the script went to the server through ExecQuery
+    // Where the script went: to the server through ExecQuery, or to the
+    // transport's handler.
+    enum class Sent { No, Here, ToHandler } sent = Sent::No;
     try {
         build(script);
         // The log is asked first: a document whose row stayed when it was
@@ -126,30 +128,61 @@ ImportOutcome ImportRunner::runScript(const ImportPolicy &given, const std::func
         if (const TExecuteSQL handler = policy.toExecuteHandler ? FDm.OnExecuteSQL() : TExecuteSQL()) {
             // The handler owns the execution; the row follows only a document
             // it took without an error.
+            sent = Sent::ToHandler;
             handler(&FDm, script);
             if (policy.logRow)
-                writeLogRow(policy);
+                logRowAfterHandler(policy);
             return ImportOutcome::Imported;
         }
         // The row goes in the same script, so it commits with the document or
         // not at all: a failed document is not taken for a duplicate when it
         // is sent again, unless its policy writes the row after a refusal.
-        ranHere = true;
-        FDm.ExecQuery(ScriptText(policy.logRow ? script + QStringList{logRowLine(policy)} : script), false, nullptr);
+        const QString text = ScriptText(policy.logRow ? script + QStringList{logRowLine(policy)} : script);
+        sent = Sent::Here;
+        FDm.ExecQuery(text, false, nullptr);
         return ImportOutcome::Imported;
     } catch (const KvError &e) {
+        raiseWhenLost(e);
         if (policy.onFailure == ImportPolicy::OnFailure::Raise)
             throw;
-        raiseWhenLost(e);
         // What is left is a failure the server answered, or the program's own.
-        const bool refused = ranHere && dynamic_cast<const KvDatabaseError *>(&e);
-        if (refused && policy.logRow && policy.logRowOutlivesRefusal && leftFiled(policy.onFailure, policy))
+        const bool answered = dynamic_cast<const KvDatabaseError *>(&e);
+        // ExecQuery raises nothing else once the script has gone out than
+        // the server's answer, or the answer with the reason its own files
+        // could not be written: the script is undone, and the failure is
+        // raised with both reasons, as the engine gives them, and no copy,
+        // whatever the policy. A copy the operator runs would book a document
+        // that the transport keeps.
+        if (sent == Sent::Here && !answered)
+            throw;
+        const bool refused = sent != Sent::No && answered;
+        if (sent == Sent::Here && refused && policy.logRow && policy.logRowOutlivesRefusal
+            && leftFiled(policy.onFailure, policy))
             return refusedKeepingLogRow(policy, script, e);
-        fileFailure(policy.salesman, e.message(), script, policy.failureSuffix);
-        keepCollectionCopy(e.message(), script);
+        const Left left = leftBehind(policy.onFailure, policy, refused);
+        fileFailure(policy.salesman, e.message(), script, policy.failureSuffix, left);
+        keepCollectionCopy(e.message(), script, left);
         if (raises(policy))
             throw;
         return ImportOutcome::Failed;
+    }
+}
+
+ImportRunner::Left ImportRunner::leftBehind(ImportPolicy::OnFailure onFailure, const ImportPolicy &policy,
+                                            bool refused)
+{
+    if (onFailure == ImportPolicy::OnFailure::Raise)
+        return Left::Nothing;
+    return refused && leftFiled(onFailure, policy) ? Left::Runnable : Left::Record;
+}
+
+void ImportRunner::logRowAfterHandler(const ImportPolicy &policy)
+{
+    try {
+        writeLogRow(policy);
+    } catch (const KvError &e) {
+        FDm.addLog(QStringLiteral("Belge aktarıldı, mükerrer kontrol satırı (TBLKVONLINEDATA) yazılamadı: ")
+                   + e.message());
     }
 }
 
@@ -166,7 +199,7 @@ ImportOutcome ImportRunner::refusedKeepingLogRow(const ImportPolicy &policy, con
 {
     // Filed before the row is written: a copy that cannot be written ends
     // the document with nothing kept.
-    const QString copy = fileFailure(policy.salesman, refusal.message(), script, policy.failureSuffix);
+    const QString copy = fileFailure(policy.salesman, refusal.message(), script, policy.failureSuffix, Left::Runnable);
     try {
         writeLogRow(policy);
     } catch (const KvError &row) {
@@ -177,12 +210,12 @@ ImportOutcome ImportRunner::refusedKeepingLogRow(const ImportPolicy &policy, con
         if (!notAnswered && dynamic_cast<const KvDatabaseError *>(&row)) {
             const QStringList booked = script + QStringList{logRowLine(policy)};
             try {
-                ErrorFile::replaceFile(copy, ScriptText(failureCopy(both, booked)));
+                ErrorFile::replaceFile(copy, failureCopy(both, booked, Left::Runnable));
             } catch (...) {
                 QFile::remove(copy);
                 std::rethrow_exception(withReason(std::current_exception(), both));
             }
-            keepCollectionCopy(both, booked);
+            keepCollectionCopy(both, booked, Left::Runnable);
             return ImportOutcome::Failed;
         }
         QFile::remove(copy);
@@ -193,7 +226,7 @@ ImportOutcome ImportRunner::refusedKeepingLogRow(const ImportPolicy &policy, con
     }
     // Only now that the row is known to stay: a collection that comes again
     // leaves the office's copy as it was.
-    keepCollectionCopy(refusal.message(), script);
+    keepCollectionCopy(refusal.message(), script, Left::Runnable);
     return ImportOutcome::Failed;
 }
 
@@ -390,10 +423,16 @@ ImportOutcome ImportRunner::documentFailed(const ImportPolicy &policy, const Doc
     const bool keep = logRowKept && leftFiled(onFailure, policy);
     if (!keep)
         FDm.rollbackDocumentTransaction();
-    if (onFailure == ImportPolicy::OnFailure::Raise)
-        throw;
     if (!logRowKept)
         raiseWhenLost(e);
+    // The engine's files that could not be written, after the server's
+    // answer: raised with both reasons as the engine gives them, and no copy,
+    // so that nothing books the document that the transport keeps.
+    if (!dynamic_cast<const KvDatabaseError *>(&e))
+        throw;
+    const Left left = leftBehind(onFailure, policy, true);
+    if (left == Left::Nothing)
+        throw;
     // What the operator runs to book the document once: its statements in
     // the order they ran, the log row first, in the first statement's copy,
     // when it did not stay.
@@ -412,7 +451,7 @@ ImportOutcome ImportRunner::documentFailed(const ImportPolicy &policy, const Doc
         suffixes << statements.copies().at(n).failureSuffix;
     }
     // A copy that cannot be written ends the document with nothing kept.
-    const QStringList written = fileDocument(policy.salesman, e.message(), texts, suffixes, refused);
+    const QStringList written = fileDocument(policy.salesman, e.message(), texts, suffixes, refused, left);
     if (keep) {
         try {
             FDm.commitDocumentTransaction();
@@ -430,28 +469,34 @@ ImportOutcome ImportRunner::documentFailed(const ImportPolicy &policy, const Doc
 }
 
 QStringList ImportRunner::fileDocument(const QString &salesman, const QString &message, const QStringList &statements,
-                                       const QStringList &suffixes, qsizetype refused)
+                                       const QStringList &suffixes, qsizetype refused, Left left)
 {
     // One copy a suffix, in the order the suffixes first come.
     QStringList order;
     QHash<QString, QStringList> copies;
-    const QStringList why = failureCopy(message, {});
+    const QString why = failureCopy(message, {}, Left::Runnable);
+    const bool runnable = left == Left::Runnable;
     for (qsizetype n = 0; n < statements.size(); ++n) {
         const QString &suffix = suffixes.at(n);
         if (!copies.contains(suffix))
             order << suffix;
-        QStringList &lines = copies[suffix];
-        if (n == refused)
-            lines << why;
-        lines << statements.at(n) + u';';
+        copies[suffix] << statements.at(n) + u';';
+        if (n == refused && runnable)
+            copies[suffix].insert(copies[suffix].size() - 1, why.chopped(2));
     }
-    if (refused < 0 && !order.isEmpty())
-        copies[order.first()] = why + copies[order.first()];
     QStringList written;
     try {
         const QString name = FDm.getSaveFileName(salesman, true);
         for (const QString &suffix : order) {
-            FLastFile = ArchivePath::writeNewFile(name + suffix, ScriptText(copies.value(suffix)));
+            const QString script = ScriptText(copies.value(suffix));
+            QString text;
+            if (!runnable)
+                text = why + ErrorFile::commented(script);
+            else if (refused < 0 && suffix == order.first())
+                text = why + script;
+            else
+                text = script;
+            FLastFile = ArchivePath::writeNewFile(name + suffix, text);
             written << FLastFile;
         }
     } catch (...) {
@@ -476,14 +521,14 @@ ImportOutcome ImportRunner::runCollection(const TStream &S, ImportPolicy policy,
     return run(S, policy, build);
 }
 
-void ImportRunner::keepCollectionCopy(const QString &message, const QStringList &script)
+void ImportRunner::keepCollectionCopy(const QString &message, const QStringList &script, Left left)
 {
-    if (FCollectionCopy.isEmpty())
+    if (FCollectionCopy.isEmpty() || left == Left::Nothing)
         return;
     // A copy that cannot be written is raised rather than lost, with the
     // reason the collection failed.
     try {
-        ErrorFile::replaceFile(FCollectionCopy, ScriptText(failureCopy(message, script)));
+        ErrorFile::replaceFile(FCollectionCopy, failureCopy(message, script, left));
     } catch (...) {
         std::rethrow_exception(withReason(std::current_exception(), message));
     }
@@ -494,7 +539,7 @@ QString ImportRunner::collectionCopyFile() const
     return FileResolver::resolve(FDm.ExeDir(), QStringLiteral("KORVANE_HATA.SQL"));
 }
 
-QStringList ImportRunner::failureCopy(const QString &message, const QStringList &script) const
+QString ImportRunner::failureCopy(const QString &message, const QStringList &script, Left left) const
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     QStringList lines;
@@ -503,16 +548,19 @@ QStringList ImportRunner::failureCopy(const QString &message, const QStringList 
     // still be run as a script.
     for (const QString &line : message.split(lineBreak))
         lines << QStringLiteral("-- ") + line;
-    lines << script;
-    return lines;
+    if (left == Left::Runnable)
+        return ScriptText(lines + script);
+    return ScriptText(lines) + ErrorFile::commented(ScriptText(script));
 }
 
 QString ImportRunner::fileFailure(const QString &salesman, const QString &message, const QStringList &script,
-                                  const QString &suffix)
+                                  const QString &suffix, Left left)
 {
+    if (left == Left::Nothing)
+        return QString();
     try {
         FLastFile = ArchivePath::writeNewFile(FDm.getSaveFileName(salesman, true) + suffix,
-                                              ScriptText(failureCopy(message, script)));
+                                              failureCopy(message, script, left));
     } catch (...) {
         // The reason the document failed is not lost with its copy.
         std::rethrow_exception(withReason(std::current_exception(), message));

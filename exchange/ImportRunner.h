@@ -93,10 +93,12 @@ struct ImportPolicy {
     // connection broke, the server went away) is no refusal: it is filed
     // nowhere and reaches the caller as KvConnectionLost, nothing of the
     // document kept, so that the document comes again.
+    // A document that reaches the caller comes again: nothing in "HATA" may
+    // book it (leftBehind).
     enum class OnFailure {
-        Raise,        // the error reaches the caller (ExecQuery has filed its own files)
-        FileAndRaise, // the commented copy in "HATA", then the error reaches the caller
-        FileAndReturn // the commented copy in "HATA"; the caller carries on
+        Raise,        // the error reaches the caller (ExecQuery has kept its record)
+        FileAndRaise, // a record of the script in "HATA", then the error reaches the caller
+        FileAndReturn // the copy in "HATA" with the message at its top; the caller carries on
     };
     OnFailure onFailure = OnFailure::FileAndRaise;
     // Statements form: how a failure of the duplicate-log row is handled,
@@ -243,13 +245,30 @@ public:
     // "KORVANE_HATA.SQL" in the program folder.
     QString collectionCopyFile() const;
 
+    // What a failed document leaves for the operator in "HATA", who runs
+    // every file there once the cause is mended: decided here alone. The
+    // engine's own error file ("EXEC_…") is a record whoever called it
+    // (ErrorFile::record); only the import knows whether the document is
+    // booked, filed for the operator, or raised so that it comes again.
+    enum class Left {
+        Nothing,  // raised with no copy of its own (the engine's record only)
+        Record,   // the copy commented throughout: it books nothing
+        Runnable, // the copy that, run once, books the document once
+    };
+    // A document the server refused (everything of it undone) and that is
+    // filed and left there is the operator's to run; one that is raised comes
+    // again from the transport or the office, and a failure of the program's
+    // own left nothing whole to run.
+    static Left leftBehind(ImportPolicy::OnFailure onFailure, const ImportPolicy &policy, bool refused);
+
     // The failure copy: "-- Tarih: dd.mm.yyyy hh:nn", the message as "-- "
-    // lines, then the script; in today's "HATA" folder under the salesman.
-    // A copy that cannot be written raises its error with `message` before it.
+    // lines, then the script (commented as well unless Runnable); in today's
+    // "HATA" folder under the salesman. A copy that cannot be written raises
+    // its error with `message` before it.
     QString fileFailure(const QString &salesman, const QString &message, const QStringList &script,
-                        const QString &suffix = QStringLiteral(".SQL"));
-    // The lines of that copy, for connectors that also keep one elsewhere.
-    QStringList failureCopy(const QString &message, const QStringList &script) const;
+                        const QString &suffix, Left left);
+    // The text of that copy, for connectors that also keep one elsewhere.
+    QString failureCopy(const QString &message, const QStringList &script, Left left) const;
 
     // The path of the last archive or failure copy written (for the log).
     QString lastFile() const { return FLastFile; }
@@ -285,10 +304,11 @@ private:
     // The failure copies of a document: its statements in order, each ended
     // by ";", the one at `refused` (or, when none is, the first) preceded by
     // the "-- Tarih: " and "-- " message lines; one copy for each failure
-    // suffix, in the order the suffixes first come. Returns the files; none
-    // stays when one cannot be written.
+    // suffix, in the order the suffixes first come. As a record, each copy
+    // begins with those lines and its statements are commented. Returns the
+    // files; none stays when one cannot be written.
     QStringList fileDocument(const QString &salesman, const QString &message, const QStringList &statements,
-                             const QStringList &suffixes, qsizetype refused);
+                             const QStringList &suffixes, qsizetype refused, Left left);
     // Whether the server did not answer `e`: the connection broke or the
     // server went away. Nothing was refused then, and nothing is filed.
     bool lost(const KvError &e);
@@ -302,9 +322,14 @@ private:
     // A script the server refused, of a policy whose log row outlives that:
     // filed, then its row written alone (logRowOutlivesRefusal).
     ImportOutcome refusedKeepingLogRow(const ImportPolicy &policy, const QStringList &script, const KvError &refusal);
+    // A script the transport's OnExecuteSQL handler ran: the document is
+    // booked, whatever becomes of its log row. A row that cannot be written
+    // is reported in the engine's log and the document returns as imported:
+    // filed as failed or raised, it would be booked again.
+    void logRowAfterHandler(const ImportPolicy &policy);
     // While a collection runs, its failure copy also replaces the program
-    // folder's copy: the same lines as the one filed in "HATA".
-    void keepCollectionCopy(const QString &message, const QStringList &script);
+    // folder's copy: the same text as the one filed in "HATA".
+    void keepCollectionCopy(const QString &message, const QStringList &script, Left left);
 
     TkvUniversalDataMod &FDm;
     QString FLastFile;

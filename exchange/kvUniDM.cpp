@@ -629,6 +629,8 @@ void TkvUniversalDataMod::runScript(const QString &SQLStr, const QStringList *st
                     session.commit();
                 }
             } catch (const KvDatabaseError &e) {
+                // A record that books nothing: whether the work comes again
+                // or is filed for the operator to run is the caller's to say.
                 try {
                     ErrorFile::writeHata(e.message(), mssql ? MssqlScript::wrap(SQLStr) : SQLStr, clock);
                 } catch (...) {

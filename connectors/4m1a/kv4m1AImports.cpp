@@ -509,13 +509,14 @@ void Tkv4m1ADM::ReadDepoHareket(TDepoHareketTip, TStream &S)
         return;
     S.SetPosition(0);
     const TDepoHareketBaslikRec h = S.ReadRecord<TDepoHareketBaslikRec>();
-    // No archive copy. A transfer the ERP refuses is filed and then raised:
-    // the transport must not take it for sent, or the handheld never sends
-    // it again and the stock never moves.
+    // No archive copy and no failure copy. A transfer the ERP refuses is
+    // raised: the transport must not take it for sent, or the handheld never
+    // sends it again and the stock never moves; sent again once the cause is
+    // mended, it is booked, so nothing in "HATA" may book it as well.
     ImportPolicy policy = statementByStatement(ImportPresets::transfer(h));
     ImportPresets::unlogged(policy);
     policy.archiveSuffix.clear();
-    policy.onFailure = ImportPolicy::OnFailure::FileAndRaise;
+    policy.onFailure = ImportPolicy::OnFailure::Raise;
     ImportRunner(*this).run(policy, [&](QStringList &statements) {
     const qint64 number = GetDBValue(QStringLiteral("SELECT GEN_ID(DEPOTRANSFERNO_GEN, 1) FROM rdb$database"), 1).toLongLong();
     const QString tarih = qDate(h.TARIH, "TARIH");

@@ -8,24 +8,56 @@
 
 namespace ErrorFile {
 
+namespace {
+const QRegularExpression &lineBreak()
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    return breaks;
+}
+
+// Every line of a message, an empty last one included.
+QString messageLines(const QString &message)
+{
+    QString result;
+    for (const QString &line : message.split(lineBreak()))
+        result += QStringLiteral("-- ") + line + QStringLiteral("\r\n");
+    return result;
+}
+} // namespace
+
 QString text(const QString &message, const QString &statement)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    QString result;
-    const QStringList lines = message.split(lineBreak);
-    for (const QString &line : lines)
-        result += QStringLiteral("-- ") + line + QStringLiteral("\r\n");
+    QString result = messageLines(message);
     result += statement;
     if (!statement.endsWith(u'\n'))
         result += QStringLiteral("\r\n");
     return result;
 }
 
+QString commented(const QString &text)
+{
+    QString result;
+    if (text.isEmpty())
+        return result;
+    QStringList lines = text.split(lineBreak());
+    // A text that ends its last line adds no empty line of its own.
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    for (const QString &line : lines)
+        result += QStringLiteral("-- ") + line + QStringLiteral("\r\n");
+    return result;
+}
+
+QString record(const QString &message, const QString &statement)
+{
+    return messageLines(message) + commented(statement);
+}
+
 QString writeHata(const QString &message, const QString &statement, const ArchivePath::Clock &clock,
                   const QString &prefix)
 {
     return ArchivePath::writeNewFile(ArchivePath::saveFileName(prefix, true, clock) + QStringLiteral(".SQL"),
-                                     text(message, statement));
+                                     record(message, statement));
 }
 
 QString writeHataliSql(const QString &statement)

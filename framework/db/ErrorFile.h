@@ -1,8 +1,11 @@
 #pragma once
 // The files a failed statement leaves behind: the error file in today's
-// "SQL/HATA" folder (the server's message as comment lines, then the
-// statement, so the file stays a runnable script) and "HATALI.SQL" in the
-// program folder (the bare statement of the last failure, overwritten).
+// "SQL/HATA" folder and "HATALI.SQL" in the program folder (the bare
+// statement of the last failure, overwritten). The operator runs the files of
+// "HATA" once the cause of a failure is mended, and only the one who knows
+// what became of the document (booked, filed for the operator, or raised to
+// come again) may leave something there that books it: the engine's own
+// error file is a record, commented throughout.
 #include "ArchivePath.h"
 
 #include <QString>
@@ -11,7 +14,12 @@ namespace ErrorFile {
 // Every line of `message` as a "-- " line (a message of several lines stays
 // commented throughout), then `statement`; lines end with CR LF.
 QString text(const QString &message, const QString &statement);
-// Writes text() to ArchivePath::saveFileName(prefix, true) + ".SQL" under a
+// The same with every line of `statement` a "-- " line as well: what failed,
+// kept so that running it books nothing.
+QString record(const QString &message, const QString &statement);
+// `text` with every line made a "-- " line.
+QString commented(const QString &text);
+// Writes record() to ArchivePath::saveFileName(prefix, true) + ".SQL" under a
 // free name and returns the file name used.
 QString writeHata(const QString &message, const QString &statement, const ArchivePath::Clock &clock = {},
                   const QString &prefix = QStringLiteral("EXEC"));

@@ -142,6 +142,44 @@ QString literal(const TBaseTable &t, const QString &text)
     return SqlLiteral::text(t.Dialect(), text);
 }
 
+// The type a column is searched as. SQLite's driver reports a DECIMAL as
+// text while its values are numbers: such a column is a number column, or
+// its conditions would compare the amount as a pattern of text and find
+// nothing. The first row decides; when it holds no value there, the first
+// row that does.
+TFieldType searchedType(DbSession &session, TBaseTable &table, const QString &dataSQL, const DbResult &probe, int column)
+{
+    const TFieldType reported = FieldTypeOf(probe, column);
+    const QMetaType type = probe.fieldType(column);
+    if (type.isValid() && type.id() != QMetaType::QString)
+        return reported;
+    QMetaType valued = GridFieldType(probe, column);
+    if (probe.rowCount() > 0 && probe.isNull(0, column)) {
+        // Only a help in deciding: a name the look-up cannot take, or a
+        // server that refuses it, leaves the type the driver reported.
+        try {
+            const QString field = SqlLiteral::identifier(probe.fieldName(column));
+            const DbResult first = session.select(table.LimitedSelect(QStringLiteral("Select ") + field
+                                                                          + QStringLiteral(" from (") + dataSQL
+                                                                          + QStringLiteral(") AS FINDDB Where ") + field
+                                                                          + QStringLiteral(" IS NOT NULL"),
+                                                                      1));
+            if (first.columnCount() > 0)
+                valued = GridFieldType(first, 0);
+        } catch (const KvError &e) {
+            LogFile::diagnostic(e.message());
+        }
+    }
+    switch (valued.id()) {
+    case QMetaType::Double:
+        return ftFloat;
+    case QMetaType::LongLong:
+        return ftLargeint;
+    default:
+        return reported;
+    }
+}
+
 } // namespace
 
 TFindForm::TFindForm(QWidget *owner) : TminiDialog(owner)
@@ -357,9 +395,14 @@ void TFindForm::prepare()
                                                      + QStringLiteral(" From ") + TableName;
     const DbResult probe = s->select(dbt->LimitedSelect(FDataSQL, 1));
     QStringList names;
+    TDataRecord dataColumns = DataRecordOf(probe, -1);
     for (int c = 0; c < probe.columnCount(); ++c) {
         const QString name = probe.fieldName(c);
-        const TFieldType type = FieldTypeOf(probe, c);
+        const TFieldType type = searchedType(*s, *dbt, FDataSQL, probe, c);
+        if (type != dataColumns.Fields[c].DataType) {
+            dataColumns.Fields[c].DataType = type;
+            dataColumns.Fields[c].Size = 0;
+        }
         FTypes.insert(name.toUpper(), type);
         FSearchFields << name;
         FSearchTypes << type;
@@ -372,7 +415,7 @@ void TFindForm::prepare()
         ExecuteSQL(QStringLiteral("Update ") + dbt->FullTableName() + QStringLiteral(" Set FIELDTYPE = ")
                    + QString::number(FindFieldKind(type)) + QStringLiteral(" Where FIELDNAME = ") + literal(*dbt, listed));
     }
-    ddbt->CopyFrom(DataRecordOf(probe, -1));
+    ddbt->CopyFrom(dataColumns);
     ddbt->CreateTableSQL(true);
     FDataCreated = ExecuteSQL(ddbt->Text());
     if (FDataCreated)

@@ -799,7 +799,7 @@ void TminiForm::AddGridColumns(TGridView *View, const QString &Fields, bool Forc
         caption.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
         c.Caption = translate(main, caption);
         if (const DbResult *r = View->Result(); r && r->fieldIndex(name) >= 0)
-            c.Kind = GridColumnKindFor(r->fieldType(r->fieldIndex(name)));
+            c.Kind = GridColumnKindFor(GridFieldType(*r, r->fieldIndex(name)));
         View->AddColumn(c);
     }
 }

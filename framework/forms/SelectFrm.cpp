@@ -142,7 +142,16 @@ void TselectForm::FillTempTable()
     selectQuery->Open();
     const DbResult &rows = *selectQuery->Rows();
     FInsertColumns = rows.fieldNames().join(QStringLiteral(", "));
-    dbt->CopyFrom(DataRecordOf(rows, -1));
+    // A column of numbers stays one in the copy, whatever type the driver
+    // reported for it (SQLite's reports a DECIMAL as text): a text column
+    // would turn the amounts into text the list shows and sorts as text.
+    TDataRecord columns = DataRecordOf(rows, -1);
+    for (int c = 0; c < rows.columnCount(); ++c)
+        if (const QMetaType t = GridFieldType(rows, c); t != rows.fieldType(c)) {
+            columns.Fields[c].DataType = t.id() == QMetaType::Double ? ftFloat : ftLargeint;
+            columns.Fields[c].Size = 0;
+        }
+    dbt->CopyFrom(columns);
     if (session->inTransaction())
         session->commit();
     selectQuery->Close();
@@ -209,7 +218,7 @@ void TselectForm::BuildColumns()
         c.Caption = Translate(caption.isEmpty() ? c.FieldName : caption);
         c.ReadOnly = true;
         if (rows && rows->fieldIndex(c.FieldName) >= 0) {
-            const QMetaType t = rows->fieldType(rows->fieldIndex(c.FieldName));
+            const QMetaType t = GridFieldType(*rows, rows->fieldIndex(c.FieldName));
             c.Kind = GridColumnKindFor(t);
             if (c.Kind == TGridColumnKind::Number)
                 c.DisplayFormat = t.id() == QMetaType::Double || t.id() == QMetaType::Float ? QStringLiteral("#,#0.#0")

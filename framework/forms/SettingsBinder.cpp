@@ -1,5 +1,6 @@
 #include "SettingsBinder.h"
 
+#include "FormatSettings.h"
 #include "ReaderWriter.h"
 
 #include <QCheckBox>
@@ -10,6 +11,9 @@
 namespace {
 // The value a combo read that none of its items carries.
 const char *const kUnmatched = "SettingsUnmatchedValue";
+// A written number's text as the file held it, and as the edit showed it.
+const char *const kStoredText = "SettingsStoredText";
+const char *const kShownText = "SettingsShownText";
 } // namespace
 
 void TSettingsBinder::Check(QCheckBox *box, const QString &section, const QString &key, int def)
@@ -75,6 +79,31 @@ void TSettingsBinder::Number(QSpinBox *spin, const QString &section, const QStri
                          [section, key](TBaseReaderWriter &rw, QWidget *w) {
                              rw.WriteInteger(section, key, static_cast<QSpinBox *>(w)->value());
                          }};
+}
+
+void TSettingsBinder::WrittenNumber(QLineEdit *edit, const QString &section, const QString &key, const QString &def)
+{
+    FBindings << Binding{edit, section, key,
+                         [section, key, def](TBaseReaderWriter &rw, QWidget *w) {
+                             auto *e = static_cast<QLineEdit *>(w);
+                             const QString stored = rw.ReadString(section, key, def);
+                             const FormatSettings &shown = FormatSettings::display();
+                             double value = 0;
+                             e->setText(shown.tryParseWritten(stored, value) ? shown.entryText(value) : stored);
+                             e->setProperty(kStoredText, stored);
+                             e->setProperty(kShownText, e->text());
+                         },
+                         [section, key](TBaseReaderWriter &rw, QWidget *w) {
+                             auto *e = static_cast<QLineEdit *>(w);
+                             rw.WriteString(section, key,
+                                            ShowsLoadedNumber(e) ? e->property(kStoredText).toString() : e->text());
+                         }};
+}
+
+bool TSettingsBinder::ShowsLoadedNumber(const QLineEdit *edit)
+{
+    const QVariant shown = edit->property(kShownText);
+    return shown.isValid() && edit->text() == shown.toString();
 }
 
 void TSettingsBinder::Load(TBaseReaderWriter &rw)

@@ -32,6 +32,13 @@ public:
     void Index(QComboBox *combo, const QString &section, const QString &key, int def, int offset);
     // A spin edit: the number as stored.
     void Number(QSpinBox *spin, const QString &section, const QString &key, int def);
+    // A number the file holds as it was written ("1.500" is one and a half),
+    // shown in the display format ("1,5"); a text that reads as no number is
+    // shown as it stands. Left as shown, it is written back exactly as it was
+    // read; changed, as typed.
+    void WrittenNumber(QLineEdit *edit, const QString &section, const QString &key, const QString &def);
+    // The edit still shows what WrittenNumber loaded into it.
+    static bool ShowsLoadedNumber(const QLineEdit *edit);
 
     void Load(TBaseReaderWriter &rw);
     // Writes the keys in the order they were bound.

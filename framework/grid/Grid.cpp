@@ -10,6 +10,7 @@
 #include "cxStrs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -88,6 +89,13 @@ TGridView::TGridView(TGrid *grid) : QTableView(grid), FGrid(grid)
     FGroup = new TGridGroupProxy(this);
     FGroup->setSourceModel(FFilter);
     FGroup->ColumnCaption = [this](int column) { return FModel->Column(column).Caption; };
+    FGroup->RowInSight = [this] {
+        const int pending = FModel->PendingRow();
+        if (pending < 0 || FModel->ColumnCount() == 0)
+            return -1;
+        const QModelIndex f = FFilter->mapFromSource(FModel->index(pending, 0));
+        return f.isValid() ? f.row() : -1;
+    };
     FGroup->GroupSummary = [this](const std::vector<int> &filterRows, int column) {
         if (FModel->Column(column).FooterKind == skNone)
             return QString();
@@ -121,15 +129,38 @@ TGridView::TGridView(TGrid *grid) : QTableView(grid), FGrid(grid)
     connect(FFilter, &QAbstractItemModel::rowsInserted, this, footerChanged);
     connect(FFilter, &QAbstractItemModel::rowsRemoved, this, footerChanged);
     connect(FModel, &TGridModel::rowPosted, this, footerChanged);
-    // The record in focus survives sorting, filtering and grouping.
+    // The cell in focus survives sorting, filtering and grouping. A row
+    // being typed into is where the user is, even when the rows were built
+    // again because it was added: going back to the row focused before would
+    // post it, and the next keys would edit that other row.
     connect(FGroup, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        FResetting = true;
+        const QWidget *focus = QApplication::focusWidget();
+        FFocusInside = focus && (focus == this || isAncestorOf(focus));
+        // Its cell is known only now: after the reset the view could not
+        // take the editor back from its column's delegate.
+        if (QWidget *editor = FEditing->Editor(); editor && state() == EditingState)
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
         FRememberedRecord = FocusedRecord();
+        FRememberedColumn = currentIndex().column();
         FRememberedResult = FModel->Result();
     });
     connect(FGroup, &QAbstractItemModel::modelReset, this, [this] {
-        if (FRememberedRecord >= 0 && FRememberedResult == FModel->Result())
-            SetFocusedRecord(FRememberedRecord);
+        const int pending = FModel->PendingRow();
+        const int record = pending >= 0 ? pending : FRememberedResult == FModel->Result() ? FRememberedRecord : -1;
+        const QModelIndex i = viewIndexOfRecord(record, FRememberedColumn >= 0 ? FRememberedColumn
+                                                                               : qMax(0, VisibleColumnsInOrder().value(0)));
         FRememberedRecord = -1;
+        FRememberedColumn = -1;
+        FResetting = false;
+        if (i.isValid()) {
+            setCurrentIndex(i);
+            scrollTo(i);
+        }
+        // An editor the rebuild closed leaves the focus with the grid.
+        if (FFocusInside && !hasFocus())
+            setFocus(Qt::OtherFocusReason);
+        FFocusInside = false;
     });
     connect(FGroup, &TGridGroupProxy::groupsRebuilt, this, &TGridView::updateSpans);
 }
@@ -209,7 +240,7 @@ void TGridView::CreateColumnsFromResult()
         TGridColumn c;
         c.FieldName = r->fieldName(f);
         c.Caption = c.FieldName;
-        c.Kind = GridColumnKindFor(r->fieldType(f));
+        c.Kind = GridColumnKindFor(GridFieldType(*r, f));
         AddColumn(c);
     }
 }
@@ -535,14 +566,22 @@ namespace {
 // were read when the layout was saved, not through the refusal of what a
 // person types: "1.000", typed before that refusal, was one. Each value is
 // rewritten as the user would type that number now; false when a value is no
-// number at all, which the condition could only compare with nothing.
+// number at all, which the condition could only compare with nothing, and
+// likewise for a date column's value that is no date and for a field the
+// view no longer has.
 bool readStoredCondition(const TGridView &view, TGridFilterCondition &c)
 {
     const int column = view.ColumnOfField(c.FieldName);
-    if (column < 0 || view.Column(column).Kind != TGridColumnKind::Number || !GridFilter::ComparesNumbers(c.Operator))
+    // A field the view no longer shows has no value to compare.
+    if (column < 0)
+        return view.ColumnCount() == 0;
+    const TGridColumnKind kind = view.Column(column).Kind;
+    const bool between = c.Operator == TGridFilterOperator::Between || c.Operator == TGridFilterOperator::NotBetween;
+    if ((kind == TGridColumnKind::Date || kind == TGridColumnKind::DateTime) && GridFilter::ComparesNumbers(c.Operator))
+        return GridFilter::ReadsAsDate(c.Value) && (!between || GridFilter::ReadsAsDate(c.Value2));
+    if (kind != TGridColumnKind::Number || !GridFilter::ComparesNumbers(c.Operator))
         return true;
     const FormatSettings &typed = FormatSettings::display();
-    const bool between = c.Operator == TGridFilterOperator::Between || c.Operator == TGridFilterOperator::NotBetween;
     for (QString *value : {&c.Value, &c.Value2}) {
         if (value == &c.Value2 && !between)
             continue;
@@ -738,6 +777,15 @@ void TGridView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+bool TGridView::focusNextPrevChild(bool next)
+{
+    // An editor hidden while the rows are built again hands the focus on as
+    // a Tab would: that would move the user off the row being typed into.
+    if (FResetting)
+        return true;
+    return QTableView::focusNextPrevChild(next);
 }
 
 void TGridView::mousePressEvent(QMouseEvent *event)

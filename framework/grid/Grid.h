@@ -159,6 +159,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
@@ -182,6 +183,9 @@ private:
     bool FEntryMode = false;
     TGridEditing *FEditing;
     int FRememberedRecord = -1;
+    int FRememberedColumn = -1;
+    bool FResetting = false;
+    bool FFocusInside = false;
     const DbResult *FRememberedResult = nullptr;
 };
 

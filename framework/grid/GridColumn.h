@@ -53,3 +53,10 @@ QString GridValueText(const QVariant &v);
 
 // The column kind for a field of that type.
 TGridColumnKind GridColumnKindFor(QMetaType type);
+// The type a result's column is shown, filtered and searched by: the type the
+// driver reports, except that a column reported as text (or not at all) whose
+// values are all numbers is a number column: Qt's SQLite driver reports a
+// DECIMAL, or any type name it does not know, as text while it hands the
+// values over as numbers. Double when one of them has a fraction, LongLong
+// otherwise; a column without a value keeps the reported type.
+QMetaType GridFieldType(const DbResult &result, int column);

@@ -125,11 +125,15 @@ int TGridEditing::AppendRecord()
             column = c;
             break;
         }
+    // The row's group opened as it came (the model keeps the row being typed
+    // in sight); a row the user cannot see is never left to take the keys.
     const QModelIndex i = FView->viewIndexOfRecord(row, column >= 0 ? column : 0);
-    if (i.isValid()) {
-        FView->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
-        FView->scrollTo(i);
+    if (!i.isValid()) {
+        m->CancelPending();
+        return -1;
     }
+    FView->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    FView->scrollTo(i);
     return row;
 }
 

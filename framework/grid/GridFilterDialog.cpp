@@ -155,7 +155,11 @@ void TGridFilterDialog::accept()
     const FormatSettings &numbers = FormatSettings::display();
     for (const Row &r : std::as_const(FRows)) {
         const int column = r.field->currentIndex();
-        if (column < 0 || column >= FView->ColumnCount() || FView->Column(column).Kind != TGridColumnKind::Number)
+        if (column < 0 || column >= FView->ColumnCount())
+            continue;
+        const TGridColumnKind kind = FView->Column(column).Kind;
+        const bool dates = kind == TGridColumnKind::Date || kind == TGridColumnKind::DateTime;
+        if (kind != TGridColumnKind::Number && !dates)
             continue;
         const auto op = Op(r.op->currentData().toInt());
         if (!GridFilter::ComparesNumbers(op))
@@ -164,10 +168,13 @@ void TGridFilterDialog::accept()
         for (QLineEdit *edit : {r.value, r.value2}) {
             if (edit == r.value2 && !between)
                 continue;
+            // An empty value is no number or date either: the condition would hide every row.
             double value = 0;
-            if (edit->text().trimmed().isEmpty() || numbers.tryParseEntry(edit->text(), value))
+            if (dates ? GridFilter::ReadsAsDate(edit->text()) : numbers.tryParseEntry(edit->text(), value))
                 continue;
-            MessageSink::current().Error(text("cxSFilterDialogCaption"), numbers.entryRefusal(edit->text()), this);
+            MessageSink::current().Error(text("cxSFilterDialogCaption"),
+                                         dates ? GridFilter::NotADate(edit->text()) : numbers.entryRefusal(edit->text()),
+                                         this);
             edit->setFocus();
             edit->selectAll();
             return;

@@ -27,6 +27,33 @@ TGridColumnKind GridColumnKindFor(QMetaType type)
     }
 }
 
+QMetaType GridFieldType(const DbResult &result, int column)
+{
+    const QMetaType reported = result.fieldType(column);
+    if (reported.isValid() && reported.id() != QMetaType::QString)
+        return reported;
+    bool any = false, fraction = false;
+    for (int r = 0; r < result.rowCount(); ++r) {
+        const QVariant &v = result.value(r, column);
+        if (v.isNull())
+            continue;
+        switch (v.typeId()) {
+        case QMetaType::Double: case QMetaType::Float:
+            fraction = true;
+            break;
+        case QMetaType::Short: case QMetaType::UShort: case QMetaType::Int: case QMetaType::UInt:
+        case QMetaType::Long: case QMetaType::ULong: case QMetaType::LongLong: case QMetaType::ULongLong:
+            break;
+        default:
+            return reported;
+        }
+        any = true;
+    }
+    if (!any)
+        return reported;
+    return QMetaType(fraction ? QMetaType::Double : QMetaType::LongLong);
+}
+
 int GridComboIndex(const TGridColumn &column, const QVariant &value)
 {
     if (value.isNull())

@@ -133,16 +133,18 @@ QDateTime parseDate(const QString &text)
 }
 
 // -1, 0, 1 comparing a cell with a typed value; `ok` false when they cannot be compared.
-int compareWith(const QVariant &cell, const QString &cellText, const QString &value, bool &ok)
+// A number column compares numbers whatever the driver handed a cell over as.
+int compareWith(const QVariant &cell, const QString &cellText, const QString &value, bool numberColumn, bool &ok)
 {
     ok = true;
-    if (isNumber(cell)) {
-        double v;
-        if (!parseNumber(value, v)) {
+    if (isNumber(cell) || numberColumn) {
+        double v = 0, c = 0;
+        if (!parseNumber(value, v)
+            || !(isNumber(cell) ? (c = cell.toDouble(), true)
+                                : FormatSettings::display().tryParseWritten(cell.toString(), c))) {
             ok = false;
             return 0;
         }
-        const double c = cell.toDouble();
         return c < v ? -1 : c > v ? 1 : 0;
     }
     if (cell.typeId() == QMetaType::QDate || cell.typeId() == QMetaType::QDateTime) {
@@ -238,6 +240,16 @@ bool TGridFilterProxy::IsFiltered() const
     return !FColumnFilters.isEmpty() || !FConditions.isEmpty() || !FFindText.isEmpty() || FQuick || FRowFilter;
 }
 
+bool GridFilter::ReadsAsDate(const QString &text)
+{
+    return parseDate(text).isValid();
+}
+
+QString GridFilter::NotADate(const QString &text)
+{
+    return QStringLiteral("\"%1\" bir tarih değil. Tarihi \"31.12.2024\" gibi yazın.").arg(text.trimmed());
+}
+
 bool TGridFilterProxy::conditionHolds(int row, const TGridFilterCondition &c) const
 {
     const int column = FModel->ColumnOfField(c.FieldName);
@@ -270,8 +282,10 @@ bool TGridFilterProxy::conditionHolds(int row, const TGridFilterCondition &c) co
     }
     if (cell.isNull())
         return c.Operator == Op::NotEqual || c.Operator == Op::NotBetween;
+    const bool numberColumn = column >= 0 && FModel->Column(column).Kind == TGridColumnKind::Number
+                              && !GridFilter::ShowsOtherText(FModel->Column(column));
     bool ok = false;
-    const int r = compareWith(cell, text, c.Value, ok);
+    const int r = compareWith(cell, text, c.Value, numberColumn, ok);
     if (!ok)
         return false;
     switch (c.Operator) {
@@ -290,7 +304,7 @@ bool TGridFilterProxy::conditionHolds(int row, const TGridFilterCondition &c) co
     case Op::Between:
     case Op::NotBetween: {
         bool ok2 = false;
-        const int r2 = compareWith(cell, text, c.Value2, ok2);
+        const int r2 = compareWith(cell, text, c.Value2, numberColumn, ok2);
         const bool inside = ok2 && r >= 0 && r2 <= 0;
         return c.Operator == Op::Between ? inside : !inside;
     }
@@ -303,15 +317,21 @@ bool TGridFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) cons
 {
     if (!FModel)
         return true;
-    if (FModel->IsNewRow(sourceRow))
-        return true; // a row being added stays in sight
+    if (FModel->IsNewRow(sourceRow) || sourceRow == FModel->PendingRow())
+        return true; // a row being added or typed into stays in sight
     if (FRowFilter && !FRowFilter(sourceRow))
         return false;
     for (const auto &f : FColumnFilters) {
         if (f.first >= FModel->ColumnCount())
             continue;
-        if (!TurkishText::ContainsText(FModel->DisplayText(sourceRow, f.first), f.second))
-            return false;
+        if (TurkishText::ContainsText(FModel->DisplayText(sourceRow, f.first), f.second))
+            continue;
+        // An amount shown grouped ("1.250,50") is found as it is typed too ("1250,5").
+        const QVariant v = FModel->Value(sourceRow, f.first);
+        if (FModel->Column(f.first).Kind == TGridColumnKind::Number && isNumber(v)
+            && TurkishText::ContainsText(FormatSettings::display().entryText(v.toDouble()), f.second))
+            continue;
+        return false;
     }
     if (FQuick) {
         bool any = false;
@@ -430,12 +450,21 @@ void TGridGroupProxy::setSourceModel(QAbstractItemModel *model)
             [this](const QModelIndex &tl, const QModelIndex &br, const QList<int> &roles) {
                 if (FGroupColumn >= 0) {
                     // An edited group value may move its row to another group.
+                    // The groups are built again once the view has done with
+                    // the cell (the value arrives while its editor commits,
+                    // and Tab then moves on from that cell).
                     if (tl.column() <= FGroupColumn && br.column() >= FGroupColumn) {
-                        beginResetModel();
-                        rebuild();
-                        endResetModel();
-                        emit groupsRebuilt();
-                        return;
+                        if (!FRebuildPending) {
+                            FRebuildPending = true;
+                            QMetaObject::invokeMethod(this, [this] {
+                                if (!FRebuildPending)
+                                    return;
+                                beginResetModel();
+                                rebuild();
+                                endResetModel();
+                                emit groupsRebuilt();
+                            }, Qt::QueuedConnection);
+                        }
                     }
                 }
                 const QModelIndex a = mapFromSource(tl), b = mapFromSource(br);
@@ -471,6 +500,7 @@ void TGridGroupProxy::SetShowGroupFooters(bool value)
 
 void TGridGroupProxy::rebuild()
 {
+    FRebuildPending = false;
     FGroups.clear();
     FEntries.clear();
     FSourceToProxy.clear();
@@ -514,6 +544,15 @@ void TGridGroupProxy::rebuild()
     for (int i : order)
         sorted.push_back(std::move(FGroups[size_t(i)]));
     FGroups = std::move(sorted);
+    // The row the user is typing into is never hidden in a closed group:
+    // what is typed next would go to the row the focus fell back to.
+    if (const int inSight = RowInSight ? RowInSight() : -1; inSight >= 0 && inSight < rows)
+        for (Group &g : FGroups)
+            if (std::find(g.Rows.cbegin(), g.Rows.cend(), inSight) != g.Rows.cend()) {
+                g.Expanded = true;
+                FExpandedTexts.insert(g.Text, true);
+                break;
+            }
     for (int g = 0; g < int(FGroups.size()); ++g) {
         FEntries.push_back({GroupRow, g, -1});
         if (!FGroups[size_t(g)].Expanded)
@@ -570,8 +609,9 @@ void TGridGroupProxy::ExpandAll(bool expanded)
 QString TGridGroupProxy::groupCaption(const Group &g) const
 {
     const QString caption = ColumnCaption ? ColumnCaption(FGroupColumn) : QString();
-    return (caption.isEmpty() ? QString() : caption + QStringLiteral(" : ")) + g.Text
-           + QStringLiteral(" (%1)").arg(g.Rows.size());
+    // The rows without a value make a group of their own: "Arama Alanı : (4)".
+    return (caption.isEmpty() ? QString() : caption + QStringLiteral(" : "))
+           + (g.Text.isEmpty() ? QString() : g.Text + u' ') + QStringLiteral("(%1)").arg(g.Rows.size());
 }
 
 QList<QPair<QString, int>> TGridGroupProxy::ExpandedRows() const

@@ -47,6 +47,10 @@ bool ShowsOtherText(const TGridColumn &column);
 // The operator compares a number column's cells with its value as a number;
 // the patterns and "contains" go by the text the cell shows.
 bool ComparesNumbers(TGridFilterOperator op);
+// A filter value a date column can compare with ("31.12.2024", with a time
+// or as "2024-12-31"), and the message refusing one it cannot.
+bool ReadsAsDate(const QString &text);
+QString NotADate(const QString &text);
 } // namespace GridFilter
 
 class TGridFilterProxy : public QSortFilterProxyModel {
@@ -115,6 +119,9 @@ public:
     std::function<QString(const std::vector<int> &sourceRows, int column)> GroupSummary;
     // The caption of a grouped column (the group row shows "caption : value (count)").
     std::function<QString(int column)> ColumnCaption;
+    // The source row that must stay in sight (the row being typed), -1 for
+    // none: its group opens whenever the groups are built.
+    std::function<int()> RowInSight;
 
     RowKind KindOf(int row) const;
     bool IsExpanded(int row) const;
@@ -155,6 +162,7 @@ private:
 
     int FGroupColumn = -1;
     bool FGroupFooters = false;
+    bool FRebuildPending = false;
     std::vector<Group> FGroups;
     std::vector<Entry> FEntries;
     std::vector<int> FSourceToProxy;

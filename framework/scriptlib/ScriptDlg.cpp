@@ -205,8 +205,9 @@ void TScriptDialog::CreateGrid(const QString &SQL, const QString &Fields, const 
             col.Visible = visible;
             col.ReadOnly = true;
             if (c >= 0) {
-                col.Kind = GridColumnKindFor(FRows->fieldType(c));
-                if (isFloatField(FRows->fieldType(c)))
+                const QMetaType type = GridFieldType(*FRows, c);
+                col.Kind = GridColumnKindFor(type);
+                if (isFloatField(type))
                     col.DisplayFormat = QStringLiteral("#,#0.#0");
             }
             view->AddColumn(col);

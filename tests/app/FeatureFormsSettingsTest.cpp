@@ -164,9 +164,10 @@ TEST_F(SettingsForms, CreditCardAndDueDateSettings)
 }
 
 // A percentage the file holds ("1.500", "." decimals, as the settings are
-// kept, or written by hand) is the send's to read: the form confirms it as
-// it stands. What the user types is checked as every typed number, and the
-// send reads what the form wrote as the rate the user meant.
+// kept, or written by hand) is the send's to read: the form shows it in the
+// display format ("1,5") and, left unchanged, writes it back as it stood.
+// What the user types is checked as every typed number, and the send reads
+// what the form wrote as the rate the user meant.
 TEST_F(SettingsForms, TheCreditCardFormKeepsTheStoredRateAndTheSendReadsWhatItWrites)
 {
     const QString section = QStringLiteral("GENEL"), rateKey = QStringLiteral("KREDIKARTKOMISYONYUZDESI"),
@@ -185,15 +186,22 @@ TEST_F(SettingsForms, TheCreditCardFormKeepsTheStoredRateAndTheSendReadsWhatItWr
         QTest::keyClick(form.kkKomisyonu, Qt::Key_Delete);
         QTest::keyClicks(form.kkKomisyonu, text);
     };
-    rw().WriteString(section, rateKey, QStringLiteral("1.500"));
-    rw().WriteInteger(section, groupKey, 2);
-    {
+    // Shown as the form shows every number (under "," and ".", "1.500"
+    // would read one thousand five hundred); confirmed unchanged, the file
+    // keeps the text as it stood.
+    const struct {
+        const char *stored, *shown;
+    } stored[] = {{"2.25", "2,25"}, {"2,5", "2,5"}, {"1.250,5", "1250,5"}, {"%2", "%2"}, {"1.500", "1,5"}};
+    for (const auto &c : stored) {
+        rw().WriteString(section, rateKey, QString::fromUtf8(c.stored));
         TkrediKartForm form(main.get());
         open(form);
-        EXPECT_EQ(form.kkKomisyonu->text(), QStringLiteral("1.500"));
+        EXPECT_EQ(form.kkKomisyonu->text(), QString::fromUtf8(c.shown)) << c.stored;
         QTest::mouseClick(form.okButton, Qt::LeftButton);
-        EXPECT_FALSE(form.isVisible()) << messages.sink.errors.join(u'\n');
+        EXPECT_FALSE(form.isVisible()) << c.stored << ": " << messages.sink.errors.join(u'\n');
+        EXPECT_EQ(rw().ReadString(section, rateKey, QString()), QString::fromUtf8(c.stored));
     }
+    rw().WriteInteger(section, groupKey, 2);
     EXPECT_TRUE(messages.sink.errors.isEmpty()) << messages.sink.errors.join(u'\n');
     EXPECT_EQ(rw().ReadString(section, rateKey, QString()), QStringLiteral("1.500"));
     EXPECT_DOUBLE_EQ(sendsRate(), 1.5);
@@ -212,18 +220,28 @@ TEST_F(SettingsForms, TheCreditCardFormKeepsTheStoredRateAndTheSendReadsWhatItWr
     EXPECT_EQ(rw().ReadInteger(section, groupKey, -9), 3);
     EXPECT_DOUBLE_EQ(sendsRate(), 1.5);
 
-    // Typed: refused when it reads two ways, the file untouched; kept as typed
-    // when the send reads it so; a grouped whole amount kept as the send reads it.
+    // Typed: refused when it reads two ways, the file untouched (the stored
+    // text itself, typed over what the form shows, too); kept as typed when
+    // the send reads it so; a grouped whole amount kept as the send reads it.
     {
         TkrediKartForm form(main.get());
         open(form);
-        retype(form, QStringLiteral("2.500"));
+        EXPECT_EQ(form.kkKomisyonu->text(), QStringLiteral("1,5"));
+        retype(form, QStringLiteral("1.500"));
         QTest::mouseClick(form.okButton, Qt::LeftButton);
         EXPECT_TRUE(form.isVisible());
         ASSERT_EQ(messages.sink.errors.size(), 1);
-        EXPECT_TRUE(messages.sink.errors[0].startsWith(QString::fromUtf8("\"2.500\" iki ayrı tutar olarak okunabilir: ")))
-            << messages.sink.errors[0];
+        EXPECT_EQ(messages.sink.errors[0],
+                  QString::fromUtf8("\"1.500\" iki ayrı tutar olarak okunabilir: 1500 ya da 1,5. "
+                                    "1500 için \"1500\" veya \"1.500,00\", 1,5 için \"1,5\" yazın."));
         EXPECT_EQ(QApplication::focusWidget(), form.kkKomisyonu);
+        EXPECT_EQ(rw().ReadString(section, rateKey, QString()), QStringLiteral("1.500"));
+        retype(form, QStringLiteral("2.500"));
+        QTest::mouseClick(form.okButton, Qt::LeftButton);
+        EXPECT_TRUE(form.isVisible());
+        ASSERT_EQ(messages.sink.errors.size(), 2);
+        EXPECT_TRUE(messages.sink.errors[1].startsWith(QString::fromUtf8("\"2.500\" iki ayrı tutar olarak okunabilir: ")))
+            << messages.sink.errors[1];
         EXPECT_EQ(rw().ReadString(section, rateKey, QString()), QStringLiteral("1.500"));
         form.cancelButton->click();
     }
@@ -241,7 +259,7 @@ TEST_F(SettingsForms, TheCreditCardFormKeepsTheStoredRateAndTheSendReadsWhatItWr
         EXPECT_EQ(rw().ReadString(section, rateKey, QString()), QString::fromUtf8(t.stored)) << t.typed;
         EXPECT_DOUBLE_EQ(sendsRate(), t.rate) << t.typed;
     }
-    EXPECT_EQ(messages.sink.errors.size(), 1) << messages.sink.errors.join(u'\n');
+    EXPECT_EQ(messages.sink.errors.size(), 2) << messages.sink.errors.join(u'\n');
 }
 
 namespace {

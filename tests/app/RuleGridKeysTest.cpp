@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
@@ -413,4 +414,289 @@ TEST_P(RuleGridKeys, AClickElsewhereLeavesARefusedNumbersCellOpenToo)
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(sink.shown, 0);
     EXPECT_EQ(stored(), storedAtStart());
+}
+
+namespace {
+// The restriction grid as the user reported it: four rules without a search
+// field and, first stored, "Alt Grup Adı" = A1500 for 1.234.567.
+struct RestrictionGrid {
+    RestrictionGrid()
+    {
+        cxStrs::SetTurkishStrings();
+        dm.reset(TkvUniversalDataMod::Create<SqliteFormsConnector>());
+        dm->ConnectToDB();
+        dm->setCommandLineArguments({QStringLiteral("-U")});
+        dm->checkExtraTable();
+        program = std::make_unique<ProgramConnector>(dm.get());
+        dm->conn()->execute(QStringLiteral("INSERT INTO TBLURUNKISITLAMA (FILTREALANI, FILTREDEGERI, MAXIMUMMIKTAR) "
+                                           "VALUES (1, 'A1500', 1234567)"));
+        for (const char *row : {"'ÇAY', 20", "'ŞEKER', 30", "'UN', 40", "'TUZ', 50"})
+            dm->conn()->execute(QStringLiteral("INSERT INTO TBLURUNKISITLAMA (FILTREDEGERI, MAXIMUMMIKTAR) VALUES (")
+                                + QString::fromUtf8(row) + u')');
+        form = std::make_unique<TurunKisitlamaForm>();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        settle();
+        view()->setFocus();
+        settle();
+    }
+    TGridView *view() const { return form->findChild<TGrid *>(QStringLiteral("cxGrid1"))->View(); }
+    int column(const char *field) const { return view()->ColumnOfField(QString::fromLatin1(field)); }
+    // A command of the column's header menu, chosen by its caption.
+    void headerCommand(const char *field, const char *textId)
+    {
+        std::unique_ptr<QMenu> menu(view()->CreateHeaderMenu(column(field)));
+        const QString caption = cxStrs::GetResourceString(QString::fromLatin1(textId));
+        for (QAction *a : menu->actions())
+            if (a->text() == caption) {
+                a->trigger();
+                settle();
+                return;
+            }
+        ADD_FAILURE() << "no header command " << textId;
+    }
+    QStringList groupRows() const
+    {
+        QStringList list;
+        for (int r = 0; r < view()->model()->rowCount(); ++r)
+            if (view()->RecordOfRow(r) < 0)
+                list << view()->model()->index(r, 0).data().toString();
+        return list;
+    }
+    int viewRowOf(const QString &value) const
+    {
+        for (int r = 0; r < view()->model()->rowCount(); ++r)
+            if (const int record = view()->RecordOfRow(r);
+                record >= 0 && view()->GridModel()->FieldValue(record, QStringLiteral("FILTREDEGERI")).toString() == value)
+                return r;
+        return -1;
+    }
+    void click(int viewRow, const char *field)
+    {
+        const QRect cell = view()->visualRect(view()->model()->index(viewRow, column(field)));
+        ASSERT_TRUE(cell.isValid() && view()->viewport()->rect().contains(cell.center())) << "row " << viewRow;
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, cell.center());
+        settle();
+    }
+    // The table as the server holds it, by ID.
+    QStringList stored() const
+    {
+        const DbResult r = dm->conn()->select(QStringLiteral(
+            "SELECT ID, FILTREALANI, FILTREDEGERI, MAXIMUMMIKTAR FROM TBLURUNKISITLAMA ORDER BY ID"));
+        QStringList rows;
+        for (int i = 0; i < r.rowCount(); ++i)
+            rows << QStringLiteral("%1|%2|%3|%4")
+                        .arg(r.value(i, 0).toInt())
+                        .arg(r.isNull(i, 1) ? QStringLiteral("null") : r.value(i, 1).toString(),
+                             r.value(i, 2).toString(), QString::number(r.value(i, 3).toDouble(), 'f', 0));
+        return rows;
+    }
+
+    TempProgramFolder home;
+    DisplaySeparators separators;
+    KeptComponentTexts texts;
+    std::unique_ptr<SqliteFormsConnector> dm;
+    std::unique_ptr<ProgramConnector> program;
+    std::unique_ptr<TurunKisitlamaForm> form;
+};
+} // namespace
+
+// Insert gives a new row in sight whatever the grid's grouping, filter or
+// sorting, and what is typed then goes into that row alone: grouped by
+// "Arama Alanı" with the new row's group ("(4)", no search field) closed and
+// the user on A1500 in the other group; with the filter row hiding every row
+// but A1500; with the rows sorted. Closing with "Kapat" stores the new row
+// and leaves the five stored rows as they were.
+TEST(RuleGridInsert, InsertGivesANewRowInSightThatAloneTakesWhatIsTyped)
+{
+    const struct {
+        const char *name;
+        bool grouped;
+        const char *filter; // typed into the filter row of "Alan Değeri"
+        const char *sort;   // a header command of "Max. Miktar", or none
+    } cases[] = {
+        {"grouped, its group closed", true, "", nullptr},
+        {"grouped and filtered", true, "A15", nullptr},
+        {"filtered and sorted", false, "A15", "cxSGridSortColumnDesc"},
+        {"grouped and sorted", true, "", "cxSGridSortColumnAsc"},
+    };
+    const QStringList before{QStringLiteral("1|1|A1500|1234567"), QString::fromUtf8("2|null|ÇAY|20"),
+                             QString::fromUtf8("3|null|ŞEKER|30"), QStringLiteral("4|null|UN|40"),
+                             QStringLiteral("5|null|TUZ|50")};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingMessages messages;
+        RestrictionGrid g;
+        ASSERT_EQ(g.stored(), before);
+        TGridView *v = g.view();
+        if (c.sort)
+            g.headerCommand("MAXIMUMMIKTAR", c.sort);
+        if (*c.filter) {
+            v->SetFilterRowVisible(true);
+            QLineEdit *edit = v->Grid()->FilterRow()->Editor(g.column("FILTREDEGERI"));
+            ASSERT_NE(edit, nullptr);
+            QTest::keyClicks(edit, QString::fromLatin1(c.filter));
+            settle();
+            v->setFocus();
+        }
+        if (c.grouped) {
+            g.headerCommand("FILTREALANI", "cxSGridGroupByThisField");
+            const QString a1500Group = QString::fromUtf8("Arama Alanı : Alt Grup Adı (1)");
+            const QStringList groups = g.groupRows();
+            const QStringList expected = *c.filter ? QStringList{a1500Group}
+                                                   : QStringList{QString::fromUtf8("Arama Alanı : (4)"), a1500Group};
+            ASSERT_EQ(groups, expected);
+            ASSERT_EQ(g.viewRowOf(QStringLiteral("A1500")), -1) << "the groups start closed";
+            g.click(int(groups.size()) - 1, "FILTREALANI"); // opens A1500's group
+        }
+        const int a1500 = g.viewRowOf(QStringLiteral("A1500"));
+        ASSERT_GE(a1500, 0);
+        g.click(a1500, "FILTREDEGERI");
+        ASSERT_EQ(v->FocusedRecord(), 0);
+
+        pressKey(Qt::Key_Insert);
+        const int added = v->FocusedRecord();
+        ASSERT_TRUE(v->GridModel()->IsNewRow(added)) << "the focus is on a new row";
+        EXPECT_EQ(v->currentIndex().column(), g.column("FILTREALANI")) << "its first cell";
+        const QRect cell = v->visualRect(v->currentIndex());
+        EXPECT_TRUE(cell.isValid() && v->viewport()->rect().contains(cell.center())) << "in sight";
+        if (c.grouped && !*c.filter) {
+            EXPECT_EQ(g.groupRows()[0], QString::fromUtf8("Arama Alanı : (5)")) << "its group opened";
+        }
+
+        // Each key where the focus is, as the keyboard sends it.
+        auto type = [](const QString &text) {
+            for (QChar ch : text)
+                typeText(QApplication::focusWidget(), QString(ch));
+        };
+        pressKey(Qt::Key_Tab);
+        type(QStringLiteral("GRP"));
+        pressKey(Qt::Key_Tab);
+        type(QStringLiteral("7"));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(v->FocusedRecord(), added);
+        EXPECT_EQ(v->GridModel()->DisplayText(added, g.column("FILTREDEGERI")), QStringLiteral("GRP"));
+        EXPECT_EQ(v->GridModel()->DisplayText(added, g.column("MAXIMUMMIKTAR")), QStringLiteral("7,00"));
+        EXPECT_EQ(v->GridModel()->DisplayText(0, g.column("FILTREDEGERI")), QStringLiteral("A1500"));
+        EXPECT_EQ(g.stored(), before) << "nothing is written before the row is left";
+
+        QTest::mouseClick(g.form->okButton, Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(g.form->isVisible());
+        EXPECT_EQ(g.stored(), before + QStringList{QStringLiteral("6|null|GRP|7")});
+        EXPECT_TRUE(messages.sink.messages.isEmpty()) << messages.sink.errors.join(u'\n');
+    }
+}
+
+// The grid's other edits under closed groups act on the row the user sees:
+// Ctrl+Delete on a group row or a group's footer asks nothing and deletes
+// nothing (the footer takes no typing either), on a row it
+// deletes that row after the question; a row being typed into stays in
+// sight, with the focus, while the filter row hides its values, and takes
+// the rest of what is typed.
+TEST(RuleGridInsert, CtrlDeleteAndTheFilterRowUnderClosedGroupsActOnTheRowInSight)
+{
+    RecordingMessages messages;
+    RestrictionGrid g;
+    TGridView *v = g.view();
+    const QStringList before = g.stored();
+    g.headerCommand("FILTREALANI", "cxSGridGroupByThisField");
+    g.click(0, "FILTREALANI"); // opens "(4)"
+    g.click(0, "FILTREALANI"); // and closes it, the focus on its group row
+    ASSERT_EQ(v->FocusedRecord(), -1);
+    pressKey(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(messages.sink.messages.isEmpty()) << "a group row is no record to delete";
+    EXPECT_EQ(g.stored(), before);
+    // A group's footer row neither takes keys nor is a record to delete.
+    g.headerCommand("FILTREALANI", "cxSGridShowGroupFooter");
+    g.click(0, "FILTREALANI"); // opens "(4)" with its footer
+    int footer = -1;
+    for (int r = 0; r < v->model()->rowCount() && footer < 0; ++r)
+        if (v->GroupProxy()->KindOf(r) == TGridGroupProxy::GroupFooterRow)
+            footer = r;
+    ASSERT_GE(footer, 0);
+    g.click(footer, "FILTREDEGERI");
+    typeText(QApplication::focusWidget(), QStringLiteral("X"));
+    EXPECT_EQ(QApplication::focusWidget(), v) << "no editor opens on a footer";
+    pressKey(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(messages.sink.messages.isEmpty());
+    EXPECT_EQ(v->GridModel()->PendingRow(), -1);
+    g.click(0, "FILTREALANI"); // closes "(4)" again
+    EXPECT_EQ(g.stored(), before);
+
+    g.click(1, "FILTREALANI"); // opens A1500's group
+    const int a1500 = g.viewRowOf(QStringLiteral("A1500"));
+    ASSERT_GE(a1500, 0);
+    g.click(a1500, "FILTREDEGERI");
+    messages.sink.answers = {1}; // "Evet"
+    pressKey(Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(messages.sink.messages.size(), 1);
+    EXPECT_EQ(messages.sink.messages[0].Content,
+              cxStrs::GetResourceString(QStringLiteral("scxGridDeletingFocusedConfirmationText")));
+    EXPECT_EQ(g.stored(), before.mid(1));
+
+    ASSERT_EQ(g.groupRows(), QStringList{QString::fromUtf8("Arama Alanı : (4)")});
+    g.click(0, "FILTREALANI");
+    const int cay = g.viewRowOf(QString::fromUtf8("ÇAY"));
+    ASSERT_GE(cay, 0);
+    g.click(cay, "FILTREDEGERI");
+    const int record = v->FocusedRecord();
+    for (QChar ch : QStringLiteral("KAHVE"))
+        typeText(QApplication::focusWidget(), QString(ch));
+    pressKey(Qt::Key_Tab);
+    v->SetFilterRowVisible(true);
+    // The user clicks into the filter row and types there.
+    QLineEdit *filterEdit = v->Grid()->FilterRow()->Editor(g.column("FILTREDEGERI"));
+    QTest::mouseClick(filterEdit, Qt::LeftButton);
+    settle();
+    QTest::keyClicks(filterEdit, QStringLiteral("UN"));
+    settle();
+    EXPECT_EQ(g.viewRowOf(QStringLiteral("UN")) >= 0, true) << "the filter applies to the other rows";
+    EXPECT_EQ(g.viewRowOf(QString::fromUtf8("ŞEKER")), -1);
+    ASSERT_EQ(v->FocusedRecord(), record) << "the row typed into keeps the focus";
+    const QRect cell = v->visualRect(v->currentIndex());
+    EXPECT_TRUE(cell.isValid() && v->viewport()->rect().contains(cell.center())) << "in sight";
+    EXPECT_EQ(v->currentIndex().column(), g.column("MAXIMUMMIKTAR"));
+    v->setFocus();
+    typeText(v, QStringLiteral("9"));
+    pressKey(Qt::Key_Return);
+    QTest::mouseClick(g.form->okButton, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(g.form->isVisible());
+    QStringList after = before.mid(1);
+    after[0] = QStringLiteral("2|null|KAHVE|9");
+    EXPECT_EQ(g.stored(), after);
+    EXPECT_EQ(messages.sink.errors, QStringList());
+}
+
+// The grouping column's own cell: the row typed into moves to its new group,
+// which opens, and keeps the focus; Tab goes on to its next cell.
+TEST(RuleGridInsert, ARowGivenAnotherGroupKeepsTheFocusInItsNewGroup)
+{
+    RecordingMessages messages;
+    RestrictionGrid g;
+    TGridView *v = g.view();
+    const QStringList before = g.stored();
+    g.headerCommand("FILTREALANI", "cxSGridGroupByThisField");
+    g.click(0, "FILTREALANI"); // opens "(4)"
+    const int cay = g.viewRowOf(QString::fromUtf8("ÇAY"));
+    ASSERT_GE(cay, 0);
+    g.click(cay, "FILTREALANI");
+    const int record = v->FocusedRecord();
+    for (QChar ch : QStringLiteral("Grup"))
+        typeText(QApplication::focusWidget(), QString(ch));
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(v->FocusedRecord(), record) << "the row typed into keeps the focus";
+    EXPECT_EQ(v->currentIndex().column(), g.column("FILTREDEGERI"));
+    const QRect cell = v->visualRect(v->currentIndex());
+    EXPECT_TRUE(cell.isValid() && v->viewport()->rect().contains(cell.center())) << "in sight";
+    EXPECT_TRUE(g.groupRows().contains(QString::fromUtf8("Arama Alanı : Grup Adı (1)"))) << g.groupRows().join(u'|');
+    EXPECT_EQ(g.stored(), before) << "nothing is written before the row is left";
+    QTest::mouseClick(g.form->okButton, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(g.form->isVisible());
+    QStringList after = before;
+    after[1] = QString::fromUtf8("2|0|ÇAY|20");
+    EXPECT_EQ(g.stored(), after);
+    EXPECT_EQ(messages.sink.errors, QStringList());
 }

@@ -98,8 +98,9 @@ TEST(DbErrorFile, TwoFailuresInOneSecondKeepBothFiles)
     const QString second = ErrorFile::writeHata(QStringLiteral("other"), QStringLiteral("SELECT 2"), kClock);
     EXPECT_EQ(first, home.path() + QStringLiteral("SQL/HATA/20261217/EXEC_090507.SQL"));
     EXPECT_EQ(second, home.path() + QStringLiteral("SQL/HATA/20261217/EXEC_090507_1.SQL"));
-    EXPECT_EQ(readText(first), QStringLiteral("-- first\r\n-- second line\r\nSELECT 1\r\n"));
-    EXPECT_EQ(readText(second), QStringLiteral("-- other\r\nSELECT 2\r\n"));
+    // A record: the statement is commented as well, so running the file books nothing.
+    EXPECT_EQ(readText(first), QStringLiteral("-- first\r\n-- second line\r\n-- SELECT 1\r\n"));
+    EXPECT_EQ(readText(second), QStringLiteral("-- other\r\n-- SELECT 2\r\n"));
 }
 
 TEST(DbErrorFile, HataliSqlHoldsTheLastStatementOnly)

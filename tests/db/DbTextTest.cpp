@@ -174,6 +174,18 @@ TEST(DbErrorFile, EveryMessageLineIsACommentThenTheStatement)
               QStringLiteral("-- one line\r\nSELECT 1\r\n"));
 }
 
+// The engine's own error file: every line of the statement, whatever ends
+// it, commented under the message; a statement that ends its last line adds
+// no line of its own.
+TEST(DbErrorFile, ARecordCommentsTheStatementToo)
+{
+    EXPECT_EQ(ErrorFile::record(QStringLiteral("ERROR:  refused\nDETAIL:  x"),
+                                QStringLiteral("INSERT INTO T\r\nVALUES (1);\nINSERT INTO U\rVALUES ('a\r\n\r\nb');\r\n")),
+              QStringLiteral("-- ERROR:  refused\r\n-- DETAIL:  x\r\n-- INSERT INTO T\r\n-- VALUES (1);\r\n-- INSERT INTO U\r\n"
+                             "-- VALUES ('a\r\n-- \r\n-- b');\r\n"));
+    EXPECT_EQ(ErrorFile::record(QStringLiteral("gone"), QString()), QStringLiteral("-- gone\r\n"));
+}
+
 TEST(DbOpenTransactionWait, GivesUpAfterElevenCommitsAndTenPauses)
 {
     int commits = 0;

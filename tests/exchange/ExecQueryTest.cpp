@@ -79,7 +79,7 @@ TEST(ExecQuery, OpenModeFailureLeavesOnlyTheDatedErrorFile)
     EXPECT_THROW(f.dm->ExecQuery(QStringLiteral("SELECT * FROM YOK"), true), KvDatabaseError);
     EXPECT_EQ(f.files(), QStringList{QStringLiteral("SQL/HATA/20261217/EXEC_140509.SQL")});
     EXPECT_EQ(f.home.read(QStringLiteral("SQL/HATA/20261217/EXEC_140509.SQL")),
-              QByteArray("-- Invalid object name 'YOK'.\r\n-- Second line\r\nSELECT * FROM YOK\r\n"));
+              QByteArray("-- Invalid object name 'YOK'.\r\n-- Second line\r\n-- SELECT * FROM YOK\r\n"));
     // A second failure in the same second keeps the first file.
     EXPECT_THROW(f.dm->ExecQuery(QStringLiteral("SELECT 2"), true), KvDatabaseError);
     EXPECT_EQ(f.files(), (QStringList{QStringLiteral("SQL/HATA/20261217/EXEC_140509.SQL"),
@@ -95,8 +95,12 @@ TEST(ExecQuery, ExecuteFailureOnSqlServerFilesTheWrappedScript)
     f.dm->setConn(std::move(owned));
     const QString sql = QStringLiteral("INSERT INTO A VALUES (1)\r\nINSERT INTO B VALUES (NULL)");
     EXPECT_THROW(f.dm->ExecQuery(sql, false), KvDatabaseError);
-    EXPECT_EQ(QString::fromUtf8(f.home.read(QStringLiteral("SQL/HATA/20261217/EXEC_140509.SQL"))),
-              QStringLiteral("-- Cannot insert NULL\r\n") + MssqlScript::wrap(sql) + QStringLiteral("\r\n"));
+    // The message, then the wrapped script as a record: whoever called, the
+    // engine's file books nothing when the files of "HATA" are run.
+    QString record = QStringLiteral("-- Cannot insert NULL\r\n");
+    for (const QString &line : MssqlScript::wrap(sql).split(QStringLiteral("\r\n")))
+        record += QStringLiteral("-- ") + line + QStringLiteral("\r\n");
+    EXPECT_EQ(QString::fromUtf8(f.home.read(QStringLiteral("SQL/HATA/20261217/EXEC_140509.SQL"))), record);
     EXPECT_EQ(QString::fromUtf8(f.home.read(QStringLiteral("HATALI.SQL"))), sql);
     // Scripts can hold card numbers: nobody but the owner reads the files.
     for (const char *file : {"HATALI.SQL", "SQL/HATA/20261217/EXEC_140509.SQL"})
@@ -165,7 +169,9 @@ TEST_P(ScriptOnServer, FailingScriptLeavesNothingCommitted)
     EXPECT_EQ(f.dm->GetDBValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t), -1).toInt(), 0);
     EXPECT_FALSE(f.dm->connection().inTransaction());
     EXPECT_EQ(QString::fromUtf8(f.home.read(QStringLiteral("HATALI.SQL"))), bad);
-    EXPECT_TRUE(QString::fromUtf8(f.home.read(QStringLiteral("SQL/HATA/20261217/EXEC_140509.SQL"))).startsWith(QLatin1String("-- ")));
+    const QString record = QString::fromUtf8(f.home.read(QStringLiteral("SQL/HATA/20261217/EXEC_140509.SQL")));
+    EXPECT_TRUE(record.contains(QStringLiteral("-- INSERT INTO %1 (ID, ADI) VALUES (NULL, 'x');").arg(t))) << record;
+    EXPECT_EQ(testkit::runnableLines(record), QStringList()) << record;
 
     f.dm->ExecQuery(QStringLiteral("INSERT INTO %1 (ID, ADI) VALUES (1, %2);\nINSERT INTO %1 (ID, ADI) VALUES (2, NULL)").arg(t, lit),
                     false);

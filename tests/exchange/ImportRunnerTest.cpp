@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 using namespace importtest;
@@ -103,36 +104,71 @@ TEST_P(Runner, FailedDocumentLeavesNoRowIsFiledAndImportedOnResend)
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines.at(0), QStringLiteral("-- Tarih: 17.12.2026 14:05"));
     EXPECT_TRUE(lines.at(1).startsWith(QLatin1String("-- "))) << lines.at(1);
-    EXPECT_TRUE(lines.at(2).startsWith(QLatin1String("INSERT INTO")) || lines.at(2).startsWith(QLatin1String("-- ")));
-    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^INSERT INTO .*TBLYOKTUR"))).size(), 1)
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^-- INSERT INTO .*TBLYOKTUR"))).size(), 1)
         << "the script follows the comment lines";
+    // Raised, the document comes again: neither its copy nor the engine's
+    // file books it when the operator runs the folder.
+    EXPECT_EQ(testkit::runnableInHata(e.home), QStringList()) << e.files().join(u' ');
 
     EXPECT_EQ(importDocument(*e.dm, 50, docTime(), QStringLiteral("düzgün")), ImportOutcome::Imported);
     EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 1);
     EXPECT_EQ(rows("TBLKVONLINEDATA"), 1);
 }
 
-// A document the server refused while the "HATA" folder cannot be written:
-// the error names the folder's file and the server's reason, so a resend that
-// fails the same way still says why.
-TEST_P(Runner, ARefusedDocumentWhoseFailureCopyCannotBeWrittenReportsBothReasons)
+// A document the server refused while a file of its failure cannot be
+// written, the "HATA" folder or "HATALI.SQL" in the program folder: raised
+// with the server's reason and the file's, each given once, nothing of it
+// kept and nothing in "HATA" that books it, although its policy files
+// refused documents and returns. So a resend that fails the same way still
+// says why, and one after the cause is mended books it once.
+TEST_P(Runner, ARefusedDocumentWhoseFailureFileCannotBeWrittenIsRaisedWithBothReasonsOnce)
 {
-    ASSERT_TRUE(QDir().mkpath(e.home.file(QStringLiteral("SQL/HATA"))));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/proc"), e.home.file(QStringLiteral("SQL/HATA/20261217"))));
-    const auto fileAndReturn = [](ImportPolicy &p) { p.onFailure = ImportPolicy::OnFailure::FileAndReturn; };
-    for (int delivery = 0; delivery < 2; ++delivery) {
-        QString message;
-        try {
-            importDocument(*e.dm, 50, docTime(), QStringLiteral("bozuk"), true, fileAndReturn);
-            ADD_FAILURE() << "returned as if filed";
-        } catch (const KvIOError &io) {
-            message = io.message();
-        }
-        EXPECT_TRUE(message.contains(QStringLiteral("Dosya yazılamadı"))) << message;
-        EXPECT_TRUE(message.contains(QLatin1String("TBLYOKTUR"), Qt::CaseInsensitive)) << message;
-        EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 0);
-        EXPECT_EQ(rows("TBLKVONLINEDATA"), 0);
+    // The server's reason as it is given alone.
+    QString refusal;
+    try {
+        importDocument(*e.dm, 50, docTime(), QStringLiteral("bozuk"), true);
+        ADD_FAILURE() << "a failing document raises";
+    } catch (const KvDatabaseError &refused) {
+        refusal = refused.message();
     }
+    ASSERT_FALSE(refusal.isEmpty());
+    ASSERT_TRUE(QDir(e.home.file(QStringLiteral("SQL"))).removeRecursively());
+    const auto fileAndReturn = [](ImportPolicy &p) { p.onFailure = ImportPolicy::OnFailure::FileAndReturn; };
+    struct Obstacle {
+        const char *name;
+        QString path;
+        bool link; // to a folder where no file can be made, even by the system's administrator
+    };
+    const Obstacle obstacles[] = {
+        {"the \"HATA\" folder", e.home.file(QStringLiteral("SQL/HATA/20261217")), true},
+        {"\"HATALI.SQL\"", e.home.file(QStringLiteral("HATALI.SQL")), false},
+    };
+    for (const Obstacle &o : obstacles) {
+        SCOPED_TRACE(o.name);
+        QFile::remove(o.path);
+        ASSERT_TRUE(QDir().mkpath(o.link ? QFileInfo(o.path).path() : o.path));
+        if (o.link)
+            ASSERT_TRUE(QFile::link(QStringLiteral("/proc"), o.path));
+        for (int delivery = 0; delivery < 2; ++delivery) {
+            QString message;
+            try {
+                importDocument(*e.dm, 50, docTime(), QStringLiteral("bozuk"), true, fileAndReturn);
+                ADD_FAILURE() << "returned as if filed";
+            } catch (const KvIOError &io) {
+                message = io.message();
+            }
+            EXPECT_EQ(message.count(refusal), 1) << message;
+            EXPECT_EQ(message.count(QStringLiteral("Dosya yazılamadı")), 1) << message;
+            EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 0);
+            EXPECT_EQ(rows("TBLKVONLINEDATA"), 0);
+        }
+        EXPECT_EQ(testkit::runnableInHata(e.home), QStringList()) << e.files().join(u' ');
+        ASSERT_TRUE(o.link ? QFile::remove(o.path) : QDir(o.path).removeRecursively());
+    }
+    EXPECT_EQ(importDocument(*e.dm, 50, docTime(), QStringLiteral("düzgün"), false, fileAndReturn),
+              ImportOutcome::Imported);
+    EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 1);
+    EXPECT_EQ(rows("TBLKVONLINEDATA"), 1);
 }
 
 // A refused collection left filed keeps its row: both its copies, in "HATA"
@@ -196,6 +232,41 @@ TEST_P(Runner, OnExecuteSqlTakesTheScriptAndTheRowFollowsOnlySuccess)
     EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 0);
 }
 
+// The transport's handler ran the script, then the document's log row could
+// not be written: the document is booked, and returns as imported, filed
+// nowhere, whether its failures are filed and left there or raised (filed
+// or raised it would be booked again, by the operator or by its resend).
+// The missing row is reported in the engine's log.
+TEST_P(Runner, ADocumentTheHandlerBookedIsBookedWhenItsLogRowFails)
+{
+    QStringList logged;
+    e.dm->setOnLOG([&](TkvUniversalDataMod *, const QString &line) { logged << line; });
+    e.dm->setOnExecuteSQL([&](TkvUniversalDataMod *dm, QStringList &sqls) { dm->ExecQuery(ScriptText(sqls), false); });
+    // The log's table gone: its row is refused.
+    db().execute(QStringLiteral("DROP TABLE ") + t("TBLKVONLINEDATA"));
+    const auto unchecked = [](ImportPolicy::OnFailure onFailure) {
+        return [onFailure](ImportPolicy &p) {
+            p.duplicateCheck = ImportPolicy::DuplicateCheck::None;
+            p.onFailure = onFailure;
+        };
+    };
+    qint64 booked = 0;
+    for (const ImportPolicy::OnFailure onFailure :
+         {ImportPolicy::OnFailure::FileAndReturn, ImportPolicy::OnFailure::FileAndRaise}) {
+        SCOPED_TRACE(int(onFailure));
+        logged.clear();
+        ImportOutcome outcome = ImportOutcome::Failed;
+        EXPECT_NO_THROW(outcome = importDocument(*e.dm, 10, docTime(), QStringLiteral("x"), false, unchecked(onFailure)));
+        EXPECT_EQ(outcome, ImportOutcome::Imported);
+        EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), ++booked);
+        EXPECT_TRUE(e.files().filter(QStringLiteral("/HATA/")).filter(QStringLiteral("/7_")).isEmpty())
+            << e.files().join(u' ');
+        EXPECT_EQ(testkit::runnableInHata(e.home), QStringList()) << e.files().join(u' ');
+        ASSERT_EQ(logged.size(), 1) << logged.join(u'\n');
+        EXPECT_TRUE(logged.first().contains(QLatin1String("TBLKVONLINEDATA"))) << logged.first();
+    }
+}
+
 TEST_P(Runner, ADocumentThatRunsHereIgnoresTheHandler)
 {
     int handed = 0;
@@ -223,9 +294,11 @@ TEST_P(Runner, OnARoadWhoseCallerMarksItDoneOnlyABookedDocumentReturns)
         << e.files().join(u' ');
     EXPECT_EQ(e.files().filter(QStringLiteral("/HATA/")).size(), 0) << "a duplicate is no failure";
     EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 1);
-    // A failure: filed, then raised although the policy files and returns.
+    // A failure: filed, then raised although the policy files and returns;
+    // the office sends it again, so its copy is a record.
     EXPECT_THROW(importDocument(*e.dm, 11, docTime(), QStringLiteral("üç"), true, marked), KvDatabaseError);
     EXPECT_TRUE(e.files().contains(QStringLiteral("SQL/HATA/20261217/7_140509.SQL"))) << e.files().join(u' ');
+    EXPECT_EQ(testkit::runnableInHata(e.home), QStringList()) << e.files().join(u' ');
     EXPECT_EQ(rows("TBLKVSIPARISBASLIK"), 1);
 }
 

@@ -376,3 +376,54 @@ TEST_P(FindFormTest, ABooleanColumnOpensAndItsCheckBoxFindsTheRows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, FindFormTest, ::testing::ValuesIn(kFormsTargets), formsTargetName);
+
+namespace {
+// Keeps how the selection list shows the amounts of the records it was given.
+class AmountListingFindForm : public TFindForm {
+public:
+    using TFindForm::TFindForm;
+    int ShowSelection(TselectForm *form) override
+    {
+        form->show();
+        TGridView *view = form->selectGrid->View();
+        const int column = view->ColumnOfField(QStringLiteral("TUTAR"));
+        kind = column >= 0 ? view->Column(column).Kind : TGridColumnKind::Text;
+        for (int r : view->FilteredRecords())
+            amounts << view->GridModel()->DisplayText(r, column);
+        form->reject();
+        return QDialog::Rejected;
+    }
+    TGridColumnKind kind = TGridColumnKind::Text;
+    QStringList amounts;
+};
+} // namespace
+
+// SQLite's driver reports a DECIMAL column as text while its values are
+// numbers; the first row holds none. Its filter row takes a typed amount
+// and the condition compares the number, "field = value" as for every number
+// column (not a text pattern that finds nothing), and the selection list
+// shows the amounts found as amounts.
+TEST(FindFormNumbers, AnAmountColumnSQLiteReportsAsTextIsSearchedAsANumber)
+{
+    FormsEnvironment env(ssSQLite);
+    const QString table = env.table("fdec", QStringLiteral("KARTNO INTEGER, ADI VARCHAR(30), TUTAR DECIMAL(18, 4)"));
+    for (const char *row : {"1, 'Ali', NULL", "2, 'Ayşe', 1250.5", "3, 'Can', 10000", "4, 'Deniz', 1250.5"})
+        env.conn()->execute(QStringLiteral("INSERT INTO %1 (KARTNO, ADI, TUTAR) VALUES (%2)").arg(table, QString::fromUtf8(row)));
+    AmountListingFindForm form(env.main.get());
+    form.SelectSQL = QStringLiteral("Select KARTNO, ADI, TUTAR From %1").arg(table);
+    form.FilteredFields = QStringLiteral("ADI;TUTAR");
+    form.FilteredCaptions = QStringLiteral("Adı;Tutar");
+    form.SelectListFields = QStringLiteral("KARTNO;ADI;TUTAR");
+    form.SelectListCaptions = QStringLiteral("No;Adı;Tutar");
+    form.IndexField = QStringLiteral("KARTNO");
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(env.sink.errors.isEmpty()) << env.sink.errors.join(u'\n').toStdString();
+    TGridView *view = form.filterGrid->View();
+    typeIntoCell(view, 1, QStringLiteral("RETVALUE"), QStringLiteral("1250,5"));
+    QTest::mouseClick(form.okButton, Qt::LeftButton);
+    EXPECT_TRUE(env.sink.errors.isEmpty()) << env.sink.errors.join(u'\n').toStdString();
+    EXPECT_EQ(form.GeneratedSQL(), QStringLiteral("(TUTAR = 1250.5)"));
+    EXPECT_EQ(form.kind, TGridColumnKind::Number);
+    EXPECT_EQ(form.amounts, (QStringList{QStringLiteral("1.250,50"), QStringLiteral("1.250,50")}));
+}

@@ -344,6 +344,70 @@ TEST(MiniForm, AStoredFilterOpensAsItWasReadWhenSavedOrIsLeftOutWithAMessage)
     }
 }
 
+// SQLite's driver reports a DECIMAL column as text and hands its values
+// over as numbers: the columns AddGridColumns makes show them as numbers,
+// and a layout saved with "TUTAR > 1.000" opens as that program read it,
+// one. A saved filter that could only hide every row (a value that is no
+// number, a column the view no longer has) is left out with a message.
+TEST(MiniForm, AnAmountColumnSQLiteReportsAsTextTakesItsSavedFiltersAsNumbers)
+{
+    FormsEnvironment env(ssSQLite);
+    KeptComponentTexts kept;
+    cxStrs::SetTurkishStrings(); // as the program does at start
+    const QString table = env.table("famt", QStringLiteral("KARTNO INTEGER, ADI VARCHAR(30), TUTAR DECIMAL(18, 4)"));
+    for (const char *row : {"1, 'Ali', 0.5", "2, 'Ayşe', 1500", "3, 'Can', 2"})
+        env.conn()->execute(QStringLiteral("INSERT INTO %1 (KARTNO, ADI, TUTAR) VALUES (%2)").arg(table, QString::fromUtf8(row)));
+    auto rows = std::make_shared<DbResult>(env.conn()->select(QStringLiteral("SELECT KARTNO, ADI, TUTAR FROM %1 ORDER BY KARTNO").arg(table)));
+    using Op = TGridFilterOperator;
+    const struct {
+        TGridFilterCondition stored;
+        const char *names;
+        const char *filter; // the filter bar's words
+        const char *message;
+    } cases[] = {
+        {{"TUTAR", Op::Greater, "1.000"}, "Ayşe|Can", "Tutar büyüktür 1", ""},
+        {{"TUTAR", Op::LessEqual, "1.500,00"}, "Ali|Ayşe|Can", "Tutar küçük veya eşittir 1.500,00", ""},
+        {{"TUTAR", Op::Greater, "abc"}, "Ali|Ayşe|Can", "",
+         "Kayıtlı görünümün \"Tutar büyüktür abc\" filtresi okunamadı; görünüm bu filtre olmadan açıldı."},
+        {{"ESKI", Op::Greater, "5"}, "Ali|Ayşe|Can", "",
+         "Kayıtlı görünümün \"ESKI büyüktür 5\" filtresi okunamadı; görünüm bu filtre olmadan açıldı."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.FieldName.toStdString() + " " + c.stored.Value.toStdString());
+        env.sink.messages.clear();
+        {
+            TGrid saved(nullptr, QStringLiteral("liste"));
+            saved.View()->SetResult(rows);
+            saved.View()->CreateColumnsFromResult();
+            saved.View()->SetFilterConditions({c.stored}, false);
+            QSettings stored(env.main->RegistryFileName(), QSettings::IniFormat);
+            saved.View()->StoreLayout(stored, QStringLiteral("Software\\Korvane\\GRID\\gridForm\\liste"));
+        }
+        TminiForm form(env.main.get());
+        form.setObjectName(QStringLiteral("gridForm"));
+        auto *grid = new TGrid(&form, QStringLiteral("liste"));
+        TGridView *v = grid->View();
+        v->SetResult(rows);
+        form.AddGridColumns(v, QStringLiteral("KARTNO;ADI;TUTAR"), false, QStringLiteral("No;Adı;Tutar"));
+        const int tutar = v->ColumnOfField(QStringLiteral("TUTAR"));
+        EXPECT_EQ(v->Column(tutar).Kind, TGridColumnKind::Number);
+        EXPECT_EQ(v->GridModel()->DisplayText(0, tutar), QStringLiteral("0,5"));
+        form.show();
+        QStringList names;
+        for (int r : v->FilteredRecords())
+            names << v->GridModel()->FieldValue(r, QStringLiteral("ADI")).toString();
+        EXPECT_EQ(names.join(u'|'), QString::fromUtf8(c.names));
+        EXPECT_EQ(grid->FilterBar()->FilterText(), QString::fromUtf8(c.filter));
+        if (*c.message) {
+            ASSERT_EQ(env.sink.messages.size(), 1);
+            EXPECT_EQ(env.sink.messages[0].Content, QString::fromUtf8(c.message));
+        } else {
+            EXPECT_TRUE(env.sink.messages.isEmpty());
+        }
+        form.close();
+    }
+}
+
 // An exported page or document is titled with the form's caption, as the
 // user knows the list, not with the grid's inner name.
 TEST(MiniForm, GridExportsAreTitledWithTheFormsCaption)

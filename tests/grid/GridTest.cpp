@@ -462,6 +462,70 @@ TEST(GridKit, AStoredFilterIsReadAsItWasSavedOrLeftOutWithAMessage)
     }
 }
 
+// A date column compares dates: a typed value that is no date is refused in
+// the filter dialog with the message, and a saved one is left out with the
+// layout's message, as a field the view no longer has is; neither hides
+// every row without a word.
+TEST(GridKit, AFilterValueThatIsNoDateOrOnAFieldNoLongerShownNeverHidesEveryRowInSilence)
+{
+    using Op = TGridFilterOperator;
+    KeptComponentTexts kept;
+    cxStrs::SetTurkishStrings(); // as the program does at start
+    {
+        GridFixture f;
+        RecordingMessages messages;
+        TGridFilterDialog dialog(f.view);
+        dialog.show();
+        const int row = dialog.AddCondition();
+        dialog.FieldCombo(row)->setCurrentIndex(dialog.FieldCombo(row)->findData(QStringLiteral("TARIH")));
+        dialog.OperatorCombo(row)->setCurrentIndex(dialog.OperatorCombo(row)->findData(int(Op::Less)));
+        const struct {
+            const char *typed;
+            const char *error; // empty: taken
+        } cases[] = {
+            {"abc", "\"abc\" bir tarih değil. Tarihi \"31.12.2024\" gibi yazın."},
+            {"32.01.2024", "\"32.01.2024\" bir tarih değil. Tarihi \"31.12.2024\" gibi yazın."},
+            {"", "\"\" bir tarih değil. Tarihi \"31.12.2024\" gibi yazın."},
+            {"01.01.2024", ""},
+        };
+        for (const auto &c : cases) {
+            messages.sink.errors.clear();
+            dialog.show();
+            dialog.ValueEdit(row)->clear();
+            QTest::keyClicks(dialog.ValueEdit(row), QString::fromUtf8(c.typed));
+            dialog.accept();
+            EXPECT_EQ(dialog.isVisible(), *c.error != 0) << c.typed;
+            EXPECT_EQ(messages.sink.errors.join(u'|'), QString::fromUtf8(c.error)) << c.typed;
+        }
+        f.view->SetFilterConditions(dialog.Conditions(), false);
+        EXPECT_EQ(f.names(), QStringList{QString::fromUtf8("Çiçekçi")});
+    }
+    const QString key = QStringLiteral("Software\\Korvane\\GRID\\listForm\\listGrid");
+    const struct {
+        TGridFilterCondition stored;
+        const char *message;
+    } saved[] = {
+        {{"TARIH", Op::Less, "abc"}, "Kayıtlı görünümün \"TARIH küçüktür abc\" filtresi okunamadı; görünüm bu filtre olmadan açıldı."},
+        {{"ESKI", Op::Greater, "5"}, "Kayıtlı görünümün \"ESKI büyüktür 5\" filtresi okunamadı; görünüm bu filtre olmadan açıldı."},
+    };
+    for (const auto &c : saved) {
+        QTemporaryDir dir;
+        QSettings settings(dir.filePath(QStringLiteral("layout.ini")), QSettings::IniFormat);
+        {
+            GridFixture f;
+            f.view->SetFilterConditions({c.stored, {"GRUP", Op::Equal, "A"}}, false);
+            f.view->StoreLayout(settings, key);
+        }
+        RecordingMessages messages;
+        GridFixture g;
+        ASSERT_TRUE(g.view->RestoreLayout(settings, key));
+        EXPECT_EQ(g.names(), (QStringList{QString::fromUtf8("Bakkal İsmet"), QStringLiteral("Depo 12")}))
+            << c.message << ": the other condition stays";
+        ASSERT_EQ(messages.sink.messages.size(), 1) << c.message;
+        EXPECT_EQ(messages.sink.messages[0].Content, QString::fromUtf8(c.message));
+    }
+}
+
 TEST(GridKit, ValueComboShowsItsItemAndWritesItsValue)
 {
     GridFixture f;

@@ -1,13 +1,20 @@
 // The script dialog: table, card and pivot grids built by its script from SQL.
 #include "Grid.h"
+#include "GridFilterDialog.h"
 #include "GridCards.h"
 #include "GridPivot.h"
 #include "RecordingSession.h"
 #include "ScriptDlg.h"
 #include "ScriptLibTestSupport.h"
+#include "TestScope.h"
+#include "cxStrs.h"
 #include "kvComp.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -180,6 +187,85 @@ TEST_F(ScriptDialogs, NumbersErrorsAndTheDateFormatOfSqlServer)
     recording->statements.clear();
     auto mssql = show(QStringLiteral("CreateGrid('', 'select 1 as X', 'X', '', 0);"));
     EXPECT_EQ(recording->statements, (QStringList{QStringLiteral("Set DATEFORMAT DMY"), QStringLiteral("select 1 as X")}));
+}
+
+// SQLite's driver reports a DECIMAL column as text and hands its values over
+// as numbers: the dialog's grid shows, sums and filters them as amounts. The
+// filter dialog, opened as the grid opens it and filled through its widgets,
+// refuses what does not read as one number, with the message, instead of
+// showing no row.
+TEST_F(ScriptDialogs, AnAmountColumnSQLiteReportsAsTextIsShownSummedAndFilteredAsAmounts)
+{
+    const QString amounts = env.table("SDA", QStringLiteral("KOD VARCHAR(10), TUTAR DECIMAL(18, 4)"));
+    for (const char *r : {"('A1', 1250.5)", "('A2', 10000)", "('A3', 0)"})
+        executeDdl(*env.conn(), QStringLiteral("INSERT INTO %1 VALUES %2").arg(amounts, QString::fromLatin1(r)));
+    auto d = show(QStringLiteral("CreateGrid('', 'select KOD, TUTAR from %1 order by KOD', 'KOD;TUTAR', 'Kod;Tutar', 0);"
+                                 "CreateSummary('TUTAR', skSum);")
+                      .arg(amounts));
+    ASSERT_TRUE(env.sink.messages.isEmpty()) << env.sink.errors.join(u'\n');
+    TGridView *view = d->TableGrid()->View();
+    const int tutar = view->ColumnOfField(QStringLiteral("TUTAR"));
+    ASSERT_GE(tutar, 0);
+    auto shown = [view, tutar] {
+        QStringList cells;
+        for (int r : view->FilteredRecords())
+            cells << view->GridModel()->DisplayText(r, tutar);
+        return cells;
+    };
+    EXPECT_EQ(view->Column(tutar).Kind, TGridColumnKind::Number);
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("1.250,50"), QStringLiteral("10.000,00"), QStringLiteral("0,00")}));
+    EXPECT_EQ(view->FooterText(tutar), QStringLiteral("11.250,50"));
+
+    // "Tutar büyüktür <typed>" through the grid's filter dialog; false when it was refused.
+    auto filter = [&](const QString &typed) {
+        QTimer::singleShot(0, TestScope::object(), [&] {
+            auto *dialog = view->findChild<TGridFilterDialog *>();
+            ASSERT_NE(dialog, nullptr);
+            dialog->ClearAll();
+            const int row = dialog->AddCondition();
+            dialog->FieldCombo(row)->setCurrentIndex(dialog->FieldCombo(row)->findData(QStringLiteral("TUTAR")));
+            dialog->OperatorCombo(row)->setCurrentIndex(
+                dialog->OperatorCombo(row)->findData(int(TGridFilterOperator::Greater)));
+            QTest::keyClicks(dialog->ValueEdit(row), typed);
+            const QString ok = cxStrs::GetResourceString(QStringLiteral("cxSFilterControlDialogActionOkCaption"));
+            for (QPushButton *b : dialog->findChildren<QPushButton *>())
+                if (b->text() == ok)
+                    QTest::mouseClick(b, Qt::LeftButton);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        return view->ShowFilterDialog();
+    };
+    const QString twoWays = QString::fromUtf8("\"1.500\" iki ayrı tutar olarak okunabilir: 1500 ya da 1,5. "
+                                              "1500 için \"1500\" veya \"1.500,00\", 1,5 için \"1,5\" yazın.");
+    const struct {
+        const char *typed;
+        QStringList cells; // empty: refused with the message
+        const char *footer;
+        QString message;
+    } cases[] = {
+        {"1.500", {}, "", twoWays},
+        {"abc", {}, "", QString::fromUtf8("\"abc\" bir sayı değil. Tutarı rakamlarla, \"1234,56\" ya da \"1.234,56\" gibi yazın.")},
+        {"", {}, "", QString::fromUtf8("\"\" bir sayı değil. Tutarı rakamlarla, \"1234,56\" ya da \"1.234,56\" gibi yazın.")},
+        {"1000", {QStringLiteral("1.250,50"), QStringLiteral("10.000,00")}, "11.250,50", QString()},
+        {"1.250,5", {QStringLiteral("10.000,00")}, "10.000,00", QString()},
+        {"1,5", {QStringLiteral("1.250,50"), QStringLiteral("10.000,00")}, "11.250,50", QString()},
+    };
+    for (const auto &c : cases) {
+        env.sink.errors.clear();
+        const QStringList before = shown();
+        const bool applied = filter(QString::fromUtf8(c.typed));
+        if (c.cells.isEmpty()) {
+            EXPECT_FALSE(applied) << c.typed;
+            EXPECT_EQ(env.sink.errors, QStringList{c.message}) << c.typed;
+            EXPECT_EQ(shown(), before) << c.typed << ": the rows stay as they were";
+            continue;
+        }
+        EXPECT_TRUE(applied) << c.typed;
+        EXPECT_TRUE(env.sink.errors.isEmpty()) << c.typed << ": " << env.sink.errors.join(u'\n');
+        EXPECT_EQ(shown(), c.cells) << c.typed;
+        EXPECT_EQ(view->FooterText(tutar), QString::fromLatin1(c.footer)) << c.typed;
+    }
 }
 
 } // namespace

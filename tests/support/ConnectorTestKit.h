@@ -18,6 +18,7 @@
 
 #include <QDateTime>
 #include <QDirIterator>
+#include <QRegularExpression>
 
 #include <cstring>
 
@@ -76,6 +77,26 @@ inline QStringList programFiles(const TempProgramFolder &home)
     }
     found.sort();
     return found;
+}
+
+// The lines of a script that run: neither blank nor a "--" comment.
+inline QStringList runnableLines(const QString &script)
+{
+    QStringList out;
+    for (const QString &line : script.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+        if (!line.trimmed().isEmpty() && !line.trimmed().startsWith(QLatin1String("--")))
+            out << line;
+    return out;
+}
+
+// The files of a program folder's "HATA" folders that hold a line that runs.
+inline QStringList runnableInHata(const TempProgramFolder &home)
+{
+    QStringList out;
+    for (const QString &f : programFiles(home).filter(QStringLiteral("SQL/HATA/")))
+        if (!runnableLines(QString::fromUtf8(home.read(f))).isEmpty())
+            out << f;
+    return out;
 }
 
 // A session to a real test server as the connector's connection (SQLite in
@@ -182,6 +203,8 @@ struct ConnectorUnderTest {
         return out;
     }
     QString text(const QString &relative) const { return QString::fromUtf8(home.read(relative)); }
+    // The files of "HATA" whose running would run anything.
+    QStringList runnableInHata() const { return testkit::runnableInHata(home); }
     // The one file whose name ends with `suffix`; empty when there is not exactly one.
     QString file(const QString &suffix) const
     {

@@ -258,8 +258,10 @@ TEST_F(Collections, TheErpLookupFindsAnAccountRowByKindAndTime)
 }
 
 // The stock of a refused transfer never moves: the transport must hear of it,
-// or the handheld takes it for sent and never sends it again.
-TEST_F(Collections, ARefusedTransferIsFiledThenRaisedWithNothingOfItLeft)
+// or the handheld takes it for sent and never sends it again. It comes again,
+// so nothing of it is left to run: no copy of the import's own, and the
+// engine's error file a record.
+TEST_F(Collections, ARefusedTransferIsRaisedWithNothingOfItLeftToRun)
 {
     refuse("STOKHAREKET", "NEW.IDSTOK = 2 AND NEW.DEPOTRANSFER = 1", "Stok 2 depolar arasi tasinamaz");
     // Two lines go in before the third is refused.
@@ -273,16 +275,14 @@ TEST_F(Collections, ARefusedTransferIsFiledThenRaisedWithNothingOfItLeft)
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET WHERE DEPOTRANSFER = 1")), 0);
     EXPECT_EQ(rows("TBLKVONLINEDATA"), 0);
-    // The import's own failure copy, beside the engine's error file: the
-    // whole transfer, the refused row after the comment lines.
-    const QStringList copies = filesUnder(QStringLiteral("HATA")).filter(QStringLiteral("/5_"));
-    ASSERT_EQ(copies, QStringList{"SQL/HATA/20261217/5_140509.SQL"}) << files().join(u' ');
-    const QString copy = QString::fromUtf8(home.read(copies.first()));
-    EXPECT_EQ(outline(copy, QStringLiteral("17.12.2026 14:05")),
-              (QStringList{"STOKHAREKET", "STOKHAREKET", "STOKHAREKET", "STOKHAREKET", "-- Tarih", "STOKHAREKET",
-                           "STOKHAREKET"}))
-        << copy;
-    EXPECT_TRUE(copy.contains(QLatin1String("Stok 2 depolar arasi tasinamaz"))) << copy;
+    EXPECT_EQ(filesUnder(QStringLiteral("HATA")).filter(QStringLiteral("/5_")), QStringList()) << files().join(u' ');
+    const QStringList records = filesUnder(QStringLiteral("HATA"));
+    ASSERT_FALSE(records.isEmpty()) << "the engine keeps what failed";
+    for (const QString &f : records) {
+        const QString record = QString::fromUtf8(home.read(f));
+        EXPECT_TRUE(record.contains(QLatin1String("Stok 2 depolar arasi tasinamaz"))) << record;
+        EXPECT_EQ(testkit::runnableLines(record), QStringList()) << record;
+    }
 }
 
 // Two loads of one salesman from two warehouses within one minute, both

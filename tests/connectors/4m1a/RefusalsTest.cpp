@@ -9,11 +9,15 @@
 #include "HandheldDocuments.h"
 #include "LoopbackRelay.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <functional>
+#include <map>
 #include <set>
+#include <string>
 
 using namespace fourm1atest;
 using testkit::documents::stream;
@@ -398,4 +402,148 @@ TEST_F(Refusals, ADocumentWhoseConnectionBreaksRaisesKeepsNothingAndIsBookedWhen
     ASSERT_NO_THROW(dm->ReadZiyaret(again));
     EXPECT_EQ(rows("TBLKVZIYARET"), 1);
     EXPECT_EQ(count(visitLog), 1);
+}
+
+// What the operator finds in "HATA" after each kind of fault, run as the
+// operator runs it once the cause is mended: every file the fault left there,
+// the engine's own included, through isql. A document filed and left there
+// (refused, not raised) is booked by its copy, once; a document raised comes
+// again and is booked by its next delivery, so nothing there books it as
+// well. Nothing else is booked, and a raised document names each of its
+// reasons once.
+TEST_F(Refusals, EveryFileAFaultLeavesInHataBooksEachFailedDocumentOnce)
+{
+    const DbConnectionSettings &server = fixture.settings();
+    LoopbackRelay relay(server.server.toStdString(), server.port);
+    dm->FPort = QString::number(relay.port());
+    dm->ConnectToDB();
+
+    const char *const tables[] = {"ALISSATIS",        "CARIHAREKETLER", "STOKHAREKET",     "BANKAHAREKETLERI",
+                                  "CEKSENET",         "CEKSENETHAREKET", "TBLKVONLINEDATA"};
+    using Rows = std::map<std::string, qint64>;
+    struct Case {
+        const char *name;
+        std::function<void()> cause, import, mend;
+        int deliveries; // while the cause lasts
+        bool raised;    // the document comes again
+        QStringList reasons;
+        Rows booked; // rows of each table the document adds, its log row included
+        double balance;
+    };
+    TFaturaSatirRec second = invoiceLine();
+    second.SIRANO = 2;
+    const auto sale = [&](int minute) {
+        return [=] {
+            TStream s = invoice(invoiceHeader(minute), {invoiceLine(), second});
+            dm->ReadFatura(ftSatis, s);
+        };
+    };
+    const auto secondLineRefused = [this] { refuse("STOKHAREKET", "NEW.SIRANO = 2 AND NEW.IDALISSATIS > 0", "Stok yetersiz"); };
+    const Rows invoiceRows{{"ALISSATIS", 1}, {"CARIHAREKETLER", 1}, {"STOKHAREKET", 2}, {"TBLKVONLINEDATA", 1}};
+    std::vector<TFaturaSatirRec> six(6, invoiceLine());
+    for (std::size_t n = 0; n < six.size(); ++n)
+        six[n].SIRANO = int(n) + 1;
+    // An obstacle in the program folder where a file of the failure goes.
+    QString obstacle;
+    const auto removeObstacle = [&] {
+        ASSERT_TRUE(QFileInfo(obstacle).isSymLink() ? QFile::remove(obstacle) : QDir(obstacle).removeRecursively());
+        allow();
+    };
+    const Case cases[] = {
+        {"refused invoice", secondLineRefused, sale(30), [this] { allow(); }, 2, false, {}, invoiceRows, 171},
+        {"refused collection", [this] { refuse("CEKSENET", "NEW.BELGENO = 'CK1'", "Cek portfoye alinamaz"); },
+         [&] {
+             TStream s = stream(collectionHeader(2, 150), payment(0, 50), payment(1, 100), cheque(u"CK1", 100));
+             dm->ReadCariIslem(0, s);
+         },
+         [this] { allow(); }, 2, false, {},
+         Rows{{"CARIHAREKETLER", 2}, {"CEKSENET", 1}, {"CEKSENETHAREKET", 1}, {"TBLKVONLINEDATA", 1}}, -150},
+        {"refused bank transfer", [this] { refuse("CARIHAREKETLER", "NEW.IDISLEM = 10", "Havale hesabi kapali"); },
+         [&] {
+             TStream s = streamOf(bankTransfer(20, 500));
+             dm->ReadGelenHavale(s);
+         },
+         [this] { allow(); }, 2, false, {},
+         Rows{{"BANKAHAREKETLERI", 1}, {"CARIHAREKETLER", 1}, {"TBLKVONLINEDATA", 1}}, -500},
+        {"refused warehouse transfer, delivered three times",
+         [this] { refuse("STOKHAREKET", "NEW.IDSTOK = 2 AND NEW.DEPOTRANSFER = 1", "Stok 2 depolar arasi tasinamaz"); },
+         [&] {
+             TStream s = stream(transferHeader(), transferLine(1, 1, 1), transferLine(1, 1, 2), transferLine(2, 3, 3));
+             dm->ReadDepoHareket(dhtDepoHareket, s);
+         },
+         [this] { allow(); }, 3, true, {"Stok 2 depolar arasi tasinamaz"}, Rows{{"STOKHAREKET", 6}}, 0},
+        {"server gone under an invoice",
+         // Its second block of statements, the log row and the first block run.
+         [&] { relay.cutAtRequestOf(4000, 2); },
+         [&] {
+             TStream s = invoice(invoiceHeader(31), six);
+             dm->ReadFatura(ftSatis, s);
+         },
+         [this] { dm->ConnectToDB(); }, 1, true, {},
+         Rows{{"ALISSATIS", 1}, {"CARIHAREKETLER", 1}, {"STOKHAREKET", 6}, {"TBLKVONLINEDATA", 1}}, 171},
+        {"refused invoice, its \"HATA\" folder not writable",
+         [&] {
+             secondLineRefused();
+             obstacle = home.file(QStringLiteral("SQL/HATA/") + dm->currentTime().toString(QStringLiteral("yyyyMMdd")));
+             ASSERT_TRUE(QDir().mkpath(home.file(QStringLiteral("SQL/HATA"))));
+             ASSERT_TRUE(QFile::link(QStringLiteral("/proc"), obstacle));
+         },
+         sale(32), removeObstacle, 2, true, {"Stok yetersiz", "Dosya yazılamadı"}, invoiceRows, 171},
+        {"refused invoice, its \"HATALI.SQL\" not writable",
+         [&] {
+             secondLineRefused();
+             obstacle = home.file(QStringLiteral("HATALI.SQL"));
+             QFile::remove(obstacle); // the last failure's
+             ASSERT_TRUE(QDir().mkpath(obstacle));
+         },
+         sale(33), removeObstacle, 2, true, {"Stok yetersiz", "Dosya yazılamadı"}, invoiceRows, 171},
+    };
+    int day = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A day of its own: its files in a folder of their own.
+        const QDateTime at = kNow.addDays(++day);
+        dm->setClock([at] { return at; });
+        Rows before;
+        for (const char *t : tables)
+            before[t] = rows(t);
+        const double balanceBefore = balance();
+        const QStringList filesBefore = files();
+
+        c.cause();
+        for (int delivery = 0; delivery < c.deliveries; ++delivery) {
+            QString message;
+            try {
+                c.import();
+                EXPECT_FALSE(c.raised) << "delivery " << delivery << " returned as if booked";
+            } catch (const KvError &e) {
+                EXPECT_TRUE(c.raised) << "delivery " << delivery << ": " << e.message();
+                message = e.message();
+            }
+            for (const QString &reason : c.reasons)
+                EXPECT_EQ(message.count(reason), 1) << reason << " in: " << message;
+        }
+        c.mend();
+        EXPECT_FALSE(db().inTransaction());
+        for (const char *t : tables)
+            if (std::string(t) != "TBLKVONLINEDATA")
+                EXPECT_EQ(rows(t), before[t]) << t << ": nothing booked while the cause lasted";
+        // A raised document comes again.
+        if (c.raised)
+            ASSERT_NO_THROW(c.import());
+        QStringList left;
+        for (const QString &f : files())
+            if (!filesBefore.contains(f) && f.startsWith(QLatin1String("SQL/HATA/")))
+                left << f;
+        for (const QString &f : left) {
+            QString output;
+            EXPECT_TRUE(fixture.runFile(home.file(f), output)) << f << ": " << output.toStdString();
+        }
+        for (const char *t : tables) {
+            const auto booked = c.booked.find(t);
+            EXPECT_EQ(rows(t), before[t] + (booked == c.booked.end() ? 0 : booked->second))
+                << t << " after running " << left.join(u' ');
+        }
+        EXPECT_DOUBLE_EQ(balance(), balanceBefore + c.balance);
+    }
 }

@@ -206,6 +206,7 @@ TEST_F(KorvaneCollections, DuplicateCollectionIsSetAside)
 
 // A failed collection or transfer: the dated copy in "HATA", the last one
 // beside the program as "KORVANE_HATA.SQL", the key released, the error raised.
+// Raised, it comes again: both copies are records that book nothing.
 TEST_F(KorvaneCollections, FailureLeavesBothCopiesAndReleasesTheKey)
 {
     Korvane &k = make();
@@ -215,13 +216,15 @@ TEST_F(KorvaneCollections, FailureLeavesBothCopiesAndReleasesTheKey)
     MemoryStream S = twoCashAndACheque();
     EXPECT_THROW(k.dm->ReadCariIslem(0, S), KvError);
     EXPECT_EQ(k.sent().last(), releaseSql(1, 9));
-    const QString expectedStart = QStringLiteral("-- Tarih: 17.12.2026 14:05\r\n-- Arithmetic overflow\r\nSet DateFormat DMY");
+    const QString expectedStart = QStringLiteral("-- Tarih: 17.12.2026 14:05\r\n-- Arithmetic overflow\r\n-- Set DateFormat DMY");
     const QString dated = QStringLiteral("SQL/HATA/20261217/12_140509.SQL");
     EXPECT_TRUE(k.files().contains(QStringLiteral("KORVANE_HATA.SQL")));
     EXPECT_TRUE(k.files().contains(dated)) << k.files().join(u' ').toStdString();
     EXPECT_TRUE(k.text(QStringLiteral("KORVANE_HATA.SQL")).startsWith(expectedStart));
     EXPECT_TRUE(k.text(dated).startsWith(expectedStart));
     EXPECT_TRUE(ownerOnly(k.home.file(QStringLiteral("KORVANE_HATA.SQL"))));
+    EXPECT_EQ(testkit::runnableLines(k.text(QStringLiteral("KORVANE_HATA.SQL"))), QStringList());
+    EXPECT_EQ(k.runnableInHata(), QStringList()) << k.files().join(u' ').toStdString();
 
     // The next failure, a bank transfer's, replaces it.
     MemoryStream H;

@@ -518,6 +518,8 @@ TEST_F(MikroImports, TransferFailureIsFiledAndRaisedAndAShortStreamIgnored)
     MemoryStream S = depoStream(1);
     EXPECT_THROW(k.dm->ReadDepoHareket(dhtDepoHareket, S), KvError);
     EXPECT_FALSE(k.files().filter(QStringLiteral("HATA")).filter(QStringLiteral("2_")).filter(QStringLiteral("_DEPOHAREKET.SQL")).isEmpty());
+    // Raised, it comes again: what is filed is a record that books nothing.
+    EXPECT_EQ(k.runnableInHata(), QStringList()) << k.files().join(u' ').toStdString();
     EXPECT_TRUE(linesOf(k.sent()).contains("Set @SoforUUID = N'6F9619FF-8B86-D011-B42D-00C04FC964FF'"));
     k.db->failWhen = {};
 }

@@ -9,6 +9,9 @@
 #include "LogoTestSupport.h"
 #include "VegaTestSupport.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <memory>
 
 namespace {
@@ -23,6 +26,10 @@ struct Harness {
     virtual QStringList files() const = 0;
     virtual QStringList failureCopies() const = 0;
     virtual QString text(const QString &relative) const = 0;
+    // A path below the program folder.
+    virtual QString path(const QString &relative) const = 0;
+    // The files of "HATA" whose running would run anything.
+    virtual QStringList runnableInHata() const = 0;
     // The document, delivered once more.
     virtual void deliver() = 0;
 };
@@ -38,6 +45,8 @@ struct HarnessOf : Harness {
     QStringList files() const override { return k.files(); }
     QStringList failureCopies() const override { return k.failureCopies(); }
     QString text(const QString &relative) const override { return k.text(relative); }
+    QString path(const QString &relative) const override { return k.home.file(relative); }
+    QStringList runnableInHata() const override { return k.runnableInHata(); }
     void deliver() override { document(k); }
 };
 
@@ -268,6 +277,58 @@ TEST(RefusedScripts, AConnectionLostLeavesNothingAndIsRaised)
             }
         }
     }
+}
+
+// The server refused the script while a file of the failure cannot be
+// written, the "HATA" folder or "HATALI.SQL": as when the document's copy
+// cannot be written, it is raised with both reasons, each given once, its row
+// is not written alone afterwards, and nothing in "HATA" or the program
+// folder's copy books it. Delivered again once the file can be written, it
+// is booked, with its row.
+TEST(RefusedScripts, ARefusalWhoseFailureFileCannotBeWrittenIsRaisedWithNothingKept)
+{
+    struct Obstacle {
+        const char *name;
+        const char *path;
+        bool link; // to a folder where no file can be made, even by the system's administrator
+    };
+    const Obstacle obstacles[] = {{"the \"HATA\" folder", "SQL/HATA/20261217", true},
+                                  {"\"HATALI.SQL\"", "HATALI.SQL", false}};
+    for (const Obstacle &o : obstacles)
+        for (const Case &c : kCases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(o.name);
+            const std::unique_ptr<Harness> k = c.make();
+            logAnswersWhatWasWritten(k->db(), c.row);
+            const QString obstacle = k->path(QLatin1String(o.path));
+            ASSERT_TRUE(QDir().mkpath(o.link ? k->path(QStringLiteral("SQL/HATA")) : obstacle));
+            if (o.link)
+                ASSERT_TRUE(QFile::link(QStringLiteral("/proc"), obstacle));
+            k->db().failWhen = [&](const QString &sql) { return sql.contains(c.script) ? kRefused : QString(); };
+            try {
+                k->deliver();
+                ADD_FAILURE() << "returned as if filed";
+            } catch (const KvError &e) {
+                EXPECT_EQ(e.message().count(kRefused), 1) << e.message();
+                EXPECT_EQ(e.message().count(QStringLiteral("Dosya yazılamadı")), 1) << e.message();
+            }
+            const QStringList sent = k->sent();
+            ASSERT_FALSE(sent.isEmpty());
+            EXPECT_TRUE(sent.last().contains(c.script)) << "nothing after the script: " << sent.last().toStdString();
+            EXPECT_FALSE(sent.contains(c.row));
+            EXPECT_EQ(k->runnableInHata(), QStringList()) << k->files().join(u' ').toStdString();
+            if (!c.programCopy.isEmpty()) {
+                EXPECT_FALSE(k->files().contains(c.programCopy)) << k->files().join(u' ').toStdString();
+            }
+
+            ASSERT_TRUE(o.link ? QFile::remove(obstacle) : QDir(obstacle).removeRecursively());
+            k->db().failWhen = nullptr;
+            ASSERT_NO_THROW(k->deliver());
+            const QStringList booked = k->sent().mid(sent.size()).filter(c.script);
+            ASSERT_EQ(booked.size(), 1) << k->sent().mid(sent.size()).join(u'\n').toStdString();
+            EXPECT_TRUE(booked.first().endsWith(QStringLiteral("\r\n") + c.row + QStringLiteral("\r\n")))
+                << booked.first().right(300).toStdString();
+        }
 }
 
 } // namespace
