@@ -148,43 +148,65 @@ TEST_F(ServerComesBack, AnInvoiceSentAgainThroughTheSameConnectorIsBookedOnce)
     }
 }
 
-// An ERP trigger on the commit that refuses it: the server answered, so the
-// import reports the refusal (raised or filed, as its failures are), and a
-// second delivery meets the same refusal instead of a lost connection that a
+// An ERP trigger on the commit that refuses it, the invoice's whole or the
+// log row kept after a refused line: the server answered, so the import
+// reports the refusal (raised or filed, as its failures are), and a second
+// delivery meets the same refusal instead of a lost connection that a
 // transport sends again for ever; nothing is booked.
 TEST_F(CommitRefused, ACommitTheServerRefusesIsARefusalAndNotALostConnection)
 {
     const char *const message = "Fatura onaylanamaz";
     db().execute(QStringLiteral("CREATE EXCEPTION KV_ONAY '%1'").arg(QLatin1String(message)));
-    db().execute(QStringLiteral("CREATE TRIGGER KV_ONAY_ISARET FOR ALISSATIS AFTER INSERT AS DECLARE VARIABLE X "
-                                "INTEGER; BEGIN X = RDB$SET_CONTEXT('USER_TRANSACTION', 'KV_FATURA', '1'); END"));
+    db().execute(QStringLiteral("CREATE EXCEPTION KV_STOK 'Stok yetersiz'"));
     db().execute(QStringLiteral("CREATE TRIGGER KV_ONAY_T ON TRANSACTION COMMIT AS BEGIN IF "
-                                "(RDB$GET_CONTEXT('USER_TRANSACTION', 'KV_FATURA') = '1') THEN EXCEPTION KV_ONAY; END"));
-    const qint64 documents = rows("ALISSATIS");
-    const QString logRows = QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 12");
-    for (int delivery = 0; delivery < 2; ++delivery) {
-        SCOPED_TRACE(delivery + 1);
-        const QStringList filesBefore = files();
-        TStream s = invoice(invoiceHeader(30), {invoiceLine()});
-        QString told;
-        try {
-            dm->ReadFatura(ftSatis, s);
-            // Filed for the operator: the refusal is at the top of its copy.
-            for (const QString &f : files())
-                if (!filesBefore.contains(f) && f.contains(QLatin1String("/HATA/")))
-                    told += QString::fromUtf8(home.read(f));
-        } catch (const KvConnectionLost &e) {
-            ADD_FAILURE() << "a refused commit taken for a lost connection: " << e.message();
-        } catch (const KvDatabaseError &e) {
-            told = e.message();
+                                "(RDB$GET_CONTEXT('USER_TRANSACTION', 'KV_ONAY') = '1') THEN EXCEPTION KV_ONAY; END"));
+    struct Case {
+        const char *name;
+        const char *marker; // the trigger that marks the transaction for the refusal
+    };
+    const Case cases[] = {
+        {"the invoice's commit",
+         "CREATE TRIGGER KV_ONAY_ISARET FOR ALISSATIS AFTER INSERT AS DECLARE VARIABLE X INTEGER; BEGIN "
+         "X = RDB$SET_CONTEXT('USER_TRANSACTION', 'KV_ONAY', '1'); END"},
+        {"the commit of the log row kept after a refused line",
+         "CREATE TRIGGER KV_ONAY_ISARET FOR STOKHAREKET BEFORE INSERT AS DECLARE VARIABLE X INTEGER; BEGIN "
+         "IF (NEW.SIRANO = 2) THEN BEGIN X = RDB$SET_CONTEXT('USER_TRANSACTION', 'KV_ONAY', '1'); "
+         "EXCEPTION KV_STOK; END END"},
+    };
+    TFaturaSatirRec second = invoiceLine();
+    second.SIRANO = 2;
+    int minute = 30;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute(QLatin1String(c.marker));
+        const qint64 documents = rows("ALISSATIS");
+        const QString logRows = QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 12");
+        const qint64 logBefore = count(logRows);
+        ++minute;
+        for (int delivery = 0; delivery < 2; ++delivery) {
+            SCOPED_TRACE(delivery + 1);
+            const QStringList filesBefore = files();
+            TStream s = invoice(invoiceHeader(minute), {invoiceLine(), second});
+            QString told;
+            try {
+                dm->ReadFatura(ftSatis, s);
+                // Filed for the operator: the refusal is at the top of its copy.
+                for (const QString &f : files())
+                    if (!filesBefore.contains(f) && f.contains(QLatin1String("/HATA/")))
+                        told += QString::fromUtf8(home.read(f));
+            } catch (const KvConnectionLost &e) {
+                ADD_FAILURE() << "a refused commit taken for a lost connection: " << e.message();
+            } catch (const KvDatabaseError &e) {
+                told = e.message();
+            }
+            EXPECT_TRUE(told.contains(QLatin1String(message))) << told;
+            EXPECT_EQ(rows("ALISSATIS"), documents);
+            EXPECT_EQ(count(logRows), logBefore);
+            EXPECT_FALSE(db().inTransaction());
         }
-        EXPECT_TRUE(told.contains(QLatin1String(message))) << told;
-        EXPECT_EQ(rows("ALISSATIS"), documents);
-        EXPECT_EQ(count(logRows), 0);
-        EXPECT_FALSE(db().inTransaction());
+        db().execute(QStringLiteral("DROP TRIGGER KV_ONAY_ISARET"));
     }
 }
-
 
 // The server refuses the last line of an invoice; the connection breaks
 // before the document is back at its savepoint. The document is lost with the
