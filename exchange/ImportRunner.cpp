@@ -456,11 +456,16 @@ ImportOutcome ImportRunner::documentFailed(const ImportPolicy &policy, const Doc
         try {
             FDm.commitDocumentTransaction();
         } catch (const KvError &commit) {
-            // Not answered: the document comes again, and no copy may book it
-            // a second time.
+            // Nothing of the document stays, and no copy may book it a second
+            // time: the transport keeps it. Not answered, it comes again; a
+            // commit the server refused (a trigger on the commit) is reported
+            // as the refusal it is, not sent again for ever.
             for (const QString &file : written)
                 QFile::remove(file);
-            throw KvConnectionLost(e.message() + QStringLiteral("\r\n") + commit.message());
+            const QString both = e.message() + QStringLiteral("\r\n") + commit.message();
+            if (lost(commit))
+                throw KvConnectionLost(both);
+            throw KvDatabaseError(both);
         }
     }
     if (raises(onFailure, policy))

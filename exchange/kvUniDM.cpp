@@ -263,6 +263,12 @@ int TkvUniversalDataMod::configuredPort() const
         throw KvConfigError(QStringLiteral("DATABASE/PORT ayarı bir sayı değil: '%1'. Boş bırakılırsa sunucunun "
                                            "varsayılan bağlantı noktası kullanılır. Ayar dosyası: %2")
                                 .arg(FPort, settingsFileName()));
+    // The drivers take 0 and a negative port for their default as well.
+    if (port < 1 || port > 65535)
+        throw KvConfigError(QStringLiteral("DATABASE/PORT ayarı 1 ile 65535 arasında bir bağlantı noktası değil: "
+                                           "'%1'. Boş bırakılırsa sunucunun varsayılan bağlantı noktası kullanılır. "
+                                           "Ayar dosyası: %2")
+                                .arg(FPort, settingsFileName()));
     return port;
 }
 
@@ -616,14 +622,11 @@ void TkvUniversalDataMod::runScript(const QString &SQLStr, const QStringList *st
                         throw;
                     }
                     settle();
-                    try {
-                        session.commit();
-                    } catch (const KvDatabaseError &e) {
-                        // A commit that failed may have gone through or not:
-                        // the work comes again, and a document's duplicate
-                        // log tells.
-                        throw KvConnectionLost(e.message(), e.statement());
-                    }
+                    // A commit the server did not answer raises
+                    // KvConnectionLost: it may have gone through or not, the
+                    // work comes again, and a document's duplicate log tells.
+                    // One it refused (a trigger on the commit) is a refusal.
+                    session.commit();
                 }
             } catch (const KvDatabaseError &e) {
                 // A record that books nothing: whether the work comes again
@@ -640,12 +643,14 @@ void TkvUniversalDataMod::runScript(const QString &SQLStr, const QStringList *st
             }
         } catch (const KvError &e) {
             bool atSavepoint = false;
+            QString notAnswered;
             if (refused) {
                 try {
                     session.rollbackToSavepoint(kDocumentSavepoint);
                     atSavepoint = true;
-                } catch (const KvError &) {
+                } catch (const KvError &rollbackError) {
                     // Not answered: the connection is gone, and the document with it.
+                    notAnswered = rollbackError.message();
                 }
             }
             if (!atSavepoint)
@@ -662,6 +667,10 @@ void TkvUniversalDataMod::runScript(const QString &SQLStr, const QStringList *st
                 FDocumentTransaction = true;
                 throw DbRefusedStatement(*refused);
             }
+            // A refusal that the connection's loss followed is told as the
+            // loss it is: the document comes again.
+            if (refused && !session.stillAnswers())
+                throw KvConnectionLost(e.message() + QStringLiteral("\r\nVeritabanı bağlantısı koptu: ") + notAnswered);
             throw;
         }
     } catch (const Unmet &unmet) {

@@ -66,7 +66,7 @@ QList<DbColumn> columns(DbSession &session, const QString &table)
 
 QList<DbIndex> indexes(DbSession &session, const QString &table)
 {
-    const DbResult r = session.select(indexesSql(session.serverType(), table));
+    const DbResult r = session.select(dialectOf(session.serverType()).indexesSql(table, session.serverVersion()));
     QList<DbIndex> result;
     for (int row = 0; row < r.rowCount(); ++row) {
         const QString name = r.value(row, QStringLiteral("INDEX_NAME")).toString().trimmed();

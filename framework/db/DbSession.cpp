@@ -21,6 +21,11 @@ bool DbSession::stillAnswers()
     }
 }
 
+QString DbSession::serverVersion()
+{
+    return QString();
+}
+
 void DbSession::savepoint(const QString &name)
 {
     execute(ServerDialect::of(serverType()).savepoint(name));

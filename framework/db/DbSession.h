@@ -112,6 +112,10 @@ public:
     // still answers (it refused the statement) or the connection is lost.
     virtual bool stillAnswers();
 
+    // The server's own version text, where a catalog query depends on it
+    // (ServerDialect::serverVersionSql); empty elsewhere. Asked once.
+    virtual QString serverVersion();
+
     // A savepoint of the open transaction, and going back to it: what ran
     // after it is undone, the transaction stays open. `name` is an
     // identifier (ServerDialect::savepoint).

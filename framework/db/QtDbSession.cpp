@@ -86,10 +86,18 @@ QtDbSession::~QtDbSession()
 
 bool QtDbSession::isOpen() const
 {
-    return FDb.isValid() && FDb.isOpen();
+    return FOpen;
 }
 
 void QtDbSession::close()
+{
+    dropConnection();
+    FOpen = false;
+    FLost = false;
+    FLostMessage.clear();
+}
+
+void QtDbSession::dropConnection()
 {
     const ClientLocale clientLocale;
     if (FDb.isValid())
@@ -100,71 +108,70 @@ void QtDbSession::close()
     FConnectionName.clear();
     FInTransaction = false;
     FAttachmentId = 0;
+    FServerVersion = QString();
 }
 
 void QtDbSession::open(const DbConnectionSettings &settings)
 {
-    const ClientLocale clientLocale;
     close();
-    FSettings = settings;
-    FFromSettings = true;
     if (settings.serverType == ssNone)
         throw KvConfigError(QStringLiteral("Sunucu türü belirtilmemiş"));
     const bool odbc = ServerDialect::of(settings.serverType).qtDriver() == QLatin1String("QODBC")
                       || !settings.odbcDriver.isEmpty();
-    if (odbc) {
-        // Built before anything is registered, so bad settings leave no connection behind.
-        const QString connectionString = OdbcConnectionString::forSettings(settings);
-        FType = settings.serverType;
-        FConnectionName = newConnectionName();
-        FDb = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), FConnectionName);
-        FDb.setDatabaseName(connectionString);
-        FDb.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=")
-                              + QString::number(qMax(1, settings.loginTimeoutSeconds)));
-        openPrepared(settings.password);
-        return;
-    }
+    // Built before anything is registered, so bad settings leave no connection behind.
+    const QString connectionString = odbc ? OdbcConnectionString::forSettings(settings) : QString();
+    FSettings = settings;
+    FOdbcConnectionString = connectionString;
+    FOdbcLoginTimeout = settings.loginTimeoutSeconds;
     FType = settings.serverType;
-    FConnectionName = newConnectionName();
-    const ServerDialect &d = ServerDialect::of(FType);
-    FDb = QSqlDatabase::addDatabase(d.qtDriver(), FConnectionName);
-    FDb.setDatabaseName(settings.database);
-    if (d.serverConnection()) {
-        FDb.setHostName(d.host(settings.server));
-        if (settings.port > 0)
-            FDb.setPort(settings.port);
-        FDb.setUserName(settings.user);
-        FDb.setPassword(settings.password);
-    }
-    FDb.setConnectOptions(d.connectOptions(qMax(1, settings.loginTimeoutSeconds)));
-    openPrepared(settings.password);
+    FPassword = settings.password;
+    connectAnew();
+    FOpen = true;
 }
 
 void QtDbSession::openOdbc(sserverType type, const QString &connectionString, int loginTimeoutSeconds)
 {
-    const ClientLocale clientLocale;
     close();
-    FFromSettings = false;
     if (type == ssNone)
         throw KvConfigError(QStringLiteral("Sunucu türü belirtilmemiş"));
+    FSettings = DbConnectionSettings();
+    FOdbcConnectionString = connectionString;
+    FOdbcLoginTimeout = loginTimeoutSeconds;
     FType = type;
-    FConnectionName = newConnectionName();
-    FDb = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), FConnectionName);
-    FDb.setDatabaseName(connectionString);
-    FDb.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=") + QString::number(qMax(1, loginTimeoutSeconds)));
-    openPrepared(QString());
+    FPassword.clear();
+    connectAnew();
+    FOpen = true;
 }
 
-void QtDbSession::openPrepared(const QString &password)
+void QtDbSession::connectAnew()
 {
-    FPassword = password;
+    const ClientLocale clientLocale;
+    dropConnection();
+    FConnectionName = newConnectionName();
+    if (!FOdbcConnectionString.isEmpty()) {
+        FDb = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), FConnectionName);
+        FDb.setDatabaseName(FOdbcConnectionString);
+        FDb.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=") + QString::number(qMax(1, FOdbcLoginTimeout)));
+    } else {
+        const ServerDialect &d = ServerDialect::of(FType);
+        FDb = QSqlDatabase::addDatabase(d.qtDriver(), FConnectionName);
+        FDb.setDatabaseName(FSettings.database);
+        if (d.serverConnection()) {
+            FDb.setHostName(d.host(FSettings.server));
+            if (FSettings.port > 0)
+                FDb.setPort(FSettings.port);
+            FDb.setUserName(FSettings.user);
+            FDb.setPassword(FSettings.password);
+        }
+        FDb.setConnectOptions(d.connectOptions(qMax(1, FSettings.loginTimeoutSeconds)));
+    }
     if (!FDb.isValid()) {
-        close();
+        dropConnection();
         throw KvDatabaseError(QStringLiteral("Veritabanı sürücüsü yüklenemedi"));
     }
     if (!FDb.open()) {
         const QString message = clean(QStringLiteral("Veritabanına bağlanılamadı: ") + serverMessage(FDb.lastError()));
-        close();
+        dropConnection();
         throw KvDatabaseError(message);
     }
     // The Firebird client puts its own stop-signal handlers in place on
@@ -173,9 +180,103 @@ void QtDbSession::openPrepared(const QString &password)
     try {
         setUpSession();
     } catch (...) {
-        close();
+        dropConnection();
         throw;
     }
+}
+
+void QtDbSession::reconnect()
+{
+    // The new connection's own set-up runs on it as on any other.
+    FLost = false;
+    FLostMessage.clear();
+    try {
+        connectAnew();
+    } catch (const KvError &e) {
+        FLost = true;
+        FLostMessage = e.message();
+        throw KvConnectionLost(e.message());
+    }
+}
+
+bool QtDbSession::beginWork()
+{
+    if (FInTransaction) {
+        if (FLost)
+            throw KvConnectionLost(FLostMessage);
+        return false;
+    }
+    if (FLost)
+        reconnect();
+    return true;
+}
+
+bool QtDbSession::answers()
+{
+    if (!FDb.isValid() || !FDb.isOpen())
+        return false;
+    // Firebird's statement outside a transaction runs in one of the
+    // driver's that is never released (see beginStatementTransaction).
+    const bool own = ServerDialect::of(FType).ownStatementTransactions() && !FInTransaction;
+    if (own && !FDb.transaction())
+        return false;
+    bool ok;
+    {
+        QSqlQuery query(FDb);
+        query.setForwardOnly(true);
+        ok = query.exec(ServerDialect::of(FType).pingSql()) && query.next();
+    }
+    if (own) {
+        if (ok)
+            ok = FDb.commit();
+        else
+            FDb.rollback();
+    }
+    return ok;
+}
+
+void QtDbSession::markLost(const QSqlError &error)
+{
+    FLost = true;
+    FLostMessage = clean(serverMessage(error));
+    if (FLostMessage.isEmpty())
+        FLostMessage = QStringLiteral("Veritabanı bağlantısı koptu");
+}
+
+bool QtDbSession::stillAnswers()
+{
+    if (!FOpen || FLost)
+        return false;
+    const ClientLocale clientLocale;
+    if (answers())
+        return true;
+    // Within a transaction a refused statement may be what keeps the server
+    // from answering (PostgreSQL), so only outside one is the connection
+    // taken for lost.
+    if (!FInTransaction)
+        markLost(FDb.isValid() ? FDb.lastError() : QSqlError());
+    return false;
+}
+
+void QtDbSession::failStatement(const QSqlError &error, const QString &sql, bool alone)
+{
+    if (FLost || (alone && !answers())) {
+        if (!FLost)
+            markLost(error);
+        QString message = clean(serverMessage(error));
+        throw KvConnectionLost(message.isEmpty() ? FLostMessage : message, sql);
+    }
+    fail(error, sql);
+}
+
+QString QtDbSession::serverVersion()
+{
+    if (FServerVersion.isNull()) {
+        const QString sql = ServerDialect::of(FType).serverVersionSql();
+        const QString version = sql.isEmpty() ? QString() : select(sql).value(0, 0).toString().trimmed();
+        FServerVersion = version.isNull() ? QStringLiteral("") : version;
+    }
+    return FServerVersion;
 }
 
 void QtDbSession::setUpSession()
@@ -214,17 +315,16 @@ void QtDbSession::releaseAbandonedTransaction(const QSqlError &error)
     // connects anew and ends the old attachment through the monitoring tables,
     // which rolls its transaction back.
     const ServerDialect &d = ServerDialect::of(FType);
-    if (d.endConnectionSql(0).isEmpty() || !error.isValid() || !FFromSettings)
+    if (d.endConnectionSql(0).isEmpty() || !error.isValid())
         return;
     const qint64 abandoned = FAttachmentId;
-    const DbConnectionSettings settings = FSettings;
-    close();
     try {
-        open(settings);
+        reconnect();
         if (abandoned > 0)
             execute(d.endConnectionSql(abandoned));
     } catch (const KvError &) {
-        // The statement's error is the one to report.
+        // The statement's error is the one to report; a connection that
+        // cannot be made now is made before the next piece of work.
     }
 }
 
@@ -233,8 +333,19 @@ void QtDbSession::startTransaction()
     const ClientLocale clientLocale;
     if (FInTransaction)
         throw KvDatabaseError(QStringLiteral("Açık bir işlem varken yeni işlem başlatılamaz"));
-    if (!FDb.transaction())
-        fail(FDb.lastError(), QString(), QStringLiteral("İşlem başlatılamadı"));
+    beginWork();
+    if (!FDb.transaction()) {
+        const QSqlError error = FDb.lastError();
+        if (answers())
+            fail(error, QString(), QStringLiteral("İşlem başlatılamadı"));
+        // Nothing was asked of the server before: a connection that went
+        // away while the session stood idle is opened again and the
+        // transaction begun there.
+        markLost(error);
+        reconnect();
+        if (!FDb.transaction())
+            failStatement(FDb.lastError(), QString(), true);
+    }
     FInTransaction = true;
 }
 
@@ -243,12 +354,24 @@ void QtDbSession::commit()
     const ClientLocale clientLocale;
     if (!FInTransaction)
         return;
+    if (FLost) {
+        FInTransaction = false;
+        throw KvConnectionLost(FLostMessage);
+    }
     if (!FDb.commit()) {
         const QSqlError error = FDb.lastError();
         // A transaction that could not be committed is not left open for a
         // later commit to finish.
         FDb.rollback();
         FInTransaction = false;
+        // A commit the server did not answer may have gone through or not;
+        // one it answered with a refusal (a trigger on the commit) did not.
+        // Asked on this connection, before any other is made.
+        if (!answers()) {
+            markLost(error);
+            const QString message = clean(serverMessage(error));
+            throw KvConnectionLost(message.isEmpty() ? FLostMessage : message);
+        }
         releaseAbandonedTransaction(error);
         fail(error, QString(), QStringLiteral("İşlem onaylanamadı"));
     }
@@ -261,8 +384,18 @@ void QtDbSession::rollback()
     if (!FInTransaction)
         return;
     FInTransaction = false;
-    if (!FDb.rollback())
-        fail(FDb.lastError(), QString(), QStringLiteral("İşlem geri alınamadı"));
+    // A lost connection took its transaction with it: the server keeps
+    // nothing of it.
+    if (FLost)
+        return;
+    if (!FDb.rollback()) {
+        const QSqlError error = FDb.lastError();
+        if (!answers()) {
+            markLost(error);
+            return;
+        }
+        fail(error, QString(), QStringLiteral("İşlem geri alınamadı"));
+    }
 }
 
 bool QtDbSession::runBatch(QSqlQuery &query, const QString &sql, QSqlError &error)
@@ -395,72 +528,111 @@ bool QtDbSession::beginStatementTransaction()
     return true;
 }
 
-void QtDbSession::endStatementTransaction(bool own, bool ok)
+bool QtDbSession::endStatementTransaction(bool own, bool ok)
 {
     if (!own)
-        return;
+        return false;
     if (ok) {
         commit();
-        return;
+        return true;
     }
     FInTransaction = false;
-    if (!FDb.rollback())
-        releaseAbandonedTransaction(FDb.lastError());
+    if (FLost)
+        return false;
+    if (FDb.rollback())
+        return true;
+    const QSqlError error = FDb.lastError();
+    if (!answers()) {
+        markLost(error);
+        return false;
+    }
+    releaseAbandonedTransaction(error);
+    return true;
+}
+
+bool QtDbSession::askedAgain(const QSqlError &error, bool alone, bool own, int attempt)
+{
+    // Only where the query itself was the first request of a piece of work
+    // of its own: elsewhere the transaction begun first has found out.
+    if (!alone || own || FLost)
+        return false;
+    if (answers())
+        return false;
+    markLost(error);
+    if (attempt > 0)
+        return false;
+    reconnect();
+    return true;
 }
 
 DbResult QtDbSession::select(const QString &sql)
 {
     const ClientLocale clientLocale;
-    const bool own = beginStatementTransaction();
-    DbResult result;
-    QSqlError error;
-    DbRow row;
-    const bool ok = readRows(
-        sql, row,
-        [&result](DbRow &r) {
-            if (r.number() == 0)
-                result = r.columns();
-            for (int i = 0; i < r.columnCount(); ++i)
-                result.append(r.takeValue(i));
-        },
-        error);
-    if (row.number() < 0)
-        result = row.columns();
-    endStatementTransaction(own, ok);
-    if (!ok)
-        fail(error, sql);
-    return result;
+    const bool alone = beginWork();
+    for (int attempt = 0;; ++attempt) {
+        const bool own = beginStatementTransaction();
+        DbResult result;
+        QSqlError error;
+        DbRow row;
+        const bool ok = readRows(
+            sql, row,
+            [&result](DbRow &r) {
+                if (r.number() == 0)
+                    result = r.columns();
+                for (int i = 0; i < r.columnCount(); ++i)
+                    result.append(r.takeValue(i));
+            },
+            error);
+        if (row.number() < 0)
+            result = row.columns();
+        const bool answered = endStatementTransaction(own, ok);
+        if (ok)
+            return result;
+        // A query does nothing: asked again once the connection that went
+        // away while the session stood idle is opened again.
+        if (askedAgain(error, alone, own, attempt))
+            continue;
+        failStatement(error, sql, alone && !answered);
+    }
 }
 
 void QtDbSession::forEachRow(const QString &sql, const std::function<void(const DbRow &)> &each)
 {
     const ClientLocale clientLocale;
-    const bool own = beginStatementTransaction();
-    QSqlError error;
-    DbRow row;
-    bool ok = false;
-    try {
-        ok = readRows(
-            sql, row,
-            [&](DbRow &r) {
-                // The caller's own work runs under the caller's locale.
-                const ClientLocale::Suspended callers(clientLocale);
-                each(r);
-            },
-            error);
-    } catch (...) {
-        // The reading ended early: the query is freed, its transaction ended.
-        endStatementTransaction(own, false);
-        throw;
+    const bool alone = beginWork();
+    for (int attempt = 0;; ++attempt) {
+        const bool own = beginStatementTransaction();
+        QSqlError error;
+        DbRow row;
+        bool ok = false;
+        try {
+            ok = readRows(
+                sql, row,
+                [&](DbRow &r) {
+                    // The caller's own work runs under the caller's locale.
+                    const ClientLocale::Suspended callers(clientLocale);
+                    each(r);
+                },
+                error);
+        } catch (...) {
+            // The reading ended early: the query is freed, its transaction ended.
+            endStatementTransaction(own, false);
+            throw;
+        }
+        const bool answered = endStatementTransaction(own, ok);
+        if (ok)
+            return;
+        // Asked again only before any row reached the caller.
+        if (row.number() < 0 && askedAgain(error, alone, own, attempt))
+            continue;
+        failStatement(error, sql, alone && !answered);
     }
-    endStatementTransaction(own, ok);
-    if (!ok)
-        fail(error, sql);
 }
 
 void QtDbSession::execute(const QString &sql)
 {
     const ClientLocale clientLocale;
+    const bool alone = beginWork();
     const bool own = beginStatementTransaction();
     QSqlError error;
     bool ok;
@@ -468,9 +640,9 @@ void QtDbSession::execute(const QString &sql)
         QSqlQuery query(FDb);
         ok = runBatch(query, sql, error);
     }
-    endStatementTransaction(own, ok);
+    const bool answered = endStatementTransaction(own, ok);
     if (!ok)
-        fail(error, sql);
+        failStatement(error, sql, alone && !answered);
 }
 
 QStringList QtDbSession::scriptStatements(const QString &script) const
@@ -538,6 +710,8 @@ void QtDbSession::executeScript(const QString &script)
         const QString batch = statements.first();
         try {
             execute(batch);
+        } catch (const KvConnectionLost &) {
+            throw;
         } catch (const KvDatabaseError &e) {
             // Errors that end the batch before its CATCH runs leave the
             // wrapper's transaction open; it must not be committed later.
@@ -560,6 +734,8 @@ void QtDbSession::runStatements(const QString &script, const QStringList &statem
     const bool ownTransaction = !FInTransaction;
     if (ownTransaction)
         startTransaction();
+    else
+        beginWork();
     // With `inBlocks` (Firebird, which takes one statement a request, each
     // costing a prepare and an execute), runs of statements go as one
     // EXECUTE BLOCK: the same statements in the same order and transaction,
@@ -586,6 +762,8 @@ void QtDbSession::runStatements(const QString &script, const QStringList &statem
                         // The statement's error is the one to report.
                     }
                 }
+                if (FLost)
+                    throw KvConnectionLost(e.message(), statements.at(from));
                 throw DbScriptError(e.message(), script, statements.at(from), int(from));
             }
         }

@@ -153,12 +153,13 @@ public:
                                      "IS_NULLABLE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
                                      "AND LOWER(TABLE_NAME) = LOWER(%1) ORDER BY ORDINAL_POSITION");
         // An ignored index (MariaDB 10.6 and later) is kept up to date but
-        // never read.
+        // never read; see indexesSql for the servers without the column.
         FIndexesSql = QStringLiteral("SELECT INDEX_NAME, CASE WHEN NON_UNIQUE = 0 THEN 1 ELSE 0 END AS IS_UNIQUE, "
                                      "CASE WHEN INDEX_NAME = 'PRIMARY' THEN 1 ELSE 0 END AS IS_PRIMARY, "
                                      "CASE WHEN IGNORED = 'YES' THEN 0 ELSE 1 END AS IS_ACTIVE, COLUMN_NAME "
                                      "FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
                                      "AND LOWER(TABLE_NAME) = LOWER(%1) ORDER BY INDEX_NAME, SEQ_IN_INDEX");
+        FServerVersionSql = QStringLiteral("SELECT VERSION()");
         FActivateIndex = QStringLiteral("ALTER TABLE %2 ALTER INDEX %1 NOT IGNORED");
     }
     QString text(const QString &value) const override
@@ -187,6 +188,16 @@ public:
         return QStringLiteral("Drop Temporary Table if Exists ") + tableName(name, true) + u';';
     }
     QString defaultText(const QString &value) const override { return text(value); }
+    // The column IGNORED came with MariaDB 10.6; older MariaDB and MySQL,
+    // which the same kind serves, have none, and every index is in use there.
+    QString indexesSql(const QString &table, const QString &serverVersion) const override
+    {
+        const QString sql = ServerDialect::indexesSql(table, serverVersion);
+        if (MariaDbIgnoresIndexes(serverVersion))
+            return sql;
+        return QString(sql).replace(QStringLiteral("CASE WHEN IGNORED = 'YES' THEN 0 ELSE 1 END AS IS_ACTIVE"),
+                                    QStringLiteral("1 AS IS_ACTIVE"));
+    }
     // "localhost" means the local socket to the MariaDB client library.
     QString host(const QString &configured) const override
     {
@@ -784,7 +795,11 @@ QString ServerDialect::indexExists(const QString &) const
 
 QString ServerDialect::activateIndex(const QString &index, const QString &table) const
 {
-    return FActivateIndex.isEmpty() ? QString() : FActivateIndex.arg(index, table);
+    if (FActivateIndex.isEmpty())
+        return QString();
+    // Firebird and PostgreSQL name the index alone: a table given to a text
+    // without its place would be an argument too many.
+    return FActivateIndex.contains(QLatin1String("%2")) ? FActivateIndex.arg(index, table) : FActivateIndex.arg(index);
 }
 
 QString ServerDialect::tablesSql() const
@@ -801,7 +816,17 @@ QString ServerDialect::columnsSql(const QString &table) const
     return FColumnsSql.arg(text(table));
 }
 
-QString ServerDialect::indexesSql(const QString &table) const
+bool MariaDbIgnoresIndexes(const QString &serverVersion)
+{
+    static const QRegularExpression number(QStringLiteral("^(\\d+)\\.(\\d+)"));
+    const QRegularExpressionMatch m = number.match(serverVersion.trimmed());
+    if (!m.hasMatch() || !serverVersion.contains(QLatin1String("MariaDB"), Qt::CaseInsensitive))
+        return false;
+    const int major = m.captured(1).toInt(), minor = m.captured(2).toInt();
+    return major > 10 || (major == 10 && minor >= 6);
+}
+
+QString ServerDialect::indexesSql(const QString &table, const QString &) const
 {
     if (FIndexesSql.isEmpty())
         noServer();

@@ -181,7 +181,12 @@ public:
     // --- catalog (one query per kind, never QtSql's metadata: it reports bytes on some drivers)
     QString tablesSql() const;
     QString columnsSql(const QString &table) const;
-    QString indexesSql(const QString &table) const;
+    // `serverVersion`: the server's own version text (DbSession::serverVersion),
+    // where the catalog differs between versions of one kind; empty when not known.
+    virtual QString indexesSql(const QString &table, const QString &serverVersion = QString()) const;
+    // The query of the server's version text; empty where no catalog query
+    // depends on it.
+    QString serverVersionSql() const { return FServerVersionSql; }
     // A column's type name from a row of columnsSql, read through `field`.
     virtual QString columnTypeName(const std::function<QVariant(const char *)> &field) const;
     // A column's length in characters from its type name and the length the
@@ -236,6 +241,7 @@ protected:
     QString FAlterWord = QStringLiteral(" ALTER COLUMN "); // empty: columns cannot be changed
     bool FIndexOnTable = false;   // "Drop Index ix ON table"
     QString FTablesSql, FColumnsSql, FIndexesSql; // %1: the table name as a literal
+    QString FServerVersionSql;
     QString FActivateIndex;                         // %1: the index, %2: its table
     QString FConnectionIdSql, FEndConnectionSql;  // %1: the connection's number
     QString FLastKeySql;
@@ -246,3 +252,8 @@ private:
     sserverType FType;
     SqlDialect FDialect;
 };
+
+// Whether a server of the MySQL kind, told by its version text, can ignore an
+// index it keeps (MariaDB 10.6 and later), which its catalog's IGNORED column
+// tells.
+bool MariaDbIgnoresIndexes(const QString &serverVersion);

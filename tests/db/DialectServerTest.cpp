@@ -109,3 +109,40 @@ TEST(DialectSession, SavepointsAreWrittenInTheServersOwnWords)
         EXPECT_EQ(session.statements, (QStringList{QLatin1String(c.set), QLatin1String(c.back)}));
     }
 }
+
+// The MySQL kind serves MariaDB and MySQL, and only MariaDB from 10.6 on has
+// the catalog's column of ignored indexes: the session reads the server's
+// version, the catalog of this MariaDB tells an ignored index, and the query
+// for a server without the column runs here as well.
+TEST(IndexCatalog, TheMysqlKindsQueryFollowsTheServersVersion)
+{
+    DbConnectionSettings s;
+    ASSERT_TRUE(serverSettings(ssMYSQL, s));
+    QtDbSession session;
+    ASSERT_NO_THROW(session.open(s));
+    const QString table = uniqueTableName("ix");
+    const QString index = QStringLiteral("IX") + table.right(20);
+    session.execute(QStringLiteral("CREATE TABLE %1 (ID INTEGER, NOTE VARCHAR(10))").arg(table));
+    struct Dropped {
+        QtDbSession &session;
+        QString table;
+        ~Dropped() { session.execute(QStringLiteral("DROP TABLE ") + table); }
+    } dropped{session, table};
+    session.execute(QStringLiteral("CREATE INDEX %1 ON %2 (ID)").arg(index, table));
+    session.execute(QStringLiteral("ALTER TABLE %1 ALTER INDEX %2 IGNORED").arg(table, index));
+
+    const QString version = session.serverVersion();
+    EXPECT_TRUE(version.contains(QLatin1String("MariaDB"))) << version.toStdString();
+    ASSERT_TRUE(MariaDbIgnoresIndexes(version)) << version.toStdString();
+    const QList<DbIndex> indexes = session.indexes(table);
+    ASSERT_EQ(indexes.size(), 1);
+    EXPECT_FALSE(indexes.first().active) << "read from the column where the server has it";
+
+    const ServerDialect &d = ServerDialect::of(ssMYSQL);
+    for (const char *older : {"10.5.27-MariaDB", "8.0.36"}) {
+        const DbResult r = session.select(d.indexesSql(table, QLatin1String(older)));
+        ASSERT_EQ(r.rowCount(), 1) << older;
+        EXPECT_EQ(r.value(0, QStringLiteral("INDEX_NAME")).toString(), index) << older;
+        EXPECT_EQ(r.value(0, QStringLiteral("IS_ACTIVE")).toInt(), 1) << older;
+    }
+}

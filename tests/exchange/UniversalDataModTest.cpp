@@ -97,22 +97,31 @@ TEST(UniversalDataMod, SettingsAsWritten)
 
 TEST(UniversalDataMod, DatabasePortIsANumberOrEmptyOrRefusedByName)
 {
+    const char *const notANumber = "bir sayı değil";
+    const char *const outOfRange = "1 ile 65535 arasında bir bağlantı noktası değil";
     struct Case {
-        const char *line; // the PORT line of [DATABASE], none when null
-        int port;         // -1: the driver's default; 0: refused
+        const char *line;    // the PORT line of [DATABASE], none when null
+        int port;            // -1: the driver's default; 0: refused
+        const char *refusal; // why it is refused
     };
     const Case cases[] = {
-        {nullptr, -1},
-        {"PORT=", -1},
-        {"PORT=   ", -1},
-        {"PORT=1433", 1433},
-        {"PORT= 3050 ", 3050},
-        {"PORT=abc", 0},
-        {"PORT=14 33", 0},
-        {"PORT=1433x", 0},
-        {"PORT=3050.0", 0},
-        {"PORT=SQLEXPRESS", 0},
-        {"PORT=99999999999", 0},
+        {nullptr, -1, nullptr},
+        {"PORT=", -1, nullptr},
+        {"PORT=   ", -1, nullptr},
+        {"PORT=1433", 1433, nullptr},
+        {"PORT= 3050 ", 3050, nullptr},
+        {"PORT=1", 1, nullptr},
+        {"PORT=65535", 65535, nullptr},
+        {"PORT=abc", 0, notANumber},
+        {"PORT=14 33", 0, notANumber},
+        {"PORT=1433x", 0, notANumber},
+        {"PORT=3050.0", 0, notANumber},
+        {"PORT=SQLEXPRESS", 0, notANumber},
+        {"PORT=99999999999", 0, notANumber},
+        // Numbers, but no port: the drivers would take them for their default.
+        {"PORT=0", 0, outOfRange},
+        {"PORT=-1", 0, outOfRange},
+        {"PORT=65536", 0, outOfRange},
     };
     for (const Case &c : cases) {
         const QByteArray line = c.line ? QByteArray(c.line) + "\n" : QByteArray();
@@ -127,11 +136,12 @@ TEST(UniversalDataMod, DatabasePortIsANumberOrEmptyOrRefusedByName)
         const QString value = QString::fromLatin1(c.line).section(u'=', 1);
         try {
             e.dm->databaseSettings(ssPostgre);
-            ADD_FAILURE() << c.line << ": a port that is no number was taken";
+            ADD_FAILURE() << c.line << ": a port that is no port was taken";
         } catch (const KvConfigError &error) {
             // The key, the value as written and the file, so that the office
             // knows what to mend.
-            EXPECT_TRUE(error.message().startsWith(QStringLiteral("DATABASE/PORT ayarı bir sayı değil: '%1'").arg(value)))
+            EXPECT_TRUE(error.message().startsWith(
+                QStringLiteral("DATABASE/PORT ayarı %1: '%2'").arg(QString::fromUtf8(c.refusal), value)))
                 << error.message().toStdString();
             EXPECT_TRUE(error.message().contains(e.home.path())) << error.message().toStdString();
         }

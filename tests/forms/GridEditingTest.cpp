@@ -7,6 +7,7 @@
 #include "GridTyping.h"
 #include "KeptComponentTexts.h"
 #include "MiniDialog.h"
+#include "PrivateFirebird.h"
 #include "cxStrs.h"
 
 #include <QApplication>
@@ -45,7 +46,9 @@ public:
 
 class EditingGrid {
 public:
-    explicit EditingGrid(sserverType type) : env(type)
+    explicit EditingGrid(sserverType type) : env(type) { fill(type); }
+    explicit EditingGrid(const DbConnectionSettings &server) : env(server) { fill(server.serverType); }
+    void fill(sserverType type)
     {
         cxStrs::SetTurkishStrings(); // as the program does at start
         if (!env.conn())
@@ -350,3 +353,37 @@ TEST_P(GridEditingServers, CtrlDeleteDeletesTheFocusedRowAfterTheGridsQuestion)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, GridEditingServers, ::testing::ValuesIn(kFormsTargets), formsTargetName);
+
+// The forms' data module on a Firebird server of the test's own, killed as a
+// crash kills it and started again while the program runs on: the dialog
+// opened again shows its rows, and a row typed into it is saved, with no
+// restart and no connecting by hand.
+TEST(GridEditingServerBack, ADialogOpenedAgainAfterTheServerCameBackShowsItsRowsAndSavesATypedRow)
+{
+    PrivateFirebird server;
+    QString output;
+    ASSERT_TRUE(server.start(output)) << output.toStdString();
+    ASSERT_TRUE(server.createDatabase(QStringLiteral("forms.fdb"), output)) << output.toStdString();
+    EditingGrid g{server.settings(QStringLiteral("forms.fdb"))};
+    ASSERT_NE(g.env.conn(), nullptr);
+    g.open();
+    ASSERT_EQ(g.rows(), 1);
+    g.click(g.dialog->okButton);
+    EXPECT_FALSE(g.dialog->isVisible());
+
+    server.kill();
+    ASSERT_TRUE(server.start(output)) << output.toStdString();
+
+    g.open();
+    ASSERT_EQ(g.rows(), 1) << g.errors().join(u'\n').toStdString();
+    EXPECT_EQ(g.shown(0, "URUNGRUBU"), QStringLiteral("GIDA"));
+    g.key(Qt::Key_Insert);
+    ASSERT_EQ(g.rows(), 2);
+    g.type(1, "URUNGRUBU", QStringLiteral("İÇECEK"));
+    g.key(Qt::Key_Tab);
+    g.type(1, "KOMISYON", QStringLiteral("12,5"));
+    g.click(g.dialog->okButton);
+    EXPECT_FALSE(g.dialog->isVisible());
+    EXPECT_TRUE(g.errors().isEmpty()) << g.errors().join(u'\n').toStdString();
+    EXPECT_EQ(g.storedTexts(), (QStringList{"GIDA=2.5", "İÇECEK=12.5"}));
+}

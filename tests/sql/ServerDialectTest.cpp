@@ -116,3 +116,69 @@ TEST(Dialects, TableDefinitionsTakeTheirTypesFromTheDialectAndKeepTheirOwnChange
     def.CreateTableSQL(true);
     EXPECT_EQ(def.Text(), QStringLiteral("Create Table T(\r\nADI NVARCHAR (10) )\r\n\r\n"));
 }
+
+namespace {
+// The warnings Qt prints while it is in place.
+class QtWarnings {
+public:
+    QtWarnings() { FPrevious = qInstallMessageHandler(&QtWarnings::record); }
+    ~QtWarnings() { qInstallMessageHandler(FPrevious); }
+    static QStringList &seen()
+    {
+        static QStringList list;
+        return list;
+    }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext &, const QString &message) { seen() << message; }
+    QtMessageHandler FPrevious = nullptr;
+};
+} // namespace
+
+TEST(Dialects, AnIndexOutOfUseIsTakenBackIntoUseByItsOwnStatementWithoutAWarning)
+{
+    struct Case {
+        sserverType type;
+        const char *statement; // activateIndex("KVIX_LOG", "TBLLOG")
+    };
+    const Case cases[] = {
+        {ssMSSQL, "ALTER INDEX KVIX_LOG ON TBLLOG REBUILD"},
+        {ssMYSQL, "ALTER TABLE TBLLOG ALTER INDEX KVIX_LOG NOT IGNORED"},
+        {ssFirebird, "ALTER INDEX KVIX_LOG ACTIVE"},
+        {ssPostgre, "REINDEX INDEX KVIX_LOG"},
+        {ssSQLite, ""},
+    };
+    const QtWarnings warnings;
+    QtWarnings::seen().clear();
+    for (const Case &c : cases) {
+        EXPECT_EQ(ServerDialect::of(c.type).activateIndex(QStringLiteral("KVIX_LOG"), QStringLiteral("TBLLOG")),
+                  QLatin1String(c.statement));
+        EXPECT_TRUE(QtWarnings::seen().isEmpty()) << c.statement << ": " << QtWarnings::seen().join(u'\n').toStdString();
+        QtWarnings::seen().clear();
+    }
+}
+
+TEST(Dialects, MariaDbsIndexCatalogReadsTheIgnoredColumnOnlyFromTheVersionThatHasIt)
+{
+    struct Case {
+        const char *version; // as VERSION() answers it
+        bool readsIgnored;
+    };
+    const Case cases[] = {
+        {"10.11.19-MariaDB-0+deb12u1", true},
+        {"10.6.0-MariaDB", true},
+        {"11.4.2-MariaDB-log", true},
+        {"10.5.27-MariaDB", false},
+        {"10.3.39-MariaDB-0+deb10u2", false},
+        {"8.0.36", false},       // MySQL: no such column in any version
+        {"8.4.0-commercial", false},
+        {"", false},             // not known: the query every server takes
+    };
+    const ServerDialect &d = ServerDialect::of(ssMYSQL);
+    for (const Case &c : cases) {
+        const QString sql = d.indexesSql(QStringLiteral("TBLLOG"), QLatin1String(c.version));
+        EXPECT_EQ(sql.contains(QLatin1String("IGNORED")), c.readsIgnored) << c.version << ": " << sql.toStdString();
+        EXPECT_TRUE(sql.contains(QLatin1String("AS IS_ACTIVE"))) << c.version;
+        EXPECT_TRUE(sql.contains(QLatin1String("LOWER('TBLLOG')"))) << c.version;
+    }
+}

@@ -4,10 +4,10 @@
 // at the end. Each test process gets a database file of its own next to the
 // server's test database.
 #include "DbTestSupport.h"
+#include "Isql.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -20,8 +20,13 @@ public:
     // Records a failure and returns false when the database cannot be made.
     bool create()
     {
-        if (!serverSettings(ssFirebird, FSettings))
-            return false;
+        DbConnectionSettings server;
+        return serverSettings(ssFirebird, server) && create(server);
+    }
+    // The same on another Firebird server (a test's own), next to its `database`.
+    bool create(const DbConnectionSettings &server)
+    {
+        FSettings = server;
         FPath = QFileInfo(FSettings.database).absolutePath()
                 + QStringLiteral("/kv%1_%2_%3.fdb")
                       .arg(FErp)
@@ -66,29 +71,8 @@ public:
 
 private:
     QString target() const { return FSettings.server + u'/' + QString::number(FSettings.port) + u':' + FPath; }
-    static QString quoted(QString s) { return u'\'' + s.replace(u'\'', QStringLiteral("''")) + u'\''; }
-    static bool isql(const QString &script, QString &output)
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        // The client reads its configuration with the locale's case rules:
-        // under a Turkish locale "i" is not the lower case of "I".
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b")});
-        if (!p.waitForStarted(10000)) {
-            output = QStringLiteral("isql-fb did not start");
-            return false;
-        }
-        p.write(script.toUtf8());
-        p.closeWriteChannel();
-        p.waitForFinished(120000);
-        output = QString::fromUtf8(p.readAll());
-        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
-               && !output.contains(QLatin1String("SQLSTATE")) && !output.contains(QLatin1String("failed"));
-    }
+    static QString quoted(const QString &s) { return isqlQuoted(s); }
+    static bool isql(const QString &script, QString &output) { return runIsql(script, output); }
 
     QString FErp;
     DbConnectionSettings FSettings;

@@ -45,15 +45,24 @@ class FormsEnvironment {
 public:
     explicit FormsEnvironment(sserverType type)
     {
-        main = std::make_unique<FormsMainWindow>();
-        main->Options().setServerType(type);
         DbConnectionSettings settings;
         if (type == ssSQLite) {
             settings.serverType = ssSQLite;
             settings.database = FDb.filePath(QStringLiteral("forms.sqlite"));
         } else if (!serverSettings(type, settings)) {
+            main = std::make_unique<FormsMainWindow>();
+            main->Options().setServerType(type);
             return;
         }
+        connect(settings);
+    }
+    // On a server of the test's own.
+    explicit FormsEnvironment(const DbConnectionSettings &settings) { connect(settings); }
+    void connect(const DbConnectionSettings &settings)
+    {
+        const sserverType type = settings.serverType;
+        main = std::make_unique<FormsMainWindow>();
+        main->Options().setServerType(type);
         auto session = std::make_unique<QtDbSession>();
         session->open(settings);
         auto *dm = new TDataMod(main.get());

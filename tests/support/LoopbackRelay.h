@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -62,6 +63,15 @@ public:
     // The same, at the client's `turns`-th turn after that request (which is
     // relayed, as are the turns before): that turn never reaches the server.
     void cutAfterRequestOf(std::int64_t bytes, int occurrence, int turns) { arm(bytes, occurrence, turns); }
+    // The `occurrence`-th time from now that a client sends `bytes` or more
+    // in one turn, `action` runs (the server killed, for example) before the
+    // request is relayed.
+    void atRequestOf(std::int64_t bytes, std::function<void()> action, int occurrence = 1)
+    {
+        FAction = std::move(action);
+        FActionLeft = occurrence;
+        FActionBytes = bytes;
+    }
     // The client's turns since its last request of `bytes` or more (or its
     // first turn): what comes after a large request, counted on a run of
     // the same work.
@@ -142,6 +152,15 @@ private:
         return false;
     }
 
+    bool actsAt(std::int64_t before, std::int64_t size)
+    {
+        const bool large = before < FActionBytes && before + size >= FActionBytes;
+        if (FActionBytes <= 0 || !large || --FActionLeft > 0)
+            return false;
+        FActionBytes = 0;
+        return true;
+    }
+
     void relay(int client, int server)
     {
         std::vector<char> buffer(1 << 16);
@@ -163,6 +182,8 @@ private:
                 const bool fromClient = side == 0;
                 if (fromClient && !clientSpokeLast)
                     turn = 0;
+                if (fromClient && actsAt(turn, n))
+                    FAction();
                 if (fromClient && cutsAt(turn, n)) {
                     ++FCuts;
                     open = false;
@@ -194,6 +215,9 @@ private:
     std::atomic<int> FCutAfter{0};
     std::atomic<int> FCutPending{-1}; // the turns until the cut, once armed by the request
     std::atomic<std::int64_t> FWatchBytes{0}, FWatchedTrip{0};
+    std::function<void()> FAction; // set while no request of its size is on its way
+    std::atomic<std::int64_t> FActionBytes{0};
+    std::atomic<int> FActionLeft{0};
     std::thread FAcceptor;
     std::vector<std::thread> FRelays; // touched by the acceptor only, until it has stopped
 };

@@ -15,6 +15,8 @@ function(kv_add_test name)
   cmake_parse_arguments(T "GUI;TSQL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TestMain.cpp)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+  # A Firebird server of a test's own (PrivateFirebird.h).
+  target_compile_definitions(${name} PRIVATE KV_FIREBIRD_INSTANCE="${CMAKE_SOURCE_DIR}/scripts/firebird-instance.sh")
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   if(T_GUI)
     target_compile_definitions(${name} PRIVATE KV_TEST_GUI=1)

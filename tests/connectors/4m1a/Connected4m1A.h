@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         // A fatal failure here keeps the test body from running.
-        if (!fixture.create())
+        if (!createFixture())
             FAIL() << "no fixture database";
         writeSettings(extraSettings());
         dm.reset(TkvUniversalDataMod::Create<Tkv4m1ADM>());
@@ -70,12 +70,16 @@ protected:
     }
     // More lines of the settings file, for a test that needs them.
     virtual QByteArray extraSettings() const { return {}; }
+    // The fixture database on its server, and the port the connector reaches
+    // that server by: the shared test server's unless a test has its own.
+    virtual bool createFixture() { return fixture.create(); }
+    virtual int connectorPort() const { return fixture.settings().port; }
     void writeSettings(const QByteArray &extra) const
     {
         const DbConnectionSettings &s = fixture.settings();
         home.write(QStringLiteral("Korvane.Dat"),
                    "[GENEL]\r\nERPTIPI=4M1A\r\n" + extra + "\r\n[DATABASE]\r\nSERVER=" + s.server.toUtf8()
-                       + "\r\nPORT=" + QByteArray::number(s.port) + "\r\nDATABASE=" + fixture.path().toUtf8()
+                       + "\r\nPORT=" + QByteArray::number(connectorPort()) + "\r\nDATABASE=" + fixture.path().toUtf8()
                        + "\r\nUSER=" + s.user.toUtf8() + "\r\nPASSWORD=" + s.password.toUtf8() + "\r\n");
     }
     DbSession &db() { return *dm->conn(); }

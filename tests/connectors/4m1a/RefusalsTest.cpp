@@ -367,8 +367,8 @@ TEST_F(Refusals, ADocumentWhoseConnectionBreaksRaisesKeepsNothingAndIsBookedWhen
         EXPECT_EQ(relay.cuts(), cutsBefore + 1);
         EXPECT_EQ(copies(), copiesBefore) << "nothing for the operator to run";
 
-        // Connected again, the server holds nothing of it.
-        dm->ConnectToDB();
+        // The next call opens the connection again by itself: the server
+        // holds nothing of it.
         EXPECT_EQ(rows("ALISSATIS"), documents);
         EXPECT_EQ(rows("STOKHAREKET"), lineRows);
         EXPECT_EQ(count(logRow), 0);
@@ -395,7 +395,6 @@ TEST_F(Refusals, ADocumentWhoseConnectionBreaksRaisesKeepsNothingAndIsBookedWhen
     EXPECT_THROW(dm->ReadZiyaret(cut), KvConnectionLost);
     EXPECT_EQ(relay.cuts(), cutsBefore + 1);
     EXPECT_TRUE(copies().isEmpty()) << files().join(u' ');
-    dm->ConnectToDB();
     EXPECT_EQ(rows("TBLKVZIYARET"), 0);
     EXPECT_EQ(count(visitLog), 0);
     TStream again = streamOf(visit);
@@ -479,7 +478,7 @@ TEST_F(Refusals, EveryFileAFaultLeavesInHataBooksEachFailedDocumentOnce)
              TStream s = invoice(invoiceHeader(31), six);
              dm->ReadFatura(ftSatis, s);
          },
-         [this] { dm->ConnectToDB(); }, 1, true, {},
+         [] {}, 1, true, {},
          Rows{{"ALISSATIS", 1}, {"CARIHAREKETLER", 1}, {"STOKHAREKET", 6}, {"TBLKVONLINEDATA", 1}}, 171},
         {"refused invoice, its \"HATA\" folder not writable",
          [&] {
