@@ -96,9 +96,10 @@ private:
     MessageSink *FBefore;
 };
 
-class RuleGridKeys : public ::testing::TestWithParam<RuleForm> {
-protected:
-    void SetUp() override
+// The program on the SQLite forms database as it starts for a user: Turkish
+// texts, "-U" given and the extra tables made.
+struct SqliteFormsProgram {
+    void start()
     {
         cxStrs::SetTurkishStrings(); // as the program does at start
         dm.reset(TkvUniversalDataMod::Create<SqliteFormsConnector>());
@@ -106,6 +107,32 @@ protected:
         dm->setCommandLineArguments({QStringLiteral("-U")});
         dm->checkExtraTable();
         program = std::make_unique<ProgramConnector>(dm.get());
+    }
+
+    TempProgramFolder home;
+    DisplaySeparators separators;
+    KeptComponentTexts texts;
+    std::unique_ptr<SqliteFormsConnector> dm;
+    std::unique_ptr<ProgramConnector> program;
+};
+
+TGridView *gridView(const QWidget *form) { return form->findChild<TGrid *>(QStringLiteral("cxGrid1"))->View(); }
+
+// The form shown and active, as the user opens it, with its grid in focus.
+void showWithGridInFocus(QWidget *form)
+{
+    form->show();
+    QApplication::setActiveWindow(form);
+    settle();
+    gridView(form)->setFocus();
+    settle();
+}
+
+class RuleGridKeys : public ::testing::TestWithParam<RuleForm>, protected SqliteFormsProgram {
+protected:
+    void SetUp() override
+    {
+        start();
         dm->conn()->execute(GetParam().storedRow);
     }
     void TearDown() override
@@ -118,13 +145,9 @@ protected:
     void open()
     {
         form.reset(GetParam().make());
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        settle();
-        view()->setFocus();
-        settle();
+        showWithGridInFocus(form.get());
     }
-    TGridView *view() const { return form->findChild<TGrid *>(QStringLiteral("cxGrid1"))->View(); }
+    TGridView *view() const { return gridView(form.get()); }
     int rows() const { return view()->model()->rowCount(); }
     QString shown(int row, const QString &field) const
     {
@@ -152,11 +175,6 @@ protected:
     }
     void escape() { pressKey(Qt::Key_Escape); }
 
-    TempProgramFolder home;
-    DisplaySeparators separators;
-    KeptComponentTexts texts;
-    std::unique_ptr<SqliteFormsConnector> dm;
-    std::unique_ptr<ProgramConnector> program;
     std::unique_ptr<TminiDialog> form;
 };
 
@@ -419,28 +437,19 @@ TEST_P(RuleGridKeys, AClickElsewhereLeavesARefusedNumbersCellOpenToo)
 namespace {
 // The restriction grid as the user reported it: four rules without a search
 // field and, first stored, "Alt Grup Adı" = A1500 for 1.234.567.
-struct RestrictionGrid {
+struct RestrictionGrid : SqliteFormsProgram {
     RestrictionGrid()
     {
-        cxStrs::SetTurkishStrings();
-        dm.reset(TkvUniversalDataMod::Create<SqliteFormsConnector>());
-        dm->ConnectToDB();
-        dm->setCommandLineArguments({QStringLiteral("-U")});
-        dm->checkExtraTable();
-        program = std::make_unique<ProgramConnector>(dm.get());
+        start();
         dm->conn()->execute(QStringLiteral("INSERT INTO TBLURUNKISITLAMA (FILTREALANI, FILTREDEGERI, MAXIMUMMIKTAR) "
                                            "VALUES (1, 'A1500', 1234567)"));
         for (const char *row : {"'ÇAY', 20", "'ŞEKER', 30", "'UN', 40", "'TUZ', 50"})
             dm->conn()->execute(QStringLiteral("INSERT INTO TBLURUNKISITLAMA (FILTREDEGERI, MAXIMUMMIKTAR) VALUES (")
                                 + QString::fromUtf8(row) + u')');
         form = std::make_unique<TurunKisitlamaForm>();
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        settle();
-        view()->setFocus();
-        settle();
+        showWithGridInFocus(form.get());
     }
-    TGridView *view() const { return form->findChild<TGrid *>(QStringLiteral("cxGrid1"))->View(); }
+    TGridView *view() const { return gridView(form.get()); }
     int column(const char *field) const { return view()->ColumnOfField(QString::fromLatin1(field)); }
     // A command of the column's header menu, chosen by its caption.
     void headerCommand(const char *field, const char *textId)
@@ -492,11 +501,6 @@ struct RestrictionGrid {
         return rows;
     }
 
-    TempProgramFolder home;
-    DisplaySeparators separators;
-    KeptComponentTexts texts;
-    std::unique_ptr<SqliteFormsConnector> dm;
-    std::unique_ptr<ProgramConnector> program;
     std::unique_ptr<TurunKisitlamaForm> form;
 };
 } // namespace

@@ -57,6 +57,18 @@ struct GridFixture {
     }
 };
 
+// The layout file of a grid whose filter held `conditions`, saved under `key`.
+struct FilteredLayout {
+    QTemporaryDir dir;
+    QSettings settings{dir.filePath(QStringLiteral("layout.ini")), QSettings::IniFormat};
+    FilteredLayout(const QString &key, const QList<TGridFilterCondition> &conditions)
+    {
+        GridFixture f;
+        f.view->SetFilterConditions(conditions, false);
+        f.view->StoreLayout(settings, key);
+    }
+};
+
 } // namespace
 
 TEST(GridKit, ModelReadsTheSessionResultInPlace)
@@ -429,17 +441,11 @@ TEST(GridKit, AStoredFilterIsReadAsItWasSavedOrLeftOutWithAMessage)
          "Kayıtlı görünümün \"TUTAR arasında 1 ve\" filtresi okunamadı; görünüm bu filtre olmadan açıldı."},
     };
     for (const auto &c : cases) {
-        QTemporaryDir dir;
-        QSettings settings(dir.filePath(QStringLiteral("layout.ini")), QSettings::IniFormat);
-        {
-            // Saved as the program saved it then, with a second condition it reads alike.
-            GridFixture f;
-            f.view->SetFilterConditions({c.stored, {"GRUP", Op::NotEqual, "X"}}, false);
-            f.view->StoreLayout(settings, key);
-        }
+        // Saved as the program saved it then, with a second condition it reads alike.
+        FilteredLayout layout(key, {c.stored, {"GRUP", Op::NotEqual, "X"}});
         RecordingMessages messages;
         GridFixture g;
-        ASSERT_TRUE(g.view->RestoreLayout(settings, key)) << c.name;
+        ASSERT_TRUE(g.view->RestoreLayout(layout.settings, key)) << c.name;
         EXPECT_EQ(g.names().join(u'|'), QString::fromUtf8(c.names)) << c.name;
         const QList<TGridFilterCondition> restored = g.view->FilterProxy()->Conditions();
         if (c.restoredValue) {
@@ -509,16 +515,10 @@ TEST(GridKit, AFilterValueThatIsNoDateOrOnAFieldNoLongerShownNeverHidesEveryRowI
         {{"ESKI", Op::Greater, "5"}, "Kayıtlı görünümün \"ESKI büyüktür 5\" filtresi okunamadı; görünüm bu filtre olmadan açıldı."},
     };
     for (const auto &c : saved) {
-        QTemporaryDir dir;
-        QSettings settings(dir.filePath(QStringLiteral("layout.ini")), QSettings::IniFormat);
-        {
-            GridFixture f;
-            f.view->SetFilterConditions({c.stored, {"GRUP", Op::Equal, "A"}}, false);
-            f.view->StoreLayout(settings, key);
-        }
+        FilteredLayout layout(key, {c.stored, {"GRUP", Op::Equal, "A"}});
         RecordingMessages messages;
         GridFixture g;
-        ASSERT_TRUE(g.view->RestoreLayout(settings, key));
+        ASSERT_TRUE(g.view->RestoreLayout(layout.settings, key));
         EXPECT_EQ(g.names(), (QStringList{QString::fromUtf8("Bakkal İsmet"), QStringLiteral("Depo 12")}))
             << c.message << ": the other condition stays";
         ASSERT_EQ(messages.sink.messages.size(), 1) << c.message;

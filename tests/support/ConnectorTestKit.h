@@ -21,6 +21,8 @@
 #include <QRegularExpression>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +135,15 @@ inline QString logCountSql(const QString &prefix, int modul, int personel, int c
            + QString::number(modul) + QStringLiteral(" AND  PERSONEL = ") + QString::number(personel)
            + QStringLiteral(" AND  CARIID = ") + QString::number(cari)
            + QStringLiteral(" AND  CONVERT(VARCHAR, TARIH, 100) = CONVERT(VARCHAR, @T, 100) AND  TUTAR = ") + tutar;
+}
+
+// The row the duplicate log writes of a document in the SQL Server form,
+// `values` as the log gives them; `prefix` as for logCountSql.
+inline QString logRowSql(const char *prefix, const char *values)
+{
+    return QStringLiteral("SET DATEFORMAT DMY  INSERT INTO ") + QLatin1String(prefix)
+           + QStringLiteral("TBLKVONLINEDATA(MODUL, PERSONEL, CARIID, TARIH, TUTAR, ISTIYOR)  VALUES(")
+           + QLatin1String(values) + u')';
 }
 
 // A connector in a temporary program folder.
@@ -258,6 +269,65 @@ protected:
     }
     std::unique_ptr<C> c;
 };
+
+// One connector under test, whatever its kind, and the document it imports:
+// the rows of a table of cases that spans connectors each make a fresh one.
+struct ConnectorHarness {
+    virtual ~ConnectorHarness() = default;
+    virtual RecordingSession &db() = 0;
+    // CHECKBELGE as the connector read it from its settings.
+    virtual bool checkBelge() const = 0;
+    virtual QStringList sent() const = 0;
+    virtual QStringList files() const = 0;
+    virtual QStringList failureCopies() const = 0;
+    virtual QString text(const QString &relative) const = 0;
+    // A path below the program folder.
+    virtual QString path(const QString &relative) const = 0;
+    // The files of "HATA" whose running would run anything.
+    virtual QStringList runnableInHata() const = 0;
+    // The document, delivered once more.
+    virtual void deliver() = 0;
+};
+
+// The harness of connector K (its ConnectorUnderTest), connected; what it
+// sent passes the structural check when it goes.
+template <class K>
+struct ConnectorHarnessOf : ConnectorHarness {
+    K k;
+    std::function<void(K &)> document;
+    template <class... Settings>
+    explicit ConnectorHarnessOf(std::function<void(K &)> d, const Settings &...settings)
+        : k(settings...), document(std::move(d))
+    {
+        k.connect();
+    }
+    ~ConnectorHarnessOf() override { k.expectSound(); }
+    RecordingSession &db() override { return *k.db; }
+    bool checkBelge() const override { return k.dm->FCheckBelge; }
+    QStringList sent() const override { return k.sent(); }
+    QStringList files() const override { return k.files(); }
+    QStringList failureCopies() const override { return k.failureCopies(); }
+    QString text(const QString &relative) const override { return k.text(relative); }
+    QString path(const QString &relative) const override { return k.home.file(relative); }
+    QStringList runnableInHata() const override { return k.runnableInHata(); }
+    void deliver() override { document(k); }
+};
+
+using HarnessMaker = std::function<std::unique_ptr<ConnectorHarness>()>;
+
+// A maker of fresh harnesses of K with its own default settings.
+template <class K>
+HarnessMaker harness(std::function<void(K &)> document)
+{
+    return [document] { return std::make_unique<ConnectorHarnessOf<K>>(document); };
+}
+
+// The same, K's settings file holding `settings`.
+template <class K>
+HarnessMaker harness(const QByteArray &settings, std::function<void(K &)> document)
+{
+    return [settings, document] { return std::make_unique<ConnectorHarnessOf<K>>(document, settings); };
+}
 
 // A script a connector generated, named for the live layer.
 struct GeneratedScript {

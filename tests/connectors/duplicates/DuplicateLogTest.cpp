@@ -9,45 +9,14 @@
 #include "MikroTestSupport.h"
 #include "VegaTestSupport.h"
 
-#include <memory>
-
 namespace {
 
 using namespace testkit::documents;
+using testkit::ConnectorHarness;
+using testkit::harness;
+using testkit::HarnessMaker;
 using testkit::logCountSql;
-
-// One connector under test, whatever its kind, and the document it imports.
-struct Harness {
-    virtual ~Harness() = default;
-    virtual RecordingSession &db() = 0;
-    virtual bool checkBelge() const = 0;
-    virtual QStringList sent() const = 0;
-    virtual QStringList files() const = 0;
-    // The document, delivered once more.
-    virtual void deliver() = 0;
-};
-
-template <class K>
-struct HarnessOf : Harness {
-    K k;
-    std::function<void(K &)> document;
-    HarnessOf(const QByteArray &settings, std::function<void(K &)> d) : k(settings), document(std::move(d))
-    {
-        k.connect();
-    }
-    ~HarnessOf() override { k.expectSound(); }
-    RecordingSession &db() override { return *k.db; }
-    bool checkBelge() const override { return k.dm->FCheckBelge; }
-    QStringList sent() const override { return k.sent(); }
-    QStringList files() const override { return k.files(); }
-    void deliver() override { document(k); }
-};
-
-template <class K>
-std::function<std::unique_ptr<Harness>()> connector(const QByteArray &settings, std::function<void(K &)> document)
-{
-    return [settings, document] { return std::make_unique<HarnessOf<K>>(settings, document); };
-}
+using testkit::logRowSql;
 
 // What a second delivery meets, the log holding the row of the first.
 enum class Again {
@@ -57,7 +26,7 @@ enum class Again {
 
 struct Case {
     const char *name;
-    std::function<std::unique_ptr<Harness>()> make;
+    HarnessMaker make;
     bool checkBelge; // as the settings file has it
     // The duplicate log's count of the document.
     QString count;
@@ -69,13 +38,6 @@ struct Case {
     // The set-aside copy of a second delivery the log decides.
     QString duplicate;
 };
-
-QString logRow(const char *prefix, const char *values)
-{
-    return QStringLiteral("SET DATEFORMAT DMY  INSERT INTO ") + QLatin1String(prefix)
-           + QStringLiteral("TBLKVONLINEDATA(MODUL, PERSONEL, CARIID, TARIH, TUTAR, ISTIYOR)  VALUES(")
-           + QLatin1String(values) + u')';
-}
 
 const QByteArray kCodesOff = "[CODES]\r\nUSER=7\r\n\r\n[DATABASE]\r\nDATABASE=FIRMA01\r\nSERVER=erp\r\nUSER=sa\r\n"
                              "FIRMAADI=001\r\nDONEMADI=2026\r\nCHECKBELGE=0\r\n";
@@ -91,78 +53,78 @@ void mikroOrder(mikrotest::Mikro &k, TFaturaTip tip)
 
 const Case kCases[] = {
     // Asked whatever CHECKBELGE says.
-    {"Codes invoice", connector<codestest::Codes>(kCodesOff, [](codestest::Codes &k) {
+    {"Codes invoice", harness<codestest::Codes>(kCodesOff, [](codestest::Codes &k) {
          MemoryStream S = document(faturaBaslik(), {faturaSatir(30, 31, 1, 100)});
          k.dm->ReadFatura(ftSatis, S);
      }),
      false, logCountSql(QString(), 23, 12, 501, "16.12.2026 09:30", "118.5000"),
-     logRow("", "23,12,501,'16.12.2026 09:30:15:000',118.5000,0"), QStringLiteral("INSERT INTO FaturaBaslik("),
+     logRowSql("", "23,12,501,'16.12.2026 09:30:15:000',118.5000,0"), QStringLiteral("INSERT INTO FaturaBaslik("),
      Again::SetAside, QStringLiteral("_MUKERRER_FATURA")},
-    {"Codes collection", connector<codestest::Codes>(kCodesOff, [](codestest::Codes &k) {
+    {"Codes collection", harness<codestest::Codes>(kCodesOff, [](codestest::Codes &k) {
          MemoryStream S = stream(tahsilatBaslik(2, 110), tahsilatSatir(CollectionLineKind::Cash, 70),
                                  tahsilatSatir(CollectionLineKind::Cash, 40));
          k.dm->ReadCariIslem(0, S);
      }),
      false, logCountSql(QString(), 1, 12, 77, "14.12.2026 10:00", "110.0000"),
-     logRow("", "1,12,77,'14.12.2026 10:00:00:000',110.0000,0"), QStringLiteral("INSERT INTO OdemeBaslik("),
+     logRowSql("", "1,12,77,'14.12.2026 10:00:00:000',110.0000,0"), QStringLiteral("INSERT INTO OdemeBaslik("),
      Again::SetAside, QStringLiteral("_MUKERRER_TAHSILAT")},
-    {"VEGA transfer", connector<vegatest::Vega>(kVegaOff, [](vegatest::Vega &k) {
+    {"VEGA transfer", harness<vegatest::Vega>(kVegaOff, [](vegatest::Vega &k) {
          MemoryStream S = vegatest::transfer({depoSatir(30, 31, 2.5)});
          k.dm->ReadDepoHareket(dhtDepoHareket, S);
      }),
      false, logCountSql(QStringLiteral("F0001"), 18, 12, 0, "15.12.2026 08:00", "0.0000"),
-     logRow("F0001", "18,12,0,'15.12.2026 08:00:00:000',0.0000,0"),
+     logRowSql("F0001", "18,12,0,'15.12.2026 08:00:00:000',0.0000,0"),
      QStringLiteral("INSERT INTO F0001D0001TBLDEPOHARBASLIK("), Again::SetAside,
      QStringLiteral("_MUKERRER_DEPOHAREKET")},
     // Both order kinds under module 43; the log decides only the row.
-    {"Mikro order received", connector<mikrotest::Mikro>(kMikroOff, [](mikrotest::Mikro &k) {
+    {"Mikro order received", harness<mikrotest::Mikro>(kMikroOff, [](mikrotest::Mikro &k) {
          mikroOrder(k, ftAlinanSiparis);
      }),
      false, logCountSql(QString(), 43, 12, 501, "16.12.2026 09:30", "118.5000"),
-     logRow("", "43,12,501,'16.12.2026 09:30:15:000',118.5000,0"), QStringLiteral("INSERT INTO SIPARISLER"),
+     logRowSql("", "43,12,501,'16.12.2026 09:30:15:000',118.5000,0"), QStringLiteral("INSERT INTO SIPARISLER"),
      Again::BookedWithoutRow, QString()},
-    {"Mikro order given", connector<mikrotest::Mikro>(kMikroOff, [](mikrotest::Mikro &k) {
+    {"Mikro order given", harness<mikrotest::Mikro>(kMikroOff, [](mikrotest::Mikro &k) {
          mikroOrder(k, ftVerilenSiparis);
      }),
      false, logCountSql(QString(), 43, 12, 501, "16.12.2026 09:30", "118.5000"),
-     logRow("", "43,12,501,'16.12.2026 09:30:15:000',118.5000,0"), QStringLiteral("INSERT INTO SIPARISLER"),
+     logRowSql("", "43,12,501,'16.12.2026 09:30:15:000',118.5000,0"), QStringLiteral("INSERT INTO SIPARISLER"),
      Again::BookedWithoutRow, QString()},
     // The log first, its row written when it has none; the ERP's lookup,
     // which misses the document here, decides.
-    {"Korvane invoice", connector<korvanetest::Korvane>(korvanetest::kDirect, [](korvanetest::Korvane &k) {
+    {"Korvane invoice", harness<korvanetest::Korvane>(korvanetest::kDirect, [](korvanetest::Korvane &k) {
          MemoryStream S = korvanetest::fatura({korvanetest::faturaSatir(30, 31, 2, 120)});
          k.dm->ReadFatura(ftSatis, S);
      }),
      true, logCountSql(QString(), 12, 12, 501, "16.12.2026 09:30", "118.5000"),
-     logRow("", "12,12,501,'16.12.2026 09:30:15:000',118.5000,0"), QStringLiteral("INSERT INTO TBLSATFATBASLIK("),
+     logRowSql("", "12,12,501,'16.12.2026 09:30:15:000',118.5000,0"), QStringLiteral("INSERT INTO TBLSATFATBASLIK("),
      Again::BookedWithoutRow, QString()},
-    {"Korvane collection", connector<korvanetest::Korvane>(korvanetest::kDirect, [](korvanetest::Korvane &k) {
+    {"Korvane collection", harness<korvanetest::Korvane>(korvanetest::kDirect, [](korvanetest::Korvane &k) {
          MemoryStream S = stream(tahsilatBaslik(1, 100), tahsilatSatir(CollectionLineKind::Cash, 100));
          k.dm->ReadCariIslem(0, S);
      }),
      true, logCountSql(QString(), 9, 12, 77, "14.12.2026 10:00", "100.0000"),
-     logRow("", "9,12,77,'14.12.2026 10:00:00:000',100.0000,0"), QStringLiteral("INSERT INTO TBLCARIGIRIS("),
+     logRowSql("", "9,12,77,'14.12.2026 10:00:00:000',100.0000,0"), QStringLiteral("INSERT INTO TBLCARIGIRIS("),
      Again::BookedWithoutRow, QString()},
-    {"Mikro invoice", connector<mikrotest::Mikro>(mikrotest::settingsFor("16"), [](mikrotest::Mikro &k) {
+    {"Mikro invoice", harness<mikrotest::Mikro>(mikrotest::settingsFor("16"), [](mikrotest::Mikro &k) {
          MemoryStream S = document(faturaBaslik(), {faturaSatir(30, 31, 1, 100)});
          k.dm->ReadFatura(ftSatis, S);
      }),
      true, logCountSql(QString(), 12, 12, 501, "16.12.2026 09:30", "118.5000"),
-     logRow("", "12,12,501,'16.12.2026 09:30:15:000',118.5000,0"),
+     logRowSql("", "12,12,501,'16.12.2026 09:30:15:000',118.5000,0"),
      QStringLiteral("INSERT INTO CARI_HESAP_HAREKETLERI"), Again::BookedWithoutRow, QString()},
-    {"Mikro collection", connector<mikrotest::Mikro>(mikrotest::settingsFor("16"), [](mikrotest::Mikro &k) {
+    {"Mikro collection", harness<mikrotest::Mikro>(mikrotest::settingsFor("16"), [](mikrotest::Mikro &k) {
          MemoryStream S = stream(tahsilatBaslik(1, 100), tahsilatSatir(CollectionLineKind::Cash, 100));
          k.dm->ReadCariIslem(0, S);
      }),
      true, logCountSql(QString(), 9, 12, 77, "14.12.2026 10:00", "100.0000"),
-     logRow("", "9,12,77,'14.12.2026 10:00:00:000',100.0000,0"),
+     logRowSql("", "9,12,77,'14.12.2026 10:00:00:000',100.0000,0"),
      QStringLiteral("INSERT INTO CARI_HESAP_HAREKETLERI"), Again::BookedWithoutRow, QString()},
-    {"LOGO collection", connector<logotest::Logo>(QByteArray(), [](logotest::Logo &k) {
+    {"LOGO collection", harness<logotest::Logo>(QByteArray(), [](logotest::Logo &k) {
          MemoryStream S = stream(tahsilatBaslik(1, 100), tahsilatSatir(CollectionLineKind::Cash, 100));
          k.dm->ReadCariIslem(0, S);
      }),
      true, logCountSql(QStringLiteral("LG_001_"), 9, 12, 77, "14.12.2026 10:00", "100.0000"),
-     logRow("LG_001_", "9,12,77,'14.12.2026 10:00:00:000',100.0000,0"),
+     logRowSql("LG_001_", "9,12,77,'14.12.2026 10:00:00:000',100.0000,0"),
      QStringLiteral("INSERT INTO LG_001_03_KSLINES"), Again::BookedWithoutRow, QString()},
 };
 
@@ -183,7 +145,7 @@ TEST(DuplicateLog, EachImportAsksTheLogAsItsOwnRulesSayAndKeepsOneRow)
 {
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
-        const std::unique_ptr<Harness> k = c.make();
+        const std::unique_ptr<ConnectorHarness> k = c.make();
         ASSERT_EQ(k->checkBelge(), c.checkBelge);
         logAnswersWhatWasWritten(k->db(), c.count, c.row);
 

@@ -12,49 +12,13 @@
 #include <QDir>
 #include <QFile>
 
-#include <memory>
-
 namespace {
 
 using namespace testkit::documents;
-
-// One connector under test, whatever its kind, and the document it imports.
-struct Harness {
-    virtual ~Harness() = default;
-    virtual RecordingSession &db() = 0;
-    virtual QStringList sent() const = 0;
-    virtual QStringList files() const = 0;
-    virtual QStringList failureCopies() const = 0;
-    virtual QString text(const QString &relative) const = 0;
-    // A path below the program folder.
-    virtual QString path(const QString &relative) const = 0;
-    // The files of "HATA" whose running would run anything.
-    virtual QStringList runnableInHata() const = 0;
-    // The document, delivered once more.
-    virtual void deliver() = 0;
-};
-
-template <class K>
-struct HarnessOf : Harness {
-    K k;
-    std::function<void(K &)> document;
-    explicit HarnessOf(std::function<void(K &)> d) : document(std::move(d)) { k.connect(); }
-    ~HarnessOf() override { k.expectSound(); }
-    RecordingSession &db() override { return *k.db; }
-    QStringList sent() const override { return k.sent(); }
-    QStringList files() const override { return k.files(); }
-    QStringList failureCopies() const override { return k.failureCopies(); }
-    QString text(const QString &relative) const override { return k.text(relative); }
-    QString path(const QString &relative) const override { return k.home.file(relative); }
-    QStringList runnableInHata() const override { return k.runnableInHata(); }
-    void deliver() override { document(k); }
-};
-
-template <class K>
-std::function<std::unique_ptr<Harness>()> connector(std::function<void(K &)> document)
-{
-    return [document] { return std::make_unique<HarnessOf<K>>(document); };
-}
+using testkit::ConnectorHarness;
+using testkit::harness;
+using testkit::HarnessMaker;
+using testkit::logRowSql;
 
 // What a second delivery of the refused document meets.
 enum class Again {
@@ -65,7 +29,7 @@ enum class Again {
 
 struct Case {
     const char *name;
-    std::function<std::unique_ptr<Harness>()> make;
+    HarnessMaker make;
     // A text that the document's script holds and its log row does not.
     QString script;
     // The log row as the duplicate log writes it alone.
@@ -79,69 +43,62 @@ struct Case {
     QString duplicate;
 };
 
-QString logRow(const char *prefix, const char *values)
-{
-    return QStringLiteral("SET DATEFORMAT DMY  INSERT INTO ") + QLatin1String(prefix)
-           + QStringLiteral("TBLKVONLINEDATA(MODUL, PERSONEL, CARIID, TARIH, TUTAR, ISTIYOR)  VALUES(")
-           + QLatin1String(values) + u')';
-}
-
 const Case kCases[] = {
     {"Codes invoice",
-     connector<codestest::Codes>([](codestest::Codes &k) {
+     harness<codestest::Codes>([](codestest::Codes &k) {
          MemoryStream S = document(faturaBaslik(), {faturaSatir(30, 31, 1, 100)});
          k.dm->ReadFatura(ftSatis, S);
      }),
-     QStringLiteral("INSERT INTO FaturaBaslik("), logRow("", "23,12,501,'16.12.2026 09:30:15:000',118.5000,0"),
+     QStringLiteral("INSERT INTO FaturaBaslik("), logRowSql("", "23,12,501,'16.12.2026 09:30:15:000',118.5000,0"),
      QStringLiteral("SQL/HATA/20261217/12_140509.SQL"), QString(), Again::SetAside,
      QStringLiteral("_MUKERRER_FATURA.SQL")},
     {"Codes collection",
-     connector<codestest::Codes>([](codestest::Codes &k) {
+     harness<codestest::Codes>([](codestest::Codes &k) {
          MemoryStream S = stream(tahsilatBaslik(2, 110), tahsilatSatir(CollectionLineKind::Cash, 70),
                                  tahsilatSatir(CollectionLineKind::Cash, 40));
          k.dm->ReadCariIslem(0, S);
      }),
-     QStringLiteral("INSERT INTO OdemeBaslik("), logRow("", "1,12,77,'14.12.2026 10:00:00:000',110.0000,0"),
+     QStringLiteral("INSERT INTO OdemeBaslik("), logRowSql("", "1,12,77,'14.12.2026 10:00:00:000',110.0000,0"),
      QStringLiteral("SQL/HATA/20261217/12_140509.SQL"), QStringLiteral("KORVANE_HATA.SQL"), Again::SetAside,
      QStringLiteral("_MUKERRER_TAHSILAT.SQL")},
     {"LOGO invoice",
-     connector<logotest::Logo>([](logotest::Logo &k) {
+     harness<logotest::Logo>([](logotest::Logo &k) {
          MemoryStream S = document(faturaBaslik(), {faturaSatir(30, 31, 1, 100)});
          k.dm->ReadFatura(ftSatis, S);
      }),
      QStringLiteral("INSERT INTO LG_001_03_INVOICE("),
-     logRow("LG_001_", "2,12,501,'16.12.2026 09:30:15:000',118.5000,0"), QStringLiteral("SQL/HATA/20261217/12_140509.SQL"),
+     logRowSql("LG_001_", "2,12,501,'16.12.2026 09:30:15:000',118.5000,0"), QStringLiteral("SQL/HATA/20261217/12_140509.SQL"),
      QString(), Again::BookedWithoutRow, QString()},
     {"VEGA invoice",
-     connector<vegatest::Vega>([](vegatest::Vega &k) {
+     harness<vegatest::Vega>([](vegatest::Vega &k) {
          MemoryStream S = vegatest::fatura({faturaSatir(30, 31, 1, 100)});
          k.dm->ReadFatura(ftSatis, S);
      }),
      QStringLiteral("INSERT INTO F0001D0001TBLSATFATBASLIK("),
-     logRow("F0001", "2,12,501,'16.12.2026 09:30:15:000',118.5000,0"), QStringLiteral("SQL/HATA/20261217/12_140509.SQL"),
+     logRowSql("F0001", "2,12,501,'16.12.2026 09:30:15:000',118.5000,0"), QStringLiteral("SQL/HATA/20261217/12_140509.SQL"),
      QString(), Again::BookedWithoutRow, QString()},
     {"VEGA collection",
-     connector<vegatest::Vega>([](vegatest::Vega &k) {
+     harness<vegatest::Vega>([](vegatest::Vega &k) {
          MemoryStream S = stream(tahsilatBaslik(1, 100), tahsilatSatir(CollectionLineKind::Cash, 100));
          k.dm->ReadCariIslem(0, S);
      }),
      QStringLiteral("INSERT INTO F0001D0001TBLCARGIRBASLIK("),
-     logRow("F0001", "1,12,77,'14.12.2026 10:00:00:000',100.0000,0"), QStringLiteral("SQL/HATA/20261217/12_140509.SQL"),
+     logRowSql("F0001", "1,12,77,'14.12.2026 10:00:00:000',100.0000,0"), QStringLiteral("SQL/HATA/20261217/12_140509.SQL"),
      QStringLiteral("KORVANE_HATA.SQL"), Again::BookedWithoutRow, QString()},
     {"VEGA transfer",
-     connector<vegatest::Vega>([](vegatest::Vega &k) {
+     harness<vegatest::Vega>([](vegatest::Vega &k) {
          MemoryStream S = vegatest::transfer({depoSatir(30, 31, 2.5)});
          k.dm->ReadDepoHareket(dhtDepoHareket, S);
      }),
      QStringLiteral("INSERT INTO F0001D0001TBLDEPOHARBASLIK("),
-     logRow("F0001", "18,12,0,'15.12.2026 08:00:00:000',0.0000,0"), QStringLiteral("SQL/HATA/20261217/12_140509.SQL"),
+     logRowSql("F0001", "18,12,0,'15.12.2026 08:00:00:000',0.0000,0"), QStringLiteral("SQL/HATA/20261217/12_140509.SQL"),
      QString(), Again::SetAside, QStringLiteral("_MUKERRER_DEPOHAREKET.SQL")},
     {"Korvane transfer",
-     connector<korvanetest::Korvane>([](korvanetest::Korvane &k) {
+     harness<korvanetest::Korvane>([](korvanetest::Korvane &k) {
          MemoryStream S = korvanetest::depo({depoSatir(30, 31, 4)});
          k.dm->ReadDepoHareket(dhtDepoHareket, S);
      }),
-     QStringLiteral("INSERT INTO TBLDEPOHAREKETBASLIK"), logRow("", "18,12,0,'15.12.2026 08:00:07:000',0.0000,0"),
+     QStringLiteral("INSERT INTO TBLDEPOHAREKETBASLIK"), logRowSql("", "18,12,0,'15.12.2026 08:00:07:000',0.0000,0"),
      QStringLiteral("SQL/HATA/20261217/12_140509_DEPOHAREKET.SQL"), QString(), Again::BookedWithItsRow, QString()},
 };
 
@@ -167,7 +124,7 @@ TEST(RefusedScripts, ARefusedDocumentFiledAndLeftKeepsItsLogRowWrittenAlone)
 {
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
-        const std::unique_ptr<Harness> k = c.make();
+        const std::unique_ptr<ConnectorHarness> k = c.make();
         logAnswersWhatWasWritten(k->db(), c.row);
         k->db().failWhen = [&](const QString &sql) { return sql.contains(c.script) ? kRefused : QString(); };
         ASSERT_NO_THROW(k->deliver());
@@ -215,7 +172,7 @@ TEST(RefusedScripts, ARowRefusedAsWellGoesIntoTheCopy)
 {
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
-        const std::unique_ptr<Harness> k = c.make();
+        const std::unique_ptr<ConnectorHarness> k = c.make();
         const QString rowRefused = QStringLiteral("Invalid object name 'TBLKVONLINEDATA'");
         k->db().failWhen = [&](const QString &sql) {
             return sql.contains(c.script) ? kRefused : sql == c.row ? rowRefused : QString();
@@ -242,7 +199,7 @@ TEST(RefusedScripts, AConnectionLostLeavesNothingAndIsRaised)
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
         {
-            const std::unique_ptr<Harness> k = c.make();
+            const std::unique_ptr<ConnectorHarness> k = c.make();
             k->db().failWhen = [&](const QString &sql) { return sql.contains(c.script) ? kGone : QString(); };
             k->db().connectionLost = true;
             EXPECT_THROW(k->deliver(), KvConnectionLost);
@@ -256,7 +213,7 @@ TEST(RefusedScripts, AConnectionLostLeavesNothingAndIsRaised)
             }
         }
         {
-            const std::unique_ptr<Harness> k = c.make();
+            const std::unique_ptr<ConnectorHarness> k = c.make();
             RecordingSession &db = k->db();
             db.failWhen = [&](const QString &sql) {
                 if (sql.contains(c.script))
@@ -298,7 +255,7 @@ TEST(RefusedScripts, ARefusalWhoseFailureFileCannotBeWrittenIsRaisedWithNothingK
         for (const Case &c : kCases) {
             SCOPED_TRACE(c.name);
             SCOPED_TRACE(o.name);
-            const std::unique_ptr<Harness> k = c.make();
+            const std::unique_ptr<ConnectorHarness> k = c.make();
             logAnswersWhatWasWritten(k->db(), c.row);
             const QString obstacle = k->path(QLatin1String(o.path));
             ASSERT_TRUE(QDir().mkpath(o.link ? k->path(QStringLiteral("SQL/HATA")) : obstacle));
