@@ -259,8 +259,9 @@ TEST(RefusedScripts, ARefusalWhoseFailureFileCannotBeWrittenIsRaisedWithNothingK
             logAnswersWhatWasWritten(k->db(), c.row);
             const QString obstacle = k->path(QLatin1String(o.path));
             ASSERT_TRUE(QDir().mkpath(o.link ? k->path(QStringLiteral("SQL/HATA")) : obstacle));
-            if (o.link)
+            if (o.link) {
                 ASSERT_TRUE(QFile::link(QStringLiteral("/proc"), obstacle));
+            }
             k->db().failWhen = [&](const QString &sql) { return sql.contains(c.script) ? kRefused : QString(); };
             try {
                 k->deliver();
