@@ -147,8 +147,9 @@ TEST_P(Runner, ARefusedDocumentWhoseFailureFileCannotBeWrittenIsRaisedWithBothRe
         SCOPED_TRACE(o.name);
         QFile::remove(o.path);
         ASSERT_TRUE(QDir().mkpath(o.link ? QFileInfo(o.path).path() : o.path));
-        if (o.link)
+        if (o.link) {
             ASSERT_TRUE(QFile::link(QStringLiteral("/proc"), o.path));
+        }
         for (int delivery = 0; delivery < 2; ++delivery) {
             QString message;
             try {

@@ -432,7 +432,7 @@ TEST_F(Refusals, EveryFileAFaultLeavesInHataBooksEachFailedDocumentOnce)
     TFaturaSatirRec second = invoiceLine();
     second.SIRANO = 2;
     const auto sale = [&](int minute) {
-        return [=] {
+        return [=, this] {
             TStream s = invoice(invoiceHeader(minute), {invoiceLine(), second});
             dm->ReadFatura(ftSatis, s);
         };
@@ -524,12 +524,15 @@ TEST_F(Refusals, EveryFileAFaultLeavesInHataBooksEachFailedDocumentOnce)
         }
         c.mend();
         EXPECT_FALSE(db().inTransaction());
-        for (const char *t : tables)
-            if (std::string(t) != "TBLKVONLINEDATA")
+        for (const char *t : tables) {
+            if (std::string(t) != "TBLKVONLINEDATA") {
                 EXPECT_EQ(rows(t), before[t]) << t << ": nothing booked while the cause lasted";
+            }
+        }
         // A raised document comes again.
-        if (c.raised)
+        if (c.raised) {
             ASSERT_NO_THROW(c.import());
+        }
         QStringList left;
         for (const QString &f : files())
             if (!filesBefore.contains(f) && f.startsWith(QLatin1String("SQL/HATA/")))

@@ -107,7 +107,7 @@ TEST_F(VegaImports, AcceptanceSwapsTheWarehousesButTheTargetStillGains)
 // and with it switched off alike; one the log lacks is booked with its row.
 TEST_F(VegaImports, DuplicateTransferIsSetAsideWhateverTheCheckSays)
 {
-    for (const QByteArray settings : {QByteArray(), QByteArray("[DATABASE]\r\nCHECKBELGE=0\r\n")}) {
+    for (const QByteArray &settings : {QByteArray(), QByteArray("[DATABASE]\r\nCHECKBELGE=0\r\n")}) {
         SCOPED_TRACE(settings.constData());
         Vega &k = make(settings);
         ASSERT_EQ(k.dm->FCheckBelge, settings.isEmpty());
