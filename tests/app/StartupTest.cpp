@@ -75,6 +75,16 @@ ProgramRun runProgram(const TempProgramFolder &home, const QStringList &args, co
     run.errors = QString::fromLocal8Bit(err);
     return run;
 }
+
+// The settings file of a 4M1A program on the fixture database, reached at
+// `port` (the server's own, or a relay's in front of it).
+QByteArray settings4m1A(const testkit::FixtureDatabase &fixture, int port, const QByteArray &more = QByteArray())
+{
+    const DbConnectionSettings &fb = fixture.settings();
+    return "[GENEL]\r\nERPTIPI=4M1A\r\n[DATABASE]\r\nSERVER=" + fb.server.toUtf8() + "\r\nPORT="
+           + QByteArray::number(port) + "\r\nDATABASE=" + fixture.path().toUtf8() + "\r\nUSER=" + fb.user.toUtf8()
+           + "\r\nPASSWORD=" + fb.password.toUtf8() + "\r\n" + more;
+}
 } // namespace
 
 TEST(Startup, KindsAndTheirConnectorClasses)
@@ -269,10 +279,7 @@ TEST(Startup, StopSignalDuringTheTableCheckEndsItBetweenStatements)
     ASSERT_TRUE(fixture.create());
     const DbConnectionSettings &fb = fixture.settings();
     TempProgramFolder home;
-    home.write(QStringLiteral("Korvane.Dat"),
-               "[GENEL]\r\nERPTIPI=4M1A\r\n[DATABASE]\r\nSERVER=" + fb.server.toUtf8() + "\r\nPORT="
-                   + QByteArray::number(fb.port) + "\r\nDATABASE=" + fixture.path().toUtf8() + "\r\nUSER="
-                   + fb.user.toUtf8() + "\r\nPASSWORD=" + fb.password.toUtf8() + "\r\n");
+    home.write(QStringLiteral("Korvane.Dat"), settings4m1A(fixture, fb.port));
     DbConnectionSettings watchSettings = fb;
     watchSettings.database = fixture.path();
     QtDbSession watch;
@@ -403,10 +410,7 @@ TEST(Startup, StopSignalWhileTheReportConnectionWaitsEndsTheProgramAtOnce)
     LoopbackRelay relay(fb.server.toStdString(), fb.port);
     relay.holdConnectionsFrom(2);
     TempProgramFolder home;
-    home.write(QStringLiteral("Korvane.Dat"),
-               "[GENEL]\r\nERPTIPI=4M1A\r\n[DATABASE]\r\nSERVER=" + fb.server.toUtf8() + "\r\nPORT="
-                   + QByteArray::number(relay.port()) + "\r\nDATABASE=" + fixture.path().toUtf8() + "\r\nUSER="
-                   + fb.user.toUtf8() + "\r\nPASSWORD=" + fb.password.toUtf8() + "\r\n");
+    home.write(QStringLiteral("Korvane.Dat"), settings4m1A(fixture, relay.port()));
     QProcess p;
     ASSERT_TRUE(startProgram(p, home, {}));
     QElapsedTimer timer;
@@ -435,11 +439,7 @@ TEST(Startup, StopSignalWhileABoxOfTheFirstShowingIsOpenEndsTheProgram)
     LoopbackRelay relay(fb.server.toStdString(), fb.port);
     relay.refuseConnectionsFrom(2);
     TempProgramFolder home;
-    home.write(QStringLiteral("Korvane.Dat"),
-               "[GENEL]\r\nERPTIPI=4M1A\r\n[DATABASE]\r\nSERVER=" + fb.server.toUtf8() + "\r\nPORT="
-                   + QByteArray::number(relay.port()) + "\r\nDATABASE=" + fixture.path().toUtf8() + "\r\nUSER="
-                   + fb.user.toUtf8() + "\r\nPASSWORD=" + fb.password.toUtf8()
-                   + "\r\n[SERVER]\r\nPASSWORD=açık\r\n");
+    home.write(QStringLiteral("Korvane.Dat"), settings4m1A(fixture, relay.port(), "[SERVER]\r\nPASSWORD=açık\r\n"));
     QProcess p;
     ASSERT_TRUE(startProgram(p, home, {}, true));
     // The error line is logged just before its box opens.
