@@ -40,6 +40,14 @@ inline TFaturaBaslikRec invoiceHeader(int minute = 4)
     return h;
 }
 
+// The duplicate log's count of rows of the sales invoice `invoiceHeader(minute)`.
+inline QString invoiceLogRowCount(int minute)
+{
+    return QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 12 AND PERSONEL = 5 AND TARIH = "
+                          "'2026-12-16 15:%1:05'")
+        .arg(minute);
+}
+
 inline TFaturaSatirRec invoiceLine(const char16_t *unit = u"ADET")
 {
     TFaturaSatirRec l{};

@@ -93,10 +93,7 @@ TEST_F(ServerComesBack, AnInvoiceSentAgainThroughTheSameConnectorIsBookedOnce)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const TFaturaBaslikRec h = invoiceHeader(++minute);
-        const QString logRow =
-            QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 12 AND PERSONEL = 5 AND TARIH = "
-                           "'2026-12-16 15:%1:05'")
-                .arg(minute);
+        const QString logRow = invoiceLogRowCount(minute);
         const QString documents = QStringLiteral("SELECT COUNT(*) FROM ALISSATIS");
         const QString lineRows = QStringLiteral("SELECT COUNT(*) FROM STOKHAREKET");
         const qint64 documentsBefore = counted(documents), linesBefore = counted(lineRows);
@@ -233,10 +230,7 @@ TEST_F(CutAfterARefusal, TheLossIsToldAsALostConnectionAndTheInvoiceIsBookedWhen
         SCOPED_TRACE(c.name);
         refuse("STOKHAREKET", "NEW.SIRANO = 6", "Stok yetersiz");
         const TFaturaBaslikRec h = invoiceHeader(++minute);
-        const QString logRow =
-            QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 12 AND PERSONEL = 5 AND TARIH = "
-                           "'2026-12-16 15:%1:05'")
-                .arg(minute);
+        const QString logRow = invoiceLogRowCount(minute);
         const qint64 documents = rows("ALISSATIS");
         relay->cutAfterRequestOf(kStatement, 6, c.turnsAfter);
         const int cutsBefore = relay->cuts();

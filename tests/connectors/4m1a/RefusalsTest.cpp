@@ -346,10 +346,7 @@ TEST_F(Refusals, ADocumentWhoseConnectionBreaksRaisesKeepsNothingAndIsBookedWhen
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const TFaturaBaslikRec h = invoiceHeader(++minute);
-        const QString logRow =
-            QStringLiteral("SELECT COUNT(*) FROM TBLKVONLINEDATA WHERE MODUL = 12 AND PERSONEL = 5 AND TARIH = "
-                           "'2026-12-16 15:%1:05'")
-                .arg(minute);
+        const QString logRow = invoiceLogRowCount(minute);
         const qint64 documents = rows("ALISSATIS"), lineRows = rows("STOKHAREKET");
         const QStringList copiesBefore = copies();
         if (c.turnsAfter > 0)
